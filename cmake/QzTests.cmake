@@ -1,0 +1,29 @@
+# qz_add_tests(<folder> LIBRARIES <libs...> SOURCES <tst_X.cpp...>)
+# One executable per library folder; each test file holds one test class named as the
+# file, registered with QZ_REGISTER_TEST, and becomes one CTest entry.
+function(qz_add_tests folder)
+    cmake_parse_arguments(ARG "" "" "LIBRARIES;SOURCES;EXTRA_SOURCES" ${ARGN})
+    set(target test_${folder})
+    add_executable(${target} ${ARG_SOURCES} ${ARG_EXTRA_SOURCES})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${target} PRIVATE qz_testsupport ${ARG_LIBRARIES} Qt6::Test)
+    target_compile_definitions(${target} PRIVATE
+        QZ_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+        QZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        QZ_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    foreach(src IN LISTS ARG_SOURCES)
+        get_filename_component(name ${src} NAME_WE)
+        add_test(NAME ${folder}/${name} COMMAND ${target} ${name})
+        set_tests_properties(${folder}/${name} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QZ_TEST_MODE=1;LC_ALL=C.UTF-8"
+            TIMEOUT 300)
+    endforeach()
+endfunction()
+
+# qz_add_library(<name> [GUI] SOURCES... LIBRARIES...)
+function(qz_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;PUBLIC_LIBRARIES" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBRARIES} PRIVATE ${ARG_LIBRARIES})
+endfunction()

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+enum class Icon { None, Information, Exclamation, Critical, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+// Numbered as the original message box answered.
+enum class Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+// Shows message boxes. The programs bind it to real dialogs; tests and the batch
+// print module bind a recorder.
+class MessageService
+{
+public:
+    virtual ~MessageService() = default;
+    virtual Answer show(Icon icon, Buttons buttons, const QString &title, const QString &text) = 0;
+};
+
+struct RecordedMessage
+{
+    Icon icon;
+    Buttons buttons;
+    QString title;
+    QString text;
+    Answer answer;
+};
+
+// Logs every box and answers from a script; without a scripted answer it gives the
+// first button of the box (OK, Yes, Retry, Abort).
+class MessageRecorder : public MessageService
+{
+public:
+    Answer show(Icon icon, Buttons buttons, const QString &title, const QString &text) override;
+    void script(Answer answer) { m_script.push_back(answer); }
+    const std::vector<RecordedMessage> &messages() const { return m_messages; }
+    void clear() { m_messages.clear(); m_script.clear(); }
+    // Every text shown, in order, for compact checks in tests.
+    QStringList texts() const;
+    QStringList titles() const;
+    bool echo = false; // also print each box to stderr
+
+private:
+    std::vector<RecordedMessage> m_messages;
+    std::deque<Answer> m_script;
+};
+
+// The service in use. Until a program binds one, a recorder that echoes to stderr.
+MessageService &messages();
+void setMessageService(std::shared_ptr<MessageService> service);
+
+// Convenience calls on the service in use.
+Answer msgBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+              const QString &title = QString());
+void showInformation(const QString &title, const QString &text);
+void showExclamation(const QString &title, const QString &text);
+void showCritical(const QString &title, const QString &text);
+
+// Binds a fresh recorder for the life of the object and restores the previous service.
+class ScopedMessageRecorder
+{
+public:
+    ScopedMessageRecorder();
+    ~ScopedMessageRecorder();
+    MessageRecorder &operator*() { return *m_recorder; }
+    MessageRecorder *operator->() { return m_recorder.get(); }
+
+private:
+    std::shared_ptr<MessageRecorder> m_recorder;
+    std::shared_ptr<MessageService> m_previous;
+};
+
+} // namespace platform

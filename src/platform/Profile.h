@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace platform {
+
+// Settings (INI) files with the semantics of the Windows profile functions:
+// section and key names compare without regard to case; values are trimmed and lose
+// one pair of surrounding quotes on read; the default applies only when the key is
+// missing; a result is cut to the caller's buffer size minus one. Files are
+// Windows-1252; writes replace the file atomically and keep every other line as it was.
+namespace profile {
+
+constexpr int kNoLimit = 0;
+
+// Value of a key, or the default (trimmed) when the file, section or key is missing.
+QString getString(const QString &file, const QString &section, const QString &key,
+                  const QString &defaultValue, int bufferSize = kNoLimit);
+// Names of the keys of a section, in file order (empty when missing).
+QStringList getKeys(const QString &file, const QString &section);
+// Names of the sections of a file, in file order.
+QStringList getSections(const QString &file);
+// Writes KEY=value, creating file, section and key as needed.
+bool writeString(const QString &file, const QString &section, const QString &key,
+                 const QString &value);
+bool deleteKey(const QString &file, const QString &section, const QString &key);
+bool deleteSection(const QString &file, const QString &section);
+
+} // namespace profile
+} // namespace platform
