@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <compare>
+
+namespace runtime {
+
+// A date and time as the original kept it: days since 30/12/1899, the fraction being
+// the time of day.
+class Date
+{
+public:
+    constexpr Date() = default;
+    static constexpr Date fromSerial(double serial)
+    {
+        Date d;
+        d.m_serial = serial;
+        return d;
+    }
+    static Date fromDate(const QDate &date);
+    static Date fromDateTime(const QDate &date, const QTime &time);
+    static Date fromQDateTime(const QDateTime &dt) { return fromDateTime(dt.date(), dt.time()); }
+    static Date now();
+
+    constexpr double serial() const { return m_serial; }
+    QDate date() const;
+    QTime time() const;
+    QDateTime toQDateTime() const { return QDateTime(date(), time()); }
+    bool hasTime() const;
+    bool hasDate() const { return long(m_serial) != 0; }
+
+    constexpr auto operator<=>(const Date &) const = default;
+
+private:
+    double m_serial = 0;
+};
+
+} // namespace runtime

@@ -1,0 +1,126 @@
+#include "TestRegistry.h"
+#include "runtime/Error.h"
+#include "runtime/Strings.h"
+
+#include <QTest>
+
+using namespace runtime;
+
+class tst_Strings : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void trimBlanksOnly()
+    {
+        QCOMPARE(trim(QString("  a b \t")), QString("a b \t"));
+        QCOMPARE(lTrim(QString("  a ")), QString("a "));
+        QCOMPARE(rTrim(QString("  a ")), QString("  a"));
+    }
+    void midLeftRight_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("mid start") << "mid:1:2" << "ab";
+        QTest::newRow("mid past end") << "mid:9:2" << "";
+        QTest::newRow("mid rest") << "mid:3:-1" << "cde";
+        QTest::newRow("mid zero start") << "mid:0:1" << "#5";
+        QTest::newRow("left long") << "left:9" << "abcde";
+        QTest::newRow("left negative") << "left:-1" << "#5";
+        QTest::newRow("right") << "right:2" << "de";
+    }
+    void midLeftRight()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, expected);
+        const QString s = "abcde";
+        const QStringList p = call.split(':');
+        QString got;
+        try {
+            if (p[0] == "mid")
+                got = mid(s, p[1].toInt(), p[2].toInt());
+            else if (p[0] == "left")
+                got = left(s, p[1].toInt());
+            else
+                got = right(s, p[1].toInt());
+        } catch (const Error &e) {
+            got = "#" + QString::number(e.number());
+        }
+        QCOMPARE(got, expected);
+    }
+    void inStrFamily()
+    {
+        QCOMPARE(inStr("a|b|c", "|"), 2);
+        QCOMPARE(inStr("a|b|c", "|", 3), 4);
+        QCOMPARE(inStr("abc", "x"), 0);
+        QCOMPARE(inStr("abc", "", 2), 2);
+        QCOMPARE(inStrRev("a|b|c", "|"), 4);
+        QCOMPARE(inStrRev("a|b|c", "|", 3), 2);
+        QCOMPARE(inStrRev("abc", "bc", 2), 0);
+    }
+    void replaceAndFill()
+    {
+        QCOMPARE(replace("aXbXc", "X", "XX"), QString("aXXbXXc"));
+        QCOMPARE(replace("abc", "", "-"), QString("abc"));
+        QCOMPARE(space(3), QString("   "));
+        QCOMPARE(string(2, '0'), QString("00"));
+    }
+    void val_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("plain") << "12" << 12.0;
+        QTest::newRow("point decimal") << "12.5" << 12.5;
+        QTest::newRow("comma stops") << "12,5" << 12.0;
+        QTest::newRow("blanks skipped") << " 1 2 3" << 123.0;
+        QTest::newRow("trailing text") << "42abc" << 42.0;
+        QTest::newRow("none") << "abc" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("negative") << "-3.25x" << -3.25;
+        QTest::newRow("exponent") << "1e3" << 1000.0;
+        QTest::newRow("hex") << "&H10" << 16.0;
+        QTest::newRow("hex 16-bit") << "&HFFFF" << -1.0;
+        QTest::newRow("octal") << "&O17" << 15.0;
+        QTest::newRow("leading point") << ".5" << 0.5;
+        QTest::newRow("second point stops") << "1.2.3" << 1.2;
+    }
+    void val()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        QCOMPARE(runtime::val(text), expected);
+    }
+    void isNumeric_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("numeric");
+        QTest::newRow("digits") << "123" << true;
+        QTest::newRow("blanks and sign") << " -12 " << true;
+        QTest::newRow("plus") << "+5" << true;
+        QTest::newRow("decimal comma") << "12,5" << true;
+        QTest::newRow("thousands") << "1.234.567,89" << true;
+        QTest::newRow("two commas") << "1,2,3" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("blank") << "   " << false;
+        QTest::newRow("letters") << "12a" << false;
+        QTest::newRow("exponent") << "1E2" << true;
+        QTest::newRow("sign only") << "-" << false;
+        QTest::newRow("comma only") << "," << false;
+        QTest::newRow("leading comma") << ",5" << true;
+        QTest::newRow("leading thousands") << ".5" << false;
+    }
+    void isNumeric()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, numeric);
+        QCOMPARE(runtime::isNumeric(Variant(text)), numeric);
+    }
+    void isNumericKinds()
+    {
+        QVERIFY(runtime::isNumeric(Variant()));
+        QVERIFY(!runtime::isNumeric(Variant::null()));
+        QVERIFY(!runtime::isNumeric(Variant(Date::fromSerial(3))));
+    }
+};
+
+QZ_REGISTER_TEST(tst_Strings)
+#include "tst_Strings.moc"
