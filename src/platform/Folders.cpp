@@ -1,0 +1,216 @@
+#include "Folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QMutex &nameMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QString &storedProgramName()
+{
+    static QString name;
+    return name;
+}
+
+QString withoutTrailingSeparators(QString folder)
+{
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
+QString environmentFolder(const char *variable)
+{
+    const QString value = qEnvironmentVariable(variable);
+    return value.isEmpty() ? QString() : withoutTrailingSeparators(path::native(value));
+}
+
+// An XDG base folder: the variable when it holds an absolute path, else the fallback
+// under the home folder.
+QString xdgFolder(const char *variable, const char *fallbackUnderHome)
+{
+    const QString value = environmentFolder(variable);
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return value;
+    return path::join(QDir::homePath(), QString::fromLatin1(fallbackUnderHome));
+}
+
+QString created(const QString &folder)
+{
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString executableFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return exe.isEmpty() ? QDir::currentPath() : QFileInfo(exe).absolutePath();
+}
+
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+qsizetype lastSeparator(const QString &p)
+{
+    for (qsizetype i = p.size() - 1; i >= 0; --i) {
+        if (isSeparator(p.at(i)))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+void setProgramName(const QString &name)
+{
+    QMutexLocker lock(&nameMutex());
+    storedProgramName() = name;
+}
+
+QString programName()
+{
+    {
+        QMutexLocker lock(&nameMutex());
+        if (!storedProgramName().isEmpty())
+            return storedProgramName();
+    }
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("zel") : name;
+}
+
+QString programFolder()
+{
+    const QString overridden = environmentFolder("QZ_PROGRAM_DIR");
+    return overridden.isEmpty() ? executableFolder() : overridden;
+}
+
+QString windowsFolder()
+{
+    QString folder = environmentFolder("QZ_WINDOWS_DIR");
+    if (folder.isEmpty())
+        folder = path::join(xdgFolder("XDG_CONFIG_HOME", ".config"), programName());
+    return created(folder);
+}
+
+// One folder stands for both: nothing here tells them apart.
+QString systemFolder()
+{
+    return windowsFolder();
+}
+
+QString tempPath()
+{
+    return path::withTrailingSeparator(QDir::tempPath());
+}
+
+QString userDataFolder()
+{
+    return created(path::join(xdgFolder("XDG_DATA_HOME", ".local/share"), programName()));
+}
+
+QString writableProgramFolder()
+{
+    const QString folder = programFolder();
+    return isFolderWritable(folder) ? folder : userDataFolder();
+}
+
+bool isFolderWritable(const QString &folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    // Probe with a real file: access() can be wrong on network file systems (root
+    // squashing, ACLs).
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString probe = path::join(
+            folder, QStringLiteral(".qzw%1-%2")
+                        .arg(::getpid())
+                        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        const QByteArray name = QFile::encodeName(probe);
+        const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(name.constData());
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+namespace path {
+
+QString native(const QString &p)
+{
+    QString out = p;
+    out.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return out;
+}
+
+QString join(const QString &a, const QString &b)
+{
+    if (a.isEmpty())
+        return native(b);
+    if (b.isEmpty())
+        return withTrailingSeparator(a);
+    QString head = native(a);
+    while (head.endsWith(QLatin1Char('/')))
+        head.chop(1);
+    QString tail = native(b);
+    qsizetype start = 0;
+    while (start < tail.size() && tail.at(start) == QLatin1Char('/'))
+        ++start;
+    return head + QLatin1Char('/') + tail.mid(start);
+}
+
+QString join(const QString &a, const QString &b, const QString &c)
+{
+    return join(join(a, b), c);
+}
+
+QString withTrailingSeparator(const QString &folder)
+{
+    QString out = native(folder);
+    if (!out.isEmpty() && !out.endsWith(QLatin1Char('/')))
+        out += QLatin1Char('/');
+    return out;
+}
+
+QString fileName(const QString &p)
+{
+    return p.mid(lastSeparator(p) + 1);
+}
+
+QString folderOf(const QString &p)
+{
+    const qsizetype at = lastSeparator(p);
+    if (at < 0)
+        return QString();
+    if (at == 0)
+        return QStringLiteral("/");
+    return native(p.left(at));
+}
+
+} // namespace path
+
+} // namespace platform

@@ -1,0 +1,154 @@
+#include "MessageService.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+Answer firstButton(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok:
+    case Buttons::OkCancel:
+        return Answer::Ok;
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel:
+        return Answer::Yes;
+    case Buttons::RetryCancel:
+        return Answer::Retry;
+    case Buttons::AbortRetryIgnore:
+        return Answer::Abort;
+    }
+    return Answer::Ok;
+}
+
+const char *iconName(Icon icon)
+{
+    switch (icon) {
+    case Icon::None:
+        return "message";
+    case Icon::Information:
+        return "information";
+    case Icon::Exclamation:
+        return "exclamation";
+    case Icon::Critical:
+        return "critical";
+    case Icon::Question:
+        return "question";
+    }
+    return "message";
+}
+
+QMutex &serviceMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<MessageService> &currentService()
+{
+    static std::shared_ptr<MessageService> service = [] {
+        auto recorder = std::make_shared<MessageRecorder>();
+        recorder->echo = true;
+        return recorder;
+    }();
+    return service;
+}
+
+std::shared_ptr<MessageService> boundService()
+{
+    QMutexLocker lock(&serviceMutex());
+    return currentService();
+}
+
+} // namespace
+
+Answer MessageRecorder::show(Icon icon, Buttons buttons, const QString &title, const QString &text)
+{
+    Answer answer = firstButton(buttons);
+    if (!m_script.empty()) {
+        answer = m_script.front();
+        m_script.pop_front();
+    }
+    m_messages.push_back({icon, buttons, title, text, answer});
+    if (echo) {
+        std::fprintf(stderr, "[%s] %s: %s -> %d\n", iconName(icon), title.toLocal8Bit().constData(),
+                     text.toLocal8Bit().constData(), int(answer));
+        std::fflush(stderr);
+    }
+    return answer;
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList list;
+    for (const auto &message : m_messages)
+        list << message.text;
+    return list;
+}
+
+QStringList MessageRecorder::titles() const
+{
+    QStringList list;
+    for (const auto &message : m_messages)
+        list << message.title;
+    return list;
+}
+
+MessageService &messages()
+{
+    // The reference stays valid while the service is bound; callers do not keep it.
+    return *boundService();
+}
+
+void setMessageService(std::shared_ptr<MessageService> service)
+{
+    if (!service) {
+        auto recorder = std::make_shared<MessageRecorder>();
+        recorder->echo = true;
+        service = recorder;
+    }
+    QMutexLocker lock(&serviceMutex());
+    currentService() = std::move(service);
+}
+
+Answer msgBox(const QString &text, Buttons buttons, Icon icon, const QString &title)
+{
+    // Hold a reference for the length of the call, in case the service is rebound meanwhile.
+    const auto service = boundService();
+    return service->show(icon, buttons, title, text);
+}
+
+void showInformation(const QString &title, const QString &text)
+{
+    msgBox(text, Buttons::Ok, Icon::Information, title);
+}
+
+void showExclamation(const QString &title, const QString &text)
+{
+    msgBox(text, Buttons::Ok, Icon::Exclamation, title);
+}
+
+void showCritical(const QString &title, const QString &text)
+{
+    msgBox(text, Buttons::Ok, Icon::Critical, title);
+}
+
+ScopedMessageRecorder::ScopedMessageRecorder() : m_recorder(std::make_shared<MessageRecorder>())
+{
+    {
+        QMutexLocker lock(&serviceMutex());
+        m_previous = currentService();
+    }
+    setMessageService(m_recorder);
+}
+
+ScopedMessageRecorder::~ScopedMessageRecorder()
+{
+    setMessageService(m_previous);
+}
+
+} // namespace platform

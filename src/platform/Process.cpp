@@ -1,0 +1,163 @@
+#include "Process.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QProcess>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <map>
+#include <memory>
+#include <signal.h>
+#include <thread>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Processes started by startProcess, kept so that their end can be waited for. Never
+// destroyed: a QProcess kills its child when deleted, and started programs outlive us.
+struct Registry
+{
+    QMutex mutex;
+    std::map<qint64, QProcess *> processes;
+};
+
+Registry &registry()
+{
+    static auto *instance = new Registry;
+    return *instance;
+}
+
+void prepare(QProcess &process, const QString &program, const QStringList &arguments)
+{
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+}
+
+int exitCodeOf(const QProcess &process)
+{
+    return process.exitStatus() == QProcess::CrashExit ? -1 : process.exitCode();
+}
+
+// A zombie has ended; only its entry in the process table is left.
+bool isZombie(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    // "pid (name) S ...": the name may hold anything, so look after its last ')'.
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0 || close + 2 >= line.size())
+        return false;
+    const char state = line.at(close + 2);
+    return state == 'Z' || state == 'X';
+}
+
+} // namespace
+
+void sleepMs(int milliseconds)
+{
+    if (milliseconds <= 0) {
+        std::this_thread::yield();
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+QString computerName()
+{
+    char name[HOST_NAME_MAX + 1] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return QString();
+    return QString::fromLocal8Bit(name);
+}
+
+qint64 startProcess(const QString &program, const QStringList &arguments)
+{
+    auto process = std::make_unique<QProcess>();
+    prepare(*process, program, arguments);
+    process->start();
+    if (!process->waitForStarted(-1))
+        return 0;
+    const qint64 pid = process->processId();
+    if (pid <= 0)
+        return 0;
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    // An earlier, ended process may have had the same id.
+    auto old = r.processes.find(pid);
+    if (old != r.processes.end()) {
+        delete old->second;
+        r.processes.erase(old);
+    }
+    r.processes.emplace(pid, process.release());
+    return pid;
+}
+
+bool runAndWait(const QString &program, const QStringList &arguments, int *exitCode)
+{
+    QProcess process;
+    prepare(process, program, arguments);
+    process.start();
+    if (!process.waitForStarted(-1))
+        return false;
+    process.waitForFinished(-1);
+    if (exitCode)
+        *exitCode = exitCodeOf(process);
+    return true;
+}
+
+bool waitForProcess(qint64 pid, int *exitCode)
+{
+    QProcess *process = nullptr;
+    {
+        Registry &r = registry();
+        QMutexLocker lock(&r.mutex);
+        auto found = r.processes.find(pid);
+        if (found == r.processes.end())
+            return false;
+        process = found->second;
+        r.processes.erase(found);
+    }
+    std::unique_ptr<QProcess> owned(process);
+    if (owned->state() != QProcess::NotRunning)
+        owned->waitForFinished(-1);
+    if (exitCode)
+        *exitCode = exitCodeOf(*owned);
+    return true;
+}
+
+bool isProcessAlive(qint64 pid)
+{
+    // kill(0) and negative ids address process groups, not a process.
+    if (pid <= 0 || pid > INT_MAX)
+        return false;
+    {
+        Registry &r = registry();
+        QMutexLocker lock(&r.mutex);
+        auto found = r.processes.find(pid);
+        if (found != r.processes.end()) {
+            // Reaps our own child when it has ended, so the answer is current.
+            found->second->waitForFinished(0);
+            if (found->second->state() == QProcess::NotRunning)
+                return false;
+        }
+    }
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)
+        return false;
+    return !isZombie(pid);
+}
+
+qint64 currentProcessId()
+{
+    return static_cast<qint64>(::getpid());
+}
+
+} // namespace platform

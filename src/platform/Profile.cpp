@@ -1,0 +1,349 @@
+#include "Profile.h"
+
+#include "CodePages.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <vector>
+
+namespace platform::profile {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+enum class Kind { Other, Section, Key };
+
+// One line of the file as it was, with its own line end ("" for a last line without one).
+struct Line
+{
+    QString text;
+    QString end;
+    Kind kind = Kind::Other;
+    QString name;
+    QString value;
+};
+
+struct Document
+{
+    bool exists = false;
+    std::vector<Line> lines;
+};
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+QString trimmed(const QString &s)
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && isBlank(s.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(s.at(end - 1)))
+        --end;
+    return s.mid(begin, end - begin);
+}
+
+QString trailingTrimmed(const QString &s)
+{
+    qsizetype end = s.size();
+    while (end > 0 && isBlank(s.at(end - 1)))
+        --end;
+    return s.left(end);
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+void classify(Line &line)
+{
+    const QString s = trimmed(line.text);
+    line.kind = Kind::Other;
+    if (s.isEmpty() || s.startsWith(QLatin1Char(';')))
+        return;
+    if (s.startsWith(QLatin1Char('['))) {
+        const qsizetype close = s.lastIndexOf(QLatin1Char(']'));
+        if (close > 0) {
+            line.kind = Kind::Section;
+            line.name = trimmed(s.mid(1, close - 1));
+            return;
+        }
+    }
+    const qsizetype equals = s.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return;
+    const QString name = trimmed(s.left(equals));
+    if (name.isEmpty())
+        return;
+    line.kind = Kind::Key;
+    line.name = name;
+    line.value = trimmed(s.mid(equals + 1));
+}
+
+Line makeLine(const QString &text, const QString &end)
+{
+    Line line;
+    line.text = text;
+    line.end = end;
+    classify(line);
+    return line;
+}
+
+Document parse(const QString &text)
+{
+    Document doc;
+    doc.exists = true;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype newline = text.indexOf(QLatin1Char('\n'), start);
+        if (newline < 0) {
+            doc.lines.push_back(makeLine(text.mid(start), QString()));
+            break;
+        }
+        const bool crlf = newline > start && text.at(newline - 1) == QLatin1Char('\r');
+        const qsizetype contentEnd = crlf ? newline - 1 : newline;
+        doc.lines.push_back(
+            makeLine(text.mid(start, contentEnd - start), crlf ? kCrLf : QStringLiteral("\n")));
+        start = newline + 1;
+    }
+    return doc;
+}
+
+// False only when the file exists and cannot be read.
+bool load(const QString &file, Document &doc)
+{
+    doc = Document();
+    if (!QFileInfo::exists(file))
+        return true;
+    QString text;
+    if (!readAnsiFile(file, text))
+        return false;
+    doc = parse(text);
+    return true;
+}
+
+bool save(const QString &file, const Document &doc)
+{
+    QString text;
+    for (const Line &line : doc.lines)
+        text += line.text + line.end;
+    return writeAnsiFile(file, text);
+}
+
+qsizetype findSection(const Document &doc, const QString &section, qsizetype from = 0)
+{
+    for (qsizetype i = from; i < qsizetype(doc.lines.size()); ++i) {
+        const Line &line = doc.lines[i];
+        if (line.kind == Kind::Section && sameName(line.name, section))
+            return i;
+    }
+    return -1;
+}
+
+// Index just past the last line of the section whose header is at `header`.
+qsizetype sectionEnd(const Document &doc, qsizetype header)
+{
+    qsizetype i = header + 1;
+    while (i < qsizetype(doc.lines.size()) && doc.lines[i].kind != Kind::Section)
+        ++i;
+    return i;
+}
+
+const Line *findKey(const Document &doc, const QString &section, const QString &key)
+{
+    const qsizetype header = findSection(doc, section);
+    if (header < 0)
+        return nullptr;
+    const qsizetype end = sectionEnd(doc, header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        if (doc.lines[i].kind == Kind::Key && sameName(doc.lines[i].name, key))
+            return &doc.lines[i];
+    }
+    return nullptr;
+}
+
+QString unquoted(const QString &value)
+{
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first)
+            return value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+QString cut(const QString &value, int bufferSize)
+{
+    return bufferSize > 0 ? value.left(bufferSize - 1) : value;
+}
+
+bool hasLineBreak(const QString &s)
+{
+    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
+}
+
+// Read-modify-write of one file must not interleave within the process.
+QMutex &fileMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QStringList uniqueNames(const QStringList &names)
+{
+    QStringList out;
+    for (const QString &name : names) {
+        if (!out.contains(name, Qt::CaseInsensitive))
+            out << name;
+    }
+    return out;
+}
+
+} // namespace
+
+QString getString(const QString &file, const QString &section, const QString &key,
+                  const QString &defaultValue, int bufferSize)
+{
+    Document doc;
+    {
+        QMutexLocker lock(&fileMutex());
+        load(file, doc);
+    }
+    if (const Line *line = findKey(doc, trimmed(section), trimmed(key)))
+        return cut(unquoted(line->value), bufferSize);
+    // As documented for Windows: the default loses its trailing blanks.
+    return cut(trailingTrimmed(defaultValue), bufferSize);
+}
+
+QStringList getKeys(const QString &file, const QString &section)
+{
+    Document doc;
+    {
+        QMutexLocker lock(&fileMutex());
+        load(file, doc);
+    }
+    QStringList keys;
+    const qsizetype header = findSection(doc, trimmed(section));
+    if (header < 0)
+        return keys;
+    const qsizetype end = sectionEnd(doc, header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        if (doc.lines[i].kind == Kind::Key)
+            keys << doc.lines[i].name;
+    }
+    return uniqueNames(keys);
+}
+
+QStringList getSections(const QString &file)
+{
+    Document doc;
+    {
+        QMutexLocker lock(&fileMutex());
+        load(file, doc);
+    }
+    QStringList sections;
+    for (const Line &line : doc.lines) {
+        if (line.kind == Kind::Section)
+            sections << line.name;
+    }
+    return uniqueNames(sections);
+}
+
+bool writeString(const QString &file, const QString &section, const QString &key,
+                 const QString &value)
+{
+    const QString sectionName = trimmed(section);
+    const QString keyName = trimmed(key);
+    if (sectionName.isEmpty() || keyName.isEmpty() || hasLineBreak(sectionName) ||
+        hasLineBreak(keyName) || hasLineBreak(value) || keyName.contains(QLatin1Char('=')) ||
+        keyName.startsWith(QLatin1Char(';')))
+        return false;
+    const QString text = keyName + QLatin1Char('=') + value;
+
+    QMutexLocker lock(&fileMutex());
+    Document doc;
+    if (!load(file, doc))
+        return false;
+    auto &lines = doc.lines;
+
+    const qsizetype header = findSection(doc, sectionName);
+    if (header >= 0) {
+        const qsizetype end = sectionEnd(doc, header);
+        qsizetype lastKey = header;
+        for (qsizetype i = header + 1; i < end; ++i) {
+            Line &line = lines[i];
+            if (line.kind != Kind::Key)
+                continue;
+            if (sameName(line.name, keyName)) {
+                if (line.text == text)
+                    return true;
+                line = makeLine(text, line.end.isEmpty() ? kCrLf : line.end);
+                return save(file, doc);
+            }
+            lastKey = i;
+        }
+        if (lines[lastKey].end.isEmpty())
+            lines[lastKey].end = kCrLf;
+        lines.insert(lines.begin() + lastKey + 1, makeLine(text, kCrLf));
+        return save(file, doc);
+    }
+
+    // A new section goes at the end, after one blank line unless the file is empty or
+    // already ends with a blank line.
+    if (!lines.empty()) {
+        if (lines.back().end.isEmpty())
+            lines.back().end = kCrLf;
+        if (!trimmed(lines.back().text).isEmpty())
+            lines.push_back(makeLine(QString(), kCrLf));
+    }
+    lines.push_back(makeLine(QLatin1Char('[') + sectionName + QLatin1Char(']'), kCrLf));
+    lines.push_back(makeLine(text, kCrLf));
+    return save(file, doc);
+}
+
+bool deleteKey(const QString &file, const QString &section, const QString &key)
+{
+    QMutexLocker lock(&fileMutex());
+    Document doc;
+    if (!load(file, doc))
+        return false;
+    const qsizetype header = findSection(doc, trimmed(section));
+    if (header < 0)
+        return true;
+    const QString keyName = trimmed(key);
+    const qsizetype end = sectionEnd(doc, header);
+    bool removed = false;
+    for (qsizetype i = end - 1; i > header; --i) {
+        if (doc.lines[i].kind == Kind::Key && sameName(doc.lines[i].name, keyName)) {
+            doc.lines.erase(doc.lines.begin() + i);
+            removed = true;
+        }
+    }
+    return removed ? save(file, doc) : true;
+}
+
+bool deleteSection(const QString &file, const QString &section)
+{
+    QMutexLocker lock(&fileMutex());
+    Document doc;
+    if (!load(file, doc))
+        return false;
+    const QString name = trimmed(section);
+    bool removed = false;
+    // Every section of that name goes, with the lines up to the next header.
+    for (qsizetype header = findSection(doc, name); header >= 0;
+         header = findSection(doc, name, header)) {
+        doc.lines.erase(doc.lines.begin() + header, doc.lines.begin() + sectionEnd(doc, header));
+        removed = true;
+    }
+    return removed ? save(file, doc) : true;
+}
+
+} // namespace platform::profile

@@ -1,0 +1,210 @@
+#include "TestRegistry.h"
+#include "platform/Folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+const char *const kVariables[] = {"QZ_PROGRAM_DIR", "QZ_WINDOWS_DIR", "XDG_CONFIG_HOME",
+                                  "XDG_DATA_HOME",  "HOME",           "TMPDIR"};
+}
+
+class tst_Folders : public QObject
+{
+    Q_OBJECT
+
+private:
+    QHash<QByteArray, std::optional<QByteArray>> m_saved;
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    QString sub(const QString &name) const { return m_dir->filePath(name); }
+
+private Q_SLOTS:
+    void init()
+    {
+        for (const char *name : kVariables) {
+            m_saved[name] =
+                qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+            qunsetenv(name);
+        }
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        qputenv("HOME", QFile::encodeName(sub("home")));
+        setProgramName(QStringLiteral("quelvix"));
+    }
+
+    void cleanup()
+    {
+        for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it) {
+            if (it.value())
+                qputenv(it.key().constData(), *it.value());
+            else
+                qunsetenv(it.key().constData());
+        }
+        setProgramName(QString());
+        m_dir.reset();
+    }
+
+    void paths_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("expected");
+        auto row = [](const char *name, const char *function, const QString &a, const QString &b,
+                      const QString &expected) {
+            QTest::newRow(name) << QString::fromLatin1(function) << a << b << expected;
+        };
+        row("native", "native", "C:\\QZ\\Datos\\Mi.INI", "", "C:/QZ/Datos/Mi.INI");
+        row("native mixed", "native", "/tmp\\a/b\\\\c", "", "/tmp/a/b//c");
+        row("join plain", "join", "/a", "b.ini", "/a/b.ini");
+        row("join separators both sides", "join", "/a\\", "\\b\\c", "/a/b/c");
+        row("join many separators", "join", "/a//", "//b", "/a/b");
+        row("join root", "join", "/", "b", "/b");
+        row("join nothing before", "join", "", "b\\c", "b/c");
+        row("join nothing after", "join", "/a", "", "/a/");
+        row("trailing added", "withTrailingSeparator", "\\a\\b", "", "/a/b/");
+        row("trailing kept", "withTrailingSeparator", "/a/", "", "/a/");
+        row("trailing of nothing", "withTrailingSeparator", "", "", "");
+        row("file name backslash", "fileName", "C:\\QZ\\BDL.MDB", "", "BDL.MDB");
+        row("file name mixed", "fileName", "/a\\b/c.txt", "", "c.txt");
+        row("file name alone", "fileName", "c.txt", "", "c.txt");
+        row("file name of folder", "fileName", "/a/b/", "", "");
+        row("folder backslash", "folderOf", "C:\\QZ\\BDL.MDB", "", "C:/QZ");
+        row("folder mixed", "folderOf", "/a/b\\c.txt", "", "/a/b");
+        row("folder of bare name", "folderOf", "c.txt", "", "");
+        row("folder at root", "folderOf", "/c.txt", "", "/");
+    }
+
+    void paths()
+    {
+        QFETCH(QString, function);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, expected);
+        QString got;
+        if (function == QLatin1String("native"))
+            got = path::native(a);
+        else if (function == QLatin1String("join"))
+            got = path::join(a, b);
+        else if (function == QLatin1String("withTrailingSeparator"))
+            got = path::withTrailingSeparator(a);
+        else if (function == QLatin1String("fileName"))
+            got = path::fileName(a);
+        else
+            got = path::folderOf(a);
+        QCOMPARE(got, expected);
+    }
+
+    void joinThree() { QCOMPARE(path::join("/a\\", "b", "\\c.txt"), QStringLiteral("/a/b/c.txt")); }
+
+    void programFolder_data()
+    {
+        QTest::addColumn<QByteArray>("setting");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("executable's folder")
+            << QByteArray() << QCoreApplication::applicationDirPath();
+        QTest::newRow("overridden") << QByteArray("/opt/qz/programa/") << "/opt/qz/programa";
+        QTest::newRow("overridden, backslashes") << QByteArray("\\srv\\qz") << "/srv/qz";
+    }
+
+    void programFolder()
+    {
+        QFETCH(QByteArray, setting);
+        QFETCH(QString, expected);
+        if (!setting.isNull())
+            qputenv("QZ_PROGRAM_DIR", setting);
+        QCOMPARE(platform::programFolder(), expected);
+    }
+
+    void configFolders_data()
+    {
+        QTest::addColumn<QString>("windowsSetting");
+        QTest::addColumn<QString>("xdgSetting");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("under home") << ""
+                                    << ""
+                                    << "home/.config/quelvix";
+        QTest::newRow("XDG") << ""
+                             << "xdg"
+                             << "xdg/quelvix";
+        QTest::newRow("relative XDG ignored") << ""
+                                              << "rel"
+                                              << "home/.config/quelvix";
+        QTest::newRow("overridden") << "win"
+                                    << "xdg"
+                                    << "win";
+    }
+
+    void configFolders()
+    {
+        QFETCH(QString, windowsSetting);
+        QFETCH(QString, xdgSetting);
+        QFETCH(QString, expected);
+        if (!windowsSetting.isEmpty())
+            qputenv("QZ_WINDOWS_DIR", QFile::encodeName(sub(windowsSetting)));
+        if (xdgSetting == QLatin1String("rel"))
+            qputenv("XDG_CONFIG_HOME", "relative/config");
+        else if (!xdgSetting.isEmpty())
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(sub(xdgSetting)));
+        QVERIFY(!QFileInfo::exists(sub(expected)));
+        QCOMPARE(windowsFolder(), sub(expected));
+        QVERIFY(QFileInfo(sub(expected)).isDir());
+        QCOMPARE(systemFolder(), windowsFolder());
+    }
+
+    void dataFolder()
+    {
+        QCOMPARE(userDataFolder(), sub("home/.local/share/quelvix"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(sub("data")));
+        QCOMPARE(userDataFolder(), sub("data/quelvix"));
+        QVERIFY(QFileInfo(sub("data/quelvix")).isDir());
+    }
+
+    void programName()
+    {
+        QCOMPARE(platform::programName(), QStringLiteral("quelvix"));
+        setProgramName(QString());
+        QCOMPARE(platform::programName(), QCoreApplication::applicationName());
+    }
+
+    void writableProgramFolder()
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(sub("data")));
+        QVERIFY(QDir().mkpath(sub("prog")));
+        qputenv("QZ_PROGRAM_DIR", QFile::encodeName(sub("prog")));
+        QVERIFY(isFolderWritable(sub("prog")));
+        QCOMPARE(platform::writableProgramFolder(), sub("prog"));
+        QCOMPARE(
+            QDir(sub("prog")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
+
+        qputenv("QZ_PROGRAM_DIR", QFile::encodeName(sub("missing")));
+        QVERIFY(!isFolderWritable(sub("missing")));
+        QCOMPARE(platform::writableProgramFolder(), sub("data/quelvix"));
+
+        if (::geteuid() != 0) {
+            QVERIFY(QFile::setPermissions(sub("prog"), QFile::ReadOwner | QFile::ExeOwner));
+            qputenv("QZ_PROGRAM_DIR", QFile::encodeName(sub("prog")));
+            QCOMPARE(platform::writableProgramFolder(), sub("data/quelvix"));
+            QFile::setPermissions(sub("prog"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+
+    void tempPath()
+    {
+        qputenv("TMPDIR", QFile::encodeName(m_dir->path()));
+        QCOMPARE(platform::tempPath(), m_dir->path() + "/");
+    }
+};
+
+QZ_REGISTER_TEST(tst_Folders)
+#include "tst_Folders.moc"

@@ -1,0 +1,112 @@
+#include "TestRegistry.h"
+#include "platform/Process.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace platform;
+
+class tst_Process : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void runAndWait_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<int>("exitCode");
+        const QString sh = QStringLiteral("/bin/sh");
+        QTest::newRow("exit 3") << sh << QStringList{"-c", "exit 3"} << true << 3;
+        QTest::newRow("exit 0") << sh << QStringList{"-c", "exit 0"} << true << 0;
+        // Arguments reach the program whole: no splitting, globbing or expansion.
+        QTest::newRow("no shell") << sh
+                                  << QStringList{"-c", "test \"$1\" = 'a b *;$HOME'", "sh",
+                                                 "a b *;$HOME"}
+                                  << true << 0;
+        QTest::newRow("program found on PATH") << "false" << QStringList{} << true << 1;
+        QTest::newRow("missing program") << "/nonexistent/qz-none" << QStringList{} << false << -99;
+    }
+
+    void runAndWait()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, started);
+        QFETCH(int, exitCode);
+        int code = -99;
+        QCOMPARE(platform::runAndWait(program, arguments, &code), started);
+        QCOMPARE(code, exitCode);
+    }
+
+    void startAndWait()
+    {
+        const qint64 pid = startProcess(QStringLiteral("/bin/sh"), {"-c", "sleep 0.3; exit 5"});
+        QVERIFY(pid > 0);
+        QVERIFY(isProcessAlive(pid));
+        int code = -1;
+        QVERIFY(waitForProcess(pid, &code));
+        QCOMPARE(code, 5);
+        QVERIFY(!isProcessAlive(pid));
+        QVERIFY(!waitForProcess(pid, &code)); // no longer known
+    }
+
+    void endsUnwatched()
+    {
+        // Ended but not yet waited for: dead to the caller, exit code still there.
+        const qint64 pid = startProcess(QStringLiteral("/bin/sh"), {"-c", "exit 7"});
+        QVERIFY(pid > 0);
+        QElapsedTimer timer;
+        timer.start();
+        while (isProcessAlive(pid) && timer.elapsed() < 10000)
+            sleepMs(10);
+        QVERIFY(!isProcessAlive(pid));
+        int code = -1;
+        QVERIFY(waitForProcess(pid, &code));
+        QCOMPARE(code, 7);
+    }
+
+    void startFailure() { QCOMPARE(startProcess(QStringLiteral("/nonexistent/qz-none"), {}), 0); }
+
+    void liveness_data()
+    {
+        QTest::addColumn<qint64>("pid");
+        QTest::addColumn<bool>("alive");
+        QTest::newRow("own") << currentProcessId() << true;
+        QTest::newRow("init") << qint64(1) << true; // not ours: EPERM still means alive
+        QTest::newRow("zero") << qint64(0) << false;
+        QTest::newRow("negative") << qint64(-1) << false;
+        QTest::newRow("out of range") << qint64(1) + 0x7fffffff << false;
+    }
+
+    void liveness()
+    {
+        QFETCH(qint64, pid);
+        QFETCH(bool, alive);
+        QCOMPARE(isProcessAlive(pid), alive);
+    }
+
+    void waitUnknown()
+    {
+        int code = 42;
+        QVERIFY(!waitForProcess(currentProcessId(), &code));
+        QCOMPARE(code, 42);
+    }
+
+    void ownId() { QCOMPARE(currentProcessId(), QCoreApplication::applicationPid()); }
+
+    void sleeps()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        sleepMs(60);
+        QVERIFY(timer.elapsed() >= 60);
+    }
+
+    void hostName() { QVERIFY(!computerName().isEmpty()); }
+};
+
+QZ_REGISTER_TEST(tst_Process)
+#include "tst_Process.moc"

@@ -1,0 +1,133 @@
+#include "TestRegistry.h"
+#include "platform/TempFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace platform;
+
+class tst_TempFiles : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void givenNumber_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<uint>("unique");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("hex upper case") << "QZ" << 0x1a2bu << "QZ1A2B.TMP";
+        QTest::newRow("prefix cut to three") << "ABCDEF" << 0xffu << "ABCFF.TMP";
+        QTest::newRow("no prefix") << "" << 1u << "1.TMP";
+        QTest::newRow("largest") << "t" << 0xffffu << "tFFFF.TMP";
+        QTest::newRow("low 16 bits only") << "t" << 0x12345u << "t2345.TMP";
+    }
+
+    void givenNumber()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(uint, unique);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QCOMPARE(tempFileName(dir.path(), prefix, unique), dir.path() + "/" + name);
+        // Either separator, with or without a final one.
+        QCOMPARE(tempFileName(dir.path() + "\\", prefix, unique), dir.path() + "/" + name);
+        QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
+    void created_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("none") << ""
+                              << "";
+        QTest::newRow("short") << "Q"
+                               << "Q";
+        QTest::newRow("three") << "BDL"
+                               << "BDL";
+        QTest::newRow("long") << "ZIPPED"
+                              << "ZIP";
+        QTest::newRow("Spanish") << QStringLiteral("\u00F1and\u00FA") << QStringLiteral("\u00F1an");
+    }
+
+    void created()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, used);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = tempFileName(dir.path(), prefix);
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(QFileInfo(path).absolutePath(), dir.path());
+        const auto match =
+            QRegularExpression(
+                QStringLiteral("^%1([0-9A-F]{1,4})\\.TMP$").arg(QRegularExpression::escape(used)))
+                .match(QFileInfo(path).fileName());
+        QVERIFY2(match.hasMatch(), qPrintable(path));
+        bool ok = false;
+        const uint number = match.captured(1).toUInt(&ok, 16);
+        QVERIFY(ok && number >= 1 && number <= 0xffff);
+        QVERIFY(!match.captured(1).startsWith('0'));
+
+        struct stat st
+        {
+        };
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY(S_ISREG(st.st_mode));
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+        QCOMPARE(st.st_size, off_t(0));
+    }
+
+    void distinct()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QSet<QString> names;
+        for (int i = 0; i < 300; ++i) {
+            const QString path = tempFileName(dir.path(), QStringLiteral("QZ"));
+            QVERIFY(!path.isEmpty());
+            names.insert(path);
+        }
+        QCOMPARE(names.size(), 300);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 300);
+    }
+
+    void allNumbersTaken()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (uint n = 1; n <= 0xffff; ++n)
+            QVERIFY(createExclusive(tempFileName(dir.path(), QStringLiteral("T"), n)));
+        QCOMPARE(tempFileName(dir.path(), QStringLiteral("T")), QString());
+        // The one number set free is found wherever the search starts.
+        const QString freed = dir.filePath(QStringLiteral("T7.TMP"));
+        QVERIFY(QFile::remove(freed));
+        QCOMPARE(tempFileName(dir.path(), QStringLiteral("T")), freed);
+        QCOMPARE(tempFileName(dir.path(), QStringLiteral("U")).isEmpty(), false);
+    }
+
+    void failures()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString missing = dir.filePath(QStringLiteral("missing"));
+        QCOMPARE(tempFileName(missing, QStringLiteral("QZ")), QString());
+        QCOMPARE(tempFileName(missing, QStringLiteral("QZ"), 5), QString());
+        QCOMPARE(tempFileName(QString(), QStringLiteral("QZ")), QString());
+
+        const QString path = dir.filePath(QStringLiteral("x.TMP"));
+        QVERIFY(createExclusive(path));
+        QVERIFY(!createExclusive(path));
+    }
+};
+
+QZ_REGISTER_TEST(tst_TempFiles)
+#include "tst_TempFiles.moc"
