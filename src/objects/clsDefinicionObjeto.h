@@ -1,0 +1,109 @@
+#pragma once
+
+#include "runtime/Collection.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace objects {
+
+// Definition of one business object: its property rows as the storage served them (22 cell
+// texts each, in the column order of clsgestorObjetos::Campos), keyed by property name.
+// Created and filled by clsgestorObjetos; reachable through its collection Objetos.
+class clsDefinicionObjeto : public runtime::Object
+{
+public:
+    // Column positions of a property row.
+    enum Columna : int {
+        colOBJETO = 1,
+        colORDEN,
+        colCAMPO,
+        colDES_CAS,
+        colDES_EUS,
+        colTIPO,
+        colOBLIGATORIO,
+        colVAL_DEF,
+        colNUM,
+        colTAG,
+        colCONTADOR,
+        colPARTIDA,
+        colSUBPARTIDA,
+        colTIPO_DATO,
+        colDECIMALES,
+        colTIPO_EXT,
+        colLON_EXT,
+        colTIPO_SAL,
+        colLON_SAL,
+        colADMITE_NEG,
+        colCONTADOR_ALTERNATIVO,
+        colMODALIDAD,
+    };
+
+    clsDefinicionObjeto();
+
+    QString strNombre;
+    runtime::CollectionPtr Propiedades;
+
+    // Empties the instance and fills it with every property's default.
+    bool booCrearObjeto(runtime::Collection &p_Objeto) const;
+    // Adds a row under its CAMPO; false (after a box) when the name is already there.
+    bool booCargarPropiedad(const runtime::CollectionPtr &p_Propiedad);
+
+    int32_t lngNumero(const QString &p_strPropiedad) const;
+    int32_t lngLongitudExterna(const QString &p_strPropiedad) const;
+    int32_t lngLongitudSalida(const QString &p_strPropiedad) const;
+    int32_t lngContador(const QString &p_strPropiedad) const;
+    int32_t lngContadorAlternativo(const QString &p_strPropiedad) const;
+    QString strTipoMemoria(const QString &p_strPropiedad) const;
+    QString strTipoDato(const QString &p_strPropiedad) const;
+    QString strTipoExterno(const QString &p_strPropiedad) const;
+    QString strTipoSalida(const QString &p_strPropiedad) const;
+    QString strModalidad(const QString &p_strPropiedad) const;
+    QString strTag(const QString &p_strPropiedad) const;
+    // CAMPO of the row at a 1-based position, trimmed and upper-cased.
+    QString strPropiedad(int16_t p_intNdx) const;
+    bool booObligatorio(const QString &p_strPropiedad) const;
+    bool booAdmiteNegativo(const QString &p_strPropiedad) const;
+    QString strDescripcion(const QString &p_strPropiedad, const QString &p_strIdioma) const;
+    runtime::Variant varValorDefecto(const QString &p_strPropiedad) const;
+    void ObtenerListaPropiedades(runtime::Collection &p_Lista) const;
+    int32_t lngPartida(const QString &p_strPropiedad) const;
+    bool booSubPartida(const QString &p_strPropiedad) const;
+    int16_t intDecimales(const QString &p_strPropiedad) const;
+
+    // Texts of a value for screen and print, fixed-format files and the box table.
+    QString strValorPAN(const QString &p_strPropiedad, const runtime::Collection &p_Objeto) const;
+    QString strValorFIC(const QString &p_strPropiedad, const runtime::Collection &p_Objeto) const;
+    QString strValorTablaPartidas(const QString &p_strPropiedad,
+                                  const runtime::Collection &p_Objeto,
+                                  bool p_booValorRenta) const;
+    bool booObtenerMAC_IMP(const runtime::Collection &p_ValoresObjeto,
+                           runtime::Collection &p_MAC_IMP,
+                           bool p_booUtilizarContadorAlternativo = false) const;
+    bool booObtenerMAC_FIC(const runtime::Collection &p_ValoresObjeto,
+                           runtime::Collection &p_MAC_FIC,
+                           bool p_booUtilizarContadorAlternativo = false) const;
+    bool booObtenerTablaPartidas(const runtime::Collection &p_ValoresObjeto,
+                                 runtime::Collection &p_TablaPartidas,
+                                 bool p_booTexto = false) const;
+
+    // DDMMYYYY to YYYYMMDD; any other length gives the empty text.
+    static QString strFechaMEM_FIC(const QString &p_strFecha);
+    // The text without its first "."; the empty text when it has none.
+    static QString strQuitarPuntoDecimal(const QString &p_strTexto);
+
+    // The default of a memory type from a VAL_DEF text; raises runtime::Error on overflow.
+    static runtime::Variant valorPorDefecto(const QString &p_strTipo, const QString &p_strValDef);
+
+private:
+    // The cell of a property row; raises runtime::Error when the row or cell is missing.
+    QString celda(const QString &p_strPropiedad, int p_intColumna) const;
+    int32_t entero(const QString &p_strPropiedad, int p_intColumna, const QString &titulo) const;
+    QString texto(const QString &p_strPropiedad, int p_intColumna, const QString &titulo) const;
+    bool marca(const QString &p_strPropiedad, int p_intColumna, const QString &p_strMarca,
+               const QString &titulo) const;
+    bool booObtenerMAC(const runtime::Collection &p_ValoresObjeto, runtime::Collection &p_MAC,
+                       bool p_booUtilizarContadorAlternativo, bool p_booFichero) const;
+};
+
+} // namespace objects
