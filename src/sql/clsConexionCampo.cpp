@@ -1,0 +1,114 @@
+#include "sql/clsConexionCampo.h"
+
+#include "sql/FuncSQL.h"
+
+#include "common/FuncConversionBaseDatos.h"
+#include "objects/clsgestorObjetos.h"
+#include "platform/MessageService.h"
+#include "runtime/Error.h"
+#include "runtime/Strings.h"
+
+namespace sql {
+
+namespace {
+
+QString textoFila(const runtime::Collection &fila, int i)
+{
+    return runtime::uCase(runtime::trim(fila.item(i).toString()));
+}
+
+} // namespace
+
+QString clsConexionCampo::strNombreSQL() const { return FuncSQL::strNombreSQL(m_strNombre); }
+
+bool clsConexionCampo::booCargarPropiedades(const QString &p_strConexion, const QString &p_strTabla,
+                                            runtime::Collection &p_Fila)
+{
+    try {
+        m_strNombre = textoFila(p_Fila, 1);
+        m_booClave = textoFila(p_Fila, 2) == QLatin1String("S");
+        m_strObjeto = textoFila(p_Fila, 3);
+        m_strPropiedad = textoFila(p_Fila, 4);
+        m_strTipo = textoFila(p_Fila, 5);
+        if (m_strTipo != QLatin1String("TXT") && m_strTipo != QLatin1String("NUM") &&
+            m_strTipo != QLatin1String("FEC")) {
+            platform::showInformation(
+                QStringLiteral("Carga de Campo"),
+                QStringLiteral("Tipo de campo de conexión incorrecto: ") + p_strConexion +
+                    QLatin1Char(',') + p_strTabla + QLatin1Char(',') + m_strNombre +
+                    QStringLiteral(" de tipo '") + m_strTipo + QLatin1Char('\''));
+            return false;
+        }
+        // The name is written between brackets in every statement.
+        if (!FuncSQL::booNombreSimple(m_strNombre)) {
+            platform::showInformation(QStringLiteral("Carga de Campo"),
+                                      QStringLiteral("Nombre de campo de conexión incorrecto: ") +
+                                          p_strConexion + QLatin1Char(',') + p_strTabla +
+                                          QLatin1Char(',') + QLatin1Char('\'') + m_strNombre +
+                                          QLatin1Char('\''));
+            return false;
+        }
+        return true;
+    } catch (const std::exception &e) {
+        FuncSQL::MostrarError(QStringLiteral("Cargar Propiedades"), e);
+        return false;
+    }
+}
+
+QString clsConexionCampo::strValorBAS(runtime::Collection &p_Datos,
+                                      objects::clsgestorObjetos &p_GestorObjetos,
+                                      bool &p_booCorrecto) const
+{
+    const QString titulo = QStringLiteral("strValorBAS");
+    runtime::Variant valor;
+    try {
+        valor = p_Datos.item(m_strObjeto).toCollection()->item(m_strPropiedad);
+    } catch (const std::exception &e) {
+        // A value that is not there is never written as NULL.
+        FuncSQL::MostrarError(titulo, e);
+        p_booCorrecto = false;
+        return QString();
+    }
+    try {
+        namespace fc = common::FuncConversionBaseDatos;
+        const int32_t numero = p_GestorObjetos.lngNumero(m_strObjeto, m_strPropiedad);
+        if (valor.isString() && numero > 0 && runtime::trim(valor.toString()).size() > numero) {
+            // Cutting the text would lose what the user typed.
+            platform::showInformation(
+                titulo, QStringLiteral("El valor de la propiedad '") + m_strPropiedad +
+                            QStringLiteral("' del objeto '") + m_strObjeto +
+                            QStringLiteral("' tiene más de ") + QString::number(numero) +
+                            QStringLiteral(" caracteres y no cabe en el campo ") +
+                            strNombreSQL() + QLatin1Char('.'));
+            p_booCorrecto = false;
+            return QString();
+        }
+        bool convertido = true;
+        const QString memoria = fc::strMEM_BAS(valor, numero, &convertido);
+        if (!convertido) {
+            // A value of no memory type (its message shown) is never written as NULL.
+            p_booCorrecto = false;
+            return QString();
+        }
+        if (memoria.isEmpty())
+            return QStringLiteral("NULL");
+        if (m_strTipo == QLatin1String("NUM")) {
+            if (FuncSQL::booNumeroSimple(memoria))
+                return runtime::trim(memoria);
+            return FuncSQL::strLiteralTexto(memoria);
+        }
+        if (m_strTipo == QLatin1String("FEC")) {
+            const QString fecha = fc::strFechaMEM_BAS(memoria);
+            if (fecha.isEmpty())
+                return QStringLiteral("NULL");
+            return FuncSQL::strLiteralTexto(fecha);
+        }
+        return FuncSQL::strLiteralTexto(memoria);
+    } catch (const std::exception &e) {
+        FuncSQL::MostrarError(titulo, e);
+        p_booCorrecto = false;
+        return QString();
+    }
+}
+
+} // namespace sql

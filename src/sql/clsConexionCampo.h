@@ -1,0 +1,45 @@
+#pragma once
+
+#include "runtime/Collection.h"
+
+#include <QString>
+
+namespace objects {
+class clsgestorObjetos;
+}
+
+namespace sql {
+
+// One column of a mapped table: its name, whether it is part of the key, the object
+// property that feeds it and the literal form it is written in ("TXT", "NUM", "FEC").
+class clsConexionCampo : public runtime::Object
+{
+public:
+    const QString &strTipo() const { return m_strTipo; }
+    const QString &strObjeto() const { return m_strObjeto; }
+    const QString &strPropiedad() const { return m_strPropiedad; }
+    bool booClave() const { return m_booClave; }
+
+    // The literal standing for the column's value in a statement ("NULL" for an empty
+    // value). p_booCorrecto becomes false, after a message, when the value cannot be
+    // produced: the set lacks the object or the property, the value is of no memory
+    // type, or a text is longer than the property's length.
+    QString strValorBAS(runtime::Collection &p_Datos, objects::clsgestorObjetos &p_GestorObjetos,
+                        bool &p_booCorrecto) const;
+
+    QString strNombreSQL() const;
+    const QString &strNombre() const { return m_strNombre; }
+
+    // p_Fila: column name, key flag, object, property, literal form.
+    bool booCargarPropiedades(const QString &p_strConexion, const QString &p_strTabla,
+                              runtime::Collection &p_Fila);
+
+private:
+    QString m_strNombre;
+    bool m_booClave = false;
+    QString m_strObjeto;
+    QString m_strPropiedad;
+    QString m_strTipo;
+};
+
+} // namespace sql

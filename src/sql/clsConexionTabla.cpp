@@ -1,0 +1,361 @@
+#include "sql/clsConexionTabla.h"
+
+#include "sql/FuncSQL.h"
+#include "sql/clsConexionCampo.h"
+
+#include "common/FuncConversionBaseDatos.h"
+#include "objects/clsgestorObjetos.h"
+#include "platform/MessageService.h"
+#include "runtime/Error.h"
+#include "runtime/Strings.h"
+
+#include <memory>
+
+namespace sql {
+
+namespace {
+
+const QString kComa = QStringLiteral(", ");
+const QString kAnd = QStringLiteral(" AND ");
+
+// The comparisons a list condition may use, as they are written.
+QString operadorAdmitido(const QString &p_strOperador)
+{
+    static const QStringList operadores = {
+        QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("<"),   QStringLiteral(">"),
+        QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("LIKE")};
+    const QString op = runtime::uCase(runtime::trim(p_strOperador));
+    return operadores.contains(op) ? op : QString();
+}
+
+} // namespace
+
+QString clsConexionTabla::strNombreSQL() const { return FuncSQL::strNombreSQL(m_strNombre); }
+
+clsConexionCampo &clsConexionTabla::campo(int p_lngIndice) const
+{
+    return *m_colCampos.item(p_lngIndice).objectAs<clsConexionCampo>();
+}
+
+QString clsConexionTabla::strNombreCampoBas(const QString &p_StrObjeto,
+                                            const QString &p_strPropiedad) const
+{
+    for (int i = 1; i <= m_colCampos.count(); ++i) {
+        const clsConexionCampo &c = campo(i);
+        if (c.strObjeto() == p_StrObjeto && c.strPropiedad() == p_strPropiedad)
+            return c.strNombre();
+    }
+    return QString();
+}
+
+bool clsConexionTabla::booCargarTabla(const QString &p_strConexion, const QString &p_strTabla,
+                                      runtime::Collection &p_Filas)
+{
+    try {
+        m_colCampos.clear();
+        m_strConexion = p_strConexion;
+        m_strNombre = p_strTabla;
+        if (!FuncSQL::booNombreSimple(m_strNombre)) {
+            platform::showInformation(QStringLiteral("Cargar Tabla"),
+                                      QStringLiteral("Nombre de tabla de conexión incorrecto: ") +
+                                          m_strConexion + QLatin1Char(',') + QLatin1Char('\'') +
+                                          m_strNombre + QLatin1Char('\''));
+            return false;
+        }
+        while (p_Filas.count() > 0) {
+            const runtime::CollectionPtr fila = p_Filas.item(1).toCollection();
+            auto nuevo = std::make_shared<clsConexionCampo>();
+            if (!nuevo->booCargarPropiedades(m_strConexion, m_strNombre, *fila))
+                return false;
+            m_colCampos.add(nuevo, nuevo->strNombre());
+            p_Filas.remove(1);
+        }
+        return true;
+    } catch (const std::exception &e) {
+        FuncSQL::MostrarError(QStringLiteral("Cargar Tabla"), e);
+        return false;
+    }
+}
+
+QString clsConexionTabla::strConcatenar(const QString &p_strLista, const QString &p_strItem,
+                                        const QString &p_strSeparador)
+{
+    const QString lista = runtime::trim(p_strLista);
+    const QString item = runtime::trim(p_strItem);
+    if (item.isEmpty())
+        return lista;
+    if (lista.isEmpty())
+        return item;
+    return lista + p_strSeparador + item;
+}
+
+bool clsConexionTabla::booTerminos(runtime::Collection &p_Datos,
+                                   objects::clsgestorObjetos &p_GestorObjetos,
+                                   QString &p_strClave, QString &p_strResto,
+                                   bool p_booClaveObligatoria, const QString &p_strTitulo) const
+{
+    bool correcto = true;
+    for (int i = 1; i <= m_colCampos.count(); ++i) {
+        const clsConexionCampo &c = campo(i);
+        const QString literal = c.strValorBAS(p_Datos, p_GestorObjetos, correcto);
+        if (!correcto)
+            return false;
+        const QString termino = c.strNombreSQL() + QLatin1Char('=') + literal;
+        if (c.booClave()) {
+            // "=NULL" matches no row: a change or removal without its key is refused.
+            if (p_booClaveObligatoria && literal == QLatin1String("NULL")) {
+                platform::showInformation(
+                    p_strTitulo, QStringLiteral("El campo clave ") + c.strNombreSQL() +
+                                     QStringLiteral(" de la tabla ") + strNombreSQL() +
+                                     QStringLiteral(" (conexión '") + m_strConexion +
+                                     QStringLiteral("') no tiene valor."));
+                return false;
+            }
+            p_strClave = strConcatenar(p_strClave, termino, kAnd);
+        } else {
+            p_strResto = strConcatenar(p_strResto, termino, kComa);
+        }
+    }
+    return true;
+}
+
+bool clsConexionTabla::booGenerarINSERT(runtime::Collection &p_Datos,
+                                        objects::clsgestorObjetos &p_GestorObjetos,
+                                        QString &p_strSQL) const
+{
+    try {
+        QString nombres;
+        QString valores;
+        bool correcto = true;
+        for (int i = 1; i <= m_colCampos.count(); ++i) {
+            const clsConexionCampo &c = campo(i);
+            nombres = strConcatenar(nombres, c.strNombreSQL(), kComa);
+            valores = strConcatenar(valores, c.strValorBAS(p_Datos, p_GestorObjetos, correcto),
+                                    kComa);
+            if (!correcto)
+                return false;
+        }
+        p_strSQL = QStringLiteral("INSERT INTO ") + strNombreSQL() + QStringLiteral(" (") +
+                   nombres + QStringLiteral(") VALUES (") + valores + QLatin1Char(')');
+        return true;
+    } catch (const std::exception &e) {
+        FuncSQL::MostrarError(QStringLiteral("Generar Insert"), e);
+        return false;
+    }
+}
+
+bool clsConexionTabla::booGenerarUPDATE(runtime::Collection &p_Datos,
+                                        objects::clsgestorObjetos &p_GestorObjetos,
+                                        QString &p_strSQL) const
+{
+    const QString titulo = QStringLiteral("Generar Update");
+    try {
+        QString condicion;
+        QString asignaciones;
+        if (!booTerminos(p_Datos, p_GestorObjetos, condicion, asignaciones, true, titulo))
+            return false;
+        p_strSQL = QStringLiteral("UPDATE ") + strNombreSQL() + QStringLiteral(" SET ") +
+                   asignaciones + QStringLiteral(" WHERE ") + condicion;
+        return true;
+    } catch (const std::exception &e) {
+        FuncSQL::MostrarError(titulo, e);
+        return false;
+    }
+}
+
+bool clsConexionTabla::booGenerarSELECT(runtime::Collection &p_Datos,
+                                        objects::clsgestorObjetos &p_GestorObjetos,
+                                        QString &p_strSQL) const
+{
+    try {
+        QString nombres;
+        QString condicion;
+        bool correcto = true;
+        for (int i = 1; i <= m_colCampos.count(); ++i) {
+            const clsConexionCampo &c = campo(i);
+            nombres = strConcatenar(nombres, c.strNombreSQL(), kComa);
+            if (c.booClave()) {
+                const QString literal = c.strValorBAS(p_Datos, p_GestorObjetos, correcto);
+                if (!correcto)
+                    return false;
+                condicion = strConcatenar(condicion, c.strNombreSQL() + QLatin1Char('=') + literal,
+                                          kAnd);
+            }
+        }
+        p_strSQL = QStringLiteral("SELECT ") + nombres + QStringLiteral(" FROM ") +
+                   strNombreSQL() + QStringLiteral(" WHERE ") + condicion;
+        return true;
+    } catch (const std::exception &e) {
+        FuncSQL::MostrarError(QStringLiteral("Generar Select"), e);
+        return false;
+    }
+}
+
+bool clsConexionTabla::booGenerarDELETE(runtime::Collection &p_Datos,
+                                        objects::clsgestorObjetos &p_GestorObjetos,
+                                        QString &p_strSQL) const
+{
+    const QString titulo = QStringLiteral("Generar Delete");
+    try {
+        QString condicion;
+        QString resto;
+        if (!booTerminos(p_Datos, p_GestorObjetos, condicion, resto, true, titulo))
+            return false;
+        p_strSQL = QStringLiteral("DELETE FROM ") + strNombreSQL() + QStringLiteral(" WHERE ") +
+                   condicion;
+        return true;
+    } catch (const std::exception &e) {
+        FuncSQL::MostrarError(titulo, e);
+        return false;
+    }
+}
+
+bool clsConexionTabla::booGenerarCONSULTA(runtime::Collection &p_Valores,
+                                          runtime::Collection &p_CamposOrden,
+                                          runtime::Collection &p_CamposWhere,
+                                          objects::clsgestorObjetos &p_GestorObjetos,
+                                          QString &p_strSQL) const
+{
+    const QString titulo = QStringLiteral("Generar CONSULTA");
+    try {
+        QString nombres;
+        for (int i = 1; i <= m_colCampos.count(); ++i)
+            nombres = strConcatenar(nombres, campo(i).strNombreSQL(), kComa);
+
+        QString condicion;
+        for (int i = 1; i <= p_CamposWhere.count(); ++i) {
+            const runtime::CollectionPtr cond = p_CamposWhere.item(i).toCollection();
+            const QString nombre = runtime::trim(cond->item(QStringLiteral("CAMPO")).toString());
+            const QString textoOperador = cond->item(QStringLiteral("OPERADOR")).toString();
+            const clsConexionCampo &c =
+                *m_colCampos.item(nombre).objectAs<clsConexionCampo>();
+            const QString op = operadorAdmitido(textoOperador);
+            if (op.isEmpty()) {
+                platform::showInformation(titulo,
+                                          QStringLiteral("Operador de comparación no admitido: '") +
+                                              textoOperador + QLatin1Char('\''));
+                return false;
+            }
+            bool correcto = true;
+            const QString literal = c.strValorBAS(p_Valores, p_GestorObjetos, correcto);
+            if (!correcto)
+                return false;
+            if (literal == QLatin1String("NULL"))
+                continue;
+            condicion = strConcatenar(condicion,
+                                      c.strNombreSQL() + QLatin1Char(' ') + op +
+                                          QLatin1Char(' ') + literal,
+                                      kAnd);
+        }
+
+        QString orden;
+        if (p_CamposOrden.count() > 0) {
+            const bool comoItems = p_CamposOrden.item(1).isCollection();
+            for (int i = 1; i <= p_CamposOrden.count(); ++i) {
+                QString nombre;
+                QString tipo;
+                if (comoItems) {
+                    const runtime::CollectionPtr item = p_CamposOrden.item(i).toCollection();
+                    nombre = item->item(QStringLiteral("CAMPO")).toString();
+                    tipo = item->item(QStringLiteral("TIPO_ORDEN")).toString();
+                } else {
+                    nombre = p_CamposOrden.item(i).toString();
+                    tipo = QStringLiteral("ASC");
+                }
+                if (!FuncSQL::booNombreSimple(nombre)) {
+                    platform::showInformation(
+                        titulo, QStringLiteral("Campo de ordenación no admitido: '") + nombre +
+                                    QLatin1Char('\''));
+                    return false;
+                }
+                tipo = runtime::uCase(runtime::trim(tipo));
+                if (!tipo.isEmpty() && tipo != QLatin1String("ASC") &&
+                    tipo != QLatin1String("DESC")) {
+                    platform::showInformation(titulo,
+                                              QStringLiteral("Tipo de ordenación no admitido: '") +
+                                                  tipo + QLatin1Char('\''));
+                    return false;
+                }
+                orden = strConcatenar(orden, FuncSQL::strNombreSQL(nombre), kComa);
+                orden += QLatin1Char(' ') + tipo;
+            }
+        }
+
+        QString sentencia = QStringLiteral("SELECT DISTINCT ") + nombres + QStringLiteral(" FROM ") +
+                            strNombreSQL();
+        if (!condicion.isEmpty())
+            sentencia += QStringLiteral(" WHERE ") + condicion;
+        orden = runtime::trim(orden);
+        if (!orden.isEmpty())
+            sentencia += QStringLiteral(" ORDER BY ") + orden;
+        p_strSQL = runtime::trim(sentencia);
+        return true;
+    } catch (const std::exception &e) {
+        FuncSQL::MostrarError(titulo, e);
+        return false;
+    }
+}
+
+bool clsConexionTabla::booBAS_MEM(runtime::Collection &p_BAS, runtime::Collection &p_MEM,
+                                  objects::clsgestorObjetos &p_GestorObjetos) const
+{
+    namespace fc = common::FuncConversionBaseDatos;
+    bool correcto = true;
+    for (int i = 1; i <= m_colCampos.count(); ++i) {
+        try {
+            const clsConexionCampo &c = campo(i);
+            const QString &objeto = c.strObjeto();
+            const QString &propiedad = c.strPropiedad();
+            const QString texto = p_BAS.item(i).toString();
+            const QString tipo = p_GestorObjetos.strTipoMemoria(objeto, propiedad);
+            const int32_t numero = p_GestorObjetos.lngNumero(objeto, propiedad);
+            runtime::Variant valor;
+            bool tratable = true;
+            bool convertido = true;
+            if (tipo == QLatin1String("CUR")) {
+                valor = fc::curCurrencyBAS_MEM(texto, numero, &convertido);
+            } else if (tipo == QLatin1String("LNG")) {
+                valor = runtime::Variant::longValue(fc::lngLongBAS_MEM(texto, numero));
+            } else if (tipo == QLatin1String("BOO")) {
+                valor = fc::booBooleanBAS_MEM(texto);
+            } else if (tipo == QLatin1String("STR")) {
+                valor = fc::strStringBAS_MEM(texto, numero, c.strTipo());
+            } else {
+                platform::showInformation(QStringLiteral("Gestor de Conexiones SQL"),
+                                          QStringLiteral("Error en el tipo de la propiedad '") +
+                                              propiedad + QStringLiteral("' del objeto '") +
+                                              objeto + QStringLiteral("', el tipo '") + tipo +
+                                              QStringLiteral("' no es tratable."));
+                valor = QString();
+                tratable = false;
+            }
+            const runtime::CollectionPtr instancia = p_MEM.item(objeto).toCollection();
+            const bool asignado = p_GestorObjetos.AsignarValor(objeto, propiedad, valor, *instancia);
+            // A value that was not converted or not stored (its message shown) fails the
+            // load; a property of no known type only shows its message.
+            if (tratable && (!convertido || !asignado))
+                correcto = false;
+        } catch (const std::exception &e) {
+            FuncSQL::MostrarError(QStringLiteral("BAS->MEM"), e);
+            correcto = false;
+        }
+    }
+    return correcto;
+}
+
+void clsConexionTabla::DiseñoBaseDatos(runtime::Collection &p_Lista) const
+{
+    try {
+        auto campos = runtime::newCollection();
+        for (int i = 1; i <= m_colCampos.count(); ++i)
+            campos->add(campo(i).strNombreSQL());
+        auto elemento = runtime::newCollection();
+        elemento->add(strNombreSQL(), QStringLiteral("TABLA"));
+        elemento->add(campos, QStringLiteral("CAMPOS"));
+        p_Lista.add(elemento);
+    } catch (const std::exception &e) {
+        FuncSQL::MostrarError(QStringLiteral("Diseño Base Datos"), e);
+    }
+}
+
+} // namespace sql
