@@ -95,9 +95,11 @@ public:
     // The default of a memory type from a VAL_DEF text; raises runtime::Error on overflow.
     static runtime::Variant valorPorDefecto(const QString &p_strTipo, const QString &p_strValDef);
 
+    // A cell of a property row as stored; raises runtime::Error when the property or the
+    // cell is missing.
+    QString strCelda(const QString &p_strPropiedad, int p_intColumna) const;
+
 private:
-    // The cell of a property row; raises runtime::Error when the row or cell is missing.
-    QString celda(const QString &p_strPropiedad, int p_intColumna) const;
     int32_t entero(const QString &p_strPropiedad, int p_intColumna, const QString &titulo) const;
     QString texto(const QString &p_strPropiedad, int p_intColumna, const QString &titulo) const;
     bool marca(const QString &p_strPropiedad, int p_intColumna, const QString &p_strMarca,

@@ -1,0 +1,358 @@
+#include "objects/clsDefinicionObjeto.h"
+
+#include "objects/Avisos.h"
+#include "runtime/Error.h"
+#include "runtime/Strings.h"
+
+#include <cmath>
+#include <limits>
+
+namespace objects {
+
+using runtime::Collection;
+using runtime::CollectionPtr;
+using runtime::Variant;
+
+namespace {
+
+QString mayusculas(const QString &texto) { return runtime::uCase(runtime::trim(texto)); }
+
+bool esTipoMemoria(const QString &tipo)
+{
+    return tipo == QLatin1String("LNG") || tipo == QLatin1String("CUR") ||
+           tipo == QLatin1String("BOO") || tipo == QLatin1String("STR");
+}
+
+} // namespace
+
+clsDefinicionObjeto::clsDefinicionObjeto() : Propiedades(runtime::newCollection()) {}
+
+QString clsDefinicionObjeto::strCelda(const QString &p_strPropiedad, int p_intColumna) const
+{
+    if (!Propiedades)
+        runtime::raise(runtime::err::ObjectNotSet);
+    return Propiedades->item(p_strPropiedad).toCollection()->item(p_intColumna).toString();
+}
+
+int32_t clsDefinicionObjeto::entero(const QString &p_strPropiedad, int p_intColumna,
+                                    const QString &titulo) const
+{
+    try {
+        return Variant(strCelda(p_strPropiedad, p_intColumna)).toLong();
+    } catch (const std::exception &e) {
+        Avisos::mostrar(titulo, e);
+    }
+    return 0;
+}
+
+QString clsDefinicionObjeto::texto(const QString &p_strPropiedad, int p_intColumna,
+                                   const QString &titulo) const
+{
+    try {
+        return mayusculas(strCelda(p_strPropiedad, p_intColumna));
+    } catch (const std::exception &e) {
+        Avisos::mostrar(titulo, e);
+    }
+    return QString();
+}
+
+bool clsDefinicionObjeto::marca(const QString &p_strPropiedad, int p_intColumna,
+                                const QString &p_strMarca, const QString &titulo) const
+{
+    return texto(p_strPropiedad, p_intColumna, titulo) == p_strMarca;
+}
+
+bool clsDefinicionObjeto::booCargarPropiedad(const CollectionPtr &p_Propiedad)
+{
+    try {
+        Propiedades->add(p_Propiedad, p_Propiedad->item(colCAMPO).toString());
+        return true;
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Cargar Propiedad"), e);
+    }
+    return false;
+}
+
+int32_t clsDefinicionObjeto::lngNumero(const QString &p_strPropiedad) const
+{
+    return entero(p_strPropiedad, colNUM, QStringLiteral("Longitud del campo"));
+}
+
+int32_t clsDefinicionObjeto::lngLongitudExterna(const QString &p_strPropiedad) const
+{
+    return entero(p_strPropiedad, colLON_EXT, QStringLiteral("Longitud externa del campo"));
+}
+
+int32_t clsDefinicionObjeto::lngLongitudSalida(const QString &p_strPropiedad) const
+{
+    return entero(p_strPropiedad, colLON_SAL, QStringLiteral("Longitud salida del campo"));
+}
+
+int32_t clsDefinicionObjeto::lngContador(const QString &p_strPropiedad) const
+{
+    return entero(p_strPropiedad, colCONTADOR, QStringLiteral("Contador"));
+}
+
+int32_t clsDefinicionObjeto::lngContadorAlternativo(const QString &p_strPropiedad) const
+{
+    return entero(p_strPropiedad, colCONTADOR_ALTERNATIVO, QStringLiteral("Contador"));
+}
+
+QString clsDefinicionObjeto::strTipoMemoria(const QString &p_strPropiedad) const
+{
+    return texto(p_strPropiedad, colTIPO, QStringLiteral("Tipo Memoria"));
+}
+
+QString clsDefinicionObjeto::strTipoDato(const QString &p_strPropiedad) const
+{
+    return texto(p_strPropiedad, colTIPO_DATO, QStringLiteral("Tipo Dato"));
+}
+
+QString clsDefinicionObjeto::strTipoExterno(const QString &p_strPropiedad) const
+{
+    return texto(p_strPropiedad, colTIPO_EXT, QStringLiteral("Tipo Externo"));
+}
+
+QString clsDefinicionObjeto::strTipoSalida(const QString &p_strPropiedad) const
+{
+    return texto(p_strPropiedad, colTIPO_SAL, QStringLiteral("Tipo Salida"));
+}
+
+QString clsDefinicionObjeto::strModalidad(const QString &p_strPropiedad) const
+{
+    return texto(p_strPropiedad, colMODALIDAD, QStringLiteral("Modalidad"));
+}
+
+QString clsDefinicionObjeto::strTag(const QString &p_strPropiedad) const
+{
+    return texto(p_strPropiedad, colTAG, QStringLiteral("Tag"));
+}
+
+QString clsDefinicionObjeto::strPropiedad(int16_t p_intNdx) const
+{
+    try {
+        if (!Propiedades)
+            runtime::raise(runtime::err::ObjectNotSet);
+        return mayusculas(Propiedades->item(int(p_intNdx)).toCollection()->item(colCAMPO).toString());
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Propiedad"), e);
+    }
+    return QString();
+}
+
+bool clsDefinicionObjeto::booObligatorio(const QString &p_strPropiedad) const
+{
+    return marca(p_strPropiedad, colOBLIGATORIO, QStringLiteral("S"), QStringLiteral("Obligatorio"));
+}
+
+bool clsDefinicionObjeto::booAdmiteNegativo(const QString &p_strPropiedad) const
+{
+    return marca(p_strPropiedad, colADMITE_NEG, QStringLiteral("S"),
+                 QStringLiteral("Admite Negativo"));
+}
+
+bool clsDefinicionObjeto::booSubPartida(const QString &p_strPropiedad) const
+{
+    return marca(p_strPropiedad, colSUBPARTIDA, QStringLiteral("X"), QStringLiteral("SubPartida"));
+}
+
+QString clsDefinicionObjeto::strDescripcion(const QString &p_strPropiedad,
+                                            const QString &p_strIdioma) const
+{
+    try {
+        const int columna = mayusculas(p_strIdioma) == QLatin1String("E") ? colDES_EUS : colDES_CAS;
+        return strCelda(p_strPropiedad, columna);
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Descripcion"), e);
+    }
+    return QString();
+}
+
+int32_t clsDefinicionObjeto::lngPartida(const QString &p_strPropiedad) const
+{
+    try {
+        const QString celda = strCelda(p_strPropiedad, colPARTIDA);
+        return celda.isEmpty() ? 0 : Variant(celda).toLong();
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Partida"), e);
+    }
+    return 0;
+}
+
+int16_t clsDefinicionObjeto::intDecimales(const QString &p_strPropiedad) const
+{
+    try {
+        const QString celda = strCelda(p_strPropiedad, colDECIMALES);
+        return celda.isEmpty() ? int16_t(0) : Variant(runtime::val(celda)).toInteger();
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Decimales"), e);
+    }
+    return 0;
+}
+
+Variant clsDefinicionObjeto::valorPorDefecto(const QString &p_strTipo, const QString &p_strValDef)
+{
+    const QString texto = runtime::trim(p_strValDef);
+    if (p_strTipo == QLatin1String("LNG"))
+        return texto.isEmpty() ? Variant(0) : Variant(Variant(runtime::val(texto)).toLong());
+    if (p_strTipo == QLatin1String("CUR"))
+        return texto.isEmpty() ? Variant(runtime::Currency())
+                               : Variant(runtime::Currency::fromDouble(runtime::val(texto)));
+    if (p_strTipo == QLatin1String("BOO"))
+        return Variant(texto == QLatin1String("S"));
+    if (p_strTipo == QLatin1String("STR"))
+        return Variant(texto);
+    return Variant(QString());
+}
+
+Variant clsDefinicionObjeto::varValorDefecto(const QString &p_strPropiedad) const
+{
+    const QString tipo = strTipoMemoria(p_strPropiedad);
+    try {
+        return valorPorDefecto(tipo, strCelda(p_strPropiedad, colVAL_DEF));
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Valor por defecto"), e);
+    }
+    return Variant(QString());
+}
+
+bool clsDefinicionObjeto::booCrearObjeto(Collection &p_Objeto) const
+{
+    bool correcto = true;
+    p_Objeto.clear();
+    const int total = Propiedades ? Propiedades->count() : 0;
+    for (int i = 1; i <= total; ++i) {
+        try {
+            const CollectionPtr fila = Propiedades->item(i).toCollection();
+            const QString tipo = mayusculas(fila->item(colTIPO).toString());
+            if (esTipoMemoria(tipo)) {
+                p_Objeto.add(valorPorDefecto(tipo, fila->item(colVAL_DEF).toString()),
+                             fila->item(colCAMPO).toString());
+            } else {
+                Avisos::mostrar(QStringLiteral("Crear Objeto"),
+                                QStringLiteral("Propiedad de tipo desconocido '") + tipo +
+                                    QStringLiteral("'"));
+            }
+        } catch (const std::exception &e) {
+            Avisos::mostrar(QStringLiteral("Crear Objeto"), e);
+            correcto = false;
+        }
+    }
+    return correcto;
+}
+
+void clsDefinicionObjeto::ObtenerListaPropiedades(Collection &p_Lista) const
+{
+    p_Lista.clear();
+    const int total = Propiedades ? Propiedades->count() : 0;
+    for (int i = 1; i <= total; ++i) {
+        try {
+            p_Lista.add(Propiedades->item(i).toCollection()->item(colCAMPO).toString());
+        } catch (const std::exception &) {
+            // A row that cannot be read is passed over.
+        }
+    }
+}
+
+// ---- Output texts and maps ----
+
+QString clsDefinicionObjeto::strFechaMEM_FIC(const QString &p_strFecha)
+{
+    const QString fecha = runtime::trim(p_strFecha);
+    if (fecha.size() != 8)
+        return QString();
+    return runtime::mid(fecha, 5, 4) + runtime::mid(fecha, 3, 2) + runtime::mid(fecha, 1, 2);
+}
+
+QString clsDefinicionObjeto::strQuitarPuntoDecimal(const QString &p_strTexto)
+{
+    try {
+        const int punto = runtime::inStr(p_strTexto, QStringLiteral("."));
+        if (punto == 0)
+            return QString();
+        return runtime::left(p_strTexto, punto - 1) + runtime::mid(p_strTexto, punto + 1);
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("strQuitarPuntoDecimal"), e);
+    }
+    return QString();
+}
+
+bool clsDefinicionObjeto::booObtenerMAC(const Collection &p_ValoresObjeto, Collection &p_MAC,
+                                        bool p_booUtilizarContadorAlternativo,
+                                        bool p_booFichero) const
+{
+    const QString titulo = p_booFichero ? QStringLiteral("Obtener MAC FIC")
+                                        : QStringLiteral("Obtener MAC");
+    bool correcto = true;
+    const int total = Propiedades ? Propiedades->count() : 0;
+    for (int i = 1; i <= total; ++i) {
+        try {
+            const QString propiedad = strPropiedad(int16_t(i));
+            const int32_t contador = p_booUtilizarContadorAlternativo
+                                         ? lngContadorAlternativo(propiedad)
+                                         : lngContador(propiedad);
+            if (contador == 0)
+                continue;
+            const QString texto = p_booFichero ? strValorFIC(propiedad, p_ValoresObjeto)
+                                               : strValorPAN(propiedad, p_ValoresObjeto);
+            p_MAC.add(texto, QStringLiteral("K_") + QString::number(contador));
+        } catch (const std::exception &e) {
+            Avisos::mostrar(titulo, e);
+            correcto = false;
+        }
+    }
+    return correcto;
+}
+
+bool clsDefinicionObjeto::booObtenerMAC_IMP(const Collection &p_ValoresObjeto,
+                                            Collection &p_MAC_IMP,
+                                            bool p_booUtilizarContadorAlternativo) const
+{
+    return booObtenerMAC(p_ValoresObjeto, p_MAC_IMP, p_booUtilizarContadorAlternativo, false);
+}
+
+bool clsDefinicionObjeto::booObtenerMAC_FIC(const Collection &p_ValoresObjeto,
+                                            Collection &p_MAC_FIC,
+                                            bool p_booUtilizarContadorAlternativo) const
+{
+    return booObtenerMAC(p_ValoresObjeto, p_MAC_FIC, p_booUtilizarContadorAlternativo, true);
+}
+
+bool clsDefinicionObjeto::booObtenerTablaPartidas(const Collection &p_ValoresObjeto,
+                                                  Collection &p_TablaPartidas,
+                                                  bool p_booTexto) const
+{
+    bool correcto = true;
+    const int total = Propiedades ? Propiedades->count() : 0;
+    for (int i = 1; i <= total; ++i) {
+        try {
+            const QString propiedad = strPropiedad(int16_t(i));
+            const int32_t partida = lngPartida(propiedad);
+            if (partida <= 0)
+                continue;
+            if (!p_booTexto && strTipoMemoria(propiedad) == QLatin1String("STR"))
+                continue;
+            const QString texto = strValorTablaPartidas(propiedad, p_ValoresObjeto, p_booTexto);
+            if (texto.isEmpty())
+                continue;
+            const CollectionPtr fila = runtime::newCollection();
+            fila->add(QString::number(partida), QStringLiteral("PARTIDA"));
+            fila->add(texto, QStringLiteral("VALOR"));
+            p_TablaPartidas.add(fila, QStringLiteral("K_") + QString::number(partida));
+        } catch (const std::exception &e) {
+            Avisos::mostrar(QStringLiteral("Obtener Tabla de Partidas"), e);
+            correcto = false;
+        }
+    }
+    return correcto;
+}
+
+// OUTPUT_TEXTS (pending the value-form routines)
+QString clsDefinicionObjeto::strValorPAN(const QString &, const Collection &) const { return QString(); }
+QString clsDefinicionObjeto::strValorFIC(const QString &, const Collection &) const { return QString(); }
+QString clsDefinicionObjeto::strValorTablaPartidas(const QString &, const Collection &, bool) const
+{
+    return QString();
+}
+
+} // namespace objects
