@@ -1,0 +1,76 @@
+#pragma once
+
+// Pieces shared by the value-form modules; not for use elsewhere.
+
+#include "platform/MessageService.h"
+#include "runtime/Currency.h"
+#include "runtime/Error.h"
+#include "runtime/Variant.h"
+
+#include <QString>
+#include <exception>
+
+namespace common::conversion {
+
+inline QString descripcion(const std::exception &e)
+{
+    if (auto *r = dynamic_cast<const runtime::Error *>(&e))
+        return r->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// Runs one step; a failure is shown under the title and the caller goes on.
+template <typename F> bool paso(const QString &titulo, F &&f)
+{
+    try {
+        f();
+        return true;
+    } catch (const std::exception &e) {
+        platform::showInformation(titulo, descripcion(e));
+    }
+    return false;
+}
+
+inline bool soloDigitos(const QString &s)
+{
+    for (QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+inline bool esDesbordamiento(const std::exception &e)
+{
+    auto *r = dynamic_cast<const runtime::Error *>(&e);
+    return r && r->number() == runtime::err::Overflow;
+}
+
+// A text read as a currency. Whole numbers are read exactly, whatever their length;
+// anything else as the regional conversion reads it. Raises 6 beyond the range, 13 for
+// no number.
+inline runtime::Currency leerCurrency(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    QString digitos = t;
+    bool negativo = false;
+    if (!digitos.isEmpty() && (digitos[0] == QLatin1Char('-') || digitos[0] == QLatin1Char('+'))) {
+        negativo = digitos[0] == QLatin1Char('-');
+        digitos.remove(0, 1);
+    }
+    if (digitos.isEmpty() || !soloDigitos(digitos))
+        return runtime::Variant(t).toCurrency();
+    int inicio = 0;
+    while (inicio < digitos.size() - 1 && digitos[inicio] == QLatin1Char('0'))
+        ++inicio;
+    digitos = digitos.mid(inicio);
+    constexpr int64_t maximo = runtime::Currency::kMaxRaw / runtime::Currency::kScale;
+    if (digitos.size() > 15)
+        runtime::raise(runtime::err::Overflow);
+    const int64_t entero = digitos.toLongLong();
+    if (entero > maximo)
+        runtime::raise(runtime::err::Overflow);
+    const int64_t raw = entero * runtime::Currency::kScale;
+    return runtime::Currency::fromRaw(negativo ? -raw : raw);
+}
+
+} // namespace common::conversion

@@ -1,0 +1,146 @@
+#include "common/FuncConversionBaseDatos.h"
+
+#include "common/ConversionDetalle.h"
+#include "platform/MessageService.h"
+#include "runtime/Strings.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace common::FuncConversionBaseDatos {
+
+using runtime::Currency;
+using runtime::Variant;
+
+namespace {
+const QString kTituloMEM_BAS = QStringLiteral("MEM->BAS");
+const QString kTituloBoolean = QStringLiteral("(boolean) BAS -> MEM");
+const QString kTituloCurrency = QStringLiteral("(currency) BAS -> MEM");
+const QString kTituloString = QStringLiteral("MEM->PAN (string)");
+const QString kTituloLong = QStringLiteral("LNG->PAN (long)");
+} // namespace
+
+QString strMEM_BAS(const Variant &p_varValor, int32_t p_lngLongitud, bool *p_booCorrecto)
+{
+    if (p_booCorrecto)
+        *p_booCorrecto = true;
+    QString texto;
+    const bool bien = conversion::paso(kTituloMEM_BAS, [&] {
+        switch (p_varValor.type()) {
+        case runtime::VarType::Long:
+            texto = strLongMEM_PAN(p_varValor.toLong(), p_lngLongitud, false, false, false);
+            break;
+        case runtime::VarType::Currency:
+            texto = FuncConversionMoneda::strCurrencyMEM_BAS(p_varValor.toCurrency(),
+                                                             p_lngLongitud);
+            break;
+        case runtime::VarType::String:
+            texto = strStringMEM_PAN(p_varValor.toString(), p_lngLongitud, QString());
+            break;
+        case runtime::VarType::Boolean:
+            texto = strBooleanMEM_PAN(p_varValor.toBool());
+            break;
+        default:
+            platform::msgBox(QStringLiteral("Variable de tipo no tratable '") +
+                                 QString::number(p_varValor.varType()) + QLatin1Char('\''),
+                             platform::Buttons::Ok, platform::Icon::Information);
+            if (p_booCorrecto)
+                *p_booCorrecto = false;
+            break;
+        }
+    });
+    if (!bien && p_booCorrecto)
+        *p_booCorrecto = false;
+    return runtime::trim(texto);
+}
+
+QString strFechaMEM_BAS(const QString &p_strFecha)
+{
+    try {
+        const QString fecha = strNormalizarFecha(p_strFecha);
+        if (fecha.isEmpty())
+            return QString();
+        return fecha.mid(6, 4) + QLatin1Char('-') + fecha.mid(3, 2) + QLatin1Char('-') +
+               fecha.left(2);
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+bool booBooleanBAS_MEM(const QString &p_strTexto)
+{
+    bool resultado = false;
+    conversion::paso(kTituloBoolean, [&] {
+        resultado = runtime::uCase(strStringBAS_MEM(p_strTexto, 0, QStringLiteral("TXT"))) ==
+                    QLatin1String("S");
+    });
+    return resultado;
+}
+
+Currency curCurrencyBAS_MEM(const QString &p_strTexto, int32_t p_lngDecimales,
+                            bool *p_booCorrecto)
+{
+    if (p_booCorrecto)
+        *p_booCorrecto = true;
+    Currency resultado;
+    const bool bien = conversion::paso(kTituloCurrency, [&] {
+        QString texto = runtime::uCase(runtime::trim(p_strTexto));
+        if (texto.isEmpty())
+            return;
+        const QString separador = strSeparadorDecimal();
+        if (separador != QLatin1String(".")) {
+            // Only the last point is the decimal one.
+            const qsizetype punto = texto.lastIndexOf(QLatin1Char('.'));
+            if (punto >= 0)
+                texto.replace(punto, 1, separador);
+        }
+        resultado = FuncConversionYColecciones::detail::curCurrencyPAN_MEM(
+            texto, p_lngDecimales, &FuncConversionMoneda::curFormarCurrency, p_booCorrecto);
+    });
+    if (!bien && p_booCorrecto)
+        *p_booCorrecto = false;
+    return resultado;
+}
+
+QString strStringMEM_PAN(const QString &p_strTexto, int32_t p_lngLongitud,
+                         const QString &p_strFormato)
+{
+    QString texto = runtime::trim(p_strTexto);
+    if (p_lngLongitud <= 0)
+        return texto;
+    conversion::paso(kTituloString, [&] {
+        const QString formato = runtime::uCase(runtime::trim(p_strFormato));
+        if (formato == QLatin1String("FECHA"))
+            texto = strNormalizarFecha(texto);
+        else if (formato == QLatin1String("HORA"))
+            texto = strNormalizarHora(texto);
+        else if (texto.size() > p_lngLongitud)
+            texto = runtime::trim(texto.left(p_lngLongitud));
+    });
+    return texto;
+}
+
+QString strLongMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMostrarCero,
+                       bool p_booSeparadoresMiles, bool p_booRellenarCeros)
+{
+    const int32_t longitud = std::max<int32_t>(p_lngLongitud, 0);
+    if (p_lngValor == 0 && !p_booMostrarCero)
+        return QString();
+    QString texto = QString::number(p_lngValor);
+    if (p_booRellenarCeros && longitud > 0) {
+        conversion::paso(kTituloLong, [&] {
+            if (p_lngValor == std::numeric_limits<int32_t>::min())
+                runtime::raise(runtime::err::Overflow);
+            texto = QString::number(std::abs(p_lngValor));
+        });
+        if (texto.size() > longitud)
+            texto = texto.left(longitud);
+        else if (texto.size() < longitud)
+            texto.prepend(QString(longitud - texto.size(), QLatin1Char('0')));
+    }
+    if (p_booSeparadoresMiles)
+        texto = strPonerSeparadoresMiles(texto);
+    return texto;
+}
+
+} // namespace common::FuncConversionBaseDatos
