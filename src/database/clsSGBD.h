@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "runtime/Collection.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace database {
+
+// The engine wrapper behind clsInterfazAlmacDAO36: every engine call of the library is made
+// here. Failures are shown in information boxes (titles as the operations name them) and
+// answered false; no exception leaves a member.
+class clsSGBD
+{
+public:
+    // Error number and its standard message text of the last booEjecutarSQL; 0 and the
+    // empty text after a success.
+    int32_t lngUltimoError = 0;
+    QString strUltimoError;
+    // Rows that the last booEjecutarSQL changed.
+    int32_t lngFilasAfectadas = 0;
+
+    // Opens p_strNombre into p_Dtb (closing what it held). Unless p_booSinMensajes, a
+    // failure shows the engine's description under "Base de Datos" with Retry and Cancel.
+    bool booAbrirBaseDatos(std::shared_ptr<platform::db::Database> &p_Dtb,
+                           const QString &p_strNombre, bool p_booExclusiva, bool p_booSoloLectura,
+                           bool p_booSinMensajes);
+    // Runs one action statement failing on error. With p_booExigirFilas an UPDATE or
+    // DELETE that changed no row fails too (error 3021).
+    bool booEjecutarSQL(const QString &p_strSQL, bool p_booMensajeError,
+                        bool p_booMensajeSiDuplicado, platform::db::Database *p_Dtb,
+                        bool p_booExigirFilas = false);
+    bool booClaveDuplicada() const;
+    // Opens a snapshot; a failure shows the engine's description under "Consulta SQL".
+    bool booConsulta(platform::db::Database *p_Dtb, const QString &p_strSQL,
+                     std::unique_ptr<platform::db::Recordset> &p_Rst);
+
+    // "SELECT DISTINCT " + fields + " FROM " + tables + " WHERE ..." + " ORDER BY ...",
+    // trimmed; the empty text after a failure (box shown).
+    QString strConstruirSELECT(runtime::Collection &p_Campos, runtime::Collection &p_Tablas,
+                               const QString &p_strWhere,
+                               runtime::Collection &p_CamposOrdenacion);
+    // Names bracketed and joined by ","; a name that is not plain shows "Lista Campos" and
+    // sets p_booError.
+    QString strListaCamposSQL(runtime::Collection &p_Campos, bool &p_booError);
+
+    bool booRecuperarDatos(platform::db::Database *p_Dtb, runtime::Collection &p_Campos,
+                           runtime::Collection &p_Tablas, const QString &p_strWhere,
+                           runtime::Collection &p_CamposOrdenacion, runtime::Collection &p_Datos,
+                           const QString &p_strSQL);
+    bool booRecuperarDatos_Extendida(platform::db::Database *p_Dtb, runtime::Collection &p_Campos,
+                                     runtime::Collection &p_Tablas, const QString &p_strWhere,
+                                     runtime::Collection &p_CamposOrdenacion,
+                                     runtime::Collection &p_Datos, const QString &p_strSQL,
+                                     bool p_booIndexar);
+    bool booObtenerValores(platform::db::Recordset &p_Rst, runtime::Collection &p_Campos,
+                           runtime::Collection &p_Valores);
+    bool booObtenerValores_Extendida(platform::db::Recordset &p_Rst,
+                                     runtime::Collection &p_Campos,
+                                     runtime::Collection &p_Valores, bool p_booIndexar);
+
+    bool booValidarDiseñoBaseDatos(platform::db::Database *p_Dtb, runtime::Collection &p_Diseño);
+    bool booComprobarTabla(platform::db::Database *p_Dtb, runtime::Collection &p_Tabla);
+
+    bool booObtenerDatosQuery(platform::db::Database *p_Dtb, const QString &p_strNombreQuery,
+                              runtime::Collection &p_colParametros,
+                              runtime::Collection &p_colResultado);
+};
+
+} // namespace database
