@@ -1,0 +1,125 @@
+#include "backup/F_GUARDAR.h"
+
+#include "backup/FolderTree.h"
+#include "backup/MostrarError.h"
+#include "runtime/Strings.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace backup {
+
+namespace {
+
+// Twips to pixels at 15 twips per pixel.
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+} // namespace
+
+F_GUARDAR::F_GUARDAR(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_GUARDAR"));
+    setModal(true);
+    setFixedSize(5565 / 15, 3720 / 15);
+
+    // No drive list here: the folder tree reaches every folder and takes its place.
+    Carpeta = new FolderTree(this);
+    Carpeta->setObjectName(QStringLiteral("Carpeta"));
+    Carpeta->setGeometry(twips(210, 150, 3645, 3015));
+
+    txtArchivo = new QLineEdit(this);
+    txtArchivo->setObjectName(QStringLiteral("txtArchivo"));
+    txtArchivo->setGeometry(twips(210, 3300, 3675, 285));
+    connect(txtArchivo, &QLineEdit::textChanged, this, [this] { txtArchivo_Change(); });
+
+    for (int i = 0; i < 2; ++i) {
+        cmd[i] = new QPushButton(this);
+        cmd[i]->setObjectName(QStringLiteral("cmd_%1").arg(i));
+        cmd[i]->setProperty("index", i);
+        cmd[i]->setAutoDefault(false);
+        connect(cmd[i], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
+    }
+    cmd[0]->setGeometry(twips(4080, 150, 1335, 435));
+    cmd[1]->setGeometry(twips(4080, 630, 1335, 435));
+    cmd[0]->setDefault(true);
+    cmd[0]->setEnabled(false);
+}
+
+void F_GUARDAR::showEvent(QShowEvent *event)
+{
+    if (!m_booCargado) {
+        m_booCargado = true;
+        Form_Load();
+    }
+    QDialog::showEvent(event);
+}
+
+void F_GUARDAR::Form_Load()
+{
+    try {
+        if (!strPathDefecto.isEmpty())
+            Carpeta->setPath(strPathDefecto);
+        if (!strArchivoDefecto.isEmpty())
+            txtArchivo->setText(strArchivoDefecto);
+        const bool booEuskera = strIdioma == QLatin1String("E");
+        setWindowTitle(
+            booEuskera ? QStringLiteral("Adierazi segurtasun kopia gordeko den fitxategiaren izena")
+                       : QStringLiteral(
+                             "Indicar el nombre del fichero donde crear la copia de seguridad"));
+        cmd[0]->setText(booEuskera ? QStringLiteral("&Onartu") : QStringLiteral("&Aceptar"));
+        cmd[1]->setText(booEuskera ? QStringLiteral("&Ezeztatu") : QStringLiteral("&Cancelar"));
+        txtArchivo_Change();
+    } catch (const std::exception &e) {
+        MostrarError(QStringLiteral("Form Load"), e);
+    }
+}
+
+void F_GUARDAR::txtArchivo_Change()
+{
+    cmd[0]->setEnabled(!runtime::trim(txtArchivo->text()).isEmpty());
+}
+
+void F_GUARDAR::cmd_Click(int index)
+{
+    try {
+        if (index == 0) {
+            if (runtime::trim(txtArchivo->text()).isEmpty())
+                return;
+            m_strNombre = runtime::trim(txtArchivo->text());
+            m_strCarpeta = Carpeta->path();
+            booAceptar = true;
+            accept();
+        } else {
+            m_strNombre.clear();
+            m_strCarpeta.clear();
+            booAceptar = false;
+            reject();
+        }
+    } catch (const std::exception &e) {
+        MostrarError(QStringLiteral("cmd_click"), e);
+    }
+}
+
+QString F_GUARDAR::strArchivoEscogido() const
+{
+    try {
+        QString strRuta = runtime::trim(m_strCarpeta);
+        if (!strRuta.isEmpty() && !strRuta.endsWith(QLatin1Char('/')) &&
+            !strRuta.endsWith(QLatin1Char('\\')))
+            strRuta += QLatin1Char('/');
+        QString strNombre = runtime::trim(m_strNombre);
+        if (!strNombre.isEmpty()) {
+            const qsizetype at = strNombre.indexOf(QLatin1Char('.'));
+            strNombre = (at < 0 ? strNombre : strNombre.left(at)) + QStringLiteral(".ZEL");
+        }
+        return runtime::trim(strRuta + strNombre);
+    } catch (const std::exception &e) {
+        MostrarError(QStringLiteral("Nombre fichero"), e);
+    }
+    return QString();
+}
+
+} // namespace backup

@@ -1,0 +1,768 @@
+#include "backup/clsGestorCopiaSeguridad.h"
+
+#include "backup/F_ELEGIR.h"
+#include "backup/F_GUARDAR.h"
+#include "backup/KOV_FIC.h"
+#include "backup/MostrarError.h"
+#include "externals/clsCompresorPkware.h"
+#include "externals/clsFicTemporal.h"
+#include "platform/CodePages.h"
+#include "platform/Folders.h"
+#include "platform/MessageService.h"
+#include "platform/TempFiles.h"
+#include "runtime/Error.h"
+#include "runtime/Strings.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace backup {
+
+namespace {
+
+constexpr qint64 kPiezaCopia = 512;
+
+const QString kTituloZEL = QStringLiteral("ZEL");
+const QString kTituloClave = QStringLiteral("Restaurar copia de seguridad");
+const QString kTituloDescomprimir = QStringLiteral("Descomprimir fichero");
+
+// Deletes the temporary files it holds when the operation ends, however it ends.
+class Temporales
+{
+public:
+    ~Temporales()
+    {
+        const QStringList colFicheros = std::exchange(m_colFicheros, {});
+        for (const QString &strFichero : colFicheros)
+            borrar(strFichero);
+    }
+    QString add(const QString &strFichero)
+    {
+        if (!strFichero.isEmpty())
+            m_colFicheros.append(strFichero);
+        return strFichero;
+    }
+    void borrar(const QString &strFichero)
+    {
+        if (!strFichero.isEmpty() && QFileInfo::exists(strFichero))
+            KOV_FIC::booBorrarFichero(strFichero);
+        m_colFicheros.removeAll(strFichero);
+    }
+
+private:
+    QStringList m_colFicheros;
+};
+
+// The hourglass while the work runs; the previous pointer comes back on every way out.
+class CursorEspera
+{
+public:
+    CursorEspera()
+    {
+        if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            m_booActivo = true;
+        }
+    }
+    ~CursorEspera()
+    {
+        if (m_booActivo)
+            QApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool m_booActivo = false;
+};
+
+QString strNuevoTemporal()
+{
+    const QString strFichero = externals::clsFicTemporal().strCrear();
+    if (strFichero.isEmpty())
+        runtime::raise(runtime::err::PathFileAccess);
+    return platform::path::native(strFichero);
+}
+
+qint64 lngTamano(const QString &strFichero)
+{
+    const QFileInfo info(strFichero);
+    if (!info.exists())
+        runtime::raise(runtime::err::FileNotFound);
+    return info.size();
+}
+
+void escribir(QFile &oFichero, const QByteArray &bytDatos)
+{
+    if (oFichero.write(bytDatos) != bytDatos.size())
+        runtime::raise(runtime::err::DiskFull);
+}
+
+// Appends a file to an open one in pieces of 512 bytes.
+void anadirFichero(QFile &oDestino, const QString &strOrigen)
+{
+    QFile oOrigen(strOrigen);
+    if (!oOrigen.open(QIODevice::ReadOnly))
+        runtime::raise(runtime::err::FileNotFound);
+    qint64 lngResto = oOrigen.size();
+    while (lngResto > 0) {
+        const QByteArray bytPieza = oOrigen.read(qMin(kPiezaCopia, lngResto));
+        if (bytPieza.isEmpty())
+            runtime::raise(runtime::err::InputPastEnd);
+        escribir(oDestino, bytPieza);
+        lngResto -= bytPieza.size();
+    }
+}
+
+void grabarEnDisco(QFile &oFichero)
+{
+    if (!oFichero.flush() || ::fsync(oFichero.handle()) != 0)
+        runtime::raise(runtime::err::DeviceIO);
+}
+
+// A file about to take another's place gets that file's permissions, or the ones a new
+// file would get: the temporary files are created private to the user.
+void igualarPermisos(const QString &strNuevo, const QString &strVivo)
+{
+    struct stat st;
+    mode_t modo;
+    if (::stat(QFile::encodeName(strVivo).constData(), &st) == 0) {
+        modo = st.st_mode & 07777;
+    } else {
+        const mode_t mascara = ::umask(0);
+        ::umask(mascara);
+        modo = 0666 & ~mascara;
+    }
+    ::chmod(QFile::encodeName(strNuevo).constData(), modo);
+}
+
+// Replaces a file in one step; its description of the failure, or empty text.
+QString strRenombrar(const QString &strDesde, const QString &strHasta)
+{
+    if (::rename(QFile::encodeName(strDesde).constData(),
+                 QFile::encodeName(strHasta).constData()) == 0)
+        return QString();
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+bool booSinSeparador(const QString &strTexto)
+{
+    return !strTexto.contains(QLatin1Char('/')) && !strTexto.contains(QLatin1Char('\\'));
+}
+
+// A subfolder to compare: "/" separators, none at either end, letter case ignored.
+QString strClaveSubRuta(const QString &strSubRuta)
+{
+    QString strClave = platform::path::native(runtime::trim(strSubRuta));
+    while (strClave.startsWith(QLatin1Char('/')))
+        strClave.remove(0, 1);
+    while (strClave.endsWith(QLatin1Char('/')))
+        strClave.chop(1);
+    return strClave.toUpper();
+}
+
+} // namespace
+
+QString strComponerRutaCopia(const QString &p_strParte1, const QString &p_strParte2)
+{
+    try {
+        QString strParte1 = runtime::trim(p_strParte1);
+        QString strParte2 = runtime::trim(p_strParte2);
+        if (!strParte1.endsWith(QLatin1Char('/')) && !strParte1.endsWith(QLatin1Char('\\')))
+            strParte1 += QLatin1Char('/');
+        if (strParte2.startsWith(QLatin1Char('/')) || strParte2.startsWith(QLatin1Char('\\')))
+            strParte2.remove(0, 1);
+        return platform::path::native(strParte1 + strParte2);
+    } catch (const std::exception &e) {
+        MostrarError(QStringLiteral("Componer Ruta"), e);
+    }
+    return QString();
+}
+
+QString clsGestorCopiaSeguridad::strTexto(const QString &p_strCas, const QString &p_strEus) const
+{
+    return strIdioma == QLatin1String("C") ? p_strCas : p_strEus;
+}
+
+QString clsGestorCopiaSeguridad::strRutaMiembro(const QString &p_strSubRuta,
+                                                const QString &p_strNombre) const
+{
+    return strComponerRutaCopia(strRuta, strComponerRutaCopia(p_strSubRuta, p_strNombre));
+}
+
+QString clsGestorCopiaSeguridad::strNombreDefecto() const
+{
+    return QStringLiteral("Copia Seguridad ") + strModelo + QLatin1Char(' ') +
+           QString::number(intEjercicio);
+}
+
+// A name must fit its field whole and stay inside the base folder.
+bool clsGestorCopiaSeguridad::booComprobarNombres(const QString &p_strSubRuta,
+                                                  const QString &p_strArchivo,
+                                                  const QString &p_strTitulo)
+{
+    const auto noCabe = [&](int intAncho, const QString &strValor) {
+        platform::showInformation(
+            p_strTitulo,
+            strTexto(QStringLiteral("El texto no cabe en su campo de %1 caracteres de la copia "
+                                    "de seguridad: %2"),
+                     QStringLiteral("Testua ez da sartzen segurtasun kopiaren %1 karaktereko "
+                                    "eremuan: %2"))
+                .arg(intAncho)
+                .arg(runtime::trim(strValor)));
+        return false;
+    };
+    const auto noValido = [&](const QString &strValor) {
+        platform::showInformation(
+            p_strTitulo,
+            strTexto(QStringLiteral("El texto no es válido en la copia de seguridad: %1"),
+                     QStringLiteral("Testua ez da baliozkoa segurtasun kopian: %1"))
+                .arg(runtime::trim(strValor)));
+        return false;
+    };
+
+    QString strCampo;
+    const QString strNombre = runtime::trim(p_strArchivo);
+    if (strNombre.size() > FormatoZEL::kAnchoNombre)
+        return noCabe(FormatoZEL::kAnchoNombre, p_strArchivo);
+    if (strNombre.isEmpty() || strNombre == QLatin1String(".") ||
+        strNombre == QLatin1String("..") || !booSinSeparador(strNombre) ||
+        !FormatoZEL::booAjustar(strNombre, FormatoZEL::kAnchoNombre, strCampo))
+        return noValido(p_strArchivo);
+
+    const QString strSubRuta = runtime::trim(p_strSubRuta);
+    if (strSubRuta.size() > FormatoZEL::kAnchoSubRuta)
+        return noCabe(FormatoZEL::kAnchoSubRuta, p_strSubRuta);
+    if (!FormatoZEL::booAjustar(strSubRuta, FormatoZEL::kAnchoSubRuta, strCampo))
+        return noValido(p_strSubRuta);
+    for (const QString &strParte : platform::path::native(strSubRuta).split(QLatin1Char('/'))) {
+        if (strParte == QLatin1String(".") || strParte == QLatin1String(".."))
+            return noValido(p_strSubRuta);
+    }
+    return true;
+}
+
+bool clsGestorCopiaSeguridad::booRutaEsperada(const QString &p_strSubRuta,
+                                              const QString &p_strNombre, QString &p_strVivo) const
+{
+    const QString strSubRuta = strClaveSubRuta(p_strSubRuta);
+    const QString strNombre = runtime::trim(p_strNombre).toUpper();
+    for (const Fichero &oFichero : m_colFicheros) {
+        if (strClaveSubRuta(oFichero.SUBRUTINA) == strSubRuta &&
+            runtime::trim(oFichero.NOMBRE).toUpper() == strNombre) {
+            // The path is built from the program's own name, never from the copy's text.
+            p_strVivo = strRutaMiembro(oFichero.SUBRUTINA, oFichero.NOMBRE);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool clsGestorCopiaSeguridad::booAgregarFichero(const QString &p_strSubRuta,
+                                                const QString &p_strArchivo)
+{
+    try {
+        if (!booComprobarNombres(p_strSubRuta, p_strArchivo, QStringLiteral("Agregar fichero")))
+            return false;
+        m_colFicheros.append({p_strSubRuta, p_strArchivo});
+        return true;
+    } catch (const std::exception &e) {
+        MostrarError(QStringLiteral("Agregar fichero"), e);
+    }
+    return false;
+}
+
+bool clsGestorCopiaSeguridad::booSalvar(QString &p_strFichero, bool &p_booCancelado)
+{
+    const QString strTitulo = QStringLiteral("Salvar fichero");
+    p_booCancelado = false;
+    try {
+        Temporales oTemporales;
+        QString strCampo;
+        if (!FormatoZEL::booAjustar(strClave, FormatoZEL::kAnchoClave, strCampo)) {
+            platform::showInformation(
+                strTitulo,
+                strTexto(QStringLiteral("El texto no cabe en su campo de %1 caracteres de la "
+                                        "copia de seguridad: %2"),
+                         QStringLiteral("Testua ez da sartzen segurtasun kopiaren %1 "
+                                        "karaktereko eremuan: %2"))
+                    .arg(FormatoZEL::kAnchoClave)
+                    .arg(runtime::trim(strClave)));
+            return false;
+        }
+        if (m_colFicheros.size() > FormatoZEL::kMaxMiembros)
+            runtime::raise(runtime::err::Overflow);
+
+        const QString strDatos = oTemporales.add(strNuevoTemporal());
+
+        QString strElegido;
+        {
+            F_GUARDAR frmGuardar(QApplication::activeWindow());
+            frmGuardar.strIdioma = strIdioma;
+            frmGuardar.strPathDefecto = platform::path::native(strRuta);
+            frmGuardar.strArchivoDefecto = strNombreDefecto();
+            frmGuardar.exec();
+            if (frmGuardar.booAceptar)
+                strElegido = frmGuardar.strArchivoEscogido();
+            else
+                p_booCancelado = true;
+        }
+        if (p_booCancelado)
+            return true;
+
+        strElegido = platform::path::native(strElegido);
+        // An existing copy is replaced only when the user says so.
+        if (KOV_FIC::booExisteRuta(strElegido)) {
+            const QString strPregunta =
+                strTexto(QStringLiteral("Ya existe el fichero %1. ¿Desea sustituirlo?"),
+                         QStringLiteral("%1 fitxategia badago lehendik. Ordeztu nahi duzu?"))
+                    .arg(strElegido);
+            if (platform::messages().show(platform::Icon::Question, platform::Buttons::YesNo,
+                                          kTituloZEL, strPregunta) != platform::Answer::Yes) {
+                p_booCancelado = true;
+                return true;
+            }
+        }
+        p_strFichero = strElegido;
+
+        CursorEspera oCursor;
+        bool booOK = true;
+        m_colMiembros.clear();
+        externals::clsCompresorPkware oCompresor;
+        for (const Fichero &oFichero : m_colFicheros) {
+            const QString strOrigen = strRutaMiembro(oFichero.SUBRUTINA, oFichero.NOMBRE);
+            const QString strComprimido = oTemporales.add(strNuevoTemporal());
+            if (!oCompresor.bPKWCompress(strOrigen, strComprimido)) {
+                platform::showInformation(
+                    kTituloZEL, strTexto(QStringLiteral("No se ha podido comprimir el fichero"),
+                                         QStringLiteral("Fitxategia ezin izan da konprimatu")));
+                booOK = false;
+                break;
+            }
+            RellenarCabeceras(oFichero, strComprimido, strOrigen);
+            if (!AgregarFicheroBinario(strDatos, strComprimido)) {
+                booOK = false;
+                break;
+            }
+            oTemporales.borrar(strComprimido);
+        }
+        if (!booOK)
+            return false;
+
+        if (runtime::trim(p_strFichero).isEmpty())
+            return false;
+
+        // The copy is written and verified under a temporary name beside its place, and
+        // takes the chosen name only when it has proved sound.
+        const QString strCarpeta = platform::path::folderOf(p_strFichero);
+        const QString strNuevo = oTemporales.add(
+            strCarpeta.isEmpty() ? QString()
+                                 : platform::tempFileName(strCarpeta, QStringLiteral("ZEL")));
+        if (strNuevo.isEmpty()) {
+            MostrarError(QStringLiteral("Crear fichero"),
+                         runtime::Error(runtime::err::PathNotFound));
+            p_strFichero.clear();
+            return false;
+        }
+        if (!booCrearFichero(strNuevo, strDatos)) {
+            p_strFichero.clear();
+            return false;
+        }
+        if (!booComprobarCopiaSeguridad(strNuevo))
+            return false;
+        igualarPermisos(strNuevo, p_strFichero);
+        const QString strError = strRenombrar(strNuevo, p_strFichero);
+        if (!strError.isEmpty()) {
+            platform::showInformation(QStringLiteral("Crear fichero"), strError);
+            p_strFichero.clear();
+            return false;
+        }
+        return true;
+    } catch (const std::exception &e) {
+        MostrarError(strTitulo, e);
+    }
+    return false;
+}
+
+void clsGestorCopiaSeguridad::RellenarCabeceras(const Fichero &p_oFichero,
+                                                const QString &p_strComprimido,
+                                                const QString &p_strOrigen)
+{
+    Miembro oMiembro;
+    oMiembro.SUBRUTINA = p_oFichero.SUBRUTINA;
+    oMiembro.NOMBRE = p_oFichero.NOMBRE;
+    oMiembro.TAMCOMP = lngTamano(p_strComprimido);
+    oMiembro.TAMORIG = lngTamano(p_strOrigen);
+    m_colMiembros.append(oMiembro);
+}
+
+bool clsGestorCopiaSeguridad::AgregarFicheroBinario(const QString &p_strDestino,
+                                                    const QString &p_strOrigen)
+{
+    try {
+        QFile oDestino(p_strDestino);
+        if (!oDestino.open(QIODevice::WriteOnly | QIODevice::Append))
+            runtime::raise(runtime::err::PathFileAccess);
+        anadirFichero(oDestino, p_strOrigen);
+        oDestino.close();
+        if (oDestino.error() != QFileDevice::NoError)
+            runtime::raise(runtime::err::DiskFull);
+        return true;
+    } catch (const std::exception &e) {
+        MostrarError(QStringLiteral("Agregar fichero binario"), e);
+    }
+    return false;
+}
+
+bool clsGestorCopiaSeguridad::booCrearFichero(const QString &p_strFichero,
+                                              const QString &p_strDatos)
+{
+    try {
+        if (runtime::trim(p_strFichero).isEmpty())
+            return false;
+        QString strLinea;
+        const int intMiembros = int(m_colFicheros.size());
+        // Every value was checked against its field when it was added; a size that has
+        // outgrown its field since is refused here rather than cut.
+        if (!FormatoZEL::booLineaCabecera(strClave, QDateTime::currentDateTime(), intMiembros,
+                                          strLinea))
+            runtime::raise(runtime::err::Overflow);
+        QByteArray bytCabecera = platform::toAnsi(strLinea) + "\r\n";
+        for (const Miembro &oMiembro : m_colMiembros) {
+            if (!FormatoZEL::booLineaMiembro(oMiembro.SUBRUTINA, oMiembro.NOMBRE, oMiembro.TAMCOMP,
+                                             oMiembro.TAMORIG, strLinea)) {
+                platform::showInformation(
+                    QStringLiteral("Crear fichero"),
+                    strTexto(QStringLiteral("El fichero es demasiado grande para la copia de "
+                                            "seguridad: %1"),
+                             QStringLiteral("Fitxategia handiegia da segurtasun kopiarako: %1"))
+                        .arg(runtime::trim(oMiembro.NOMBRE)));
+                return false;
+            }
+            bytCabecera += platform::toAnsi(strLinea) + "\r\n";
+        }
+
+        QFile oFichero(p_strFichero);
+        if (!oFichero.open(QIODevice::ReadWrite | QIODevice::Truncate))
+            runtime::raise(runtime::err::PathFileAccess);
+        escribir(oFichero, bytCabecera);
+        if (!oFichero.flush())
+            runtime::raise(runtime::err::DiskFull);
+        const qint64 lngLongitud = oFichero.size();
+        if (!oFichero.seek(0))
+            runtime::raise(runtime::err::DeviceIO);
+        escribir(oFichero, FormatoZEL::bytCampoLongitud(lngLongitud));
+        if (!oFichero.seek(lngLongitud))
+            runtime::raise(runtime::err::DeviceIO);
+        if (!booConcatenarFicheros(oFichero, p_strDatos))
+            return false;
+        grabarEnDisco(oFichero);
+        oFichero.close();
+        return true;
+    } catch (const std::exception &e) {
+        MostrarError(QStringLiteral("Crear fichero"), e);
+    }
+    return false;
+}
+
+bool clsGestorCopiaSeguridad::booConcatenarFicheros(QFile &p_oDestino, const QString &p_strOrigen)
+{
+    try {
+        anadirFichero(p_oDestino, p_strOrigen);
+        return true;
+    } catch (const std::exception &e) {
+        MostrarError(QStringLiteral("Concatenar Ficheros"), e);
+    }
+    return false;
+}
+
+bool clsGestorCopiaSeguridad::booRecuperarCabeceras(const QString &p_strFichero)
+{
+    try {
+        m_colMiembros.clear();
+        m_lngBytesCabecera = 0;
+        QFile oFichero(platform::path::native(p_strFichero));
+        if (!oFichero.open(QIODevice::ReadOnly))
+            runtime::raise(runtime::err::FileNotFound);
+        FormatoZEL::Cabecera oCabecera;
+        const int intResultado = FormatoZEL::intLeerCabecera(oFichero, strClave, oCabecera);
+        if (intResultado == FormatoZEL::kClaveDistinta) {
+            platform::showInformation(
+                kTituloClave, QStringLiteral("La clave no coincide con la de ésta copia de ") +
+                                  QStringLiteral("seguridad (") + strClave + QLatin1Char(')'));
+            return false;
+        }
+        if (intResultado != 0)
+            runtime::raise(intResultado);
+        for (const FormatoZEL::Miembro &oLeido : oCabecera.colMiembros) {
+            Miembro oMiembro;
+            oMiembro.SUBRUTINA = oLeido.SUBRUTINA;
+            oMiembro.NOMBRE = oLeido.NOMBRE;
+            if (!FormatoZEL::booLeerNumero(oLeido.TAMCOMP, oMiembro.TAMCOMP) ||
+                !FormatoZEL::booLeerNumero(oLeido.TAMORIG, oMiembro.TAMORIG))
+                runtime::raise(runtime::err::TypeMismatch);
+            m_colMiembros.append(oMiembro);
+        }
+        m_lngBytesCabecera = oCabecera.lngBytes;
+        return true;
+    } catch (const std::exception &e) {
+        MostrarError(QStringLiteral("Recuperar cabeceras"), e);
+    }
+    return false;
+}
+
+bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString &p_strFichero, Modo p_modo)
+{
+    try {
+        Temporales oTemporales;
+        QFile oFichero(platform::path::native(p_strFichero));
+        if (!oFichero.open(QIODevice::ReadOnly))
+            runtime::raise(runtime::err::FileNotFound);
+        qint64 lngPosicion = 0;
+        if (!FormatoZEL::booLeerNumero(QString::fromLatin1(oFichero.read(10)), lngPosicion) ||
+            lngPosicion != m_lngBytesCabecera)
+            runtime::raise(runtime::err::TypeMismatch);
+
+        // Every member must be one of the listed files before anything is expanded.
+        QStringList colVivos;
+        for (const Miembro &oMiembro : m_colMiembros) {
+            QString strVivo;
+            if (!booRutaEsperada(oMiembro.SUBRUTINA, oMiembro.NOMBRE, strVivo)) {
+                platform::showInformation(
+                    kTituloClave,
+                    strTexto(QStringLiteral("La copia de seguridad contiene un fichero que no "
+                                            "se puede restaurar: %1"),
+                             QStringLiteral("Segurtasun kopiak berreskuratu ezin den fitxategi "
+                                            "bat dauka: %1"))
+                        .arg(runtime::trim(oMiembro.NOMBRE)));
+                return false;
+            }
+            colVivos.append(strVivo);
+        }
+
+        // An expanded member that has not taken its live file's place is deleted with the
+        // other temporary files, also when a run-time error ends the loop.
+        QList<Expandido> colExpandidos;
+        for (qsizetype i = 0; i < m_colMiembros.size(); ++i) {
+            const Miembro &oMiembro = m_colMiembros.at(i);
+            const qint64 n = oMiembro.TAMCOMP;
+            if (lngPosicion + n > oFichero.size())
+                runtime::raise(runtime::err::InputPastEnd);
+            const QString strComprimido = oTemporales.add(strNuevoTemporal());
+            {
+                if (!oFichero.seek(lngPosicion))
+                    runtime::raise(runtime::err::InputPastEnd);
+                const QByteArray bytFlujo = oFichero.read(n);
+                if (bytFlujo.size() != n)
+                    runtime::raise(runtime::err::InputPastEnd);
+                QFile oComprimido(strComprimido);
+                if (!oComprimido.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    runtime::raise(runtime::err::PathFileAccess);
+                escribir(oComprimido, bytFlujo);
+                oComprimido.close();
+                lngPosicion += n;
+            }
+            bool booOK;
+            if (p_modo == Modo::Comprobar) {
+                booOK = booCompararBD(strComprimido, colVivos.at(i));
+            } else {
+                Expandido oExpandido;
+                booOK = booDescomprimirFichero(colVivos.at(i), strComprimido, oMiembro.TAMORIG,
+                                               oExpandido);
+                if (booOK) {
+                    oTemporales.add(oExpandido.strTemporal);
+                    colExpandidos.append(oExpandido);
+                }
+            }
+            oTemporales.borrar(strComprimido);
+            if (!booOK)
+                return false;
+        }
+        return p_modo == Modo::Comprobar || booSustituirFicheros(colExpandidos);
+    } catch (const std::exception &e) {
+        MostrarError(QStringLiteral("Recomponer ficheros"), e);
+    }
+    return false;
+}
+
+bool clsGestorCopiaSeguridad::booCompararBD(const QString &p_strComprimido,
+                                            const QString &p_strVivo)
+{
+    try {
+        Temporales oTemporales;
+        const QString strExpandido = oTemporales.add(strNuevoTemporal());
+        if (!externals::clsCompresorPkware().bPKWExtract(p_strComprimido, strExpandido))
+            return false;
+        return KOV_FIC::booCompararFicheros(strExpandido, p_strVivo);
+    } catch (const std::exception &e) {
+        MostrarError(QStringLiteral("CompararBD"), e);
+    }
+    return false;
+}
+
+bool clsGestorCopiaSeguridad::booComprobarCopiaSeguridad(const QString &p_strFichero)
+{
+    try {
+        m_colMiembros.clear();
+        return booRecuperarCabeceras(p_strFichero) &&
+               booRecomponerFicheros(p_strFichero, Modo::Comprobar);
+    } catch (const std::exception &e) {
+        MostrarError(QStringLiteral("Comprobar Copia Seguridad"), e);
+    }
+    return false;
+}
+
+bool clsGestorCopiaSeguridad::booRestaurar(bool &p_booCancelado)
+{
+    p_booCancelado = false;
+    try {
+        // Without a base folder the members would land at the file system's root.
+        if (runtime::trim(strRuta).isEmpty())
+            runtime::raise(runtime::err::PathNotFound);
+
+        QString strElegido;
+        {
+            F_ELEGIR frmElegir(QApplication::activeWindow());
+            frmElegir.strIdioma = strIdioma;
+            frmElegir.strPathDefecto = platform::path::native(strRuta);
+            frmElegir.AddExtension(QStringLiteral("*") + QStringLiteral(".ZEL"),
+                                   QStringLiteral("Copia de seguridad"),
+                                   QStringLiteral("Segurtasun  kopia"));
+            frmElegir.exec();
+            if (frmElegir.booAceptar)
+                strElegido = frmElegir.strArchivoEscogido();
+            else
+                p_booCancelado = true;
+        }
+        if (p_booCancelado)
+            return true;
+
+        CursorEspera oCursor;
+        if (runtime::trim(strElegido).isEmpty())
+            return false;
+        if (!booRecuperarCabeceras(strElegido))
+            return false;
+        return booRecomponerFicheros(strElegido, Modo::Restaurar);
+    } catch (const std::exception &e) {
+        MostrarError(QStringLiteral("Restaurar"), e);
+    }
+    return false;
+}
+
+// Expands a member beside its live file; the live file itself is not touched here.
+bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString &p_strVivo,
+                                                     const QString &p_strComprimido,
+                                                     qint64 p_lngTamOrig, Expandido &p_oExpandido)
+{
+    try {
+        const QString strCarpeta = platform::path::folderOf(p_strVivo);
+        const QString strTemporal = strCarpeta.isEmpty()
+                                        ? QString()
+                                        : platform::tempFileName(strCarpeta, QStringLiteral("ZEL"));
+        // A member counts as whole only when it expands and gives back its recorded length.
+        const bool booOK =
+            !strTemporal.isEmpty() &&
+            externals::clsCompresorPkware().bPKWExtract(p_strComprimido, strTemporal) &&
+            QFileInfo(strTemporal).size() == p_lngTamOrig;
+        if (!booOK) {
+            if (!strTemporal.isEmpty())
+                KOV_FIC::booBorrarFichero(strTemporal);
+            platform::showInformation(
+                kTituloZEL, strTexto(QStringLiteral("No se ha podido descomprimir el fichero"),
+                                     QStringLiteral("Fitxategia ezin izan da deskonprimatu")));
+            return false;
+        }
+        p_oExpandido.strVivo = p_strVivo;
+        p_oExpandido.strTemporal = strTemporal;
+        p_oExpandido.booExistia = KOV_FIC::booExisteRuta(p_strVivo);
+        return true;
+    } catch (const std::exception &e) {
+        MostrarError(kTituloDescomprimir, e);
+    }
+    return false;
+}
+
+QString clsGestorCopiaSeguridad::strCopiaBak(const QString &p_strVivo) const
+{
+    const QString strCarpeta = KOV_FIC::strExtraerRuta(p_strVivo);
+    KOV_FIC::CrearCarpeta(strCarpeta + QStringLiteral("_bak"));
+    const QString strBase =
+        strCarpeta + QStringLiteral("_bak/") + KOV_FIC::strExtraerNombreSinExtension(p_strVivo);
+    for (int i = 1; i <= 32767; ++i) {
+        const QString strCandidato = strBase + QString::number(i) + QStringLiteral(".BAK");
+        if (!KOV_FIC::booExisteRuta(strCandidato))
+            return strCandidato;
+    }
+    runtime::raise(runtime::err::FileExists);
+}
+
+// Keeps a numbered copy of every live file, then puts every expanded member in its place.
+// A failure on the way puts back the files already replaced.
+bool clsGestorCopiaSeguridad::booSustituirFicheros(QList<Expandido> &p_colExpandidos)
+{
+    const auto deshacer = [&] {
+        for (Expandido &oExpandido : p_colExpandidos) {
+            if (oExpandido.booSustituido) {
+                if (oExpandido.booExistia) {
+                    const QString strCarpeta = platform::path::folderOf(oExpandido.strVivo);
+                    const QString strVuelta =
+                        platform::tempFileName(strCarpeta, QStringLiteral("ZEL"));
+                    QFile::remove(strVuelta);
+                    if (!strVuelta.isEmpty() && QFile::copy(oExpandido.strCopiaBak, strVuelta)) {
+                        igualarPermisos(strVuelta, oExpandido.strVivo);
+                        if (strRenombrar(strVuelta, oExpandido.strVivo).isEmpty())
+                            oExpandido.booSustituido = false;
+                        else
+                            QFile::remove(strVuelta);
+                    }
+                } else if (QFile::remove(oExpandido.strVivo)) {
+                    oExpandido.booSustituido = false;
+                }
+            }
+        }
+        // A numbered copy stays only where it is still the one place of the old contents.
+        for (const Expandido &oExpandido : p_colExpandidos) {
+            if (!oExpandido.strCopiaBak.isEmpty() && !oExpandido.booSustituido)
+                QFile::remove(oExpandido.strCopiaBak);
+        }
+    };
+    try {
+        for (Expandido &oExpandido : p_colExpandidos) {
+            if (!oExpandido.booExistia)
+                continue;
+            const QString strCopia = strCopiaBak(oExpandido.strVivo);
+            if (!QFile::copy(oExpandido.strVivo, strCopia)) {
+                QFile::remove(strCopia);
+                platform::showInformation(kTituloDescomprimir, runtime::standardDescription(
+                                                                   runtime::err::PathFileAccess));
+                deshacer();
+                return false;
+            }
+            oExpandido.strCopiaBak = strCopia;
+        }
+        for (Expandido &oExpandido : p_colExpandidos) {
+            igualarPermisos(oExpandido.strTemporal, oExpandido.strVivo);
+            const QString strError = strRenombrar(oExpandido.strTemporal, oExpandido.strVivo);
+            if (!strError.isEmpty()) {
+                platform::showInformation(kTituloDescomprimir, strError);
+                deshacer();
+                return false;
+            }
+            oExpandido.booSustituido = true;
+        }
+        return true;
+    } catch (const std::exception &e) {
+        MostrarError(kTituloDescomprimir, e);
+        deshacer();
+    }
+    return false;
+}
+
+} // namespace backup

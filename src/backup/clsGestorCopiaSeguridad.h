@@ -1,0 +1,90 @@
+#pragma once
+
+#include "backup/FormatoZEL.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+class QFile;
+
+namespace backup {
+
+// Saves a list of the program's files into one backup copy file, proves it sound by
+// expanding every member again, and puts the members of a chosen copy back over the live
+// files, keeping a numbered copy of every file it replaces. One instance, one operation.
+class clsGestorCopiaSeguridad
+{
+public:
+    QString strClave;         // kind identifier, at most 40 characters
+    QString strRuta;          // base folder of every member
+    QString strModelo;        // shown in the proposed file name
+    int16_t intEjercicio = 0; // shown in the proposed file name
+    QString strIdioma = QStringLiteral("C");
+
+    // Adds a file to save (and, before a restore, a file a copy may put back). False when
+    // the subfolder or name does not fit its field or is not a plain name.
+    bool booAgregarFichero(const QString &p_strSubRuta, const QString &p_strArchivo);
+    // Asks for the copy's name, writes it under a temporary name, verifies it and only then
+    // gives it the chosen name. p_strFichero: the chosen path, empty when the copy could
+    // not be written, untouched on cancel.
+    bool booSalvar(QString &p_strFichero, bool &p_booCancelado);
+    // Asks for a copy and puts back the listed files it holds; a failure leaves every live
+    // file as it was.
+    bool booRestaurar(bool &p_booCancelado);
+
+private:
+    struct Fichero
+    {
+        QString SUBRUTINA;
+        QString NOMBRE;
+    };
+    struct Miembro
+    {
+        QString SUBRUTINA;
+        QString NOMBRE;
+        qint64 TAMCOMP = 0;
+        qint64 TAMORIG = 0;
+    };
+    // A member expanded beside its live file, waiting to replace it.
+    struct Expandido
+    {
+        QString strVivo;
+        QString strTemporal;
+        QString strCopiaBak;
+        bool booExistia = false;
+        bool booSustituido = false;
+    };
+    enum class Modo { Comprobar, Restaurar };
+
+    bool booComprobarNombres(const QString &p_strSubRuta, const QString &p_strArchivo,
+                             const QString &p_strTitulo);
+    QString strRutaMiembro(const QString &p_strSubRuta, const QString &p_strNombre) const;
+    bool booRutaEsperada(const QString &p_strSubRuta, const QString &p_strNombre,
+                         QString &p_strVivo) const;
+    QString strNombreDefecto() const;
+    void RellenarCabeceras(const Fichero &p_oFichero, const QString &p_strComprimido,
+                           const QString &p_strOrigen);
+    bool AgregarFicheroBinario(const QString &p_strDestino, const QString &p_strOrigen);
+    bool booCrearFichero(const QString &p_strFichero, const QString &p_strDatos);
+    bool booConcatenarFicheros(QFile &p_oDestino, const QString &p_strOrigen);
+    bool booRecuperarCabeceras(const QString &p_strFichero);
+    bool booRecomponerFicheros(const QString &p_strFichero, Modo p_modo);
+    bool booCompararBD(const QString &p_strComprimido, const QString &p_strVivo);
+    bool booComprobarCopiaSeguridad(const QString &p_strFichero);
+    bool booDescomprimirFichero(const QString &p_strVivo, const QString &p_strComprimido,
+                                qint64 p_lngTamOrig, Expandido &p_oExpandido);
+    bool booSustituirFicheros(QList<Expandido> &p_colExpandidos);
+    QString strCopiaBak(const QString &p_strVivo) const;
+    QString strTexto(const QString &p_strCas, const QString &p_strEus) const;
+
+    QList<Fichero> m_colFicheros;
+    QList<Miembro> m_colMiembros;
+    qint64 m_lngBytesCabecera = 0;
+};
+
+// Joins two parts of a member's path with one separator: both stripped of outer blanks,
+// one leading separator of the second removed. Letter case is kept.
+QString strComponerRutaCopia(const QString &p_strParte1, const QString &p_strParte2);
+
+} // namespace backup

@@ -1,0 +1,595 @@
+#include "DialogDriver.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+#include "backup/F_ELEGIR.h"
+#include "backup/F_GUARDAR.h"
+#include "backup/FolderTree.h"
+#include "backup/clsGestorCopiaSeguridad.h"
+#include "platform/MessageService.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace backup;
+
+Q_DECLARE_METATYPE(platform::Answer)
+
+namespace {
+
+const QString kClave = QStringLiteral("COP_110/111_2004");
+
+QPushButton *cmd(QWidget &w, int i)
+{
+    return w.findChild<QPushButton *>(QStringLiteral("cmd_%1").arg(i));
+}
+
+// Answers the save chooser with a folder and a typed name; `after` runs once the window
+// has closed but before the manager goes on.
+void answerSave(const QString &folder, const QString &name, std::function<void()> after = {})
+{
+    whenModal<F_GUARDAR>([=](F_GUARDAR &w) {
+        w.findChild<FolderTree *>("Carpeta")->setPath(folder);
+        auto *txt = w.findChild<QLineEdit *>("txtArchivo");
+        txt->clear();
+        QTest::keyClicks(txt, name);
+        QTest::mouseClick(cmd(w, 0), Qt::LeftButton);
+        if (after)
+            after();
+    });
+}
+
+void cancelSave()
+{
+    whenModal<F_GUARDAR>([](F_GUARDAR &w) { QTest::mouseClick(cmd(w, 1), Qt::LeftButton); });
+}
+
+// Answers the restore chooser with a file; the warning is answered by the recorder.
+void answerRestore(const QString &file)
+{
+    whenModal<F_ELEGIR>([=](F_ELEGIR &w) {
+        w.findChild<FolderTree *>("Carpeta")->setPath(QFileInfo(file).absolutePath());
+        auto *list = w.findChild<QListWidget *>("Archivo");
+        const auto found = list->findItems(QFileInfo(file).fileName(), Qt::MatchExactly);
+        if (found.isEmpty()) {
+            QTest::mouseClick(cmd(w, 1), Qt::LeftButton);
+            return;
+        }
+        list->setCurrentItem(found.first());
+        QTest::mouseClick(cmd(w, 0), Qt::LeftButton);
+    });
+}
+
+QByteArray randomBytes(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(size);
+    for (char &c : bytes)
+        c = char(generator.bounded(256));
+    return bytes;
+}
+
+// Every file under a folder with its contents, to prove that nothing changed.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out.insert(QDir(folder).relativeFilePath(path), testsupport::readFile(path));
+    }
+    return out;
+}
+
+} // namespace
+
+class tst_clsGestorCopiaSeguridad : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Work
+    {
+        QTemporaryDir root;
+        QString live() const { return root.filePath("trabajo"); }
+        QString copies() const { return root.filePath("copias"); }
+        Work()
+        {
+            QDir(root.path()).mkpath("trabajo/SUB");
+            QDir(root.path()).mkpath("copias");
+        }
+    };
+
+    static void prepare(clsGestorCopiaSeguridad &g, const QString &ruta,
+                        const QList<QPair<QString, QString>> &files)
+    {
+        g.strIdioma = QStringLiteral("C");
+        g.strClave = kClave;
+        g.strModelo = QStringLiteral("110");
+        g.intEjercicio = 2004;
+        g.strRuta = ruta;
+        for (const auto &f : files)
+            QVERIFY(g.booAgregarFichero(f.first, f.second));
+    }
+
+    // Saves the listed files of `ruta` into copias/<name>.ZEL; answers the copy's path.
+    static QString save(const Work &w, const QList<QPair<QString, QString>> &files,
+                        const QString &name = QStringLiteral("copia"))
+    {
+        clsGestorCopiaSeguridad g;
+        prepare(g, w.live(), files);
+        answerSave(w.copies(), name);
+        QString path;
+        bool cancelled = true;
+        if (!g.booSalvar(path, cancelled) || cancelled)
+            return QString();
+        return path;
+    }
+
+    static bool restore(const Work &w, const QString &copy,
+                        const QList<QPair<QString, QString>> &files, bool *cancelled = nullptr,
+                        const QString &ruta = QString())
+    {
+        clsGestorCopiaSeguridad g;
+        prepare(g, ruta.isEmpty() ? w.live() : ruta, files);
+        answerRestore(copy);
+        bool c = true;
+        const bool ok = g.booRestaurar(c);
+        if (cancelled)
+            *cancelled = c;
+        return ok;
+    }
+
+    const QList<QPair<QString, QString>> kThree = {
+        {QString(), QStringLiteral("QZ110_BDE.mdb")},
+        {QStringLiteral("SUB"), QStringLiteral("Binario.dat")},
+        {QString(), QStringLiteral("vacio.txt")}};
+
+    static void writeThree(const Work &w, const QByteArray &text, const QByteArray &binary)
+    {
+        QVERIFY(testsupport::writeFile(w.live() + "/QZ110_BDE.mdb", text));
+        QVERIFY(testsupport::writeFile(w.live() + "/SUB/Binario.dat", binary));
+        QVERIFY(testsupport::writeFile(w.live() + "/vacio.txt", QByteArray()));
+    }
+
+    static QStringList tempLeftovers(const QString &folder)
+    {
+        return QDir(folder).entryList({"ZEL*.TMP"}, QDir::Files);
+    }
+
+    QTemporaryDir m_temp;
+
+private Q_SLOTS:
+    // A temporary folder of the test's own, to see that every temporary file goes away.
+    void initTestCase()
+    {
+        QVERIFY(m_temp.isValid());
+        qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
+        QCOMPARE(QDir::tempPath(), m_temp.path());
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(QDir(m_temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    void saveThenRestore_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("binary");
+        QByteArray text;
+        for (int i = 0; i < 2000; ++i)
+            text += "R01;B12345678;Declaración 110 periodo 1T;" + QByteArray::number(i) + "\r\n";
+        QTest::newRow("small") << QByteArray("hola\r\n") << QByteArray("\x00\xff\x01", 3);
+        QTest::newRow("larger") << text << randomBytes(300000);
+    }
+
+    void saveThenRestore()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, binary);
+        Work w;
+        writeThree(w, text, binary);
+        platform::ScopedMessageRecorder recorder;
+        const QString copy = save(w, kThree);
+        QCOMPARE(copy, w.copies() + "/copia.ZEL");
+        QVERIFY2(recorder->messages().empty(), qPrintable(recorder->texts().join('|')));
+
+        // Change every live file, then put the copy back.
+        writeThree(w, "otro", "otro binario");
+        QVERIFY(restore(w, copy, kThree));
+        QVERIFY2(recorder->texts() ==
+                     QStringList{QStringLiteral(
+                         "Al restaurar la copia de seguridad perderá todos los datos que tiene "
+                         "en el programa en este momento , siendo sustituidos por los de la "
+                         "copia de seguridad. ¿Desea continuar?")},
+                 qPrintable(recorder->texts().join('|')));
+        QCOMPARE(testsupport::readFile(w.live() + "/QZ110_BDE.mdb"), text);
+        QCOMPARE(testsupport::readFile(w.live() + "/SUB/Binario.dat"), binary);
+        QVERIFY(QFileInfo::exists(w.live() + "/vacio.txt"));
+        QCOMPARE(QFileInfo(w.live() + "/vacio.txt").size(), 0);
+        // The replaced contents are kept beside each file.
+        QCOMPARE(testsupport::readFile(w.live() + "/_bak/QZ110_BDE1.BAK"), QByteArray("otro"));
+        QCOMPARE(testsupport::readFile(w.live() + "/SUB/_bak/Binario1.BAK"),
+                 QByteArray("otro binario"));
+        QVERIFY(tempLeftovers(w.live()).isEmpty());
+        QVERIFY(tempLeftovers(w.copies()).isEmpty());
+    }
+
+    // The main program's copy: one member, a 185-byte header, the stream right after it.
+    void layoutOfTheWrittenCopy()
+    {
+        Work w;
+        const QByteArray db = randomBytes(4000);
+        QVERIFY(testsupport::writeFile(w.live() + "/QZ110_BDE.mdb", db));
+        platform::ScopedMessageRecorder recorder;
+        const QString copy = save(w, {{QString(), QStringLiteral("QZ110_BDE.mdb")}},
+                                  QStringLiteral("Copia Seguridad 110 2004"));
+        QCOMPARE(copy, w.copies() + "/Copia Seguridad 110 2004.ZEL");
+        const QByteArray bytes = testsupport::readFile(copy);
+        QVERIFY(bytes.size() > 185);
+        const QByteArray header = bytes.left(185);
+        const QRegularExpression line1(
+            QStringLiteral("^185       COP_110/111_2004                        "
+                           "\\d\\d/\\d\\d/\\d\\d\\d\\d  \\d\\d:\\d\\d:\\d\\d  "
+                           "Comentario                              1     \r\n$"));
+        QVERIFY2(line1.match(QString::fromLatin1(header.left(120))).hasMatch(),
+                 header.left(120).constData());
+        const qint64 tamComp = bytes.size() - 185;
+        const QByteArray line2 = QByteArray(30, ' ') + "QZ110_BDE.mdb  " +
+                                 QByteArray::number(tamComp).leftJustified(9, ' ') +
+                                 QByteArray("4000").leftJustified(9, ' ') + "\r\n";
+        QCOMPARE(header.mid(120), line2);
+        // The stream starts at offset 185 with the header of a type 1, 4096-byte DCL stream.
+        QCOMPARE(int(uchar(bytes.at(185))), 1);
+        QCOMPARE(int(uchar(bytes.at(186))), 6);
+    }
+
+    void emptyListWritesABareHeader()
+    {
+        Work w;
+        platform::ScopedMessageRecorder recorder;
+        const QString copy = save(w, {});
+        QVERIFY(!copy.isEmpty());
+        const QByteArray bytes = testsupport::readFile(copy);
+        QCOMPARE(bytes.size(), 120);
+        QVERIFY(bytes.startsWith("120       "));
+        QVERIFY(bytes.endsWith("0     \r\n"));
+    }
+
+    void cancellingTheSave()
+    {
+        Work w;
+        clsGestorCopiaSeguridad g;
+        prepare(g, w.live(), {{QString(), QStringLiteral("QZ110_BDE.mdb")}});
+        cancelSave();
+        QString path = QStringLiteral("caller's value");
+        bool cancelled = false;
+        QVERIFY(g.booSalvar(path, cancelled));
+        QVERIFY(cancelled);
+        QCOMPARE(path, QStringLiteral("caller's value"));
+        QVERIFY(QDir(w.copies()).isEmpty());
+    }
+
+    void anExistingCopyIsReplacedOnlyWhenConfirmed_data()
+    {
+        QTest::addColumn<platform::Answer>("answer");
+        QTest::newRow("no") << platform::Answer::No;
+        QTest::newRow("yes") << platform::Answer::Yes;
+    }
+
+    void anExistingCopyIsReplacedOnlyWhenConfirmed()
+    {
+        QFETCH(platform::Answer, answer);
+        Work w;
+        QVERIFY(testsupport::writeFile(w.live() + "/QZ110_BDE.mdb", "datos"));
+        QVERIFY(testsupport::writeFile(w.copies() + "/copia.ZEL", "copia anterior"));
+        platform::ScopedMessageRecorder recorder;
+        recorder->script(answer);
+        clsGestorCopiaSeguridad g;
+        prepare(g, w.live(), {{QString(), QStringLiteral("QZ110_BDE.mdb")}});
+        answerSave(w.copies(), QStringLiteral("copia"));
+        QString path = QStringLiteral("caller's value");
+        bool cancelled = false;
+        QVERIFY(g.booSalvar(path, cancelled));
+        QCOMPARE(recorder->messages().size(), size_t(1));
+        QCOMPARE(recorder->messages().front().buttons, platform::Buttons::YesNo);
+        QCOMPARE(recorder->messages().front().text,
+                 "Ya existe el fichero " + w.copies() + "/copia.ZEL. ¿Desea sustituirlo?");
+        if (answer == platform::Answer::No) {
+            QVERIFY(cancelled);
+            QCOMPARE(path, QStringLiteral("caller's value"));
+            QCOMPARE(testsupport::readFile(w.copies() + "/copia.ZEL"),
+                     QByteArray("copia anterior"));
+        } else {
+            QVERIFY(!cancelled);
+            QCOMPARE(path, w.copies() + "/copia.ZEL");
+            QVERIFY(testsupport::readFile(path).startsWith("185       COP_110/111_2004"));
+        }
+        QCOMPARE(QDir(w.copies()).entryList(QDir::Files), QStringList{"copia.ZEL"});
+    }
+
+    void aMissingSourceIsNotSaved()
+    {
+        Work w;
+        platform::ScopedMessageRecorder recorder;
+        clsGestorCopiaSeguridad g;
+        prepare(g, w.live(), {{QString(), QStringLiteral("QZ110_BDE.mdb")}});
+        answerSave(w.copies(), QStringLiteral("copia"));
+        QString path;
+        bool cancelled = true;
+        QVERIFY(!g.booSalvar(path, cancelled));
+        QVERIFY(!cancelled);
+        QCOMPARE(path, w.copies() + "/copia.ZEL");
+        QCOMPARE(recorder->texts(), QStringList{"No se ha podido comprimir el fichero"});
+        QCOMPARE(recorder->titles(), QStringList{"ZEL"});
+        QVERIFY(QDir(w.copies()).isEmpty());
+    }
+
+    void aCopyThatCannotBeWrittenEmptiesThePath()
+    {
+        Work w;
+        QVERIFY(testsupport::writeFile(w.live() + "/QZ110_BDE.mdb", "datos"));
+        const QString gone = w.root.filePath("desaparece");
+        QVERIFY(QDir().mkdir(gone));
+        platform::ScopedMessageRecorder recorder;
+        clsGestorCopiaSeguridad g;
+        prepare(g, w.live(), {{QString(), QStringLiteral("QZ110_BDE.mdb")}});
+        answerSave(gone, QStringLiteral("copia"), [gone] { QDir(gone).removeRecursively(); });
+        QString path;
+        bool cancelled = true;
+        QVERIFY(!g.booSalvar(path, cancelled));
+        QVERIFY(!cancelled);
+        QCOMPARE(path, QString());
+        QCOMPARE(recorder->titles(), QStringList{"Crear fichero"});
+    }
+
+    void tooLongIsRefusedBeforeWriting_data()
+    {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("sub");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("identifier of 41")
+            << QString(41, 'K') << ""
+            << "QZ110_BDE.mdb"
+            << "Salvar fichero"
+            << "El texto no cabe en su campo de 40 caracteres de la copia de seguridad: " +
+                   QString(41, 'K');
+        QTest::newRow("name of 16")
+            << kClave << ""
+            << "QZ110_BDE_2.mdb1"
+            << "Agregar fichero"
+            << "El texto no cabe en su campo de 15 caracteres de la copia de seguridad: "
+               "QZ110_BDE_2.mdb1";
+        QTest::newRow("subfolder of 31")
+            << kClave << QString(31, 'S') << "A"
+            << "Agregar fichero"
+            << "El texto no cabe en su campo de 30 caracteres de la copia de seguridad: " +
+                   QString(31, 'S');
+        QTest::newRow("name with a folder")
+            << kClave << ""
+            << "SUB/A"
+            << "Agregar fichero"
+            << "El texto no es válido en la copia de seguridad: SUB/A";
+        QTest::newRow("subfolder going up")
+            << kClave << "../fuera"
+            << "A"
+            << "Agregar fichero"
+            << "El texto no es válido en la copia de seguridad: ../fuera";
+    }
+
+    void tooLongIsRefusedBeforeWriting()
+    {
+        QFETCH(QString, clave);
+        QFETCH(QString, sub);
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        Work w;
+        QVERIFY(testsupport::writeFile(w.live() + "/QZ110_BDE.mdb", "datos"));
+        platform::ScopedMessageRecorder recorder;
+        clsGestorCopiaSeguridad g;
+        g.strClave = clave;
+        g.strRuta = w.live();
+        const bool added = g.booAgregarFichero(sub, name);
+        if (added) {
+            // The chooser never opens: nothing to answer.
+            QString path = QStringLiteral("caller's value");
+            bool cancelled = true;
+            QVERIFY(!g.booSalvar(path, cancelled));
+            QVERIFY(!cancelled);
+            QCOMPARE(path, QStringLiteral("caller's value"));
+        }
+        QCOMPARE(recorder->titles(), QStringList{title});
+        QCOMPARE(recorder->texts(), QStringList{message});
+        QVERIFY(QDir(w.copies()).isEmpty());
+    }
+
+    // Damaged copies: refused with their message, and no live file changes.
+    void damagedCopiesAreRefused_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("texts");
+        const QString noExpand = QStringLiteral("No se ha podido descomprimir el fichero");
+        const QString claveMsg = QStringLiteral(
+            "La clave no coincide con la de ésta copia de seguridad (COP_110/111_2004)");
+        const QString pastEnd = QStringLiteral("La entrada sobrepasa el final del archivo");
+        QTest::newRow("cut in the last stream")
+            << "truncate-tail" << QStringList{"Recomponer ficheros"} << QStringList{pastEnd};
+        QTest::newRow("cut in the header")
+            << "truncate-header" << QStringList{"Recuperar cabeceras"} << QStringList{pastEnd};
+        QTest::newRow("another kind of copy")
+            << "key" << QStringList{"Restaurar copia de seguridad"} << QStringList{claveMsg};
+        QTest::newRow("a stream length changed")
+            << "tamcomp" << QStringList{"ZEL"} << QStringList{noExpand};
+        QTest::newRow("the second stream's header changed")
+            << "streamheader" << QStringList{"ZEL"} << QStringList{noExpand};
+        QTest::newRow("the second stream's end changed")
+            << "streamend" << QStringList{"ZEL"} << QStringList{noExpand};
+        QTest::newRow("header length changed")
+            << "headerlength" << QStringList{"Recomponer ficheros"}
+            << QStringList{"No coinciden los tipos"};
+        QTest::newRow("a member that was not asked for")
+            << "name" << QStringList{"Restaurar copia de seguridad"}
+            << QStringList{"La copia de seguridad contiene un fichero que no se puede "
+                           "restaurar: ../../evil"};
+    }
+
+    void damagedCopiesAreRefused()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, texts);
+        Work w;
+        const QByteArray text = QByteArray("texto de la base de datos\r\n").repeated(300);
+        const QByteArray binary = randomBytes(20000);
+        writeThree(w, text, binary);
+        const QString copy = save(w, kThree);
+        QVERIFY(!copy.isEmpty());
+        QByteArray bytes = testsupport::readFile(copy);
+        const qint64 header = 120 + 3 * 65;
+        const qint64 tamComp1 = bytes.mid(120 + 45, 9).trimmed().toLongLong();
+        if (damage == "truncate-tail") {
+            bytes.chop(5);
+        } else if (damage == "truncate-header") {
+            bytes.truncate(200);
+        } else if (damage == "key") {
+            bytes.replace(10, 16, "COP_110/111_2003");
+        } else if (damage == "tamcomp") {
+            bytes.replace(120 + 45, 9, QByteArray::number(tamComp1 - 7).leftJustified(9, ' '));
+        } else if (damage == "streamheader") {
+            bytes[header + tamComp1 + 1] = 9; // no such dictionary size
+        } else if (damage == "streamend") {
+            const qint64 tamComp2 = bytes.mid(120 + 65 + 45, 9).trimmed().toLongLong();
+            bytes.replace(header + tamComp1 + tamComp2 - 2, 2, QByteArray(2, '\0'));
+        } else if (damage == "headerlength") {
+            bytes.replace(0, 10, "186       ");
+        } else if (damage == "name") {
+            bytes.replace(120 + 65 + 30, 15, "../../evil     ");
+        }
+        QVERIFY(testsupport::writeFile(copy, bytes));
+
+        // The live files differ from the copy, so that any change would show.
+        writeThree(w, "vivo", "vivo binario");
+        const auto before = snapshot(w.live());
+        platform::ScopedMessageRecorder recorder;
+        bool cancelled = true;
+        QVERIFY(!restore(w, copy, kThree, &cancelled));
+        QVERIFY(!cancelled);
+        // The first box is the chooser's warning.
+        QCOMPARE(recorder->titles().mid(1), titles);
+        QCOMPARE(recorder->texts().mid(1), texts);
+        QCOMPARE(snapshot(w.live()), before);
+    }
+
+    void bakCopiesAreNumbered()
+    {
+        Work w;
+        const QList<QPair<QString, QString>> files = {{QString(), "A.B.MDB"}};
+        QVERIFY(testsupport::writeFile(w.live() + "/A.B.MDB", "uno"));
+        platform::ScopedMessageRecorder recorder;
+        const QString copy = save(w, files);
+        QVERIFY(testsupport::writeFile(w.live() + "/A.B.MDB", "dos"));
+        QVERIFY(restore(w, copy, files));
+        QVERIFY(testsupport::writeFile(w.live() + "/A.B.MDB", "tres"));
+        QVERIFY(restore(w, copy, files));
+        QCOMPARE(testsupport::readFile(w.live() + "/A.B.MDB"), QByteArray("uno"));
+        QCOMPARE(testsupport::readFile(w.live() + "/_bak/A.B1.BAK"), QByteArray("dos"));
+        QCOMPARE(testsupport::readFile(w.live() + "/_bak/A.B2.BAK"), QByteArray("tres"));
+    }
+
+    // Another base folder, without the file: created there, without any copy. The name
+    // keeps the program's own letter case, and the identifier's case does not matter.
+    void restoreIntoAnotherFolder()
+    {
+        Work w;
+        QVERIFY(testsupport::writeFile(w.live() + "/QZ110_BDE.mdb", "datos"));
+        platform::ScopedMessageRecorder recorder;
+        const QString copy = save(w, {{QString(), "QZ110_BDE.mdb"}});
+        const QString other = w.root.filePath("otro");
+        QVERIFY(QDir().mkdir(other));
+
+        clsGestorCopiaSeguridad g;
+        g.strClave = QStringLiteral("cop_110/111_2004");
+        g.strRuta = other;
+        QVERIFY(g.booAgregarFichero(QString(), "qz110_bde.MDB"));
+        answerRestore(copy);
+        bool cancelled = true;
+        QVERIFY(g.booRestaurar(cancelled));
+        QVERIFY(!cancelled);
+        QCOMPARE(QDir(other).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"qz110_bde.MDB"});
+        QCOMPARE(testsupport::readFile(other + "/qz110_bde.MDB"), QByteArray("datos"));
+    }
+
+    void cancellingTheRestore()
+    {
+        Work w;
+        QVERIFY(testsupport::writeFile(w.live() + "/QZ110_BDE.mdb", "datos"));
+        platform::ScopedMessageRecorder recorder;
+        const QString copy = save(w, {{QString(), "QZ110_BDE.mdb"}});
+        QVERIFY(testsupport::writeFile(w.live() + "/QZ110_BDE.mdb", "vivo"));
+        recorder->script(platform::Answer::No); // the warning
+        bool cancelled = false;
+        QVERIFY(restore(w, copy, {{QString(), "QZ110_BDE.mdb"}}, &cancelled));
+        QVERIFY(cancelled);
+        QCOMPARE(testsupport::readFile(w.live() + "/QZ110_BDE.mdb"), QByteArray("vivo"));
+        QVERIFY(!QFileInfo::exists(w.live() + "/_bak"));
+    }
+
+    // The restored file keeps the live file's permissions, not the temporary file's.
+    void restoredFileKeepsItsPermissions()
+    {
+        Work w;
+        const QString db = w.live() + "/QZ110_BDE.mdb";
+        QVERIFY(testsupport::writeFile(db, "datos"));
+        const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                           QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup |
+                           QFileDevice::WriteGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(db, perms));
+        platform::ScopedMessageRecorder recorder;
+        const QString copy = save(w, {{QString(), "QZ110_BDE.mdb"}});
+        QVERIFY(restore(w, copy, {{QString(), "QZ110_BDE.mdb"}}));
+        QCOMPARE(QFile::permissions(db), perms);
+    }
+
+    void aRestoreWithoutABaseFolderIsRefused()
+    {
+        platform::ScopedMessageRecorder recorder;
+        clsGestorCopiaSeguridad g;
+        g.strClave = kClave;
+        QVERIFY(g.booAgregarFichero(QString(), "QZ110_BDE.mdb"));
+        bool cancelled = true;
+        QVERIFY(!g.booRestaurar(cancelled));
+        QVERIFY(!cancelled);
+        QCOMPARE(recorder->titles(), QStringList{"Restaurar"});
+    }
+
+    void basqueMessages()
+    {
+        Work w;
+        platform::ScopedMessageRecorder recorder;
+        clsGestorCopiaSeguridad g;
+        prepare(g, w.live(), {{QString(), "QZ110_BDE.mdb"}});
+        g.strIdioma = QStringLiteral("E");
+        answerSave(w.copies(), QStringLiteral("copia"));
+        QString path;
+        bool cancelled = true;
+        QVERIFY(!g.booSalvar(path, cancelled));
+        QCOMPARE(recorder->texts(), QStringList{"Fitxategia ezin izan da konprimatu"});
+    }
+};
+
+QZ_REGISTER_TEST(tst_clsGestorCopiaSeguridad)
+#include "tst_clsGestorCopiaSeguridad.moc"
