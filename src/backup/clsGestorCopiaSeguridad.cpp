@@ -215,8 +215,7 @@ bool clsGestorCopiaSeguridad::booComprobarNombres(const QString &p_strSubRuta,
                                     "de seguridad: %2"),
                      QStringLiteral("Testua ez da sartzen segurtasun kopiaren %1 karaktereko "
                                     "eremuan: %2"))
-                .arg(intAncho)
-                .arg(runtime::trim(strValor)));
+                .arg(QString::number(intAncho), runtime::trim(strValor)));
         return false;
     };
     const auto noValido = [&](const QString &strValor) {
@@ -293,8 +292,7 @@ bool clsGestorCopiaSeguridad::booSalvar(QString &p_strFichero, bool &p_booCancel
                                         "copia de seguridad: %2"),
                          QStringLiteral("Testua ez da sartzen segurtasun kopiaren %1 "
                                         "karaktereko eremuan: %2"))
-                    .arg(FormatoZEL::kAnchoClave)
-                    .arg(runtime::trim(strClave)));
+                    .arg(QString::number(FormatoZEL::kAnchoClave), runtime::trim(strClave)));
             return false;
         }
         if (m_colFicheros.size() > FormatoZEL::kMaxMiembros)
