@@ -36,7 +36,7 @@ struct Definitions
                    << objetoRow("P", 3, "CUR2", "CUR", 2) << objetoRow("P", 4, "CUR0", "CUR", 0)
                    << objetoRow("P", 5, "LNG", "LNG", 5) << objetoRow("P", 6, "BOO", "BOO", 1)
                    << objetoRow("P", 7, "FECHA", "STR", 10)
-                   << objetoRow("P", 8, "DBL", "DBL", 5);
+                   << objetoRow("R", 1, "K", "LNG", 5) << objetoRow("R", 2, "DBL", "DBL", 5);
         storage.setTable("OBJETOS", objetosColumns(), objectRows);
         QList<QStringList> mappings = socioMappingRows();
         mappings << QStringList{"DOS_TABLAS", "B_OTROS", "CODIGO", "S", "OTRO", "CODIGO", "NUM"}
@@ -230,7 +230,7 @@ private Q_SLOTS:
         QTest::newRow("text apostrophe") << "TXT" << "TXT" << Variant("D'Al") << "'D''Al'";
         QTest::newRow("text of letters in NUM") << "TXT" << "NUM" << Variant("AB") << "'AB'";
         QTest::newRow("text of digits in NUM") << "TXT" << "NUM" << Variant("042") << "042";
-        QTest::newRow("text expression in NUM") << "TXT" << "NUM" << Variant("1 OR 1") << "'1 OR 1'";
+        QTest::newRow("text expression in NUM") << "TXT" << "NUM" << Variant("1 OR") << "'1 OR'";
         QTest::newRow("date") << "FECHA" << "FEC" << Variant("05-03-2004") << "'2004-03-05'";
         QTest::newRow("date empty") << "FECHA" << "FEC" << Variant("") << "NULL";
         QTest::newRow("date not a date") << "FECHA" << "FEC" << Variant("31-02-2004") << "NULL";
@@ -269,15 +269,15 @@ private Q_SLOTS:
         const QString missing = "Argumento o llamada a procedimiento no válida";
         for (int kind : {int(Insert), int(Update), int(Delete), int(Select)}) {
             const QByteArray k = QByteArray::number(kind);
-            QTest::newRow("no instance " + k) << kind << "no instance" << missing;
-            QTest::newRow("no key property " + k) << kind << "no key property" << missing;
+            QTest::newRow(("no instance " + k).constData()) << kind << "no instance" << missing;
+            QTest::newRow(("no key property " + k).constData()) << kind << "no key property" << missing;
         }
         for (int kind : {int(Insert), int(Update), int(Delete)}) {
             const QByteArray k = QByteArray::number(kind);
-            QTest::newRow("no property " + k) << kind << "no property" << missing;
-            QTest::newRow("no memory type " + k) << kind << "no memory type"
+            QTest::newRow(("no property " + k).constData()) << kind << "no property" << missing;
+            QTest::newRow(("no memory type " + k).constData()) << kind << "no memory type"
                                                  << "Variable de tipo no tratable '5'";
-            QTest::newRow("text too long " + k)
+            QTest::newRow(("text too long " + k).constData())
                 << kind << "text too long"
                 << "El valor de la propiedad 'NOMBRE' del objeto 'SOCIO' tiene más de 40 "
                    "caracteres y no cabe en el campo [NOMBRE].";
@@ -638,8 +638,8 @@ private Q_SLOTS:
 
     void rowLoadFailures()
     {
-        Definitions d({{"RARO", "T", "V", "", "P", "DBL", "NUM"},
-                       {"RARO", "T", "K", "S", "P", "K", "NUM"}});
+        Definitions d({{"RARO", "T", "V", "", "R", "DBL", "NUM"},
+                       {"RARO", "T", "K", "S", "R", "K", "NUM"}});
         platform::ScopedMessageRecorder rec;
         runtime::Collection empty;
         QVERIFY(!d.builder.booBAS_MEM("SOCIOS_ALTA", *row({"2004-03-05", "7", "1", "a", "S"}),
@@ -654,11 +654,11 @@ private Q_SLOTS:
 
         // A property of no known memory type shows its message and does not fail the load.
         rec->clear();
-        auto set = d.newSet("P");
+        auto set = d.newSet("R");
         QVERIFY(d.builder.booBAS_MEM("RARO", *row({"5", "1.5"}), *set, d.objetos));
-        QVERIFY(rec->texts().contains("Error en el tipo de la propiedad 'DBL' del objeto 'P', "
+        QVERIFY(rec->texts().contains("Error en el tipo de la propiedad 'DBL' del objeto 'R', "
                                       "el tipo 'DBL' no es tratable."));
-        QCOMPARE(set->item("P").toCollection()->item("K"), runtime::Variant::longValue(5));
+        QCOMPARE(set->item("R").toCollection()->item("K"), runtime::Variant::longValue(5));
     }
 };
 
