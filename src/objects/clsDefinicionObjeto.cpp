@@ -1,5 +1,7 @@
 #include "objects/clsDefinicionObjeto.h"
 
+#include "common/FuncConversionMoneda.h"
+#include "common/FuncConversionYColecciones.h"
 #include "objects/Avisos.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
@@ -15,7 +17,10 @@ using runtime::Variant;
 
 namespace {
 
-QString mayusculas(const QString &texto) { return runtime::uCase(runtime::trim(texto)); }
+QString mayusculas(const QString &texto)
+{
+    return runtime::uCase(runtime::trim(texto));
+}
 
 bool esTipoMemoria(const QString &tipo)
 {
@@ -133,7 +138,8 @@ QString clsDefinicionObjeto::strPropiedad(int16_t p_intNdx) const
     try {
         if (!Propiedades)
             runtime::raise(runtime::err::ObjectNotSet);
-        return mayusculas(Propiedades->item(int(p_intNdx)).toCollection()->item(colCAMPO).toString());
+        return mayusculas(
+            Propiedades->item(int(p_intNdx)).toCollection()->item(colCAMPO).toString());
     } catch (const std::exception &e) {
         Avisos::mostrar(QStringLiteral("Propiedad"), e);
     }
@@ -142,7 +148,8 @@ QString clsDefinicionObjeto::strPropiedad(int16_t p_intNdx) const
 
 bool clsDefinicionObjeto::booObligatorio(const QString &p_strPropiedad) const
 {
-    return marca(p_strPropiedad, colOBLIGATORIO, QStringLiteral("S"), QStringLiteral("Obligatorio"));
+    return marca(p_strPropiedad, colOBLIGATORIO, QStringLiteral("S"),
+                 QStringLiteral("Obligatorio"));
 }
 
 bool clsDefinicionObjeto::booAdmiteNegativo(const QString &p_strPropiedad) const
@@ -281,8 +288,8 @@ bool clsDefinicionObjeto::booObtenerMAC(const Collection &p_ValoresObjeto, Colle
                                         bool p_booUtilizarContadorAlternativo,
                                         bool p_booFichero) const
 {
-    const QString titulo = p_booFichero ? QStringLiteral("Obtener MAC FIC")
-                                        : QStringLiteral("Obtener MAC");
+    const QString titulo =
+        p_booFichero ? QStringLiteral("Obtener MAC FIC") : QStringLiteral("Obtener MAC");
     bool correcto = true;
     const int total = Propiedades ? Propiedades->count() : 0;
     for (int i = 1; i <= total; ++i) {
@@ -347,12 +354,170 @@ bool clsDefinicionObjeto::booObtenerTablaPartidas(const Collection &p_ValoresObj
     return correcto;
 }
 
-// OUTPUT_TEXTS (pending the value-form routines)
-QString clsDefinicionObjeto::strValorPAN(const QString &, const Collection &) const { return QString(); }
-QString clsDefinicionObjeto::strValorFIC(const QString &, const Collection &) const { return QString(); }
-QString clsDefinicionObjeto::strValorTablaPartidas(const QString &, const Collection &, bool) const
+namespace {
+
+enum class Forma { PAN, FIC, TablaPartidas };
+
+QString tituloDe(Forma forma)
 {
+    switch (forma) {
+    case Forma::PAN:
+        return QStringLiteral("Valor PAN");
+    case Forma::FIC:
+        return QStringLiteral("Valor FIC");
+    case Forma::TablaPartidas:
+        break;
+    }
+    return QStringLiteral("Valor Tabla Partidas");
+}
+
+bool esCero(const Variant &valor)
+{
+    return valor.toDouble() == 0.0;
+}
+
+QString textoRecortado(const Variant &valor)
+{
+    return runtime::trim(valor.toString());
+}
+
+QString ceroSiVacio(const QString &texto)
+{
+    return texto.isEmpty() ? QStringLiteral("0") : texto;
+}
+
+} // namespace
+
+// The text of one value in one of the three output forms, chosen by the property's data type.
+static QString textoSalida(const clsDefinicionObjeto &definicion, const QString &p_strPropiedad,
+                           const Collection &p_Objeto, Forma forma, bool p_booValorRenta)
+{
+    namespace conv = common::FuncConversionYColecciones;
+    using common::FuncConversionMoneda::strCurrencyMEM_FIC;
+
+    const QString titulo = tituloDe(forma);
+    Variant valor;
+    try {
+        valor = p_Objeto.item(p_strPropiedad);
+    } catch (const std::exception &e) {
+        Avisos::mostrar(titulo, e);
+        return QString();
+    }
+    const QString tipo = definicion.strTipoDato(p_strPropiedad);
+    // Data types whose file text turns an empty text into "0".
+    const bool ceroEnFichero =
+        forma == Forma::FIC && (tipo == QLatin1String("IMPORTE") || tipo == QLatin1String("REAL") ||
+                                tipo == QLatin1String("PORCENTAJE") ||
+                                tipo == QLatin1String("CODIGO") || tipo == QLatin1String("ENTERO"));
+    try {
+        if (tipo == QLatin1String("IMPORTE")) {
+            const runtime::Currency importe = valor.toCurrency();
+            switch (forma) {
+            case Forma::PAN:
+                return conv::strCurrencyMEM_PAN(importe, true, 2, false);
+            case Forma::FIC:
+                return ceroSiVacio(strCurrencyMEM_FIC(importe, 2));
+            case Forma::TablaPartidas:
+                return clsDefinicionObjeto::strQuitarPuntoDecimal(strCurrencyMEM_FIC(importe, 2));
+            }
+        }
+        if (tipo == QLatin1String("FECHA")) {
+            switch (forma) {
+            case Forma::PAN:
+                return conv::strNormalizarFecha(valor.toString());
+            case Forma::FIC: {
+                const QString fecha = conv::strNormalizarFecha(valor.toString());
+                if (fecha.isEmpty())
+                    return QString();
+                return runtime::mid(fecha, 7, 4) + runtime::mid(fecha, 4, 2) +
+                       runtime::mid(fecha, 1, 2);
+            }
+            case Forma::TablaPartidas:
+                return p_booValorRenta ? clsDefinicionObjeto::strFechaMEM_FIC(valor.toString())
+                                       : QString();
+            }
+        }
+        if (tipo == QLatin1String("REAL") || tipo == QLatin1String("PORCENTAJE")) {
+            const int32_t decimales = definicion.intDecimales(p_strPropiedad);
+            const runtime::Currency importe = valor.toCurrency();
+            switch (forma) {
+            case Forma::PAN:
+                return conv::strCurrencyMEM_PAN(importe, false, decimales, false);
+            case Forma::FIC:
+                return ceroSiVacio(strCurrencyMEM_FIC(importe, decimales));
+            case Forma::TablaPartidas: {
+                runtime::Currency escalado;
+                if (decimales >= 0 && decimales <= 18) {
+                    int64_t escala = 1;
+                    for (int32_t i = 0; i < decimales; ++i)
+                        escala *= 10;
+                    escalado = importe * escala;
+                } else {
+                    escalado = runtime::Currency::fromDouble(importe.toDouble() *
+                                                             std::pow(10.0, decimales));
+                }
+                return strCurrencyMEM_FIC(escalado, 0);
+            }
+            }
+        }
+        if (tipo == QLatin1String("TEXTO"))
+            return textoRecortado(valor);
+        if ((tipo == QLatin1String("EPIGRAFE") || tipo == QLatin1String("MARCA")) &&
+            forma != Forma::TablaPartidas)
+            return textoRecortado(valor);
+        if (tipo == QLatin1String("LOGICO")) {
+            if (!valor.toBool())
+                return QString();
+            return forma == Forma::TablaPartidas ? QStringLiteral("1") : QStringLiteral("X");
+        }
+        if (tipo == QLatin1String("CODIGO")) {
+            switch (forma) {
+            case Forma::PAN: {
+                const int32_t digitos = definicion.lngNumero(p_strPropiedad);
+                if (digitos <= 0)
+                    return valor.toString();
+                return runtime::format(valor, runtime::string(digitos, QLatin1Char('0')));
+            }
+            case Forma::FIC:
+                return ceroSiVacio(textoRecortado(valor));
+            case Forma::TablaPartidas:
+                return esCero(valor) ? QString() : textoRecortado(valor);
+            }
+        }
+        if (tipo == QLatin1String("ENTERO")) {
+            if (forma == Forma::FIC)
+                return ceroSiVacio(textoRecortado(valor));
+            return esCero(valor) ? QString() : textoRecortado(valor);
+        }
+        Avisos::mostrar(titulo, QStringLiteral("La propiedad '") + p_strPropiedad +
+                                    QStringLiteral("' del objeto '") + definicion.strNombre +
+                                    QStringLiteral("' tiene un tipo desconocido '") + tipo +
+                                    QStringLiteral("'"));
+    } catch (const std::exception &e) {
+        Avisos::mostrar(titulo, e);
+        if (ceroEnFichero)
+            return QStringLiteral("0");
+    }
     return QString();
+}
+
+QString clsDefinicionObjeto::strValorPAN(const QString &p_strPropiedad,
+                                         const Collection &p_Objeto) const
+{
+    return textoSalida(*this, p_strPropiedad, p_Objeto, Forma::PAN, false);
+}
+
+QString clsDefinicionObjeto::strValorFIC(const QString &p_strPropiedad,
+                                         const Collection &p_Objeto) const
+{
+    return textoSalida(*this, p_strPropiedad, p_Objeto, Forma::FIC, false);
+}
+
+QString clsDefinicionObjeto::strValorTablaPartidas(const QString &p_strPropiedad,
+                                                   const Collection &p_Objeto,
+                                                   bool p_booValorRenta) const
+{
+    return textoSalida(*this, p_strPropiedad, p_Objeto, Forma::TablaPartidas, p_booValorRenta);
 }
 
 } // namespace objects

@@ -75,8 +75,7 @@ public:
     QString strValorPAN(const QString &p_strPropiedad, const runtime::Collection &p_Objeto) const;
     QString strValorFIC(const QString &p_strPropiedad, const runtime::Collection &p_Objeto) const;
     QString strValorTablaPartidas(const QString &p_strPropiedad,
-                                  const runtime::Collection &p_Objeto,
-                                  bool p_booValorRenta) const;
+                                  const runtime::Collection &p_Objeto, bool p_booValorRenta) const;
     bool booObtenerMAC_IMP(const runtime::Collection &p_ValoresObjeto,
                            runtime::Collection &p_MAC_IMP,
                            bool p_booUtilizarContadorAlternativo = false) const;

@@ -17,15 +17,21 @@ using runtime::VarType;
 namespace {
 
 const char *const kColumnas[] = {
-    "OBJETO",     "ORDEN",    "CAMPO",    "DES_CAS",  "DES_EUS",  "TIPO",
-    "OBLIGATORIO", "VAL_DEF", "NUM",      "TAG",      "CONTADOR", "PARTIDA",
-    "SUBPARTIDA", "TIPO_DATO", "DECIMALES", "TIPO_EXT", "LON_EXT", "TIPO_SAL",
-    "LON_SAL",    "ADMITE_NEG", "CONTADOR_ALTERNATIVO", "MODALIDAD",
+    "OBJETO",    "ORDEN",    "CAMPO",   "DES_CAS",  "DES_EUS", "TIPO",       "OBLIGATORIO",
+    "VAL_DEF",   "NUM",      "TAG",     "CONTADOR", "PARTIDA", "SUBPARTIDA", "TIPO_DATO",
+    "DECIMALES", "TIPO_EXT", "LON_EXT", "TIPO_SAL", "LON_SAL", "ADMITE_NEG", "CONTADOR_ALTERNATIVO",
+    "MODALIDAD",
 };
 
-QString mayusculas(const QString &texto) { return runtime::uCase(runtime::trim(texto)); }
+QString mayusculas(const QString &texto)
+{
+    return runtime::uCase(runtime::trim(texto));
+}
 
-QString clave(int32_t numero) { return QStringLiteral("K_") + QString::number(numero); }
+QString clave(int32_t numero)
+{
+    return QStringLiteral("K_") + QString::number(numero);
+}
 
 // The kind a variable must hold for a memory type; Empty when the type is not checked.
 VarType tipoVariable(const QString &tipoMemoria)
@@ -45,14 +51,22 @@ VarType tipoVariable(const QString &tipoMemoria)
 Variant convertirA(const Variant &valor, VarType tipo)
 {
     switch (tipo) {
-    case VarType::Long: return Variant(int(valor.toLong()));
-    case VarType::Currency: return Variant(valor.toCurrency());
-    case VarType::Boolean: return Variant(valor.toBool());
-    case VarType::String: return Variant(valor.toString());
-    case VarType::Integer: return Variant(valor.toInteger());
-    case VarType::Double: return Variant(valor.toDouble());
-    case VarType::Date: return Variant(valor.toDate());
-    default: return valor;
+    case VarType::Long:
+        return Variant(int(valor.toLong()));
+    case VarType::Currency:
+        return Variant(valor.toCurrency());
+    case VarType::Boolean:
+        return Variant(valor.toBool());
+    case VarType::String:
+        return Variant(valor.toString());
+    case VarType::Integer:
+        return Variant(valor.toInteger());
+    case VarType::Double:
+        return Variant(valor.toDouble());
+    case VarType::Date:
+        return Variant(valor.toDate());
+    default:
+        return valor;
     }
 }
 
@@ -126,7 +140,8 @@ bool clsgestorObjetos::booAgregarIndicePartida(int32_t p_lngPartida, const QStri
     return false;
 }
 
-bool clsgestorObjetos::booCargarGestorObjetos(common::InterfazAlmacenamiento &p_InterfazAlmacenamiento)
+bool clsgestorObjetos::booCargarGestorObjetos(
+    common::InterfazAlmacenamiento &p_InterfazAlmacenamiento)
 {
     const QString titulo = QStringLiteral("Cargar Gestor Objetos");
     bool fallo = false;
@@ -203,12 +218,13 @@ bool clsgestorObjetos::RecuperarValor(const QString &p_strObjeto, const QString 
 {
     const QString titulo = QStringLiteral("Recuperar Valor");
     try {
-        const QString tipo =
-            mayusculas(definicion(p_strObjeto)->strCelda(p_strPropiedad, clsDefinicionObjeto::colTIPO));
+        const QString tipo = mayusculas(
+            definicion(p_strObjeto)->strCelda(p_strPropiedad, clsDefinicionObjeto::colTIPO));
         const VarType esperado = tipoVariable(tipo);
         if (esperado != VarType::Empty && p_valor.type() != esperado) {
-            Avisos::mostrar(titulo, textoDiscrepancia(QStringLiteral("Intenta recuperar la propiedad '"),
-                                                      p_strPropiedad, p_strObjeto, tipo));
+            Avisos::mostrar(titulo,
+                            textoDiscrepancia(QStringLiteral("Intenta recuperar la propiedad '"),
+                                              p_strPropiedad, p_strObjeto, tipo));
             return false;
         }
         p_valor = convertirA(p_Objeto.item(p_strPropiedad), p_valor.type());
@@ -221,8 +237,8 @@ bool clsgestorObjetos::RecuperarValor(const QString &p_strObjeto, const QString 
 
 namespace {
 template <typename T>
-bool recuperarTipado(const clsgestorObjetos &gestor, const QString &objeto, const QString &propiedad,
-                     T &valor, const Collection &instancia)
+bool recuperarTipado(const clsgestorObjetos &gestor, const QString &objeto,
+                     const QString &propiedad, T &valor, const Collection &instancia)
 {
     Variant variable(valor);
     if (!gestor.RecuperarValor(objeto, propiedad, variable, instancia))
@@ -268,12 +284,13 @@ bool clsgestorObjetos::AsignarValor(const QString &p_strObjeto, const QString &p
 {
     const QString titulo = QStringLiteral("Asignar Valor");
     try {
-        const QString tipo =
-            mayusculas(definicion(p_strObjeto)->strCelda(p_strPropiedad, clsDefinicionObjeto::colTIPO));
+        const QString tipo = mayusculas(
+            definicion(p_strObjeto)->strCelda(p_strPropiedad, clsDefinicionObjeto::colTIPO));
         const VarType esperado = tipoVariable(tipo);
         if (esperado != VarType::Empty && p_valor.type() != esperado) {
-            Avisos::mostrar(titulo, textoDiscrepancia(QStringLiteral("Intenta asignar a la propiedad '"),
-                                                      p_strPropiedad, p_strObjeto, tipo));
+            Avisos::mostrar(titulo,
+                            textoDiscrepancia(QStringLiteral("Intenta asignar a la propiedad '"),
+                                              p_strPropiedad, p_strObjeto, tipo));
             return false;
         }
         // The entry keeps its key as created and moves to the end.
@@ -327,7 +344,8 @@ bool clsgestorObjetos::booErrorDatoObligatorio(const QString &p_strObjeto,
 {
     try {
         const auto objeto = definicion(p_strObjeto);
-        return objeto->booObligatorio(p_strPropiedad) && booVacio(p_strObjeto, p_strPropiedad, p_Objeto);
+        return objeto->booObligatorio(p_strPropiedad) &&
+               booVacio(p_strObjeto, p_strPropiedad, p_Objeto);
     } catch (const std::exception &e) {
         Avisos::mostrar(QStringLiteral("Comprobar campo vacío"), e);
     }
@@ -345,7 +363,8 @@ Variant clsgestorObjetos::varValorDefecto(const QString &p_strObjeto,
     return Variant(QString());
 }
 
-void clsgestorObjetos::ObtenerListaPropiedades(const QString &p_strObjeto, Collection &p_Lista) const
+void clsgestorObjetos::ObtenerListaPropiedades(const QString &p_strObjeto,
+                                               Collection &p_Lista) const
 {
     try {
         definicion(p_strObjeto)->ObtenerListaPropiedades(p_Lista);
@@ -396,7 +415,8 @@ void clsgestorObjetos::MostrarValoresObjeto(const QString &p_strRuta, const Coll
                      QStringLiteral("\r\n");
         }
         platform::writeAnsiFile(
-            platform::path::join(p_strRuta, QStringLiteral("ZEL_") + p_strObjeto + QStringLiteral(".TXT")),
+            platform::path::join(p_strRuta,
+                                 QStringLiteral("ZEL_") + p_strObjeto + QStringLiteral(".TXT")),
             texto);
     } catch (const std::exception &) {
     }
@@ -450,13 +470,12 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString &p_strObjeto,
     const QString titulo = QStringLiteral("Agregar Objeto");
     try {
         if (!p_colObjetosOrigen.contains(p_strObjeto)) {
-            Avisos::mostrar(titulo,
-                            QStringLiteral("No se encuentra el objeto '") + p_strObjeto +
-                                QStringLiteral("' en la colección origen de objetos.") +
-                                QStringLiteral("\r\n") +
-                                QStringLiteral("Compruebe que lo ha insertado con la clave "
-                                               "correspondiente: '") +
-                                p_strObjeto + QStringLiteral("'"));
+            Avisos::mostrar(titulo, QStringLiteral("No se encuentra el objeto '") + p_strObjeto +
+                                        QStringLiteral("' en la colección origen de objetos.") +
+                                        QStringLiteral("\r\n") +
+                                        QStringLiteral("Compruebe que lo ha insertado con la clave "
+                                                       "correspondiente: '") +
+                                        p_strObjeto + QStringLiteral("'"));
             return false;
         }
         const CollectionPtr origen = p_colObjetosOrigen.item(p_strObjeto).toCollection();
@@ -464,7 +483,8 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString &p_strObjeto,
         if (!booCopiarObjeto(p_strObjeto, *origen, *copia))
             return false;
         if (p_colObjetosDestino.contains(p_strObjeto)) {
-            Avisos::mostrar(titulo, QStringLiteral("No se puedo agregar el objeto '") + p_strObjeto +
+            Avisos::mostrar(titulo, QStringLiteral("No se puedo agregar el objeto '") +
+                                        p_strObjeto +
                                         QStringLiteral("' a la colección destino de objetos.") +
                                         QStringLiteral("\r\n") +
                                         QStringLiteral("Compruebe que no le ha agregado antes."));
@@ -480,15 +500,15 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString &p_strObjeto,
 
 // ---- Attributes ----
 
-#define QZ_ATRIBUTO(Tipo, Nombre, Titulo)                                                       \
+#define QZ_ATRIBUTO(Tipo, Nombre, Titulo)                                                          \
     Tipo clsgestorObjetos::Nombre(const QString &p_strObjeto, const QString &p_strPropiedad) const \
-    {                                                                                           \
-        try {                                                                                   \
-            return definicion(p_strObjeto)->Nombre(p_strPropiedad);                             \
-        } catch (const std::exception &e) {                                                     \
-            Avisos::mostrar(QStringLiteral(Titulo), e);                                         \
-        }                                                                                       \
-        return Tipo();                                                                          \
+    {                                                                                              \
+        try {                                                                                      \
+            return definicion(p_strObjeto)->Nombre(p_strPropiedad);                                \
+        } catch (const std::exception &e) {                                                        \
+            Avisos::mostrar(QStringLiteral(Titulo), e);                                            \
+        }                                                                                          \
+        return Tipo();                                                                             \
     }
 
 QZ_ATRIBUTO(QString, strTipoMemoria, "Tipo")
@@ -520,10 +540,22 @@ QString clsgestorObjetos::strDescripcion(const QString &p_strObjeto, const QStri
     return QString();
 }
 
-int16_t clsgestorObjetos::VersionMajor() { return 1; }
-int16_t clsgestorObjetos::VersionMinor() { return 0; }
-int16_t clsgestorObjetos::VersionRevision() { return 0; }
-QString clsgestorObjetos::VersionPath() { return platform::programFolder(); }
+int16_t clsgestorObjetos::VersionMajor()
+{
+    return 1;
+}
+int16_t clsgestorObjetos::VersionMinor()
+{
+    return 0;
+}
+int16_t clsgestorObjetos::VersionRevision()
+{
+    return 0;
+}
+QString clsgestorObjetos::VersionPath()
+{
+    return platform::programFolder();
+}
 
 // ---- Counters and box numbers ----
 

@@ -41,14 +41,14 @@ public:
     // true when the value was copied.
     bool RecuperarValor(const QString &p_strObjeto, const QString &p_strPropiedad,
                         runtime::Variant &p_valor, const runtime::Collection &p_Objeto) const;
-    bool RecuperarValor(const QString &p_strObjeto, const QString &p_strPropiedad,
-                        int32_t &p_valor, const runtime::Collection &p_Objeto) const;
+    bool RecuperarValor(const QString &p_strObjeto, const QString &p_strPropiedad, int32_t &p_valor,
+                        const runtime::Collection &p_Objeto) const;
     bool RecuperarValor(const QString &p_strObjeto, const QString &p_strPropiedad,
                         runtime::Currency &p_valor, const runtime::Collection &p_Objeto) const;
-    bool RecuperarValor(const QString &p_strObjeto, const QString &p_strPropiedad,
-                        bool &p_valor, const runtime::Collection &p_Objeto) const;
-    bool RecuperarValor(const QString &p_strObjeto, const QString &p_strPropiedad,
-                        QString &p_valor, const runtime::Collection &p_Objeto) const;
+    bool RecuperarValor(const QString &p_strObjeto, const QString &p_strPropiedad, bool &p_valor,
+                        const runtime::Collection &p_Objeto) const;
+    bool RecuperarValor(const QString &p_strObjeto, const QString &p_strPropiedad, QString &p_valor,
+                        const runtime::Collection &p_Objeto) const;
     // Replaces the value (the entry moves to the end); true when it was stored.
     bool AsignarValor(const QString &p_strObjeto, const QString &p_strPropiedad,
                       const runtime::Variant &p_valor, runtime::Collection &p_Objeto) const;
@@ -64,8 +64,7 @@ public:
 
     // Attributes of a property; the empty value of the type after a box when not found.
     bool booAdmiteNegativo(const QString &p_strObjeto, const QString &p_strPropiedad) const;
-    int32_t lngContadorAlternativo(const QString &p_strObjeto,
-                                   const QString &p_strPropiedad) const;
+    int32_t lngContadorAlternativo(const QString &p_strObjeto, const QString &p_strPropiedad) const;
     QString strTipoMemoria(const QString &p_strObjeto, const QString &p_strPropiedad) const;
     QString strTipoExterno(const QString &p_strObjeto, const QString &p_strPropiedad) const;
     QString strTipoSalida(const QString &p_strObjeto, const QString &p_strPropiedad) const;

@@ -14,26 +14,29 @@ namespace pruebas {
 // One row of OBJETOS with the usual cells of a property without counters or box.
 struct Fila
 {
-    QString objeto, orden, campo, des_cas, des_eus, tipo, obligatorio, val_def, num = "0", tag,
-        contador = "0", partida, subpartida, tipo_dato, decimales, tipo_ext, lon_ext = "0",
-        tipo_sal, lon_sal = "0", admite_neg, contador_alternativo = "0", modalidad;
+    QString objeto, orden, campo, des_cas, des_eus, tipo, obligatorio, val_def,
+        num = "0", tag, contador = "0", partida, subpartida, tipo_dato, decimales, tipo_ext,
+        lon_ext = "0", tipo_sal, lon_sal = "0", admite_neg, contador_alternativo = "0", modalidad;
 
     QStringList celdas() const
     {
-        return {objeto,   orden,   campo,    des_cas,   des_eus,    tipo,
-                obligatorio, val_def, num,   tag,       contador,   partida,
-                subpartida, tipo_dato, decimales, tipo_ext, lon_ext, tipo_sal,
-                lon_sal,  admite_neg, contador_alternativo, modalidad};
+        return {objeto,    orden,    campo,   des_cas,  des_eus, tipo,       obligatorio,
+                val_def,   num,      tag,     contador, partida, subpartida, tipo_dato,
+                decimales, tipo_ext, lon_ext, tipo_sal, lon_sal, admite_neg, contador_alternativo,
+                modalidad};
     }
 };
 
 inline const QStringList &columnas()
 {
-    static const QStringList nombres = {
-        "OBJETO",     "ORDEN",    "CAMPO",     "DES_CAS",  "DES_EUS",  "TIPO",
-        "OBLIGATORIO", "VAL_DEF", "NUM",       "TAG",      "CONTADOR", "PARTIDA",
-        "SUBPARTIDA", "TIPO_DATO", "DECIMALES", "TIPO_EXT", "LON_EXT", "TIPO_SAL",
-        "LON_SAL",    "ADMITE_NEG", "CONTADOR_ALTERNATIVO", "MODALIDAD"};
+    static const QStringList nombres = {"OBJETO",      "ORDEN",      "CAMPO",
+                                        "DES_CAS",     "DES_EUS",    "TIPO",
+                                        "OBLIGATORIO", "VAL_DEF",    "NUM",
+                                        "TAG",         "CONTADOR",   "PARTIDA",
+                                        "SUBPARTIDA",  "TIPO_DATO",  "DECIMALES",
+                                        "TIPO_EXT",    "LON_EXT",    "TIPO_SAL",
+                                        "LON_SAL",     "ADMITE_NEG", "CONTADOR_ALTERNATIVO",
+                                        "MODALIDAD"};
     return nombres;
 }
 
@@ -59,7 +62,7 @@ public:
 
     std::vector<QStringList> filas;
     std::vector<Peticion> peticiones;
-    std::optional<int> fallarEnPeticion;    // 1-based request that answers false
+    std::optional<int> fallarEnPeticion;     // 1-based request that answers false
     std::optional<QStringList> nombresFijos; // answer to the object-name request
 
     void agregar(const Fila &fila) { filas.push_back(fila.celdas()); }

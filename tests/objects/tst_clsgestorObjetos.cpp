@@ -32,31 +32,92 @@ Currency cur(const char *texto)
 AlmacenamientoPrueba tablaObjetos()
 {
     AlmacenamientoPrueba a;
-    a.agregar({.objeto = "DEC110", .orden = "3", .campo = "PARTIDA12", .des_cas = "Partida 12",
-               .tipo = "CUR", .num = "15", .contador = "12", .partida = "12",
-               .subpartida = "x", .tipo_dato = "IMPORTE", .decimales = "2.6",
-               .tipo_ext = "p00im", .lon_ext = "17", .tipo_sal = "n", .lon_sal = "13",
-               .admite_neg = " s ", .contador_alternativo = "20", .modalidad = " a "});
-    a.agregar({.objeto = "DECLARANTE", .orden = "2", .campo = "NOMBRE", .des_cas = "Nombre",
-               .des_eus = "Izena", .tipo = "STR", .obligatorio = "S", .num = "40",
-               .contador = "2", .tipo_dato = "TEXTO"});
-    a.agregar({.objeto = "DECLARANTE", .orden = "1", .campo = "NIF", .des_cas = "NIF",
-               .des_eus = "IFZ", .tipo = "STR", .obligatorio = "S", .num = "9",
-               .contador = "1", .tipo_dato = "TEXTO"});
-    a.agregar({.objeto = "DECLARANTE", .orden = "3", .campo = "ENTIDAD", .tipo = "LNG",
-               .obligatorio = "S", .num = "4", .contador = "3", .tipo_dato = "CODIGO"});
-    a.agregar({.objeto = "DECLARANTE", .orden = "4", .campo = "JURIDICA", .tipo = "BOO",
-               .obligatorio = "S", .val_def = "S", .tipo_dato = "LOGICO"});
-    a.agregar({.objeto = "DECLARANTE", .orden = "5", .campo = "NOTAS", .tipo = "STR",
+    a.agregar({.objeto = "DEC110",
+               .orden = "3",
+               .campo = "PARTIDA12",
+               .des_cas = "Partida 12",
+               .tipo = "CUR",
+               .num = "15",
+               .contador = "12",
+               .partida = "12",
+               .subpartida = "x",
+               .tipo_dato = "IMPORTE",
+               .decimales = "2.6",
+               .tipo_ext = "p00im",
+               .lon_ext = "17",
+               .tipo_sal = "n",
+               .lon_sal = "13",
+               .admite_neg = " s ",
+               .contador_alternativo = "20",
+               .modalidad = " a "});
+    a.agregar({.objeto = "DECLARANTE",
+               .orden = "2",
+               .campo = "NOMBRE",
+               .des_cas = "Nombre",
+               .des_eus = "Izena",
+               .tipo = "STR",
+               .obligatorio = "S",
+               .num = "40",
+               .contador = "2",
                .tipo_dato = "TEXTO"});
-    a.agregar({.objeto = "DEC110", .orden = "1", .campo = "MODELO", .tipo = "STR",
-               .val_def = "110", .num = "3", .tag = " abc "});
-    a.agregar({.objeto = "DEC110", .orden = "2", .campo = "PARTIDA01", .tipo = "CUR",
-               .obligatorio = "s", .num = "15", .partida = "1", .tipo_dato = "IMPORTE"});
-    a.agregar({.objeto = "DEC110", .orden = "4", .campo = "PORCENTAJE", .tipo = "CUR",
-               .partida = "0", .tipo_dato = "PORCENTAJE", .decimales = "2"});
-    a.agregar({.objeto = "DEC110", .orden = "5", .campo = "EJERCICIO", .tipo = "lng",
-               .num = "", .tipo_dato = "ENTERO"});
+    a.agregar({.objeto = "DECLARANTE",
+               .orden = "1",
+               .campo = "NIF",
+               .des_cas = "NIF",
+               .des_eus = "IFZ",
+               .tipo = "STR",
+               .obligatorio = "S",
+               .num = "9",
+               .contador = "1",
+               .tipo_dato = "TEXTO"});
+    a.agregar({.objeto = "DECLARANTE",
+               .orden = "3",
+               .campo = "ENTIDAD",
+               .tipo = "LNG",
+               .obligatorio = "S",
+               .num = "4",
+               .contador = "3",
+               .tipo_dato = "CODIGO"});
+    a.agregar({.objeto = "DECLARANTE",
+               .orden = "4",
+               .campo = "JURIDICA",
+               .tipo = "BOO",
+               .obligatorio = "S",
+               .val_def = "S",
+               .tipo_dato = "LOGICO"});
+    a.agregar({.objeto = "DECLARANTE",
+               .orden = "5",
+               .campo = "NOTAS",
+               .tipo = "STR",
+               .tipo_dato = "TEXTO"});
+    a.agregar({.objeto = "DEC110",
+               .orden = "1",
+               .campo = "MODELO",
+               .tipo = "STR",
+               .val_def = "110",
+               .num = "3",
+               .tag = " abc "});
+    a.agregar({.objeto = "DEC110",
+               .orden = "2",
+               .campo = "PARTIDA01",
+               .tipo = "CUR",
+               .obligatorio = "s",
+               .num = "15",
+               .partida = "1",
+               .tipo_dato = "IMPORTE"});
+    a.agregar({.objeto = "DEC110",
+               .orden = "4",
+               .campo = "PORCENTAJE",
+               .tipo = "CUR",
+               .partida = "0",
+               .tipo_dato = "PORCENTAJE",
+               .decimales = "2"});
+    a.agregar({.objeto = "DEC110",
+               .orden = "5",
+               .campo = "EJERCICIO",
+               .tipo = "lng",
+               .num = "",
+               .tipo_dato = "ENTERO"});
     a.agregar({.objeto = "DEC110", .orden = "6", .campo = "RARO", .tipo = "XYZ"});
     return a;
 }
@@ -66,11 +127,11 @@ const struct
 {
     const char *campo, *tipo, *valDef;
 } kDefectos[] = {
-    {"L_VACIO", "LNG", ""},         {"L_75", "LNG", "7.5"},         {"L_65", "LNG", "6.5"},
-    {"L_M25", "LNG", "-2.5"},       {"L_TEXTO", "LNG", "12abc"},    {"C_VACIO", "CUR", ""},
-    {"C_125", "CUR", "12.5"},       {"C_PAR", "CUR", "0.03125"},    {"C_IMPAR", "CUR", "0.09375"},
-    {"C_COMA", "CUR", "3,5"},       {"B_S", "BOO", "S"},            {"B_N", "BOO", "N"},
-    {"B_MIN", "BOO", "s"},          {"B_VACIO", "BOO", ""},         {"S_TEXTO", "STR", "Abc d"},
+    {"L_VACIO", "LNG", ""},   {"L_75", "LNG", "7.5"},      {"L_65", "LNG", "6.5"},
+    {"L_M25", "LNG", "-2.5"}, {"L_TEXTO", "LNG", "12abc"}, {"C_VACIO", "CUR", ""},
+    {"C_125", "CUR", "12.5"}, {"C_PAR", "CUR", "0.03125"}, {"C_IMPAR", "CUR", "0.09375"},
+    {"C_COMA", "CUR", "3,5"}, {"B_S", "BOO", "S"},         {"B_N", "BOO", "N"},
+    {"B_MIN", "BOO", "s"},    {"B_VACIO", "BOO", ""},      {"S_TEXTO", "STR", "Abc d"},
     {"S_VACIO", "STR", ""},
 };
 
@@ -78,8 +139,11 @@ void agregarDefectos(AlmacenamientoPrueba &a)
 {
     int orden = 0;
     for (const auto &d : kDefectos)
-        a.agregar({.objeto = "DEFECTOS", .orden = QString::number(++orden), .campo = d.campo,
-                   .tipo = d.tipo, .val_def = d.valDef});
+        a.agregar({.objeto = "DEFECTOS",
+                   .orden = QString::number(++orden),
+                   .campo = d.campo,
+                   .tipo = d.tipo,
+                   .val_def = d.valDef});
 }
 
 QStringList claves(const Collection &c)
@@ -146,8 +210,8 @@ private Q_SLOTS:
         auto dec = gestor.Objetos->item("dec110").objectAs<objects::clsDefinicionObjeto>();
         QVERIFY(dec);
         QCOMPARE(dec->strNombre, QString("DEC110"));
-        QCOMPARE(claves(*dec->Propiedades),
-                 (QStringList{"MODELO", "PARTIDA01", "PARTIDA12", "PORCENTAJE", "EJERCICIO", "RARO"}));
+        QCOMPARE(claves(*dec->Propiedades), (QStringList{"MODELO", "PARTIDA01", "PARTIDA12",
+                                                         "PORCENTAJE", "EJERCICIO", "RARO"}));
         QCOMPARE(dec->Propiedades->item(1).toCollection()->count(), 22);
         platform::ScopedMessageRecorder boxes;
         QCOMPARE(dec->strPropiedad(1), QString("MODELO"));
@@ -172,15 +236,19 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("objetos");
         QTest::addColumn<QStringList>("propiedadesDeA");
         QTest::addColumn<int>("peticiones");
-        QTest::newRow("first request refused") << 0 << QStringList() << QStringList() << QStringList() << 1;
-        QTest::newRow("second request refused") << 1 << QStringList() << QStringList{"A", "B"}
-                                                << QStringList() << 2;
-        QTest::newRow("duplicate box number") << 2 << QStringList{"Agregar Indice"}
-                                              << QStringList{"A", "B"} << QStringList{"P1", "P2"} << 2;
-        QTest::newRow("duplicate property") << 3 << QStringList{"Cargar Propiedad"}
-                                            << QStringList{"A", "B"} << QStringList{"P1", "P2"} << 2;
-        QTest::newRow("object not listed") << 4 << QStringList{"Cargar Gestor Objetos"}
-                                           << QStringList{"A"} << QStringList{"P1", "P2", "P3"} << 2;
+        QTest::newRow("first request refused")
+            << 0 << QStringList() << QStringList() << QStringList() << 1;
+        QTest::newRow("second request refused")
+            << 1 << QStringList() << QStringList{"A", "B"} << QStringList() << 2;
+        QTest::newRow("duplicate box number")
+            << 2 << QStringList{"Agregar Indice"} << QStringList{"A", "B"}
+            << QStringList{"P1", "P2"} << 2;
+        QTest::newRow("duplicate property")
+            << 3 << QStringList{"Cargar Propiedad"} << QStringList{"A", "B"}
+            << QStringList{"P1", "P2"} << 2;
+        QTest::newRow("object not listed")
+            << 4 << QStringList{"Cargar Gestor Objetos"} << QStringList{"A"}
+            << QStringList{"P1", "P2", "P3"} << 2;
     }
     void cargaFallida()
     {
@@ -215,8 +283,9 @@ private Q_SLOTS:
                      QStringList{"Hay dos propiedades con el mismo número de partida '5'"});
         QCOMPARE(claves(*g.Objetos), objetos);
         if (g.Objetos->contains("A"))
-            QCOMPARE(claves(*g.Objetos->item("A").objectAs<objects::clsDefinicionObjeto>()->Propiedades),
-                     propiedadesDeA);
+            QCOMPARE(
+                claves(*g.Objetos->item("A").objectAs<objects::clsDefinicionObjeto>()->Propiedades),
+                propiedadesDeA);
         QCOMPARE(int(a.peticiones.size()), peticiones);
         // What was loaded before the failure stays.
         QCOMPARE(g.booExisteNumeroPartida(5), caso >= 2);
@@ -240,11 +309,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("existe");
         QTest::addColumn<QString>("objeto");
         QTest::addColumn<QString>("propiedad");
-        QTest::newRow("box 12") << 12 << true << "DEC110" << "PARTIDA12";
-        QTest::newRow("box 1") << 1 << true << "DEC110" << "PARTIDA01";
-        QTest::newRow("box 0 never indexed") << 0 << false << "" << "";
-        QTest::newRow("absent box") << 99 << false << "" << "";
-        QTest::newRow("negative box") << -12 << false << "" << "";
+        QTest::newRow("box 12") << 12 << true << "DEC110"
+                                << "PARTIDA12";
+        QTest::newRow("box 1") << 1 << true << "DEC110"
+                               << "PARTIDA01";
+        QTest::newRow("box 0 never indexed") << 0 << false << ""
+                                             << "";
+        QTest::newRow("absent box") << 99 << false << ""
+                                    << "";
+        QTest::newRow("negative box") << -12 << false << ""
+                                      << "";
     }
     void indicePartidas()
     {
@@ -280,35 +354,85 @@ private Q_SLOTS:
             {"strModalidad", "PARTIDA12", "A", "Modalidad", "Modalidad"},
             {"strTag", "MODELO", "ABC", "TAG", "Tag"},
             {"lngNumero", "PARTIDA12", "15", "Numero", "Longitud del campo"},
-            {"lngLongitudExterna", "PARTIDA12", "17", "Longitud externa", "Longitud externa del campo"},
-            {"lngLongitudSalida", "PARTIDA12", "13", "Longitud salida", "Longitud salida del campo"},
+            {"lngLongitudExterna", "PARTIDA12", "17", "Longitud externa",
+             "Longitud externa del campo"},
+            {"lngLongitudSalida", "PARTIDA12", "13", "Longitud salida",
+             "Longitud salida del campo"},
             {"lngContador", "PARTIDA12", "12", "Contador", "Contador"},
             {"lngContadorAlternativo", "PARTIDA12", "20", "Comprobar Admite Negativos", "Contador"},
             {"lngPartida", "PARTIDA12", "12", "Partida", "Partida"},
             {"intDecimales", "PARTIDA12", "3", "Partida", "Decimales"},
             {"booSubPartida", "PARTIDA12", "true", "SubPartida", "SubPartida"},
-            {"booAdmiteNegativo", "PARTIDA12", "true", "Comprobar Admite Negativos", "Admite Negativo"},
+            {"booAdmiteNegativo", "PARTIDA12", "true", "Comprobar Admite Negativos",
+             "Admite Negativo"},
             {"strDescripcion:E", "PARTIDA12", "", "Obtener Descripción", "Descripcion"},
         };
         for (const Caso &c : casos) {
             const QString op = c.operacion;
             QTest::addRow("%s", c.operacion) << op << "DEC110" << c.propiedad << c.valor << "";
-            QTest::addRow("%s, lower case", c.operacion) << op << "dec110" << QString(c.propiedad).toLower() << c.valor << "";
+            QTest::addRow("%s, lower case", c.operacion)
+                << op << "dec110" << QString(c.propiedad).toLower() << c.valor << "";
             const QString vacio = op.startsWith("boo") ? "false" : op.startsWith("str") ? "" : "0";
-            QTest::addRow("%s, no object", c.operacion) << op << "NADA" << c.propiedad << vacio << c.tituloObjeto;
-            QTest::addRow("%s, no property", c.operacion) << op << "DEC110" << "NADA" << vacio << c.tituloPropiedad;
+            QTest::addRow("%s, no object", c.operacion)
+                << op << "NADA" << c.propiedad << vacio << c.tituloObjeto;
+            QTest::addRow("%s, no property", c.operacion) << op << "DEC110"
+                                                          << "NADA" << vacio << c.tituloPropiedad;
         }
-        QTest::newRow("empty NUM") << "lngNumero" << "DEC110" << "EJERCICIO" << "0" << "Longitud del campo";
-        QTest::newRow("empty PARTIDA") << "lngPartida" << "DEC110" << "EJERCICIO" << "0" << "";
-        QTest::newRow("DECIMALES 2") << "intDecimales" << "DEC110" << "PORCENTAJE" << "2" << "";
-        QTest::newRow("empty DECIMALES") << "intDecimales" << "DEC110" << "EJERCICIO" << "0" << "";
-        QTest::newRow("memory type trimmed, upper") << "strTipoMemoria" << "DEC110" << "EJERCICIO" << "LNG" << "";
-        QTest::newRow("no sub-box") << "booSubPartida" << "DECLARANTE" << "NIF" << "false" << "";
-        QTest::newRow("Basque") << "strDescripcion:E" << "DECLARANTE" << "NIF" << "IFZ" << "";
-        QTest::newRow("Basque, lower case with blanks") << "strDescripcion: e " << "DECLARANTE" << "NIF" << "IFZ" << "";
-        QTest::newRow("Spanish") << "strDescripcion:C" << "DECLARANTE" << "nif" << "NIF" << "";
-        QTest::newRow("empty language") << "strDescripcion:" << "DECLARANTE" << "NIF" << "NIF" << "";
-        QTest::newRow("other language") << "strDescripcion:X" << "DECLARANTE" << "NOMBRE" << "Nombre" << "";
+        QTest::newRow("empty NUM") << "lngNumero"
+                                   << "DEC110"
+                                   << "EJERCICIO"
+                                   << "0"
+                                   << "Longitud del campo";
+        QTest::newRow("empty PARTIDA") << "lngPartida"
+                                       << "DEC110"
+                                       << "EJERCICIO"
+                                       << "0"
+                                       << "";
+        QTest::newRow("DECIMALES 2") << "intDecimales"
+                                     << "DEC110"
+                                     << "PORCENTAJE"
+                                     << "2"
+                                     << "";
+        QTest::newRow("empty DECIMALES") << "intDecimales"
+                                         << "DEC110"
+                                         << "EJERCICIO"
+                                         << "0"
+                                         << "";
+        QTest::newRow("memory type trimmed, upper") << "strTipoMemoria"
+                                                    << "DEC110"
+                                                    << "EJERCICIO"
+                                                    << "LNG"
+                                                    << "";
+        QTest::newRow("no sub-box") << "booSubPartida"
+                                    << "DECLARANTE"
+                                    << "NIF"
+                                    << "false"
+                                    << "";
+        QTest::newRow("Basque") << "strDescripcion:E"
+                                << "DECLARANTE"
+                                << "NIF"
+                                << "IFZ"
+                                << "";
+        QTest::newRow("Basque, lower case with blanks") << "strDescripcion: e "
+                                                        << "DECLARANTE"
+                                                        << "NIF"
+                                                        << "IFZ"
+                                                        << "";
+        QTest::newRow("Spanish") << "strDescripcion:C"
+                                 << "DECLARANTE"
+                                 << "nif"
+                                 << "NIF"
+                                 << "";
+        QTest::newRow("empty language") << "strDescripcion:"
+                                        << "DECLARANTE"
+                                        << "NIF"
+                                        << "NIF"
+                                        << "";
+        QTest::newRow("other language") << "strDescripcion:X"
+                                        << "DECLARANTE"
+                                        << "NOMBRE"
+                                        << "Nombre"
+                                        << "";
     }
     void atributos()
     {
@@ -385,9 +509,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("objeto");
         QTest::addColumn<QString>("propiedad");
         QTest::addColumn<QStringList>("titulos");
-        QTest::newRow("no object") << "NADA" << "NIF" << QStringList{"Valor Por defecto de una Propiedad"};
-        QTest::newRow("no property") << "DECLARANTE" << "NADA" << QStringList{"Tipo Memoria", "Valor por defecto"};
-        QTest::newRow("unknown memory type") << "DEC110" << "RARO" << QStringList();
+        QTest::newRow("no object") << "NADA"
+                                   << "NIF" << QStringList{"Valor Por defecto de una Propiedad"};
+        QTest::newRow("no property") << "DECLARANTE"
+                                     << "NADA" << QStringList{"Tipo Memoria", "Valor por defecto"};
+        QTest::newRow("unknown memory type") << "DEC110"
+                                             << "RARO" << QStringList();
     }
     void defectoSinDefinicion()
     {
@@ -494,9 +621,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("objeto");
         QTest::addColumn<QString>("propiedad");
         QTest::addColumn<bool>("quitar");
-        QTest::newRow("no object") << "NADA" << "NIF" << false;
-        QTest::newRow("no property") << "DECLARANTE" << "NADA" << false;
-        QTest::newRow("not in the instance") << "DECLARANTE" << "NIF" << true;
+        QTest::newRow("no object") << "NADA"
+                                   << "NIF" << false;
+        QTest::newRow("no property") << "DECLARANTE"
+                                     << "NADA" << false;
+        QTest::newRow("not in the instance") << "DECLARANTE"
+                                             << "NIF" << true;
     }
     void leerSinDefinicion()
     {
@@ -552,15 +682,24 @@ private Q_SLOTS:
         QTest::addColumn<Variant>("valor");
         QTest::addColumn<bool>("vacio");
         QTest::addColumn<bool>("obligatorioVacio");
-        QTest::newRow("CUR 0") << "DEC110" << "PARTIDA01" << Variant(Currency()) << true << true;
-        QTest::newRow("CUR 0.0001") << "DEC110" << "PARTIDA01" << Variant(cur("0.0001")) << false << false;
-        QTest::newRow("LNG 0") << "DECLARANTE" << "ENTIDAD" << Variant(0) << true << true;
-        QTest::newRow("LNG -1") << "DECLARANTE" << "ENTIDAD" << Variant(-1) << false << false;
-        QTest::newRow("STR blanks") << "DECLARANTE" << "NIF" << Variant("   ") << true << true;
-        QTest::newRow("STR text") << "DECLARANTE" << "NIF" << Variant(" a ") << false << false;
-        QTest::newRow("BOO false") << "DECLARANTE" << "JURIDICA" << Variant(false) << false << false;
-        QTest::newRow("BOO true") << "DECLARANTE" << "JURIDICA" << Variant(true) << false << false;
-        QTest::newRow("not mandatory") << "DECLARANTE" << "NOTAS" << Variant("") << true << false;
+        QTest::newRow("CUR 0") << "DEC110"
+                               << "PARTIDA01" << Variant(Currency()) << true << true;
+        QTest::newRow("CUR 0.0001") << "DEC110"
+                                    << "PARTIDA01" << Variant(cur("0.0001")) << false << false;
+        QTest::newRow("LNG 0") << "DECLARANTE"
+                               << "ENTIDAD" << Variant(0) << true << true;
+        QTest::newRow("LNG -1") << "DECLARANTE"
+                                << "ENTIDAD" << Variant(-1) << false << false;
+        QTest::newRow("STR blanks") << "DECLARANTE"
+                                    << "NIF" << Variant("   ") << true << true;
+        QTest::newRow("STR text") << "DECLARANTE"
+                                  << "NIF" << Variant(" a ") << false << false;
+        QTest::newRow("BOO false") << "DECLARANTE"
+                                   << "JURIDICA" << Variant(false) << false << false;
+        QTest::newRow("BOO true") << "DECLARANTE"
+                                  << "JURIDICA" << Variant(true) << false << false;
+        QTest::newRow("not mandatory") << "DECLARANTE"
+                                       << "NOTAS" << Variant("") << true << false;
     }
     void vacio()
     {
@@ -583,7 +722,9 @@ private Q_SLOTS:
         platform::ScopedMessageRecorder boxes;
         QVERIFY(!gestor.booVacio("DEC110", "RARO", instancia));
         QCOMPARE(boxes->titles(), QStringList{"Gestor de Objetos"});
-        QCOMPARE(boxes->texts(), QStringList{"La propiedad 'RARO' del objeto 'DEC110' tiene un tipo desconocido 'XYZ'"});
+        QCOMPARE(
+            boxes->texts(),
+            QStringList{"La propiedad 'RARO' del objeto 'DEC110' tiene un tipo desconocido 'XYZ'"});
         boxes->clear();
         QVERIFY(!gestor.booErrorDatoObligatorio("NADA", "NIF", instancia));
         QCOMPARE(boxes->titles(), QStringList{"Comprobar campo vacío"});
@@ -600,7 +741,8 @@ private Q_SLOTS:
         lista.add("viejo");
         platform::ScopedMessageRecorder boxes;
         gestor.ObtenerListaPropiedades("DECLARANTE", lista);
-        QCOMPARE(pruebas::textos(lista), (QStringList{"NIF", "NOMBRE", "ENTIDAD", "JURIDICA", "NOTAS"}));
+        QCOMPARE(pruebas::textos(lista),
+                 (QStringList{"NIF", "NOMBRE", "ENTIDAD", "JURIDICA", "NOTAS"}));
         gestor.ObtenerListaPropiedades("NADA", lista);
         QCOMPARE(lista.count(), 5);
         QCOMPARE(boxes->titles(), QStringList{"Obtener Lista Propiedades"});
@@ -634,9 +776,11 @@ private Q_SLOTS:
         QFile f(dir.filePath("ZEL_DECLARANTE.TXT"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
-        QVERIFY(bytes.contains("NOMBRE=\xD1" "and\xFA S.A.\r\n"));
-        QCOMPARE(platform::fromAnsi(bytes),
-                 QString("NIF=\r\nNOMBRE=Ñandú S.A.\r\nENTIDAD=2095\r\nJURIDICA=True\r\nNOTAS=\r\n"));
+        QVERIFY(bytes.contains("NOMBRE=\xD1"
+                               "and\xFA S.A.\r\n"));
+        QCOMPARE(
+            platform::fromAnsi(bytes),
+            QString("NIF=\r\nNOMBRE=Ñandú S.A.\r\nENTIDAD=2095\r\nJURIDICA=True\r\nNOTAS=\r\n"));
         QCOMPARE(boxes->texts(), QStringList());
     }
 
@@ -695,7 +839,8 @@ private Q_SLOTS:
         QCOMPARE(boxes->messages()[0].title, QString("Copiar Objeto"));
         QCOMPARE(boxes->messages()[1].title, QString());
         QVERIFY(boxes->messages()[1].icon == platform::Icon::None);
-        QCOMPARE(boxes->messages()[1].text, QString("No se encuentra el objeto 'NADA' en la lista de objetos."));
+        QCOMPARE(boxes->messages()[1].text,
+                 QString("No se encuentra el objeto 'NADA' en la lista de objetos."));
     }
 
     void copiarConTipoNoTratable()
@@ -705,8 +850,9 @@ private Q_SLOTS:
         platform::ScopedMessageRecorder boxes;
         QVERIFY(gestor.booCopiarObjeto("DEC110", origen, destino));
         QCOMPARE(boxes->texts(),
-                 (QStringList{"Propiedad de tipo desconocido 'XYZ'",
-                              "La propiedad 'RARO' del objeto 'DEC110' tiene un tipo no tratable 'XYZ'."}));
+                 (QStringList{
+                     "Propiedad de tipo desconocido 'XYZ'",
+                     "La propiedad 'RARO' del objeto 'DEC110' tiene un tipo no tratable 'XYZ'."}));
     }
 
     void agregarAConjunto()
@@ -725,13 +871,17 @@ private Q_SLOTS:
         gestor.AsignarValor("DECLARANTE", "NIF", Variant("B"), *declarante);
         QVERIFY(!gestor.booAgregarObjeto_Col("DECLARANTE", origen, destino));
         QCOMPARE(boxes->titles(), QStringList{"Agregar Objeto"});
-        QCOMPARE(boxes->texts(), QStringList{"No se puedo agregar el objeto 'DECLARANTE' a la colección destino de objetos.\r\nCompruebe que no le ha agregado antes."});
+        QCOMPARE(boxes->texts(),
+                 QStringList{"No se puedo agregar el objeto 'DECLARANTE' a la colección destino de "
+                             "objetos.\r\nCompruebe que no le ha agregado antes."});
         QCOMPARE(destino.count(), 1);
         QVERIFY(destino.item("DECLARANTE").toCollection()->item("NIF") == Variant("A"));
         boxes->clear();
 
         QVERIFY(!gestor.booAgregarObjeto_Col("DEC110", origen, destino));
-        QCOMPARE(boxes->texts(), QStringList{"No se encuentra el objeto 'DEC110' en la colección origen de objetos.\r\nCompruebe que lo ha insertado con la clave correspondiente: 'DEC110'"});
+        QCOMPARE(boxes->texts(), QStringList{"No se encuentra el objeto 'DEC110' en la colección "
+                                             "origen de objetos.\r\nCompruebe que lo ha insertado "
+                                             "con la clave correspondiente: 'DEC110'"});
     }
 
     void version()
