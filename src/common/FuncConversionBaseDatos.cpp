@@ -31,8 +31,8 @@ QString strMEM_BAS(const Variant &p_varValor, int32_t p_lngLongitud, bool *p_boo
             texto = strLongMEM_PAN(p_varValor.toLong(), p_lngLongitud, false, false, false);
             break;
         case runtime::VarType::Currency:
-            texto = FuncConversionMoneda::strCurrencyMEM_BAS(p_varValor.toCurrency(),
-                                                             p_lngLongitud);
+            texto =
+                FuncConversionMoneda::strCurrencyMEM_BAS(p_varValor.toCurrency(), p_lngLongitud);
             break;
         case runtime::VarType::String:
             texto = strStringMEM_PAN(p_varValor.toString(), p_lngLongitud, QString());
@@ -77,8 +77,7 @@ bool booBooleanBAS_MEM(const QString &p_strTexto)
     return resultado;
 }
 
-Currency curCurrencyBAS_MEM(const QString &p_strTexto, int32_t p_lngDecimales,
-                            bool *p_booCorrecto)
+Currency curCurrencyBAS_MEM(const QString &p_strTexto, int32_t p_lngDecimales, bool *p_booCorrecto)
 {
     if (p_booCorrecto)
         *p_booCorrecto = true;

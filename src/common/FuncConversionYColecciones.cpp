@@ -66,8 +66,8 @@ QString sinSeparadoresMiles(const QString &texto)
 {
     const QString miles = QRegularExpression::escape(strSeparadorMiles());
     const QString decimal = QRegularExpression::escape(strSeparadorDecimal());
-    const QRegularExpression agrupado(QStringLiteral("^[+-]?[0-9]{1,3}(%1[0-9]{3})+(%2[0-9]*)?$")
-                                          .arg(miles, decimal));
+    const QRegularExpression agrupado(
+        QStringLiteral("^[+-]?[0-9]{1,3}(%1[0-9]{3})+(%2[0-9]*)?$").arg(miles, decimal));
     if (!agrupado.match(texto).hasMatch())
         return texto;
     QString t = texto;
@@ -167,8 +167,7 @@ QString strSeparadorDecimal()
 
 QString strSeparadorMiles()
 {
-    return strSeparadorDecimal() == QLatin1String(".") ? QStringLiteral(",")
-                                                       : QStringLiteral(".");
+    return strSeparadorDecimal() == QLatin1String(".") ? QStringLiteral(",") : QStringLiteral(".");
 }
 
 void SepararNumeroEnPartes(const QString &p_strTexto, const QString &p_strSeparadorDecimal,
@@ -230,8 +229,8 @@ Currency curRedondear(Currency p_curValor, int32_t p_intDecimales)
         if (unidades > limite / paso)
             runtime::raise(runtime::err::Overflow);
         const uint64_t redondeado = unidades * paso;
-        resultado = Currency::fromRaw(negativo ? int64_t(uint64_t(0) - redondeado)
-                                               : int64_t(redondeado));
+        resultado =
+            Currency::fromRaw(negativo ? int64_t(uint64_t(0) - redondeado) : int64_t(redondeado));
     });
     return resultado;
 }
@@ -294,8 +293,8 @@ QString strLongMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMost
     return texto;
 }
 
-QString strCurrencyMEM_PAN(Currency p_curValor, bool p_booSeparadoresMiles,
-                           int32_t p_intDecimales, bool p_booMostrarCero)
+QString strCurrencyMEM_PAN(Currency p_curValor, bool p_booSeparadoresMiles, int32_t p_intDecimales,
+                           bool p_booMostrarCero)
 {
     const int32_t decimales = limitarDecimales(p_intDecimales);
     if (p_curValor.isZero() && !p_booMostrarCero)
@@ -306,7 +305,7 @@ QString strCurrencyMEM_PAN(Currency p_curValor, bool p_booSeparadoresMiles,
         const uint64_t absoluto = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
         QString enteros = QString::number(absoluto / uint64_t(Currency::kScale));
         QString fraccion = QStringLiteral("%1").arg(absoluto % uint64_t(Currency::kScale), 4, 10,
-                                                   QLatin1Char('0'));
+                                                    QLatin1Char('0'));
         if (p_booSeparadoresMiles)
             enteros = strPonerSeparadoresMiles(enteros);
         fraccion = fraccion.left(decimales);
@@ -318,8 +317,8 @@ QString strCurrencyMEM_PAN(Currency p_curValor, bool p_booSeparadoresMiles,
 }
 
 QString strStringMEM_PAN(const QString &p_strTexto, int32_t p_lngLongitud,
-                         const QString &p_strFormatoGenerico, bool p_booCodigo,
-                         bool p_booCerosDER, bool p_booCerosIZQ)
+                         const QString &p_strFormatoGenerico, bool p_booCodigo, bool p_booCerosDER,
+                         bool p_booCerosIZQ)
 {
     QString texto = runtime::trim(p_strTexto);
     if (p_lngLongitud <= 0)
@@ -357,18 +356,17 @@ QString strMEM_PAN(const Variant &p_varValor, int32_t p_lngLongitud, int32_t p_l
     conversion::paso(kTituloMEM_PAN, [&] {
         switch (p_varValor.type()) {
         case runtime::VarType::Long:
-            resultado = strLongMEM_PAN(p_varValor.toLong(), p_lngLongitud, p_booMostrarCero,
-                                       p_booSeparadoresMiles, p_booCodigo, p_booCerosDER,
-                                       p_booCerosIZQ);
+            resultado =
+                strLongMEM_PAN(p_varValor.toLong(), p_lngLongitud, p_booMostrarCero,
+                               p_booSeparadoresMiles, p_booCodigo, p_booCerosDER, p_booCerosIZQ);
             break;
         case runtime::VarType::Currency:
             resultado = strCurrencyMEM_PAN(p_varValor.toCurrency(), p_booSeparadoresMiles,
                                            p_lngDecimales, p_booMostrarCero);
             break;
         case runtime::VarType::String:
-            resultado = strStringMEM_PAN(p_varValor.toString(), p_lngLongitud,
-                                         p_strFormatoGenerico, p_booCodigo, p_booCerosDER,
-                                         p_booCerosIZQ);
+            resultado = strStringMEM_PAN(p_varValor.toString(), p_lngLongitud, p_strFormatoGenerico,
+                                         p_booCodigo, p_booCerosDER, p_booCerosIZQ);
             break;
         case runtime::VarType::Boolean:
             resultado = strBooleanMEM_PAN(p_varValor.toBool());
@@ -382,8 +380,8 @@ QString strMEM_PAN(const Variant &p_varValor, int32_t p_lngLongitud, int32_t p_l
 }
 
 Variant varPAN_MEM(QString &p_strTexto, const QString &p_strTipoMemoria, int32_t p_lngLongitud,
-                   int32_t p_lngDecimales, const QString &p_strFormatoGenerico,
-                   bool p_booPuntoComa, bool p_booSigno, bool *p_booCorrecto)
+                   int32_t p_lngDecimales, const QString &p_strFormatoGenerico, bool p_booPuntoComa,
+                   bool p_booSigno, bool *p_booCorrecto)
 {
     if (p_booCorrecto)
         *p_booCorrecto = true;
@@ -401,7 +399,7 @@ Variant varPAN_MEM(QString &p_strTexto, const QString &p_strTipoMemoria, int32_t
         } else if (tipo == QLatin1String("LNG")) {
             int32_t valor = 0;
             if (!conversion::paso(kTituloLongMEM,
-                              [&] { valor = leerLong(sinSeparadoresMiles(p_strTexto)); }) &&
+                                  [&] { valor = leerLong(sinSeparadoresMiles(p_strTexto)); }) &&
                 p_booCorrecto)
                 *p_booCorrecto = false;
             if (!p_booSigno && valor < 0)
@@ -448,8 +446,7 @@ Currency curCurrencyPAN_MEM(const QString &p_strTexto, int32_t p_intDecimales,
 
 } // namespace detail
 
-Currency curCurrencyPAN_MEM(const QString &p_strTexto, int32_t p_intDecimales,
-                            bool *p_booCorrecto)
+Currency curCurrencyPAN_MEM(const QString &p_strTexto, int32_t p_intDecimales, bool *p_booCorrecto)
 {
     return detail::curCurrencyPAN_MEM(p_strTexto, p_intDecimales, &curFormarCurrency,
                                       p_booCorrecto);
@@ -558,8 +555,8 @@ void DescomponerFecha(const QString &p_strTexto, int32_t &p_lngDia, int32_t &p_l
 {
     QString texto = p_strTexto;
     if ((texto.size() == 6 || texto.size() == 8) && conversion::soloDigitos(texto))
-        texto = texto.left(2) + QLatin1Char('-') + texto.mid(2, 2) + QLatin1Char('-') +
-                texto.mid(4);
+        texto =
+            texto.left(2) + QLatin1Char('-') + texto.mid(2, 2) + QLatin1Char('-') + texto.mid(4);
     QString partes[3];
     int actual = 0;
     for (QChar c : texto) {
@@ -601,9 +598,9 @@ QString strNormalizarFecha(const QString &p_strTexto)
     DescomponerFecha(texto, dia, mes, ano);
     if (dia < 1 || dia > 31 || mes < 1 || mes > 12 || ano < 1 || ano > 9999)
         return QString();
-    const QString fecha = strFormatearFecha(dosDigitos(dia) + QLatin1Char('/') + dosDigitos(mes) +
-                                            QLatin1Char('/') +
-                                            QStringLiteral("%1").arg(ano, 4, 10, QLatin1Char('0')));
+    const QString fecha =
+        strFormatearFecha(dosDigitos(dia) + QLatin1Char('/') + dosDigitos(mes) + QLatin1Char('/') +
+                          QStringLiteral("%1").arg(ano, 4, 10, QLatin1Char('0')));
     if (fecha.isEmpty())
         return QString();
     int32_t dia2 = 0, mes2 = 0, ano2 = 0;

@@ -35,8 +35,8 @@ QString strLongMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMost
 QString strCurrencyMEM_PAN(runtime::Currency p_curValor, bool p_booSeparadoresMiles,
                            int32_t p_intDecimales, bool p_booMostrarCero);
 QString strStringMEM_PAN(const QString &p_strTexto, int32_t p_lngLongitud,
-                         const QString &p_strFormatoGenerico, bool p_booCodigo,
-                         bool p_booCerosDER, bool p_booCerosIZQ);
+                         const QString &p_strFormatoGenerico, bool p_booCodigo, bool p_booCerosDER,
+                         bool p_booCerosIZQ);
 QString strBooleanMEM_PAN(bool p_booValor);
 
 // Screen amount ("-1.234,567") rounded once, half away from zero, to the decimals (0..4).

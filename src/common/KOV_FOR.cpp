@@ -13,8 +13,7 @@ namespace {
 
 QString titulo(const char *rutina)
 {
-    return QStringLiteral("Funciones generales de conversión de formatos:") +
-           QLatin1String(rutina);
+    return QStringLiteral("Funciones generales de conversión de formatos:") + QLatin1String(rutina);
 }
 
 void marcar(bool *p_booCorrecto, bool valor)

@@ -35,23 +35,41 @@ private Q_SLOTS:
         QTest::addColumn<QString>("signo");
         QTest::addColumn<QString>("enteros");
         QTest::addColumn<QString>("decimales");
-        QTest::newRow("grouped negative") << "-1.234,567" << 4 << "-" << "1234" << "567";
-        QTest::newRow("plus dropped") << " +12 " << 4 << "" << "12" << "0";
-        QTest::newRow("empty") << "" << 4 << "" << "0" << "0";
-        QTest::newRow("second separator ignored") << "1,2,3" << 4 << "" << "1" << "23";
-        QTest::newRow("later minus skipped") << "12-5" << 4 << "" << "125" << "0";
-        QTest::newRow("letters skipped") << "abc" << 4 << "" << "0" << "0";
-        QTest::newRow("fifth decimal cut") << "0,99995" << 4 << "" << "0" << "9999";
-        QTest::newRow("no maximum") << "0,99995" << 0 << "" << "0" << "99995";
-        QTest::newRow("leading zeros kept") << "007,50" << 4 << "" << "007" << "50";
+        QTest::newRow("grouped negative") << "-1.234,567" << 4 << "-"
+                                          << "1234"
+                                          << "567";
+        QTest::newRow("plus dropped") << " +12 " << 4 << ""
+                                      << "12"
+                                      << "0";
+        QTest::newRow("empty") << "" << 4 << ""
+                               << "0"
+                               << "0";
+        QTest::newRow("second separator ignored") << "1,2,3" << 4 << ""
+                                                  << "1"
+                                                  << "23";
+        QTest::newRow("later minus skipped") << "12-5" << 4 << ""
+                                             << "125"
+                                             << "0";
+        QTest::newRow("letters skipped") << "abc" << 4 << ""
+                                         << "0"
+                                         << "0";
+        QTest::newRow("fifth decimal cut") << "0,99995" << 4 << ""
+                                           << "0"
+                                           << "9999";
+        QTest::newRow("no maximum") << "0,99995" << 0 << ""
+                                    << "0"
+                                    << "99995";
+        QTest::newRow("leading zeros kept") << "007,50" << 4 << ""
+                                            << "007"
+                                            << "50";
     }
     void SepararNumeroEnPartes()
     {
         QFETCH(QString, texto);
         QFETCH(int, maximo);
         QString s, e, d;
-        common::FuncConversionYColecciones::SepararNumeroEnPartes(texto, QStringLiteral(","), s,
-                                                                  e, d, maximo);
+        common::FuncConversionYColecciones::SepararNumeroEnPartes(texto, QStringLiteral(","), s, e,
+                                                                  d, maximo);
         QTEST(s, "signo");
         QTEST(e, "enteros");
         QTEST(d, "decimales");
@@ -66,24 +84,50 @@ private Q_SLOTS:
         QTest::addColumn<bool>("correcto");
         QTest::addColumn<QStringList>("mensajes");
         const QStringList ninguno;
-        QTest::newRow("negative") << "-" << "12" << "345" << "-12.345" << true << ninguno;
-        QTest::newRow("decimals only") << "" << "" << "5" << "0.5" << true << ninguno;
-        QTest::newRow("all empty") << "" << "" << "" << "0" << true << ninguno;
-        QTest::newRow("leading zero decimal") << " " << " 7 " << "05" << "7.05" << true << ninguno;
-        QTest::newRow("plus") << "+" << "1" << "" << "1" << true << ninguno;
-        QTest::newRow("largest") << "" << "922337203685477" << "5807" << "max" << true << ninguno;
-        QTest::newRow("smallest") << "-" << "922337203685477" << "5808" << "min" << true
-                                  << ninguno;
+        QTest::newRow("negative") << "-"
+                                  << "12"
+                                  << "345"
+                                  << "-12.345" << true << ninguno;
+        QTest::newRow("decimals only") << ""
+                                       << ""
+                                       << "5"
+                                       << "0.5" << true << ninguno;
+        QTest::newRow("all empty") << ""
+                                   << ""
+                                   << ""
+                                   << "0" << true << ninguno;
+        QTest::newRow("leading zero decimal") << " "
+                                              << " 7 "
+                                              << "05"
+                                              << "7.05" << true << ninguno;
+        QTest::newRow("plus") << "+"
+                              << "1"
+                              << ""
+                              << "1" << true << ninguno;
+        QTest::newRow("largest") << ""
+                                 << "922337203685477"
+                                 << "5807"
+                                 << "max" << true << ninguno;
+        QTest::newRow("smallest") << "-"
+                                  << "922337203685477"
+                                  << "5808"
+                                  << "min" << true << ninguno;
         // An integer part out of range fails the whole amount, not just its part.
-        QTest::newRow("integer too large")
-            << "" << "922337203685478" << "5" << "0" << false << QStringList{kGrande};
-        QTest::newRow("sum too large")
-            << "" << "922337203685477" << "5808" << "0" << false << QStringList{kGrande};
-        QTest::newRow("twenty digits")
-            << "-" << "12345678901234567890" << "25" << "0" << false << QStringList{kGrande};
+        QTest::newRow("integer too large") << ""
+                                           << "922337203685478"
+                                           << "5"
+                                           << "0" << false << QStringList{kGrande};
+        QTest::newRow("sum too large") << ""
+                                       << "922337203685477"
+                                       << "5808"
+                                       << "0" << false << QStringList{kGrande};
+        QTest::newRow("twenty digits") << "-"
+                                       << "12345678901234567890"
+                                       << "25"
+                                       << "0" << false << QStringList{kGrande};
         QTest::newRow("long run of leading zeros")
-            << "" << QString(40000, QLatin1Char('0')) + QStringLiteral("12") << "5" << "12.5"
-            << true << ninguno;
+            << "" << QString(40000, QLatin1Char('0')) + QStringLiteral("12") << "5"
+            << "12.5" << true << ninguno;
     }
     void curFormarCurrency()
     {
@@ -94,8 +138,8 @@ private Q_SLOTS:
         QFETCH(bool, correcto);
         platform::ScopedMessageRecorder rec;
         bool ok = !correcto;
-        const Currency c = common::FuncConversionYColecciones::curFormarCurrency(
-            signo, enteros, decimales, &ok);
+        const Currency c =
+            common::FuncConversionYColecciones::curFormarCurrency(signo, enteros, decimales, &ok);
         QCOMPARE(c, importe(esperado));
         QCOMPARE(ok, correcto);
         QTEST(cajas(*rec), "mensajes");
@@ -141,13 +185,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("seven digits") << "1234567" << "1.234.567";
-        QTest::newRow("plus") << "+1234" << "1.234";
-        QTest::newRow("minus in front") << "-1234" << "-1.234";
-        QTest::newRow("three") << "123" << "123";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("blanks") << " 1234 " << "1.234";
-        QTest::newRow("ten") << "1234567890" << "1.234.567.890";
+        QTest::newRow("seven digits") << "1234567"
+                                      << "1.234.567";
+        QTest::newRow("plus") << "+1234"
+                              << "1.234";
+        QTest::newRow("minus in front") << "-1234"
+                                        << "-1.234";
+        QTest::newRow("three") << "123"
+                               << "123";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blanks") << " 1234 "
+                                << "1.234";
+        QTest::newRow("ten") << "1234567890"
+                             << "1.234.567.890";
     }
     void strPonerSeparadoresMiles()
     {
@@ -165,27 +216,26 @@ private Q_SLOTS:
         QTest::addColumn<bool>("cerosDer");
         QTest::addColumn<bool>("cerosIzq");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("code zeros left") << 42 << 5 << false << false << true << false << true
-                                         << "00042";
-        QTest::newRow("code zeros right") << 42 << 5 << false << false << true << true << false
-                                          << "42000";
-        QTest::newRow("code both, left wins") << 42 << 5 << false << false << true << true << true
-                                              << "00042";
+        QTest::newRow("code zeros left")
+            << 42 << 5 << false << false << true << false << true << "00042";
+        QTest::newRow("code zeros right")
+            << 42 << 5 << false << false << true << true << false << "42000";
+        QTest::newRow("code both, left wins")
+            << 42 << 5 << false << false << true << true << true << "00042";
         QTest::newRow("code cut") << 123456 << 4 << false << false << true << false << false
                                   << "1234";
-        QTest::newRow("code drops sign") << -1234 << 3 << false << false << true << false << false
-                                         << "123";
-        QTest::newRow("grouped negative") << -1234 << 0 << false << true << false << false << false
-                                          << "-1.234";
-        QTest::newRow("plain negative") << -1234 << 0 << false << false << false << false << false
-                                        << "-1234";
+        QTest::newRow("code drops sign")
+            << -1234 << 3 << false << false << true << false << false << "123";
+        QTest::newRow("grouped negative")
+            << -1234 << 0 << false << true << false << false << false << "-1.234";
+        QTest::newRow("plain negative")
+            << -1234 << 0 << false << false << false << false << false << "-1234";
         QTest::newRow("zero hidden") << 0 << 0 << false << false << false << false << false << "";
         QTest::newRow("zero shown") << 0 << 0 << true << false << false << false << false << "0";
-        QTest::newRow("negative length") << -42 << -3 << false << false << true << false << true
-                                         << "-42";
-        QTest::newRow("largest grouped")
-            << std::numeric_limits<int>::max() << 0 << false << true << false << false << false
-            << "2.147.483.647";
+        QTest::newRow("negative length")
+            << -42 << -3 << false << false << true << false << true << "-42";
+        QTest::newRow("largest grouped") << std::numeric_limits<int>::max() << 0 << false << true
+                                         << false << false << false << "2.147.483.647";
     }
     void strLongMEM_PAN()
     {
@@ -197,8 +247,7 @@ private Q_SLOTS:
         QFETCH(bool, cerosDer);
         QFETCH(bool, cerosIzq);
         QTEST(common::FuncConversionYColecciones::strLongMEM_PAN(valor, longitud, mostrarCero,
-                                                                 miles, codigo, cerosDer,
-                                                                 cerosIzq),
+                                                                 miles, codigo, cerosDer, cerosIzq),
               "esperado");
     }
 
@@ -214,8 +263,8 @@ private Q_SLOTS:
         QTest::newRow("zero hidden") << "0" << true << 2 << false << "";
         QTest::newRow("no decimals") << "7" << false << 0 << false << "7";
         QTest::newRow("rounded") << "1234567.891" << true << 2 << false << "1.234.567,89";
-        QTest::newRow("six asked, four given") << "1234567.891" << true << 6 << false
-                                               << "1.234.567,8910";
+        QTest::newRow("six asked, four given")
+            << "1234567.891" << true << 6 << false << "1.234.567,8910";
         QTest::newRow("rounds to zero, no sign") << "-0.004" << false << 2 << false << "0,00";
         QTest::newRow("half away 2.345") << "2.345" << false << 2 << false << "2,35";
         QTest::newRow("half away 0.125") << "0.125" << false << 2 << false << "0,13";
@@ -245,20 +294,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("esperado");
         QTest::newRow("trimmed") << "  abc  " << 0 << "" << false << false << false << "abc";
         QTest::newRow("cut") << "abcdef" << 3 << "" << false << false << false << "abc";
-        QTest::newRow("cut then trimmed") << "ab cdef" << 3 << "" << false << false << false
-                                          << "ab";
-        QTest::newRow("code zeros left") << "12" << 5 << "CODIGO" << true << false << true
-                                         << "00012";
+        QTest::newRow("cut then trimmed")
+            << "ab cdef" << 3 << "" << false << false << false << "ab";
+        QTest::newRow("code zeros left")
+            << "12" << 5 << "CODIGO" << true << false << true << "00012";
         QTest::newRow("code zeros right") << "12" << 5 << "" << true << true << false << "12000";
         QTest::newRow("code both sides") << "12" << 5 << "" << true << true << true << "00012000";
         QTest::newRow("code not digits") << "1a" << 5 << "" << true << false << true << "1a";
         QTest::newRow("not code") << "12" << 5 << "" << false << false << true << "12";
         QTest::newRow("date") << "311204" << 10 << " fecha " << false << false << false
                               << "31-12-2004";
-        QTest::newRow("bad date") << "31-04-2004" << 10 << "FECHA" << false << false << false
-                                  << "";
-        QTest::newRow("date, no length") << " 311204 " << 0 << "FECHA" << false << false << false
-                                         << "311204";
+        QTest::newRow("bad date") << "31-04-2004" << 10 << "FECHA" << false << false << false << "";
+        QTest::newRow("date, no length")
+            << " 311204 " << 0 << "FECHA" << false << false << false << "311204";
         QTest::newRow("time") << "9:5" << 8 << "HORA" << false << false << false << "09:05:00";
     }
     void strStringMEM_PAN()
@@ -269,8 +317,8 @@ private Q_SLOTS:
         QFETCH(bool, codigo);
         QFETCH(bool, cerosDer);
         QFETCH(bool, cerosIzq);
-        QTEST(common::FuncConversionYColecciones::strStringMEM_PAN(texto, longitud, formato,
-                                                                   codigo, cerosDer, cerosIzq),
+        QTEST(common::FuncConversionYColecciones::strStringMEM_PAN(texto, longitud, formato, codigo,
+                                                                   cerosDer, cerosIzq),
               "esperado");
     }
 
@@ -318,37 +366,50 @@ private Q_SLOTS:
         QTest::addColumn<QString>("textoDespues");
         QTest::addColumn<bool>("correcto");
         const auto cur = [](const char *t) { return Variant(importe(t)); };
-        QTest::newRow("negative without sign") << " -5 " << "CUR" << 2 << false << false
-                                               << cur("0") << "-5" << true;
-        QTest::newRow("negative with sign") << " -5 " << "cur" << 2 << false << true << cur("-5")
-                                            << "-5" << true;
-        QTest::newRow("point as comma") << "1.234" << "CUR" << 2 << true << true << cur("1.23")
-                                        << "1,234" << true;
-        QTest::newRow("point as thousands") << "1.234" << "CUR" << 2 << false << true
-                                            << cur("1234") << "1.234" << true;
-        QTest::newRow("rounded once") << "0,99995" << "CUR" << 4 << false << true << cur("1")
-                                      << "0,99995" << true;
-        QTest::newRow("amount too large") << "922.337.203.685.478" << "CUR" << 2 << false << true
-                                          << cur("0") << "922.337.203.685.478" << false;
+        QTest::newRow("negative without sign")
+            << " -5 "
+            << "CUR" << 2 << false << false << cur("0") << "-5" << true;
+        QTest::newRow("negative with sign")
+            << " -5 "
+            << "cur" << 2 << false << true << cur("-5") << "-5" << true;
+        QTest::newRow("point as comma")
+            << "1.234"
+            << "CUR" << 2 << true << true << cur("1.23") << "1,234" << true;
+        QTest::newRow("point as thousands")
+            << "1.234"
+            << "CUR" << 2 << false << true << cur("1234") << "1.234" << true;
+        QTest::newRow("rounded once")
+            << "0,99995"
+            << "CUR" << 4 << false << true << cur("1") << "0,99995" << true;
+        QTest::newRow("amount too large")
+            << "922.337.203.685.478"
+            << "CUR" << 2 << false << true << cur("0") << "922.337.203.685.478" << false;
         // A whole number reads back as it is shown, thousands separators and all.
-        QTest::newRow("grouped long") << "1.234" << "LNG" << 0 << false << true << Variant(1234)
-                                      << "1.234" << true;
-        QTest::newRow("grouped negative long") << "-1.234.567" << "LNG" << 0 << false << true
-                                               << Variant(-1234567) << "-1.234.567" << true;
-        QTest::newRow("grouped long, no sign") << "-1.234" << "LNG" << 0 << false << false
-                                               << Variant(0) << "-1.234" << true;
-        QTest::newRow("comma stops") << "12,5" << "LNG" << 0 << false << true << Variant(12)
-                                     << "12,5" << true;
-        QTest::newRow("point not grouping") << "2.5" << "LNG" << 0 << false << true << Variant(2)
-                                            << "2.5" << true;
-        QTest::newRow("long too large") << "99999999999" << "LNG" << 0 << false << true
-                                        << Variant(0) << "99999999999" << false;
-        QTest::newRow("text") << " abcdef " << "STR" << 0 << false << true << Variant("abcd")
-                              << "abcdef" << true;
-        QTest::newRow("boolean") << " s " << "BOO" << 0 << false << true << Variant(true) << "s"
-                                 << true;
-        QTest::newRow("unknown type") << " x " << "XYZ" << 0 << false << true << Variant("x")
-                                      << "x" << false;
+        QTest::newRow("grouped long")
+            << "1.234"
+            << "LNG" << 0 << false << true << Variant(1234) << "1.234" << true;
+        QTest::newRow("grouped negative long")
+            << "-1.234.567"
+            << "LNG" << 0 << false << true << Variant(-1234567) << "-1.234.567" << true;
+        QTest::newRow("grouped long, no sign")
+            << "-1.234"
+            << "LNG" << 0 << false << false << Variant(0) << "-1.234" << true;
+        QTest::newRow("comma stops")
+            << "12,5"
+            << "LNG" << 0 << false << true << Variant(12) << "12,5" << true;
+        QTest::newRow("point not grouping")
+            << "2.5"
+            << "LNG" << 0 << false << true << Variant(2) << "2.5" << true;
+        QTest::newRow("long too large")
+            << "99999999999"
+            << "LNG" << 0 << false << true << Variant(0) << "99999999999" << false;
+        QTest::newRow("text") << " abcdef "
+                              << "STR" << 0 << false << true << Variant("abcd") << "abcdef" << true;
+        QTest::newRow("boolean") << " s "
+                                 << "BOO" << 0 << false << true << Variant(true) << "s" << true;
+        QTest::newRow("unknown type")
+            << " x "
+            << "XYZ" << 0 << false << true << Variant("x") << "x" << false;
     }
     void varPAN_MEM()
     {
@@ -397,10 +458,10 @@ private Q_SLOTS:
         QTest::newRow("decimals clamped") << "1,23456" << 9 << "1.2346" << ninguno;
         QTest::newRow("largest") << "922.337.203.685.477,5807" << 4 << "max" << ninguno;
         QTest::newRow("too large") << "922.337.203.685.478" << 2 << "0" << QStringList{kGrande};
-        QTest::newRow("rounds out of range") << "922337203685477,99995" << 4 << "0"
-                                             << QStringList{kGrande};
-        QTest::newRow("long text") << QString(40000, QLatin1Char('0')) + QStringLiteral("12,5")
-                                   << 2 << "12.5" << ninguno;
+        QTest::newRow("rounds out of range")
+            << "922337203685477,99995" << 4 << "0" << QStringList{kGrande};
+        QTest::newRow("long text")
+            << QString(40000, QLatin1Char('0')) + QStringLiteral("12,5") << 2 << "12.5" << ninguno;
     }
     void curCurrencyPAN_MEM()
     {
@@ -429,8 +490,8 @@ private Q_SLOTS:
         QTest::newRow("half to even up") << "3.5" << 4 << ninguno;
         QTest::newRow("blanks") << " 4 2 " << 42 << ninguno;
         QTest::newRow("smallest") << "-2147483648" << std::numeric_limits<int>::min() << ninguno;
-        QTest::newRow("too large") << "99999999999" << 0
-                                   << QStringList{"PAN->MEM (long)|Desbordamiento"};
+        QTest::newRow("too large")
+            << "99999999999" << 0 << QStringList{"PAN->MEM (long)|Desbordamiento"};
     }
     void lngLongPAN_MEM()
     {
@@ -448,17 +509,39 @@ private Q_SLOTS:
         QTest::addColumn<int>("longitud");
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("PAN cut") << "PAN" << " abcdef " << 3 << "" << "abc";
-        QTest::newRow("PAN no zero fill") << "PAN" << "12" << 5 << "CODIGO" << "12";
-        QTest::newRow("PAN date") << "PAN" << "1/2/51" << 10 << "FECHA" << "01-02-1951";
-        QTest::newRow("PAN time") << "PAN" << "9:5" << 8 << "HORA" << "09:05:00";
-        QTest::newRow("PAN date, no length") << "PAN" << " 1/2/51 " << 0 << "FECHA" << "1/2/51";
-        QTest::newRow("BOO s") << "BOO" << " s " << 0 << "" << "true";
-        QTest::newRow("BOO SI") << "BOO" << "SI" << 0 << "" << "false";
-        QTest::newRow("BAS date") << "BAS" << " 2004-12-31 " << 0 << "fec" << "31-12-2004";
-        QTest::newRow("BAS short date") << "BAS" << "2004-2-3" << 0 << "FEC" << "";
-        QTest::newRow("BAS cut") << "BAS" << "abcdef" << 3 << "TXT" << "abc";
-        QTest::newRow("BAS not cut") << "BAS" << " abc " << 0 << "TXT" << "abc";
+        QTest::newRow("PAN cut") << "PAN"
+                                 << " abcdef " << 3 << ""
+                                 << "abc";
+        QTest::newRow("PAN no zero fill") << "PAN"
+                                          << "12" << 5 << "CODIGO"
+                                          << "12";
+        QTest::newRow("PAN date") << "PAN"
+                                  << "1/2/51" << 10 << "FECHA"
+                                  << "01-02-1951";
+        QTest::newRow("PAN time") << "PAN"
+                                  << "9:5" << 8 << "HORA"
+                                  << "09:05:00";
+        QTest::newRow("PAN date, no length") << "PAN"
+                                             << " 1/2/51 " << 0 << "FECHA"
+                                             << "1/2/51";
+        QTest::newRow("BOO s") << "BOO"
+                               << " s " << 0 << ""
+                               << "true";
+        QTest::newRow("BOO SI") << "BOO"
+                                << "SI" << 0 << ""
+                                << "false";
+        QTest::newRow("BAS date") << "BAS"
+                                  << " 2004-12-31 " << 0 << "fec"
+                                  << "31-12-2004";
+        QTest::newRow("BAS short date") << "BAS"
+                                        << "2004-2-3" << 0 << "FEC"
+                                        << "";
+        QTest::newRow("BAS cut") << "BAS"
+                                 << "abcdef" << 3 << "TXT"
+                                 << "abc";
+        QTest::newRow("BAS not cut") << "BAS"
+                                     << " abc " << 0 << "TXT"
+                                     << "abc";
     }
     void textosDeEntrada()
     {
@@ -487,8 +570,8 @@ private Q_SLOTS:
         QTest::newRow("plain") << " 12 " << 20 << 12 << ninguno;
         QTest::newRow("cut first") << "123456" << 3 << 123 << ninguno;
         QTest::newRow("point is decimal") << "12.5" << 20 << 12 << ninguno;
-        QTest::newRow("too large") << "99999999999" << 20 << 0
-                                   << QStringList{"(long) BAS -> MEM|Desbordamiento"};
+        QTest::newRow("too large")
+            << "99999999999" << 20 << 0 << QStringList{"(long) BAS -> MEM|Desbordamiento"};
     }
     void lngLongBAS_MEM()
     {
@@ -503,11 +586,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("one point") << "12.5" << "12,5";
-        QTest::newRow("two points") << "1.234.567" << "1.234.567";
-        QTest::newRow("has comma") << "1.2,3" << "1.2,3";
-        QTest::newRow("no point") << "12" << "12";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("one point") << "12.5"
+                                   << "12,5";
+        QTest::newRow("two points") << "1.234.567"
+                                    << "1.234.567";
+        QTest::newRow("has comma") << "1.2,3"
+                                   << "1.2,3";
+        QTest::newRow("no point") << "12"
+                                  << "12";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void strCambiarPuntoPorComa()
     {
@@ -560,24 +648,42 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("DDMMYY") << "311204" << "31-12-2004";
-        QTest::newRow("DDMMYYYY") << "31122004" << "31-12-2004";
-        QTest::newRow("slashes, pivot") << "1/2/51" << "01-02-1951";
-        QTest::newRow("points") << "1.2.3" << "01-02-2003";
-        QTest::newRow("blanks") << "  5-3-2004 " << "05-03-2004";
-        QTest::newRow("31 April") << "31-04-2004" << "";
-        QTest::newRow("29 February 2003") << "29-02-2003" << "";
-        QTest::newRow("29 February 2004") << "29/02/2004" << "29-02-2004";
-        QTest::newRow("29 February 1900") << "29-02-1900" << "";
-        QTest::newRow("29 February 2000") << "29-02-2000" << "29-02-2000";
-        QTest::newRow("year first") << "2004-12-31" << "";
-        QTest::newRow("day 0") << "00-01-2004" << "";
-        QTest::newRow("month 13") << "01-13-2004" << "";
-        QTest::newRow("letters") << "abc" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("last day") << "31/12/9999" << "31-12-9999";
-        QTest::newRow("year too long") << "01-01-99999999999" << "";
-        QTest::newRow("day too long") << "99999999999-01-2004" << "";
+        QTest::newRow("DDMMYY") << "311204"
+                                << "31-12-2004";
+        QTest::newRow("DDMMYYYY") << "31122004"
+                                  << "31-12-2004";
+        QTest::newRow("slashes, pivot") << "1/2/51"
+                                        << "01-02-1951";
+        QTest::newRow("points") << "1.2.3"
+                                << "01-02-2003";
+        QTest::newRow("blanks") << "  5-3-2004 "
+                                << "05-03-2004";
+        QTest::newRow("31 April") << "31-04-2004"
+                                  << "";
+        QTest::newRow("29 February 2003") << "29-02-2003"
+                                          << "";
+        QTest::newRow("29 February 2004") << "29/02/2004"
+                                          << "29-02-2004";
+        QTest::newRow("29 February 1900") << "29-02-1900"
+                                          << "";
+        QTest::newRow("29 February 2000") << "29-02-2000"
+                                          << "29-02-2000";
+        QTest::newRow("year first") << "2004-12-31"
+                                    << "";
+        QTest::newRow("day 0") << "00-01-2004"
+                               << "";
+        QTest::newRow("month 13") << "01-13-2004"
+                                  << "";
+        QTest::newRow("letters") << "abc"
+                                 << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("last day") << "31/12/9999"
+                                  << "31-12-9999";
+        QTest::newRow("year too long") << "01-01-99999999999"
+                                       << "";
+        QTest::newRow("day too long") << "99999999999-01-2004"
+                                      << "";
     }
     void strNormalizarFecha()
     {
@@ -589,11 +695,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("database date") << "2004-12-31" << "31-12-2004";
-        QTest::newRow("short") << "2004-2-3" << "";
-        QTest::newRow("other separators") << " 2004/03/05 " << "05-03-2004";
-        QTest::newRow("no such day") << "2003-02-29" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("database date") << "2004-12-31"
+                                       << "31-12-2004";
+        QTest::newRow("short") << "2004-2-3"
+                               << "";
+        QTest::newRow("other separators") << " 2004/03/05 "
+                                          << "05-03-2004";
+        QTest::newRow("no such day") << "2003-02-29"
+                                     << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void strFechaBAS_MEM()
     {
@@ -605,9 +716,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("date") << "05/03/2004" << "05-03-2004";
-        QTest::newRow("no date") << "31/04/2004" << "";
-        QTest::newRow("text") << "mañana" << "";
+        QTest::newRow("date") << "05/03/2004"
+                              << "05-03-2004";
+        QTest::newRow("no date") << "31/04/2004"
+                                 << "";
+        QTest::newRow("text") << "mañana"
+                              << "";
     }
     void strFormatearFecha()
     {
@@ -619,15 +733,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("short") << "9:5" << "09:05:00";
-        QTest::newRow("hours only") << "12" << "12:00:00";
-        QTest::newRow("full") << "23:59:59" << "23:59:59";
-        QTest::newRow("24") << "24:00" << "";
-        QTest::newRow("60 minutes") << "12:60" << "";
-        QTest::newRow("60 seconds") << "12:00:60" << "";
-        QTest::newRow("extra colon") << "1:2:3:4" << "01:02:34";
-        QTest::newRow("empty") << " " << "";
-        QTest::newRow("hours too long") << "99999999999:00" << "";
+        QTest::newRow("short") << "9:5"
+                               << "09:05:00";
+        QTest::newRow("hours only") << "12"
+                                    << "12:00:00";
+        QTest::newRow("full") << "23:59:59"
+                              << "23:59:59";
+        QTest::newRow("24") << "24:00"
+                            << "";
+        QTest::newRow("60 minutes") << "12:60"
+                                    << "";
+        QTest::newRow("60 seconds") << "12:00:60"
+                                    << "";
+        QTest::newRow("extra colon") << "1:2:3:4"
+                                     << "01:02:34";
+        QTest::newRow("empty") << " "
+                               << "";
+        QTest::newRow("hours too long") << "99999999999:00"
+                                        << "";
     }
     void strNormalizarHora()
     {
