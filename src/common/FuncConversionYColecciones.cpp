@@ -22,7 +22,6 @@ const QString kTituloPAN_MEM = QStringLiteral("PAN->MEM");
 const QString kTituloLong = QStringLiteral("LNG->PAN (long)");
 const QString kTituloCurrencyPAN = QStringLiteral("MEM->PAN (currency)");
 const QString kTituloStringPAN = QStringLiteral("MEM->PAN (string)");
-const QString kTituloBooleanPAN = QStringLiteral("MEM->PAN (boolean)");
 const QString kTituloCurrencyMEM = QStringLiteral("PAN->MEM (currency)");
 const QString kTituloLongMEM = QStringLiteral("PAN->MEM (long)");
 const QString kTituloStringMEM = QStringLiteral("PAN->MEM (string)");
