@@ -77,11 +77,20 @@ bool clsConexion::booGenerarSQL(runtime::Collection &p_Datos,
             QString sentencia;
             bool correcto = false;
             switch (p_intTipo) {
-            case tsINSERT: correcto = t.booGenerarINSERT(p_Datos, p_GestorObjetos, sentencia); break;
-            case tsUPDATE: correcto = t.booGenerarUPDATE(p_Datos, p_GestorObjetos, sentencia); break;
-            case tsDELETE: correcto = t.booGenerarDELETE(p_Datos, p_GestorObjetos, sentencia); break;
-            case tsSELECT: correcto = t.booGenerarSELECT(p_Datos, p_GestorObjetos, sentencia); break;
-            default: runtime::raise(runtime::err::InvalidCall);
+            case tsINSERT:
+                correcto = t.booGenerarINSERT(p_Datos, p_GestorObjetos, sentencia);
+                break;
+            case tsUPDATE:
+                correcto = t.booGenerarUPDATE(p_Datos, p_GestorObjetos, sentencia);
+                break;
+            case tsDELETE:
+                correcto = t.booGenerarDELETE(p_Datos, p_GestorObjetos, sentencia);
+                break;
+            case tsSELECT:
+                correcto = t.booGenerarSELECT(p_Datos, p_GestorObjetos, sentencia);
+                break;
+            default:
+                runtime::raise(runtime::err::InvalidCall);
             }
             if (!correcto)
                 return false;
@@ -129,8 +138,8 @@ bool clsConexion::booGenerarCONSULTA(runtime::Collection &p_Valores,
                     "Solo pueden efectuarse consultas sobre conexiones con una sola tabla."));
             return false;
         }
-        return tabla(1).booGenerarCONSULTA(p_Valores, p_CamposOrden, p_CamposWhere,
-                                           p_GestorObjetos, p_strSQL);
+        return tabla(1).booGenerarCONSULTA(p_Valores, p_CamposOrden, p_CamposWhere, p_GestorObjetos,
+                                           p_strSQL);
     } catch (const std::exception &e) {
         FuncSQL::MostrarError(QStringLiteral("Generar CONSULTA"), e);
         return false;

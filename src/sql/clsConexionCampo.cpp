@@ -19,7 +19,10 @@ QString textoFila(const runtime::Collection &fila, int i)
 
 } // namespace
 
-QString clsConexionCampo::strNombreSQL() const { return FuncSQL::strNombreSQL(m_strNombre); }
+QString clsConexionCampo::strNombreSQL() const
+{
+    return FuncSQL::strNombreSQL(m_strNombre);
+}
 
 bool clsConexionCampo::booCargarPropiedades(const QString &p_strConexion, const QString &p_strTabla,
                                             runtime::Collection &p_Fila)
@@ -78,8 +81,8 @@ QString clsConexionCampo::strValorBAS(runtime::Collection &p_Datos,
                 titulo, QStringLiteral("El valor de la propiedad '") + m_strPropiedad +
                             QStringLiteral("' del objeto '") + m_strObjeto +
                             QStringLiteral("' tiene más de ") + QString::number(numero) +
-                            QStringLiteral(" caracteres y no cabe en el campo ") +
-                            strNombreSQL() + QLatin1Char('.'));
+                            QStringLiteral(" caracteres y no cabe en el campo ") + strNombreSQL() +
+                            QLatin1Char('.'));
             p_booCorrecto = false;
             return QString();
         }

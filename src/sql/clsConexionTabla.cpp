@@ -30,7 +30,10 @@ QString operadorAdmitido(const QString &p_strOperador)
 
 } // namespace
 
-QString clsConexionTabla::strNombreSQL() const { return FuncSQL::strNombreSQL(m_strNombre); }
+QString clsConexionTabla::strNombreSQL() const
+{
+    return FuncSQL::strNombreSQL(m_strNombre);
+}
 
 clsConexionCampo &clsConexionTabla::campo(int p_lngIndice) const
 {
@@ -90,9 +93,9 @@ QString clsConexionTabla::strConcatenar(const QString &p_strLista, const QString
 }
 
 bool clsConexionTabla::booTerminos(runtime::Collection &p_Datos,
-                                   objects::clsgestorObjetos &p_GestorObjetos,
-                                   QString &p_strClave, QString &p_strResto,
-                                   bool p_booClaveObligatoria, const QString &p_strTitulo) const
+                                   objects::clsgestorObjetos &p_GestorObjetos, QString &p_strClave,
+                                   QString &p_strResto, bool p_booClaveObligatoria,
+                                   const QString &p_strTitulo) const
 {
     bool correcto = true;
     for (int i = 1; i <= m_colCampos.count(); ++i) {
@@ -104,11 +107,11 @@ bool clsConexionTabla::booTerminos(runtime::Collection &p_Datos,
         if (c.booClave()) {
             // "=NULL" matches no row: a change or removal without its key is refused.
             if (p_booClaveObligatoria && literal == QLatin1String("NULL")) {
-                platform::showInformation(
-                    p_strTitulo, QStringLiteral("El campo clave ") + c.strNombreSQL() +
-                                     QStringLiteral(" de la tabla ") + strNombreSQL() +
-                                     QStringLiteral(" (conexión '") + m_strConexion +
-                                     QStringLiteral("') no tiene valor."));
+                platform::showInformation(p_strTitulo,
+                                          QStringLiteral("El campo clave ") + c.strNombreSQL() +
+                                              QStringLiteral(" de la tabla ") + strNombreSQL() +
+                                              QStringLiteral(" (conexión '") + m_strConexion +
+                                              QStringLiteral("') no tiene valor."));
                 return false;
             }
             p_strClave = strConcatenar(p_strClave, termino, kAnd);
@@ -130,8 +133,8 @@ bool clsConexionTabla::booGenerarINSERT(runtime::Collection &p_Datos,
         for (int i = 1; i <= m_colCampos.count(); ++i) {
             const clsConexionCampo &c = campo(i);
             nombres = strConcatenar(nombres, c.strNombreSQL(), kComa);
-            valores = strConcatenar(valores, c.strValorBAS(p_Datos, p_GestorObjetos, correcto),
-                                    kComa);
+            valores =
+                strConcatenar(valores, c.strValorBAS(p_Datos, p_GestorObjetos, correcto), kComa);
             if (!correcto)
                 return false;
         }
@@ -178,12 +181,12 @@ bool clsConexionTabla::booGenerarSELECT(runtime::Collection &p_Datos,
                 const QString literal = c.strValorBAS(p_Datos, p_GestorObjetos, correcto);
                 if (!correcto)
                     return false;
-                condicion = strConcatenar(condicion, c.strNombreSQL() + QLatin1Char('=') + literal,
-                                          kAnd);
+                condicion =
+                    strConcatenar(condicion, c.strNombreSQL() + QLatin1Char('=') + literal, kAnd);
             }
         }
-        p_strSQL = QStringLiteral("SELECT ") + nombres + QStringLiteral(" FROM ") +
-                   strNombreSQL() + QStringLiteral(" WHERE ") + condicion;
+        p_strSQL = QStringLiteral("SELECT ") + nombres + QStringLiteral(" FROM ") + strNombreSQL() +
+                   QStringLiteral(" WHERE ") + condicion;
         return true;
     } catch (const std::exception &e) {
         FuncSQL::MostrarError(QStringLiteral("Generar Select"), e);
@@ -201,8 +204,8 @@ bool clsConexionTabla::booGenerarDELETE(runtime::Collection &p_Datos,
         QString resto;
         if (!booTerminos(p_Datos, p_GestorObjetos, condicion, resto, true, titulo))
             return false;
-        p_strSQL = QStringLiteral("DELETE FROM ") + strNombreSQL() + QStringLiteral(" WHERE ") +
-                   condicion;
+        p_strSQL =
+            QStringLiteral("DELETE FROM ") + strNombreSQL() + QStringLiteral(" WHERE ") + condicion;
         return true;
     } catch (const std::exception &e) {
         FuncSQL::MostrarError(titulo, e);
@@ -227,8 +230,7 @@ bool clsConexionTabla::booGenerarCONSULTA(runtime::Collection &p_Valores,
             const runtime::CollectionPtr cond = p_CamposWhere.item(i).toCollection();
             const QString nombre = runtime::trim(cond->item(QStringLiteral("CAMPO")).toString());
             const QString textoOperador = cond->item(QStringLiteral("OPERADOR")).toString();
-            const clsConexionCampo &c =
-                *m_colCampos.item(nombre).objectAs<clsConexionCampo>();
+            const clsConexionCampo &c = *m_colCampos.item(nombre).objectAs<clsConexionCampo>();
             const QString op = operadorAdmitido(textoOperador);
             if (op.isEmpty()) {
                 platform::showInformation(titulo,
@@ -242,10 +244,9 @@ bool clsConexionTabla::booGenerarCONSULTA(runtime::Collection &p_Valores,
                 return false;
             if (literal == QLatin1String("NULL"))
                 continue;
-            condicion = strConcatenar(condicion,
-                                      c.strNombreSQL() + QLatin1Char(' ') + op +
-                                          QLatin1Char(' ') + literal,
-                                      kAnd);
+            condicion = strConcatenar(
+                condicion, c.strNombreSQL() + QLatin1Char(' ') + op + QLatin1Char(' ') + literal,
+                kAnd);
         }
 
         QString orden;
@@ -263,9 +264,9 @@ bool clsConexionTabla::booGenerarCONSULTA(runtime::Collection &p_Valores,
                     tipo = QStringLiteral("ASC");
                 }
                 if (!FuncSQL::booNombreSimple(nombre)) {
-                    platform::showInformation(
-                        titulo, QStringLiteral("Campo de ordenación no admitido: '") + nombre +
-                                    QLatin1Char('\''));
+                    platform::showInformation(titulo,
+                                              QStringLiteral("Campo de ordenación no admitido: '") +
+                                                  nombre + QLatin1Char('\''));
                     return false;
                 }
                 tipo = runtime::uCase(runtime::trim(tipo));
@@ -281,8 +282,8 @@ bool clsConexionTabla::booGenerarCONSULTA(runtime::Collection &p_Valores,
             }
         }
 
-        QString sentencia = QStringLiteral("SELECT DISTINCT ") + nombres + QStringLiteral(" FROM ") +
-                            strNombreSQL();
+        QString sentencia = QStringLiteral("SELECT DISTINCT ") + nombres +
+                            QStringLiteral(" FROM ") + strNombreSQL();
         if (!condicion.isEmpty())
             sentencia += QStringLiteral(" WHERE ") + condicion;
         orden = runtime::trim(orden);
@@ -330,7 +331,8 @@ bool clsConexionTabla::booBAS_MEM(runtime::Collection &p_BAS, runtime::Collectio
                 tratable = false;
             }
             const runtime::CollectionPtr instancia = p_MEM.item(objeto).toCollection();
-            const bool asignado = p_GestorObjetos.AsignarValor(objeto, propiedad, valor, *instancia);
+            const bool asignado =
+                p_GestorObjetos.AsignarValor(objeto, propiedad, valor, *instancia);
             // A value that was not converted or not stored (its message shown) fails the
             // load; a property of no known type only shows its message.
             if (tratable && (!convertido || !asignado))

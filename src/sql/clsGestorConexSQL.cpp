@@ -29,7 +29,8 @@ const clsConexion &clsGestorConexSQL::conexion(const QString &p_strConexion) con
                 .objectAs<clsConexion>();
 }
 
-bool clsGestorConexSQL::booCargarConexiones(common::InterfazAlmacenamiento &p_InterfazAlmacenamiento)
+bool clsGestorConexSQL::booCargarConexiones(
+    common::InterfazAlmacenamiento &p_InterfazAlmacenamiento)
 {
     try {
         m_colConexiones.clear();
@@ -74,8 +75,7 @@ bool clsGestorConexSQL::booGenerarSentencias(const QString &p_strConexion,
     }
 }
 
-bool clsGestorConexSQL::booGenerarINSERT(const QString &p_strConexion,
-                                         runtime::Collection &p_Datos,
+bool clsGestorConexSQL::booGenerarINSERT(const QString &p_strConexion, runtime::Collection &p_Datos,
                                          objects::clsgestorObjetos &p_GestorObjetos,
                                          runtime::Collection &p_SQL)
 {
@@ -83,8 +83,7 @@ bool clsGestorConexSQL::booGenerarINSERT(const QString &p_strConexion,
                                 QStringLiteral("Generar INSERT"));
 }
 
-bool clsGestorConexSQL::booGenerarSELECT(const QString &p_strConexion,
-                                         runtime::Collection &p_Datos,
+bool clsGestorConexSQL::booGenerarSELECT(const QString &p_strConexion, runtime::Collection &p_Datos,
                                          objects::clsgestorObjetos &p_GestorObjetos,
                                          runtime::Collection &p_SQL)
 {
@@ -92,8 +91,7 @@ bool clsGestorConexSQL::booGenerarSELECT(const QString &p_strConexion,
                                 QStringLiteral("Generar SELECT"));
 }
 
-bool clsGestorConexSQL::booGenerarUPDATE(const QString &p_strConexion,
-                                         runtime::Collection &p_Datos,
+bool clsGestorConexSQL::booGenerarUPDATE(const QString &p_strConexion, runtime::Collection &p_Datos,
                                          objects::clsgestorObjetos &p_GestorObjetos,
                                          runtime::Collection &p_SQL)
 {
@@ -101,8 +99,7 @@ bool clsGestorConexSQL::booGenerarUPDATE(const QString &p_strConexion,
                                 QStringLiteral("Generar UPDATE"));
 }
 
-bool clsGestorConexSQL::booGenerarDELETE(const QString &p_strConexion,
-                                         runtime::Collection &p_Datos,
+bool clsGestorConexSQL::booGenerarDELETE(const QString &p_strConexion, runtime::Collection &p_Datos,
                                          objects::clsgestorObjetos &p_GestorObjetos,
                                          runtime::Collection &p_SQL)
 {
@@ -120,8 +117,7 @@ bool clsGestorConexSQL::booGenerarCONSULTA(const QString &p_strConexion,
     p_strSQL.clear();
     try {
         return conexion(p_strConexion)
-            .booGenerarCONSULTA(p_Valores, p_CamposOrden, p_CamposWhere, p_GestorObjetos,
-                                p_strSQL);
+            .booGenerarCONSULTA(p_Valores, p_CamposOrden, p_CamposWhere, p_GestorObjetos, p_strSQL);
     } catch (const std::exception &e) {
         FuncSQL::MostrarError(QStringLiteral("Generar CONSULTA"), e);
         return false;
@@ -133,8 +129,8 @@ void clsGestorConexSQL::DiseñoBaseDatos(runtime::Collection &p_Lista)
     try {
         p_Lista.clear();
         for (int i = 1; i <= m_colConexiones.count(); ++i)
-            m_colConexiones.item(i).objectAs<clsConexion>()->DiseñoBaseDatos(
-                p_Lista, m_colTablasExternas);
+            m_colConexiones.item(i).objectAs<clsConexion>()->DiseñoBaseDatos(p_Lista,
+                                                                             m_colTablasExternas);
     } catch (const std::exception &e) {
         FuncSQL::MostrarError(QStringLiteral("Diseño Base Datos"), e);
     }

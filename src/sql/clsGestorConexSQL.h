@@ -36,10 +36,7 @@ public:
     // What the load asks the storage for: fields, tables, conditions and order.
     runtime::Collection &CARGA_Conexiones_Campos() { return m_CARGA_Conexiones_Campos; }
     runtime::Collection &CARGA_Conexiones_Tablas() { return m_CARGA_Conexiones_Tablas; }
-    runtime::Collection &CARGA_Conexiones_Campos_Orden()
-    {
-        return m_CARGA_Conexiones_Campos_Orden;
-    }
+    runtime::Collection &CARGA_Conexiones_Campos_Orden() { return m_CARGA_Conexiones_Campos_Orden; }
     runtime::Collection &CARGA_Conexiones_Opciones() { return m_CARGA_Conexiones_Opciones; }
 
     // Replaces every mapping with those read through the storage.

@@ -21,7 +21,8 @@ void MemoryStorage::addRows(const QString &name, const QList<QStringList> &rows)
 }
 
 bool MemoryStorage::booRecuperarDatos(runtime::Collection &p_Campos, runtime::Collection &p_Tablas,
-                                      runtime::Collection &, runtime::Collection &p_CamposOrdenacion,
+                                      runtime::Collection &,
+                                      runtime::Collection &p_CamposOrdenacion,
                                       runtime::Collection &p_Datos)
 {
     ++requests;
@@ -42,14 +43,15 @@ bool MemoryStorage::booRecuperarDatos(runtime::Collection &p_Campos, runtime::Co
         for (const auto &f : p_CamposOrdenacion)
             order << int(table.columns.indexOf(f.toString().toUpper()));
         QList<QStringList> sorted = table.rows;
-        std::stable_sort(sorted.begin(), sorted.end(), [&](const QStringList &a, const QStringList &b) {
-            for (int i : order) {
-                const int c = QString::compare(a.value(i).trimmed(), b.value(i).trimmed());
-                if (c != 0)
-                    return c < 0;
-            }
-            return false;
-        });
+        std::stable_sort(
+            sorted.begin(), sorted.end(), [&](const QStringList &a, const QStringList &b) {
+                for (int i : order) {
+                    const int c = QString::compare(a.value(i).trimmed(), b.value(i).trimmed());
+                    if (c != 0)
+                        return c < 0;
+                }
+                return false;
+            });
         QSet<QString> seen;
         for (const QStringList &row : sorted) {
             QStringList out;
@@ -78,25 +80,46 @@ QStringList interfacesColumns()
 
 QStringList objetosColumns()
 {
-    return {"OBJETO",    "ORDEN",      "CAMPO",       "DES_CAS",  "DES_EUS",
-            "TIPO",      "OBLIGATORIO", "VAL_DEF",    "NUM",      "TAG",
-            "CONTADOR",  "PARTIDA",    "SUBPARTIDA",  "TIPO_DATO", "DECIMALES",
-            "TIPO_EXT",  "LON_EXT",    "TIPO_SAL",    "LON_SAL",  "ADMITE_NEG",
-            "CONTADOR_ALTERNATIVO", "MODALIDAD"};
+    return {"OBJETO",      "ORDEN",      "CAMPO",
+            "DES_CAS",     "DES_EUS",    "TIPO",
+            "OBLIGATORIO", "VAL_DEF",    "NUM",
+            "TAG",         "CONTADOR",   "PARTIDA",
+            "SUBPARTIDA",  "TIPO_DATO",  "DECIMALES",
+            "TIPO_EXT",    "LON_EXT",    "TIPO_SAL",
+            "LON_SAL",     "ADMITE_NEG", "CONTADOR_ALTERNATIVO",
+            "MODALIDAD"};
 }
 
 QStringList objetoRow(const QString &object, int order, const QString &property,
                       const QString &type, int length, const QString &defaultValue)
 {
-    return {object, QString::number(order), property, property, property, type, "N",
-            defaultValue, QString::number(length), "", "0", "0", "", "TEXTO", "0", "", "0", "",
-            "0", "N", "0", ""};
+    return {object,
+            QString::number(order),
+            property,
+            property,
+            property,
+            type,
+            "N",
+            defaultValue,
+            QString::number(length),
+            "",
+            "0",
+            "0",
+            "",
+            "TEXTO",
+            "0",
+            "",
+            "0",
+            "",
+            "0",
+            "N",
+            "0",
+            ""};
 }
 
 QList<QStringList> socioObjectRows()
 {
-    return {objetoRow("SOCIO", 1, "CODIGO", "LNG", 5),
-            objetoRow("SOCIO", 2, "NOMBRE", "STR", 40),
+    return {objetoRow("SOCIO", 1, "CODIGO", "LNG", 5), objetoRow("SOCIO", 2, "NOMBRE", "STR", 40),
             objetoRow("SOCIO", 3, "CUOTA", "CUR", 2),
             objetoRow("SOCIO", 4, "FECHA_ALTA", "STR", 10),
             objetoRow("SOCIO", 5, "VIGENTE", "BOO", 1)};
@@ -133,7 +156,10 @@ SqliteFile::SqliteFile(const QString &path)
         lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
 }
 
-SqliteFile::~SqliteFile() { sqlite3_close(m_db); }
+SqliteFile::~SqliteFile()
+{
+    sqlite3_close(m_db);
+}
 
 bool SqliteFile::exec(const QString &statement)
 {
@@ -151,8 +177,7 @@ bool SqliteFile::query(const QString &statement, QList<QStringList> &rows)
 {
     rows.clear();
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, statement.toUtf8().constData(), -1, &stmt, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(m_db, statement.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
         return false;
     }
@@ -173,7 +198,10 @@ bool SqliteFile::query(const QString &statement, QList<QStringList> &rows)
     return ok;
 }
 
-int SqliteFile::changes() const { return sqlite3_changes(m_db); }
+int SqliteFile::changes() const
+{
+    return sqlite3_changes(m_db);
+}
 
 QStringList texts(const runtime::Collection &c)
 {

@@ -19,8 +19,7 @@ namespace sqltest {
 class MemoryStorage : public common::InterfazAlmacenamiento
 {
 public:
-    void setTable(const QString &name, const QStringList &columns,
-                  const QList<QStringList> &rows);
+    void setTable(const QString &name, const QStringList &columns, const QList<QStringList> &rows);
     void addRows(const QString &name, const QList<QStringList> &rows);
     // The next requests answer false.
     bool fail = false;
@@ -29,8 +28,7 @@ public:
     int requests = 0;
 
     bool booRecuperarDatos(runtime::Collection &p_Campos, runtime::Collection &p_Tablas,
-                           runtime::Collection &p_Opciones,
-                           runtime::Collection &p_CamposOrdenacion,
+                           runtime::Collection &p_Opciones, runtime::Collection &p_CamposOrdenacion,
                            runtime::Collection &p_Datos) override;
 
 private:

@@ -15,11 +15,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("literal");
-        QTest::newRow("plain") << "Norte" << "'Norte'";
-        QTest::newRow("apostrophe") << "D'Alba" << "'D''Alba'";
-        QTest::newRow("two apostrophes") << "''" << "''''''";
-        QTest::newRow("injection") << "x' OR '1'='1" << "'x'' OR ''1''=''1'";
-        QTest::newRow("empty") << "" << "''";
+        QTest::newRow("plain") << "Norte"
+                               << "'Norte'";
+        QTest::newRow("apostrophe") << "D'Alba"
+                                    << "'D''Alba'";
+        QTest::newRow("two apostrophes") << "''"
+                                         << "''''''";
+        QTest::newRow("injection") << "x' OR '1'='1"
+                                   << "'x'' OR ''1''=''1'";
+        QTest::newRow("empty") << ""
+                               << "''";
     }
     void literal()
     {
@@ -77,10 +82,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("result");
-        QTest::newRow("first item") << "" << "[A]" << "[A]";
-        QTest::newRow("second item") << "[A]" << "[B]" << "[A], [B]";
-        QTest::newRow("empty item") << "[A]" << "  " << "[A]";
-        QTest::newRow("trimmed") << " [A] " << " [B] " << "[A], [B]";
+        QTest::newRow("first item") << ""
+                                    << "[A]"
+                                    << "[A]";
+        QTest::newRow("second item") << "[A]"
+                                     << "[B]"
+                                     << "[A], [B]";
+        QTest::newRow("empty item") << "[A]"
+                                    << "  "
+                                    << "[A]";
+        QTest::newRow("trimmed") << " [A] "
+                                 << " [B] "
+                                 << "[A], [B]";
     }
     void join()
     {

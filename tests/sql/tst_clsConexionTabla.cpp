@@ -31,11 +31,10 @@ struct Definitions
     explicit Definitions(const QList<QStringList> &extraMappings = {})
     {
         QList<QStringList> objectRows = socioObjectRows();
-        objectRows << objetoRow("OTRO", 1, "CODIGO", "LNG", 5)
-                   << objetoRow("P", 1, "K", "LNG", 5) << objetoRow("P", 2, "TXT", "STR", 5)
-                   << objetoRow("P", 3, "CUR2", "CUR", 2) << objetoRow("P", 4, "CUR0", "CUR", 0)
-                   << objetoRow("P", 5, "LNG", "LNG", 5) << objetoRow("P", 6, "BOO", "BOO", 1)
-                   << objetoRow("P", 7, "FECHA", "STR", 10)
+        objectRows << objetoRow("OTRO", 1, "CODIGO", "LNG", 5) << objetoRow("P", 1, "K", "LNG", 5)
+                   << objetoRow("P", 2, "TXT", "STR", 5) << objetoRow("P", 3, "CUR2", "CUR", 2)
+                   << objetoRow("P", 4, "CUR0", "CUR", 0) << objetoRow("P", 5, "LNG", "LNG", 5)
+                   << objetoRow("P", 6, "BOO", "BOO", 1) << objetoRow("P", 7, "FECHA", "STR", 10)
                    << objetoRow("R", 1, "K", "LNG", 5) << objetoRow("R", 2, "DBL", "DBL", 5);
         storage.setTable("OBJETOS", objetosColumns(), objectRows);
         QList<QStringList> mappings = socioMappingRows();
@@ -43,8 +42,7 @@ struct Definitions
                  << QStringList{"DOS_TABLAS", "A_SOCIOS", "CODIGO", "S", "SOCIO", "CODIGO", "NUM"}
                  << QStringList{"DOS_TABLAS", "A_SOCIOS", "NOMBRE", "", "SOCIO", "NOMBRE", "TXT"}
                  << QStringList{"SIN_CLAVE", "T_SIN", "NOMBRE", "", "SOCIO", "NOMBRE", "TXT"}
-                 << QStringList{"SOLO_CLAVES", "T_CLAVES", "CODIGO", "S", "SOCIO", "CODIGO",
-                                "NUM"}
+                 << QStringList{"SOLO_CLAVES", "T_CLAVES", "CODIGO", "S", "SOCIO", "CODIGO", "NUM"}
                  << extraMappings;
         storage.setTable("INTERFACES_BAS", interfacesColumns(), mappings);
         platform::ScopedMessageRecorder rec;
@@ -65,9 +63,9 @@ struct Definitions
     }
 };
 
-const QString kInsert = QStringLiteral(
-    "INSERT INTO [SOCIOS] ([ALTA], [CODIGO], [CUOTA], [NOMBRE], [VIGENTE]) VALUES "
-    "('2004-03-05', 7, 12.50, 'D''Alba', 'S')");
+const QString kInsert =
+    QStringLiteral("INSERT INTO [SOCIOS] ([ALTA], [CODIGO], [CUOTA], [NOMBRE], [VIGENTE]) VALUES "
+                   "('2004-03-05', 7, 12.50, 'D''Alba', 'S')");
 const QString kUpdate = QStringLiteral(
     "UPDATE [SOCIOS] SET [ALTA]='2004-03-05', [CUOTA]=12.50, [NOMBRE]='D''Alba', [VIGENTE]='S' "
     "WHERE [CODIGO]=7");
@@ -84,10 +82,14 @@ bool generate(Definitions &d, Kind kind, const QString &mapping, runtime::Collec
               runtime::Collection &statements)
 {
     switch (kind) {
-    case Insert: return d.builder.booGenerarINSERT(mapping, set, d.objetos, statements);
-    case Update: return d.builder.booGenerarUPDATE(mapping, set, d.objetos, statements);
-    case Delete: return d.builder.booGenerarDELETE(mapping, set, d.objetos, statements);
-    case Select: return d.builder.booGenerarSELECT(mapping, set, d.objetos, statements);
+    case Insert:
+        return d.builder.booGenerarINSERT(mapping, set, d.objetos, statements);
+    case Update:
+        return d.builder.booGenerarUPDATE(mapping, set, d.objetos, statements);
+    case Delete:
+        return d.builder.booGenerarDELETE(mapping, set, d.objetos, statements);
+    case Select:
+        return d.builder.booGenerarSELECT(mapping, set, d.objetos, statements);
     }
     return false;
 }
@@ -188,9 +190,8 @@ private Q_SLOTS:
         QCOMPARE(socio->item("VIGENTE"), runtime::Variant(true));
 
         statements.clear();
-        QVERIFY(d.builder.booGenerarUPDATE("SOCIOS_ALTA",
-                                           *socioSet("", 7, "0", "O'Neil", false), d.objetos,
-                                           statements));
+        QVERIFY(d.builder.booGenerarUPDATE("SOCIOS_ALTA", *socioSet("", 7, "0", "O'Neil", false),
+                                           d.objetos, statements));
         QVERIFY2(db.exec(statements.item(1).toString()), qPrintable(db.lastError));
         QCOMPARE(db.changes(), 1);
         QVERIFY(db.query("SELECT ALTA, CODIGO, CUOTA, NOMBRE, VIGENTE FROM SOCIOS", rows));
@@ -212,32 +213,48 @@ private Q_SLOTS:
         QTest::addColumn<runtime::Variant>("value");
         QTest::addColumn<QString>("literal");
         using runtime::Variant;
-        QTest::newRow("long zero") << "LNG" << "NUM" << Variant::longValue(0) << "NULL";
-        QTest::newRow("long negative") << "LNG" << "NUM" << Variant::longValue(-12) << "-12";
-        QTest::newRow("currency zero") << "CUR2" << "NUM" << Variant(cur("0")) << "NULL";
-        QTest::newRow("currency two decimals") << "CUR2" << "NUM" << Variant(cur("12.5"))
-                                               << "12.50";
-        QTest::newRow("currency rounded up") << "CUR2" << "NUM" << Variant(cur("0.005"))
-                                             << "0.01";
-        QTest::newRow("currency rounding to zero") << "CUR2" << "NUM" << Variant(cur("0.004"))
-                                                   << "0.00";
-        QTest::newRow("currency no decimals") << "CUR0" << "NUM" << Variant(cur("12.5")) << "13";
-        QTest::newRow("currency negative") << "CUR2" << "NUM" << Variant(cur("-3.456"))
-                                           << "-3.46";
-        QTest::newRow("text trimmed") << "TXT" << "TXT" << Variant(" ab  ") << "'ab'";
-        QTest::newRow("text empty") << "TXT" << "TXT" << Variant("") << "NULL";
-        QTest::newRow("text blanks") << "TXT" << "TXT" << Variant("   ") << "NULL";
-        QTest::newRow("text apostrophe") << "TXT" << "TXT" << Variant("D'Al") << "'D''Al'";
-        QTest::newRow("text of letters in NUM") << "TXT" << "NUM" << Variant("AB") << "'AB'";
-        QTest::newRow("text of digits in NUM") << "TXT" << "NUM" << Variant("042") << "042";
-        QTest::newRow("text expression in NUM") << "TXT" << "NUM" << Variant("1 OR") << "'1 OR'";
-        QTest::newRow("date") << "FECHA" << "FEC" << Variant("05-03-2004") << "'2004-03-05'";
-        QTest::newRow("date empty") << "FECHA" << "FEC" << Variant("") << "NULL";
-        QTest::newRow("date not a date") << "FECHA" << "FEC" << Variant("31-02-2004") << "NULL";
-        QTest::newRow("date as text") << "FECHA" << "TXT" << Variant("05-03-2004")
-                                      << "'05-03-2004'";
-        QTest::newRow("true") << "BOO" << "TXT" << Variant(true) << "'S'";
-        QTest::newRow("false") << "BOO" << "TXT" << Variant(false) << "'N'";
+        QTest::newRow("long zero") << "LNG"
+                                   << "NUM" << Variant::longValue(0) << "NULL";
+        QTest::newRow("long negative") << "LNG"
+                                       << "NUM" << Variant::longValue(-12) << "-12";
+        QTest::newRow("currency zero") << "CUR2"
+                                       << "NUM" << Variant(cur("0")) << "NULL";
+        QTest::newRow("currency two decimals") << "CUR2"
+                                               << "NUM" << Variant(cur("12.5")) << "12.50";
+        QTest::newRow("currency rounded up") << "CUR2"
+                                             << "NUM" << Variant(cur("0.005")) << "0.01";
+        QTest::newRow("currency rounding to zero") << "CUR2"
+                                                   << "NUM" << Variant(cur("0.004")) << "0.00";
+        QTest::newRow("currency no decimals") << "CUR0"
+                                              << "NUM" << Variant(cur("12.5")) << "13";
+        QTest::newRow("currency negative") << "CUR2"
+                                           << "NUM" << Variant(cur("-3.456")) << "-3.46";
+        QTest::newRow("text trimmed") << "TXT"
+                                      << "TXT" << Variant(" ab  ") << "'ab'";
+        QTest::newRow("text empty") << "TXT"
+                                    << "TXT" << Variant("") << "NULL";
+        QTest::newRow("text blanks") << "TXT"
+                                     << "TXT" << Variant("   ") << "NULL";
+        QTest::newRow("text apostrophe") << "TXT"
+                                         << "TXT" << Variant("D'Al") << "'D''Al'";
+        QTest::newRow("text of letters in NUM") << "TXT"
+                                                << "NUM" << Variant("AB") << "'AB'";
+        QTest::newRow("text of digits in NUM") << "TXT"
+                                               << "NUM" << Variant("042") << "042";
+        QTest::newRow("text expression in NUM") << "TXT"
+                                                << "NUM" << Variant("1 OR") << "'1 OR'";
+        QTest::newRow("date") << "FECHA"
+                              << "FEC" << Variant("05-03-2004") << "'2004-03-05'";
+        QTest::newRow("date empty") << "FECHA"
+                                    << "FEC" << Variant("") << "NULL";
+        QTest::newRow("date not a date") << "FECHA"
+                                         << "FEC" << Variant("31-02-2004") << "NULL";
+        QTest::newRow("date as text") << "FECHA"
+                                      << "TXT" << Variant("05-03-2004") << "'05-03-2004'";
+        QTest::newRow("true") << "BOO"
+                              << "TXT" << Variant(true) << "'S'";
+        QTest::newRow("false") << "BOO"
+                               << "TXT" << Variant(false) << "'N'";
     }
     void literals()
     {
@@ -270,13 +287,15 @@ private Q_SLOTS:
         for (int kind : {int(Insert), int(Update), int(Delete), int(Select)}) {
             const QByteArray k = QByteArray::number(kind);
             QTest::newRow(("no instance " + k).constData()) << kind << "no instance" << missing;
-            QTest::newRow(("no key property " + k).constData()) << kind << "no key property" << missing;
+            QTest::newRow(("no key property " + k).constData())
+                << kind << "no key property" << missing;
         }
         for (int kind : {int(Insert), int(Update), int(Delete)}) {
             const QByteArray k = QByteArray::number(kind);
             QTest::newRow(("no property " + k).constData()) << kind << "no property" << missing;
-            QTest::newRow(("no memory type " + k).constData()) << kind << "no memory type"
-                                                 << "Variable de tipo no tratable '5'";
+            QTest::newRow(("no memory type " + k).constData())
+                << kind << "no memory type"
+                << "Variable de tipo no tratable '5'";
             QTest::newRow(("text too long " + k).constData())
                 << kind << "text too long"
                 << "El valor de la propiedad 'NOMBRE' del objeto 'SOCIO' tiene más de 40 "
@@ -314,8 +333,8 @@ private Q_SLOTS:
         Definitions d;
         runtime::Collection statements;
         QVERIFY(d.builder.booGenerarINSERT(
-            "SOCIOS_ALTA", *socioSet("", 7, "0", QString(40, QLatin1Char('x')) + "  "),
-            d.objetos, statements));
+            "SOCIOS_ALTA", *socioSet("", 7, "0", QString(40, QLatin1Char('x')) + "  "), d.objetos,
+            statements));
         QVERIFY(statements.item(1).toString().contains("'" + QString(40, QLatin1Char('x')) + "'"));
     }
 
@@ -351,8 +370,7 @@ private Q_SLOTS:
         QVERIFY(db.exec(kCreateSocios));
         QVERIFY(db.exec("INSERT INTO SOCIOS (CODIGO) VALUES (0)"));
         runtime::Collection statements;
-        QVERIFY(d.builder.booGenerarSELECT("SOCIOS_ALTA", *socioSet("", 0), d.objetos,
-                                           statements));
+        QVERIFY(d.builder.booGenerarSELECT("SOCIOS_ALTA", *socioSet("", 0), d.objetos, statements));
         QVERIFY(statements.item(1).toString().endsWith(" WHERE [CODIGO]=NULL"));
         QList<QStringList> rows;
         QVERIFY(db.query(statements.item(1).toString(), rows));
@@ -404,9 +422,9 @@ private Q_SLOTS:
         runtime::Collection statements;
         statements.add(QString("previous"));
         QVERIFY(d.builder.booGenerarDELETE("DOS_TABLAS", *set, d.objetos, statements));
-        QCOMPARE(texts(statements), QStringList({"previous",
-                                                 "DELETE FROM [A_SOCIOS] WHERE [CODIGO]=7",
-                                                 "DELETE FROM [B_OTROS] WHERE [CODIGO]=3"}));
+        QCOMPARE(texts(statements),
+                 QStringList({"previous", "DELETE FROM [A_SOCIOS] WHERE [CODIGO]=7",
+                              "DELETE FROM [B_OTROS] WHERE [CODIGO]=3"}));
     }
 
     void failingSecondTableKeepsFirst()
@@ -415,8 +433,9 @@ private Q_SLOTS:
         platform::ScopedMessageRecorder rec;
         runtime::Collection statements;
         QVERIFY(!d.builder.booGenerarINSERT("DOS_TABLAS", *socioSet(), d.objetos, statements));
-        QCOMPARE(texts(statements),
-                 QStringList({"INSERT INTO [A_SOCIOS] ([CODIGO], [NOMBRE]) VALUES (7, 'D''Alba')"}));
+        QCOMPARE(
+            texts(statements),
+            QStringList({"INSERT INTO [A_SOCIOS] ([CODIGO], [NOMBRE]) VALUES (7, 'D''Alba')"}));
         QCOMPARE(rec->titles(), QStringList({"strValorBAS"}));
     }
 
@@ -453,8 +472,7 @@ private Q_SLOTS:
         QTest::newRow("order item without direction")
             << both << QList<QStringList>{{"NOMBRE", ""}, {"codigo", "desc"}} << "Norte"
             << head + " WHERE [NOMBRE] = 'Norte' ORDER BY [NOMBRE], [CODIGO] DESC";
-        QTest::newRow("every condition left out")
-            << both << QList<QStringList>{} << "" << head;
+        QTest::newRow("every condition left out") << both << QList<QStringList>{} << "" << head;
         QTest::newRow("operator in lower case")
             << QList<QStringList>{{"nombre", " like "}} << QList<QStringList>{} << "N%"
             << head + " WHERE [NOMBRE] LIKE 'N%'";
@@ -505,9 +523,9 @@ private Q_SLOTS:
         where.add(condition("CODIGO", op));
         platform::ScopedMessageRecorder rec;
         QString sql;
-        QCOMPARE(d.builder.booGenerarCONSULTA("SOCIOS_ALTA", *socioSet(), orden, where, d.objetos,
-                                              sql),
-                 ok);
+        QCOMPARE(
+            d.builder.booGenerarCONSULTA("SOCIOS_ALTA", *socioSet(), orden, where, d.objetos, sql),
+            ok);
         if (ok) {
             QVERIFY(sql.endsWith(" WHERE [CODIGO] " + op + " 7"));
         } else {
@@ -525,17 +543,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mapping");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        QTest::newRow("order direction") << QList<QStringList>{{"NOMBRE", "DESC; DROP TABLE X"}}
-                                         << "" << "SOCIOS_ALTA" << "Generar CONSULTA"
-                                         << "Tipo de ordenación no admitido: 'DESC; DROP TABLE X'";
+        QTest::newRow("order direction")
+            << QList<QStringList>{{"NOMBRE", "DESC; DROP TABLE X"}} << ""
+            << "SOCIOS_ALTA"
+            << "Generar CONSULTA"
+            << "Tipo de ordenación no admitido: 'DESC; DROP TABLE X'";
         QTest::newRow("order name") << QList<QStringList>{{"NOMBRE, (SELECT 1)"}} << ""
-                                    << "SOCIOS_ALTA" << "Generar CONSULTA"
+                                    << "SOCIOS_ALTA"
+                                    << "Generar CONSULTA"
                                     << "Campo de ordenación no admitido: 'NOMBRE, (SELECT 1)'";
         QTest::newRow("condition column not in table")
-            << QList<QStringList>{} << "APELLIDO" << "SOCIOS_ALTA" << "Generar CONSULTA"
+            << QList<QStringList>{} << "APELLIDO"
+            << "SOCIOS_ALTA"
+            << "Generar CONSULTA"
             << "Argumento o llamada a procedimiento no válida";
         QTest::newRow("two tables")
-            << QList<QStringList>{} << "" << "DOS_TABLAS" << "Desarrollo"
+            << QList<QStringList>{} << ""
+            << "DOS_TABLAS"
+            << "Desarrollo"
             << "Solo pueden efectuarse consultas sobre conexiones con una sola tabla.";
     }
     void listQueryRefusals()
@@ -592,9 +617,8 @@ private Q_SLOTS:
         QCOMPARE(rows[0][1], QString("3"));
         QCOMPARE(rows[1][1], QString("1"));
 
-        QVERIFY(d.builder.booGenerarCONSULTA("SOCIOS_ALTA",
-                                             *socioSet("", 0, "0", "x' OR '1'='1"), orden,
-                                             where, d.objetos, sql));
+        QVERIFY(d.builder.booGenerarCONSULTA("SOCIOS_ALTA", *socioSet("", 0, "0", "x' OR '1'='1"),
+                                             orden, where, d.objetos, sql));
         QVERIFY(db.query(sql, rows));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0][3], QString("x' OR '1'='1"));
@@ -617,9 +641,8 @@ private Q_SLOTS:
         Definitions d;
         auto set = d.newSet("SOCIO");
         set->item("SOCIO").toCollection()->item("VIGENTE") = runtime::Variant(!value);
-        QVERIFY(d.builder.booBAS_MEM("socios_alta ",
-                                     *row({"", "1", "", "", text, "beyond the columns"}), *set,
-                                     d.objetos));
+        QVERIFY(d.builder.booBAS_MEM(
+            "socios_alta ", *row({"", "1", "", "", text, "beyond the columns"}), *set, d.objetos));
         QCOMPARE(set->item("SOCIO").toCollection()->item("VIGENTE"), runtime::Variant(value));
     }
 
@@ -638,8 +661,8 @@ private Q_SLOTS:
 
     void rowLoadFailures()
     {
-        Definitions d({{"RARO", "T", "V", "", "R", "DBL", "NUM"},
-                       {"RARO", "T", "K", "S", "R", "K", "NUM"}});
+        Definitions d(
+            {{"RARO", "T", "V", "", "R", "DBL", "NUM"}, {"RARO", "T", "K", "S", "R", "K", "NUM"}});
         platform::ScopedMessageRecorder rec;
         runtime::Collection empty;
         QVERIFY(!d.builder.booBAS_MEM("SOCIOS_ALTA", *row({"2004-03-05", "7", "1", "a", "S"}),

@@ -43,8 +43,8 @@ private Q_SLOTS:
     {
         sql::clsGestorConexSQL builder;
         QCOMPARE(texts(builder.CARGA_Conexiones_Campos()),
-                 QStringList({"CONEXION", "TABLA", "CAMPO", "CLAVE", "OBJETO", "PROPIEDAD",
-                              "TIPO_BAS"}));
+                 QStringList(
+                     {"CONEXION", "TABLA", "CAMPO", "CLAVE", "OBJETO", "PROPIEDAD", "TIPO_BAS"}));
         QCOMPARE(texts(builder.CARGA_Conexiones_Tablas()), QStringList({"INTERFACES_BAS"}));
         QCOMPARE(texts(builder.CARGA_Conexiones_Campos_Orden()),
                  QStringList({"CONEXION", "TABLA", "CAMPO"}));
@@ -65,9 +65,8 @@ private Q_SLOTS:
                       {"ZETA", "T1", "A", "S", "O", "P1", "NUM"},
                       {" ALFA ", "SOCIOS", "CODIGO", "S", "SOCIO", "CODIGO", "NUM"}}));
         QCOMPARE(designOf(builder),
-                 QList<QStringList>({{"[SOCIOS]", "[CODIGO]", "[NOMBRE]"},
-                                     {"[T1]", "[A]"},
-                                     {"[T2]", "[B]"}}));
+                 QList<QStringList>(
+                     {{"[SOCIOS]", "[CODIGO]", "[NOMBRE]"}, {"[T1]", "[A]"}, {"[T2]", "[B]"}}));
         QCOMPARE(rec->messages().size(), size_t(0));
         QCOMPARE(storage.requests, 1);
     }
@@ -129,9 +128,9 @@ private Q_SLOTS:
         platform::ScopedMessageRecorder rec;
         MemoryStorage storage;
         sql::clsGestorConexSQL builder;
-        QCOMPARE(load(builder, storage,
-                      {{"datos_x", "socios", "codigo", "S", "SOCIO", "CODIGO", tipo}}),
-                 ok);
+        QCOMPARE(
+            load(builder, storage, {{"datos_x", "socios", "codigo", "S", "SOCIO", "CODIGO", tipo}}),
+            ok);
         if (ok) {
             QCOMPARE(rec->messages().size(), size_t(0));
         } else {
@@ -239,9 +238,8 @@ private Q_SLOTS:
         const auto first = list.item(1).toCollection();
         QCOMPARE(first->keyAt(1), QString("TABLA"));
         QCOMPARE(first->keyAt(2), QString("CAMPOS"));
-        QCOMPARE(designOf(builder),
-                 QList<QStringList>({{"[SOCIOS]", "[CODIGO]", "[NOMBRE]"},
-                                     {"[SOCIOS]", "[NOMBRE]"}}));
+        QCOMPARE(designOf(builder), QList<QStringList>({{"[SOCIOS]", "[CODIGO]", "[NOMBRE]"},
+                                                        {"[SOCIOS]", "[NOMBRE]"}}));
     }
 
     void columnLookup_data()
@@ -250,15 +248,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("object");
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("column");
-        QTest::newRow("found") << "LISTA_DECLARANTES" << "LST01_ITEM" << "C020_NOMBRE"
+        QTest::newRow("found") << "LISTA_DECLARANTES"
+                               << "LST01_ITEM"
+                               << "C020_NOMBRE"
                                << "NOMBRE";
-        QTest::newRow("mapping in any case") << "lista_declarantes" << "LST01_ITEM" << "NIF"
+        QTest::newRow("mapping in any case") << "lista_declarantes"
+                                             << "LST01_ITEM"
+                                             << "NIF"
                                              << "NIF";
-        QTest::newRow("object in lower case") << "LISTA_DECLARANTES" << "lst01_item" << "NIF"
+        QTest::newRow("object in lower case") << "LISTA_DECLARANTES"
+                                              << "lst01_item"
+                                              << "NIF"
                                               << "";
-        QTest::newRow("first table only") << "DOS_TABLAS" << "O" << "SEGUNDA" << "";
-        QTest::newRow("first column in table order") << "DOS_TABLAS" << "O" << "P" << "A";
-        QTest::newRow("no such mapping") << "NINGUNA" << "O" << "P" << "";
+        QTest::newRow("first table only") << "DOS_TABLAS"
+                                          << "O"
+                                          << "SEGUNDA"
+                                          << "";
+        QTest::newRow("first column in table order") << "DOS_TABLAS"
+                                                     << "O"
+                                                     << "P"
+                                                     << "A";
+        QTest::newRow("no such mapping") << "NINGUNA"
+                                         << "O"
+                                         << "P"
+                                         << "";
     }
     void columnLookup()
     {
@@ -268,13 +281,13 @@ private Q_SLOTS:
         QFETCH(QString, column);
         MemoryStorage storage;
         sql::clsGestorConexSQL builder;
-        QVERIFY(load(builder, storage,
-                     {{"LISTA_DECLARANTES", "DECLARANTES", "NIF", "S", "LST01_ITEM", "NIF", "TXT"},
-                      {"LISTA_DECLARANTES", "DECLARANTES", "NOMBRE", "", "LST01_ITEM",
-                       "C020_NOMBRE", "TXT"},
-                      {"DOS_TABLAS", "T1", "B", "", "O", "P", "TXT"},
-                      {"DOS_TABLAS", "T1", "A", "", "O", "P", "TXT"},
-                      {"DOS_TABLAS", "T2", "C", "", "O", "SEGUNDA", "TXT"}}));
+        QVERIFY(load(
+            builder, storage,
+            {{"LISTA_DECLARANTES", "DECLARANTES", "NIF", "S", "LST01_ITEM", "NIF", "TXT"},
+             {"LISTA_DECLARANTES", "DECLARANTES", "NOMBRE", "", "LST01_ITEM", "C020_NOMBRE", "TXT"},
+             {"DOS_TABLAS", "T1", "B", "", "O", "P", "TXT"},
+             {"DOS_TABLAS", "T1", "A", "", "O", "P", "TXT"},
+             {"DOS_TABLAS", "T2", "C", "", "O", "SEGUNDA", "TXT"}}));
         platform::ScopedMessageRecorder rec;
         QCOMPARE(builder.strNombreCampoBas(mapping, object, property), column);
         QCOMPARE(rec->messages().size(), size_t(0));
