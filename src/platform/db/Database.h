@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -66,9 +67,14 @@ public:
     // The engine's idle call: lets pending work finish. Nothing is pending in this engine.
     static void idle() {}
 
+    // Sees the text of every statement run or opened, on any database (for tests); an
+    // empty function stops it.
+    static void setStatementObserver(std::function<void(const QString &)> observer);
+
 private:
     friend class QueryDef;
     friend class Transaction;
+    friend struct DatabaseInternals;
     Database() = default;
     void checkOpen() const;
     std::unique_ptr<Recordset> query(const QString &sql, const QList<runtime::Variant> &parameters,

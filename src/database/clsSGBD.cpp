@@ -1,0 +1,345 @@
+#include "database/clsSGBD.h"
+
+#include "platform/MessageService.h"
+#include "platform/db/EngineErrors.h"
+#include "platform/db/SqlText.h"
+#include "runtime/Error.h"
+#include "runtime/Strings.h"
+
+#include <QRegularExpression>
+
+namespace database {
+
+namespace {
+
+using platform::db::Database;
+using platform::db::Recordset;
+using runtime::Collection;
+
+QString descriptionOf(const std::exception &e)
+{
+    if (auto *r = dynamic_cast<const runtime::Error *>(&e))
+        return r->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+void requireDatabase(Database *p_Dtb)
+{
+    if (!p_Dtb)
+        runtime::raise(runtime::err::ObjectNotSet);
+}
+
+void vaciar(Collection &c)
+{
+    while (c.count() > 0)
+        c.remove(1);
+}
+
+// A name that the design list writes between square brackets designates the name inside.
+QString sinCorchetes(const QString &name)
+{
+    if (name.size() >= 2 && name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+        return name.mid(1, name.size() - 2);
+    return name;
+}
+
+bool esActualizacionOBorrado(const QString &sql)
+{
+    static const QRegularExpression kind(QStringLiteral("^\\s*(UPDATE|DELETE)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return kind.match(sql).hasMatch();
+}
+
+const QString kTituloDiseño = QStringLiteral("Comprobación del diseño de la Base de Datos");
+const QString kTituloValidacion = QStringLiteral("Validación del diseño de la base de datos");
+
+} // namespace
+
+bool clsSGBD::booAbrirBaseDatos(std::shared_ptr<Database> &p_Dtb, const QString &p_strNombre,
+                                bool p_booExclusiva, bool p_booSoloLectura, bool p_booSinMensajes)
+{
+    if (p_Dtb) {
+        try {
+            p_Dtb->close();
+        } catch (...) {
+        }
+        p_Dtb.reset();
+    }
+    for (;;) {
+        try {
+            p_Dtb = Database::open(p_strNombre, p_booExclusiva, p_booSoloLectura);
+            return true;
+        } catch (const std::exception &e) {
+            if (p_booSinMensajes)
+                return false;
+            const platform::Answer answer = platform::msgBox(
+                descriptionOf(e), platform::Buttons::RetryCancel, platform::Icon::Exclamation,
+                QStringLiteral("Base de Datos"));
+            if (answer != platform::Answer::Retry)
+                return false;
+        }
+    }
+}
+
+bool clsSGBD::booEjecutarSQL(const QString &p_strSQL, bool p_booMensajeError,
+                             bool p_booMensajeSiDuplicado, Database *p_Dtb, bool p_booExigirFilas)
+{
+    lngUltimoError = 0;
+    strUltimoError.clear();
+    lngFilasAfectadas = 0;
+    try {
+        requireDatabase(p_Dtb);
+        lngFilasAfectadas = p_Dtb->execute(p_strSQL);
+        if (p_booExigirFilas && lngFilasAfectadas == 0 && esActualizacionOBorrado(p_strSQL))
+            platform::db::raiseEngine(platform::db::engine::NoCurrentRecord);
+        return true;
+    } catch (const std::exception &e) {
+        auto *r = dynamic_cast<const runtime::Error *>(&e);
+        lngUltimoError = r ? r->number() : runtime::err::InvalidCall;
+        strUltimoError = platform::db::errorText(lngUltimoError);
+        if (p_booMensajeError &&
+            (p_booMensajeSiDuplicado || lngUltimoError != platform::db::engine::DuplicateKey))
+            platform::showInformation(QStringLiteral("Error de grabación en Base de Datos "),
+                                      strUltimoError + QStringLiteral("\n\n") + p_strSQL);
+        return false;
+    }
+}
+
+bool clsSGBD::booClaveDuplicada() const
+{
+    return lngUltimoError == platform::db::engine::DuplicateKey;
+}
+
+bool clsSGBD::booConsulta(Database *p_Dtb, const QString &p_strSQL,
+                          std::unique_ptr<Recordset> &p_Rst)
+{
+    try {
+        requireDatabase(p_Dtb);
+        p_Rst = p_Dtb->openRecordset(p_strSQL);
+        return true;
+    } catch (const std::exception &e) {
+        p_Rst.reset();
+        platform::showInformation(QStringLiteral("Consulta SQL"), descriptionOf(e));
+        return false;
+    }
+}
+
+QString clsSGBD::strListaCamposSQL(Collection &p_Campos, bool &p_booError)
+{
+    try {
+        QStringList nombres;
+        for (const runtime::Variant &v : p_Campos)
+            nombres << platform::db::bracketName(v.toString());
+        return nombres.join(QLatin1Char(','));
+    } catch (const std::exception &e) {
+        p_booError = true;
+        platform::showInformation(QStringLiteral("Lista Campos"), descriptionOf(e));
+        return QString();
+    }
+}
+
+QString clsSGBD::strConstruirSELECT(Collection &p_Campos, Collection &p_Tablas,
+                                    const QString &p_strWhere, Collection &p_CamposOrdenacion)
+{
+    try {
+        // The first name refused ends the building (its box has been shown).
+        bool error = false;
+        const QString campos = strListaCamposSQL(p_Campos, error);
+        if (error)
+            return QString();
+        const QString from = QStringLiteral("FROM ") + strListaCamposSQL(p_Tablas, error);
+        if (error)
+            return QString();
+        const QString where = runtime::trim(p_strWhere).isEmpty()
+                                  ? QString()
+                                  : QStringLiteral("WHERE ") + p_strWhere;
+        QString order;
+        if (p_CamposOrdenacion.count() > 0)
+            order = QStringLiteral("ORDER BY ") + strListaCamposSQL(p_CamposOrdenacion, error);
+        if (error)
+            return QString();
+        return runtime::trim(QStringLiteral("SELECT DISTINCT ") + campos + QLatin1Char(' ') +
+                             from + QLatin1Char(' ') + where + QLatin1Char(' ') + order);
+    } catch (const std::exception &e) {
+        platform::showInformation(QStringLiteral("Construir SELECT"), descriptionOf(e));
+        return QString();
+    }
+}
+
+bool clsSGBD::booRecuperarDatos(Database *p_Dtb, Collection &p_Campos, Collection &p_Tablas,
+                                const QString &p_strWhere, Collection &p_CamposOrdenacion,
+                                Collection &p_Datos, const QString &p_strSQL)
+{
+    return booRecuperarDatos_Extendida(p_Dtb, p_Campos, p_Tablas, p_strWhere, p_CamposOrdenacion,
+                                       p_Datos, p_strSQL, false);
+}
+
+bool clsSGBD::booRecuperarDatos_Extendida(Database *p_Dtb, Collection &p_Campos,
+                                          Collection &p_Tablas, const QString &p_strWhere,
+                                          Collection &p_CamposOrdenacion, Collection &p_Datos,
+                                          const QString &p_strSQL, bool p_booIndexar)
+{
+    try {
+        vaciar(p_Datos);
+        QString sentencia = p_strSQL;
+        if (sentencia.isEmpty()) {
+            sentencia = strConstruirSELECT(p_Campos, p_Tablas, p_strWhere, p_CamposOrdenacion);
+            if (sentencia.isEmpty())
+                return false;
+        }
+        std::unique_ptr<Recordset> rst;
+        if (!booConsulta(p_Dtb, sentencia, rst))
+            return false;
+        bool fallo = false;
+        while (!rst->eof()) {
+            if (p_Campos.count() == 0) {
+                for (const QString &nombre : rst->fieldNames())
+                    p_Campos.add(nombre);
+            }
+            if (!fallo) {
+                auto fila = runtime::newCollection();
+                if (booObtenerValores_Extendida(*rst, p_Campos, *fila, p_booIndexar))
+                    p_Datos.add(fila);
+                else
+                    fallo = true;
+            }
+            rst->moveNext();
+        }
+        rst->close();
+        return !fallo;
+    } catch (const std::exception &e) {
+        platform::showInformation(QStringLiteral("booRecuperarDatos"), descriptionOf(e));
+        return false;
+    }
+}
+
+bool clsSGBD::booObtenerValores(Recordset &p_Rst, Collection &p_Campos, Collection &p_Valores)
+{
+    return booObtenerValores_Extendida(p_Rst, p_Campos, p_Valores, false);
+}
+
+bool clsSGBD::booObtenerValores_Extendida(Recordset &p_Rst, Collection &p_Campos,
+                                          Collection &p_Valores, bool p_booIndexar)
+{
+    bool correcto = true;
+    try {
+        vaciar(p_Valores);
+    } catch (...) {
+    }
+    for (const runtime::Variant &v : p_Campos) {
+        QString nombre;
+        try {
+            nombre = v.toString();
+            QString texto;
+            try {
+                texto = runtime::trim(p_Rst.field(nombre).text());
+            } catch (const std::exception &e) {
+                correcto = false;
+                platform::showInformation(QStringLiteral("booObtenerValores '") + nombre +
+                                              QLatin1Char('\''),
+                                          descriptionOf(e));
+            }
+            if (p_booIndexar)
+                p_Valores.add(texto, nombre);
+            else
+                p_Valores.add(texto);
+        } catch (const std::exception &e) {
+            correcto = false;
+            platform::showInformation(QStringLiteral("booObtenerValores '") + nombre +
+                                          QLatin1Char('\''),
+                                      descriptionOf(e));
+        }
+    }
+    return correcto;
+}
+
+bool clsSGBD::booValidarDiseñoBaseDatos(Database *p_Dtb, Collection &p_Diseño)
+{
+    try {
+        while (p_Diseño.count() > 0) {
+            const runtime::Variant elemento = p_Diseño.item(1);
+            p_Diseño.remove(1);
+            if (!booComprobarTabla(p_Dtb, *elemento.toCollection()))
+                return false;
+        }
+        return true;
+    } catch (const std::exception &e) {
+        platform::showInformation(kTituloValidacion, descriptionOf(e));
+        return false;
+    }
+}
+
+bool clsSGBD::booComprobarTabla(Database *p_Dtb, Collection &p_Tabla)
+{
+    try {
+        requireDatabase(p_Dtb);
+        const QString nombre = p_Tabla.item(QStringLiteral("TABLA")).toString();
+        const QString objeto = sinCorchetes(nombre);
+        std::vector<platform::db::FieldDef> campos;
+        QString clase;
+        if (p_Dtb->hasTable(objeto)) {
+            campos = p_Dtb->tableDef(objeto).fields();
+            clase = QStringLiteral("Tabla");
+        } else if (p_Dtb->hasQuery(objeto)) {
+            campos = p_Dtb->queryDef(objeto).fields();
+            clase = QStringLiteral("consulta");
+        } else {
+            platform::showInformation(kTituloDiseño, QStringLiteral("No existe la tabla ni la "
+                                                                    "consulta '") +
+                                                         nombre +
+                                                         QStringLiteral("' en la base de datos."));
+            return false;
+        }
+        const platform::db::TableDef definicion(objeto, campos);
+        runtime::CollectionPtr lista = p_Tabla.item(QStringLiteral("CAMPOS")).toCollection();
+        while (lista->count() > 0) {
+            const QString campo = lista->item(1).toString();
+            lista->remove(1);
+            if (!definicion.hasField(sinCorchetes(campo))) {
+                platform::showInformation(kTituloDiseño,
+                                          QStringLiteral("No existe el campo '") + campo +
+                                              QStringLiteral("' en la ") + clase +
+                                              QStringLiteral(" '") + nombre +
+                                              QStringLiteral("' de la base de datos."));
+                return false;
+            }
+        }
+        return true;
+    } catch (const std::exception &e) {
+        platform::showInformation(kTituloValidacion, descriptionOf(e));
+        return false;
+    }
+}
+
+bool clsSGBD::booObtenerDatosQuery(Database *p_Dtb, const QString &p_strNombreQuery,
+                                   Collection &p_colParametros, Collection &p_colResultado)
+{
+    try {
+        requireDatabase(p_Dtb);
+        platform::db::QueryDef consulta = p_Dtb->queryDef(p_strNombreQuery);
+        vaciar(p_colResultado);
+        for (const runtime::Variant &v : p_colParametros) {
+            const runtime::CollectionPtr parametro = v.toCollection();
+            consulta.setParameter(parametro->item(QStringLiteral("PARAMETRO")).toString(),
+                                  parametro->item(QStringLiteral("VALOR")));
+        }
+        std::unique_ptr<Recordset> rst = consulta.openRecordset();
+        if (rst->recordCount() > 0) {
+            while (!rst->eof() && !rst->bof()) {
+                auto fila = runtime::newCollection();
+                for (int i = 0; i < rst->fieldCount(); ++i)
+                    fila->add(rst->field(i).text(), rst->field(i).name());
+                p_colResultado.add(fila);
+                rst->moveNext();
+            }
+        }
+        rst->close();
+        consulta.close();
+        return true;
+    } catch (const std::exception &e) {
+        platform::showInformation(QStringLiteral("booObtenerDatosQuery"), descriptionOf(e));
+        return false;
+    }
+}
+
+} // namespace database

@@ -1,0 +1,636 @@
+#include "platform/db/Database.h"
+
+#include "platform/Folders.h"
+#include "platform/db/EngineErrors.h"
+#include "platform/db/SqlText.h"
+#include "runtime/Error.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace platform::db {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+std::function<void(const QString &)> &statementObserver()
+{
+    static std::function<void(const QString &)> observer;
+    return observer;
+}
+
+void observe(const QString &sql)
+{
+    if (statementObserver())
+        statementObserver()(sql);
+}
+
+QString quoted(const QString &name) { return QLatin1Char('\'') + name + QLatin1Char('\''); }
+
+QString firstWord(const QString &sql)
+{
+    static const QRegularExpression word(QStringLiteral("^\\s*([A-Za-z]+)"));
+    const auto m = word.match(sql);
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+// The engine error for a failed SQLite call.
+[[noreturn]] void raiseSqlite(int rc, const QString &message, const QString &sql,
+                              const QString &fileName)
+{
+    using namespace engine;
+    const int primary = rc & 0xff;
+    switch (primary) {
+    case SQLITE_CONSTRAINT:
+        switch (rc) {
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_UNIQUE: raiseEngine(DuplicateKey);
+        case SQLITE_CONSTRAINT_NOTNULL: {
+            const QString column = message.section(QLatin1Char(':'), 1).trimmed();
+            raiseEngine(FieldCannotBeNull,
+                        QStringLiteral("El campo ") + quoted(column) +
+                            QStringLiteral(" no puede contener un valor nulo. Escriba un valor "
+                                           "en este campo."));
+        }
+        case SQLITE_CONSTRAINT_FOREIGNKEY:
+            raiseEngine(firstWord(sql) == QLatin1String("DELETE") ? RelatedRecordsExist
+                                                                   : RelatedRecordMissing);
+        default: raiseEngine(ValidationRule);
+        }
+    case SQLITE_READONLY: raiseEngine(ReadOnly);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: raiseEngine(Locked);
+    case SQLITE_NOTADB:
+        raiseEngine(UnrecognizedFormat,
+                    QStringLiteral("Formato de base de datos no reconocido: ") +
+                        quoted(fileName) + QLatin1Char('.'));
+    case SQLITE_CORRUPT:
+        raiseEngine(CorruptDatabase, QStringLiteral("No se puede abrir la base de datos ") +
+                                         quoted(fileName) +
+                                         QStringLiteral(". Puede que el archivo esté dañado."));
+    case SQLITE_TOOBIG: raiseEngine(FieldTooSmall);
+    case SQLITE_MISMATCH: raiseEngine(TypeMismatchInCriteria);
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN: raiseEngine(DiskOrNetwork);
+    case SQLITE_ERROR: {
+        static const QRegularExpression noTable(QStringLiteral("^no such table: (.*)$"));
+        static const QRegularExpression noColumn(QStringLiteral("^no such column: (.*)$"));
+        static const QRegularExpression exists(
+            QStringLiteral("^(?:table|view|index) (.*) already exists$"));
+        static const QRegularExpression near(QStringLiteral("^near \"(.*)\": syntax error$"));
+        QRegularExpressionMatch m;
+        if ((m = noTable.match(message)).hasMatch()) {
+            QString name = m.captured(1);
+            if (name.startsWith(QLatin1String("main.")))
+                name = name.mid(5);
+            raiseEngine(TableNotFound,
+                        QStringLiteral("El motor de base de datos no puede encontrar la tabla o "
+                                       "consulta de entrada ") +
+                            quoted(name) +
+                            QStringLiteral(". Asegúrese de que existe y de que su nombre está "
+                                           "escrito correctamente."));
+        }
+        if (noColumn.match(message).hasMatch())
+            raiseEngine(TooFewParameters);
+        if ((m = exists.match(message)).hasMatch())
+            raiseEngine(TableExists,
+                        QStringLiteral("La tabla ") + quoted(m.captured(1)) +
+                            QStringLiteral(" ya existe."));
+        if ((m = near.match(message)).hasMatch())
+            raiseEngine(SyntaxError, QStringLiteral("Error de sintaxis en la instrucción SQL "
+                                                    "cerca de ") +
+                                         quoted(m.captured(1)) + QLatin1Char('.'));
+        if (message.contains(QLatin1String("incomplete input")))
+            raiseEngine(SyntaxError,
+                        QStringLiteral("Error de sintaxis en la instrucción SQL: la instrucción "
+                                       "está incompleta."));
+        raiseEngine(SyntaxError,
+                    QStringLiteral("Error en la instrucción SQL: ") + message + QLatin1Char('.'));
+    }
+    default:
+        raiseEngine(DiskOrNetwork,
+                    errorText(DiskOrNetwork) + QStringLiteral(" (") + message + QLatin1Char(')'));
+    }
+}
+
+QString dateText(const runtime::Date &d)
+{
+    if (d.hasDate() && d.hasTime())
+        return d.toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (d.hasTime())
+        return d.time().toString(QStringLiteral("HH:mm:ss"));
+    return d.date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void bindValue(sqlite3_stmt *stmt, int index, const runtime::Variant &v, sqlite3 *db)
+{
+    int rc = SQLITE_OK;
+    switch (v.type()) {
+    case runtime::VarType::Empty:
+    case runtime::VarType::Null: rc = sqlite3_bind_null(stmt, index); break;
+    case runtime::VarType::Boolean: rc = sqlite3_bind_int(stmt, index, v.toBool() ? -1 : 0); break;
+    case runtime::VarType::Integer:
+    case runtime::VarType::Long: rc = sqlite3_bind_int64(stmt, index, v.toLong()); break;
+    case runtime::VarType::Double:
+    case runtime::VarType::Single: rc = sqlite3_bind_double(stmt, index, v.toDouble()); break;
+    case runtime::VarType::Currency:
+        rc = sqlite3_bind_double(stmt, index, v.toCurrency().toDouble());
+        break;
+    case runtime::VarType::Date: {
+        const QByteArray text = dateText(v.toDate()).toUtf8();
+        rc = sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case runtime::VarType::String: {
+        const QByteArray text = v.toString().toUtf8();
+        rc = sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: raiseEngine(engine::TypeMismatchInCriteria);
+    }
+    if (rc != SQLITE_OK)
+        raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(db)), QString(), QString());
+}
+
+bool isDateType(const QString &declared)
+{
+    const QString t = declared.toUpper();
+    return t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME"));
+}
+
+bool isMoneyType(const QString &declared)
+{
+    const QString t = declared.toUpper();
+    return t.contains(QLatin1String("CURRENCY")) || t.contains(QLatin1String("MONEY"));
+}
+
+bool parseIsoDate(const QString &s, runtime::Date &out)
+{
+    static const QRegularExpression full(QStringLiteral(
+        "^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    static const QRegularExpression timeOnly(QStringLiteral("^(\\d{2}):(\\d{2})(?::(\\d{2}))?$"));
+    QRegularExpressionMatch m = full.match(s);
+    if (m.hasMatch()) {
+        const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (!date.isValid())
+            return false;
+        if (m.capturedLength(4) == 0) {
+            out = runtime::Date::fromDate(date);
+            return true;
+        }
+        const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+        if (!time.isValid())
+            return false;
+        out = runtime::Date::fromDateTime(date, time);
+        return true;
+    }
+    m = timeOnly.match(s);
+    if (m.hasMatch()) {
+        const QTime time(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (!time.isValid())
+            return false;
+        out = runtime::Date::fromDateTime(QDate(1899, 12, 30), time);
+        return true;
+    }
+    return false;
+}
+
+runtime::Variant columnValue(sqlite3_stmt *stmt, int i, const QString &declared)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_NULL: return runtime::Variant::null();
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, i);
+        if (isMoneyType(declared))
+            return runtime::Currency::fromLong(v);
+        if (v >= INT32_MIN && v <= INT32_MAX)
+            return runtime::Variant(int(v));
+        return runtime::Variant(double(v));
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(stmt, i);
+        if (isMoneyType(declared)) {
+            try {
+                return runtime::Currency::fromDouble(v);
+            } catch (const runtime::Error &) {
+            }
+        }
+        return runtime::Variant(v);
+    }
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+        const QString s = QString::fromUtf8(text, sqlite3_column_bytes(stmt, i));
+        runtime::Date d;
+        if (isDateType(declared) && parseIsoDate(s, d))
+            return d;
+        return s;
+    }
+    default: {
+        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(stmt, i));
+        return QString::fromLatin1(bytes, sqlite3_column_bytes(stmt, i));
+    }
+    }
+}
+
+// A prepared statement that is finalized on every way out.
+struct Statement
+{
+    sqlite3_stmt *stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+} // namespace
+
+// Reaches the private state of a database from the SQLite callbacks.
+struct DatabaseInternals
+{
+    static void parameterFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
+    {
+        auto *db = static_cast<Database *>(sqlite3_user_data(context));
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+        const QString name = text ? QString::fromUtf8(text) : QString();
+        if (db->m_queryParameters) {
+            for (const auto &p : *db->m_queryParameters) {
+                if (p.first.compare(name, Qt::CaseInsensitive) != 0 || p.second.isEmpty())
+                    continue;
+                const runtime::Variant &v = p.second;
+                switch (v.type()) {
+                case runtime::VarType::Null: sqlite3_result_null(context); return;
+                case runtime::VarType::Boolean: sqlite3_result_int(context, v.toBool() ? -1 : 0); return;
+                case runtime::VarType::Integer:
+                case runtime::VarType::Long: sqlite3_result_int64(context, v.toLong()); return;
+                case runtime::VarType::Double:
+                case runtime::VarType::Single:
+                case runtime::VarType::Currency: sqlite3_result_double(context, v.toDouble()); return;
+                default: {
+                    QString s;
+                    try {
+                        s = v.type() == runtime::VarType::Date ? dateText(v.toDate())
+                                                               : v.toString();
+                    } catch (const runtime::Error &) {
+                        break;
+                    }
+                    const QByteArray bytes = s.toUtf8();
+                    sqlite3_result_text(context, bytes.constData(), int(bytes.size()),
+                                        SQLITE_TRANSIENT);
+                    return;
+                }
+                }
+            }
+        }
+        db->m_missingParameter = name;
+        sqlite3_result_error(context, "parameter without value", -1);
+        (void)argc;
+    }
+};
+
+std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bool readOnly)
+{
+    using namespace engine;
+    const QString file = platform::path::native(path);
+    const QFileInfo info(file);
+    if (file.isEmpty() || !info.exists()) {
+        if (!file.isEmpty() && !info.absoluteDir().exists())
+            raiseEngine(InvalidPath,
+                        quoted(info.absolutePath()) +
+                            QStringLiteral(" no es una ruta válida. Asegúrese de que la ruta de "
+                                           "acceso está escrita correctamente y de que está "
+                                           "conectado al servidor en el que reside el archivo."));
+        raiseEngine(FileNotFound,
+                    QStringLiteral("No se encuentra el archivo ") + quoted(file) + QLatin1Char('.'));
+    }
+    const QString cannotOpen = QStringLiteral("El motor de base de datos no puede abrir el "
+                                              "archivo ") +
+                               quoted(file) +
+                               QStringLiteral(". Ya está abierto en modo exclusivo por otro "
+                                              "usuario, o necesita permiso para ver sus datos.");
+    if (info.isDir())
+        raiseEngine(CannotOpen, cannotOpen);
+
+    std::shared_ptr<Database> db(new Database());
+    db->m_name = path;
+    db->m_exclusive = exclusive;
+    db->m_readOnly = readOnly;
+
+    // The sharing lock, on a companion file so that SQLite's own locks on the database file
+    // are never disturbed.
+    const QByteArray lockPath = QFile::encodeName(file + QStringLiteral(".lck"));
+    int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (exclusive || !readOnly)
+            raiseEngine(CannotOpen, cannotOpen);
+    } else {
+        int rc;
+        do {
+            rc = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error != EWOULDBLOCK)
+                raiseEngine(CannotOpen, cannotOpen);
+            if (exclusive)
+                raiseEngine(FileInUse, QStringLiteral("No se pudo usar ") + quoted(file) +
+                                           QStringLiteral("; el archivo ya está en uso."));
+            raiseEngine(OpenedExclusively,
+                        QStringLiteral("Ha intentado abrir la base de datos ") + quoted(file) +
+                            QStringLiteral(", que otro usuario ya tiene abierta en modo "
+                                           "exclusivo. Inténtelo de nuevo cuando la base de "
+                                           "datos esté disponible."));
+        }
+        db->m_lockFd = fd;
+    }
+
+    const QByteArray utf8 = file.toUtf8();
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                      SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(utf8.constData(), &db->m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message =
+            db->m_db ? QString::fromUtf8(sqlite3_errmsg(db->m_db)) : QString();
+        db->close();
+        if ((rc & 0xff) == SQLITE_CANTOPEN)
+            raiseEngine(CannotOpen, cannotOpen);
+        raiseSqlite(rc, message, QString(), file);
+    }
+    sqlite3_extended_result_codes(db->m_db, 1);
+    sqlite3_busy_timeout(db->m_db, kBusyTimeoutMs);
+    sqlite3_create_function_v2(db->m_db, "PARAMETRO", 1, SQLITE_UTF8, db.get(),
+                               &DatabaseInternals::parameterFunction, nullptr, nullptr, nullptr);
+
+    const char *setup = readOnly ? "SELECT count(*) FROM sqlite_master;"
+                                 : "SELECT count(*) FROM sqlite_master;"
+                                   "PRAGMA journal_mode=DELETE;"
+                                   "PRAGMA foreign_keys=ON;";
+    rc = sqlite3_exec(db->m_db, setup, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db->m_db));
+        db->close();
+        raiseSqlite(rc, message, QString(), file);
+    }
+    if (readOnly)
+        sqlite3_exec(db->m_db, "PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
+    return db;
+}
+
+Database::~Database() { close(); }
+
+void Database::setStatementObserver(std::function<void(const QString &)> observer)
+{
+    statementObserver() = std::move(observer);
+}
+
+void Database::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
+    m_transactionLevel = 0;
+}
+
+void Database::checkOpen() const
+{
+    if (!m_db)
+        raiseEngine(engine::ObjectNotValid);
+}
+
+namespace {
+
+// Prepares exactly one statement: an empty text raises 3129, text after the first
+// statement 3142.
+void prepareOne(sqlite3 *db, const QString &sql, const QString &fileName, Statement &out)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &out.stmt, &tail);
+    if (rc != SQLITE_OK)
+        raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(db)), sql, fileName);
+    if (!out.stmt)
+        raiseEngine(engine::InvalidStatement);
+    const QString rest = tail ? QString::fromUtf8(tail).trimmed() : QString();
+    for (QChar c : rest) {
+        if (c != QLatin1Char(';') && !c.isSpace())
+            raiseEngine(engine::TextAfterStatement);
+    }
+}
+
+void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QList<runtime::Variant> &parameters)
+{
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != parameters.size())
+        raiseEngine(engine::TooFewParameters,
+                    QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(expected));
+    for (int i = 0; i < expected; ++i)
+        bindValue(stmt, i + 1, parameters[i], db);
+}
+
+} // namespace
+
+int Database::execute(const QString &sql, const QList<runtime::Variant> &parameters)
+{
+    checkOpen();
+    m_recordsAffected = 0;
+    observe(sql);
+    Statement s;
+    prepareOne(m_db, sql, m_name, s);
+    if (sqlite3_stmt_readonly(s.stmt) && sqlite3_column_count(s.stmt) > 0)
+        raiseEngine(engine::SelectNotExecutable);
+    bindAll(m_db, s.stmt, parameters);
+    const sqlite3_int64 before = sqlite3_total_changes64(m_db);
+    int rc;
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        raiseSqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), sql,
+                    m_name);
+    if (sqlite3_total_changes64(m_db) != before)
+        m_recordsAffected = int(sqlite3_changes64(m_db));
+    return m_recordsAffected;
+}
+
+std::unique_ptr<Recordset> Database::openRecordset(const QString &sql,
+                                                   const QList<runtime::Variant> &parameters)
+{
+    return query(sql, parameters, nullptr);
+}
+
+std::unique_ptr<Recordset>
+Database::query(const QString &sql, const QList<runtime::Variant> &parameters,
+                const std::vector<std::pair<QString, runtime::Variant>> *queryParameters)
+{
+    checkOpen();
+    // A bare table or query name opens all its rows.
+    QString text = sql.trimmed();
+    if (text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']')))
+        text = text.mid(1, text.size() - 2);
+    const QString statement =
+        isPlainName(text) ? QStringLiteral("SELECT * FROM [") + text + QLatin1Char(']') : sql;
+
+    observe(statement);
+    Statement s;
+    prepareOne(m_db, statement, m_name, s);
+    if (!sqlite3_stmt_readonly(s.stmt) || sqlite3_column_count(s.stmt) == 0)
+        raiseEngine(engine::InvalidOperation);
+    bindAll(m_db, s.stmt, parameters);
+
+    std::vector<Field> fields;
+    const int columns = sqlite3_column_count(s.stmt);
+    std::vector<QString> declared;
+    for (int i = 0; i < columns; ++i) {
+        const char *type = sqlite3_column_decltype(s.stmt, i);
+        declared.push_back(type ? QString::fromUtf8(type) : QString());
+        fields.emplace_back(QString::fromUtf8(sqlite3_column_name(s.stmt, i)), declared.back());
+    }
+
+    std::vector<std::vector<runtime::Variant>> rows;
+    m_queryParameters = queryParameters;
+    m_missingParameter.clear();
+    int rc;
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+        std::vector<runtime::Variant> row;
+        row.reserve(size_t(columns));
+        for (int i = 0; i < columns; ++i)
+            row.push_back(columnValue(s.stmt, i, declared[size_t(i)]));
+        rows.push_back(std::move(row));
+    }
+    m_queryParameters = nullptr;
+    if (rc != SQLITE_DONE) {
+        if (!m_missingParameter.isEmpty())
+            raiseEngine(engine::TooFewParameters);
+        raiseSqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)),
+                    statement, m_name);
+    }
+    return std::make_unique<Recordset>(std::move(fields), std::move(rows));
+}
+
+bool Database::lookUp(const QString &name, const QString &type, QString &storedName,
+                      QString *sql) const
+{
+    checkOpen();
+    Statement s;
+    const int rc = sqlite3_prepare_v2(
+        m_db, "SELECT name, sql FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite\\_%' "
+              "ESCAPE '\\'",
+        -1, &s.stmt, nullptr);
+    if (rc != SQLITE_OK)
+        raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), QString(), m_name);
+    const QByteArray kind = type.toUtf8();
+    sqlite3_bind_text(s.stmt, 1, kind.constData(), int(kind.size()), SQLITE_TRANSIENT);
+    int step;
+    while ((step = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+        const QString stored =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.stmt, 0)));
+        if (stored.compare(name, Qt::CaseInsensitive) == 0) {
+            storedName = stored;
+            if (sql)
+                *sql = QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(s.stmt, 1)));
+            return true;
+        }
+    }
+    if (step != SQLITE_DONE)
+        raiseSqlite(step, QString::fromUtf8(sqlite3_errmsg(m_db)), QString(), m_name);
+    return false;
+}
+
+std::vector<FieldDef> Database::fieldsOf(const QString &storedName) const
+{
+    Statement s;
+    int rc = sqlite3_prepare_v2(m_db, "SELECT name, type FROM pragma_table_info(?)", -1, &s.stmt,
+                                nullptr);
+    if (rc != SQLITE_OK)
+        raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), QString(), m_name);
+    const QByteArray name = storedName.toUtf8();
+    sqlite3_bind_text(s.stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    std::vector<FieldDef> out;
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+        const auto *n = reinterpret_cast<const char *>(sqlite3_column_text(s.stmt, 0));
+        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s.stmt, 1));
+        out.push_back({QString::fromUtf8(n), t ? QString::fromUtf8(t) : QString()});
+    }
+    if (rc != SQLITE_DONE)
+        raiseSqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)),
+                    QString(), m_name);
+    return out;
+}
+
+bool Database::hasTable(const QString &name) const
+{
+    QString stored;
+    return lookUp(name, QStringLiteral("table"), stored);
+}
+
+bool Database::hasQuery(const QString &name) const
+{
+    QString stored;
+    return lookUp(name, QStringLiteral("view"), stored);
+}
+
+TableDef Database::tableDef(const QString &name) const
+{
+    QString stored;
+    if (!lookUp(name, QStringLiteral("table"), stored))
+        raiseEngine(engine::ItemNotFound);
+    return TableDef(stored, fieldsOf(stored));
+}
+
+QueryDef Database::queryDef(const QString &name)
+{
+    QString stored, sql;
+    if (!lookUp(name, QStringLiteral("view"), stored, &sql))
+        raiseEngine(engine::ItemNotFound);
+    return QueryDef(*this, stored, sql, fieldsOf(stored));
+}
+
+namespace {
+
+QStringList namesOf(sqlite3 *db, const char *type, const QString &fileName)
+{
+    Statement s;
+    int rc = sqlite3_prepare_v2(db,
+                                "SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE "
+                                "'sqlite\\_%' ESCAPE '\\' ORDER BY name",
+                                -1, &s.stmt, nullptr);
+    if (rc != SQLITE_OK)
+        raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(db)), QString(), fileName);
+    sqlite3_bind_text(s.stmt, 1, type, -1, SQLITE_STATIC);
+    QStringList out;
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.stmt, 0)));
+    if (rc != SQLITE_DONE)
+        raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(db)), QString(), fileName);
+    return out;
+}
+
+} // namespace
+
+QStringList Database::tableNames() const
+{
+    checkOpen();
+    return namesOf(m_db, "table", m_name);
+}
+
+QStringList Database::queryNames() const
+{
+    checkOpen();
+    return namesOf(m_db, "view", m_name);
+}
+
+} // namespace platform::db

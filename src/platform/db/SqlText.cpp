@@ -1,0 +1,62 @@
+#include "platform/db/SqlText.h"
+
+#include "platform/db/EngineErrors.h"
+
+namespace platform::db {
+
+QString quoteText(const QString &value)
+{
+    QString out = value;
+    out.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+bool isPlainName(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (QChar c : name) {
+        if (!(c.isLetter() || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+              c == QLatin1Char('_')))
+            return false;
+    }
+    return true;
+}
+
+void checkPlainName(const QString &name)
+{
+    if (!isPlainName(name))
+        raiseEngine(engine::InvalidName,
+                    QLatin1Char('\'') + name + QStringLiteral("' no es un nombre válido. ") +
+                        QStringLiteral("Asegúrese de que no incluye caracteres o signos de "
+                                       "puntuación no válidos."));
+}
+
+QString bracketName(const QString &name)
+{
+    checkPlainName(name);
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+bool isPlainNumber(const QString &text)
+{
+    int i = 0;
+    const int n = int(text.size());
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        ++i;
+    int digits = 0;
+    while (i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9')) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && text[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9')) {
+            ++i;
+            ++digits;
+        }
+    }
+    return digits > 0 && i == n;
+}
+
+} // namespace platform::db
