@@ -1,0 +1,9 @@
+#include "general/iObserver.h"
+
+namespace general {
+
+iObserver::~iObserver() = default;
+
+void iObserver::obsUpdate(const runtime::Variant &) {}
+
+} // namespace general
