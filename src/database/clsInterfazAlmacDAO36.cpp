@@ -3,9 +3,9 @@
 #include "common/KOV_BAS.h"
 #include "database/clsSGBD.h"
 #include "platform/MessageService.h"
+#include "platform/Regional.h"
 #include "platform/db/EngineErrors.h"
 #include "platform/db/SqlText.h"
-#include "platform/Regional.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -63,13 +63,25 @@ bool clsInterfazAlmacDAO36::booEjecutarSQL(const QString &p_strSQL, bool p_booMe
     }
 }
 
-bool clsInterfazAlmacDAO36::booClaveDuplicada() const { return m_SGBD->booClaveDuplicada(); }
+bool clsInterfazAlmacDAO36::booClaveDuplicada() const
+{
+    return m_SGBD->booClaveDuplicada();
+}
 
-int32_t clsInterfazAlmacDAO36::lngFilasAfectadas() const { return m_SGBD->lngFilasAfectadas; }
+int32_t clsInterfazAlmacDAO36::lngFilasAfectadas() const
+{
+    return m_SGBD->lngFilasAfectadas;
+}
 
-int32_t clsInterfazAlmacDAO36::lngUltimoError() const { return m_SGBD->lngUltimoError; }
+int32_t clsInterfazAlmacDAO36::lngUltimoError() const
+{
+    return m_SGBD->lngUltimoError;
+}
 
-QString clsInterfazAlmacDAO36::strUltimoError() const { return m_SGBD->strUltimoError; }
+QString clsInterfazAlmacDAO36::strUltimoError() const
+{
+    return m_SGBD->strUltimoError;
+}
 
 bool clsInterfazAlmacDAO36::booConectar(const QString &p_strBD, bool p_booExclusivo,
                                         bool p_booSoloLectura)
@@ -151,12 +163,11 @@ bool clsInterfazAlmacDAO36::booRecuperarDatosSQL(const QString &p_strSQL, Collec
     }
 }
 
-bool clsInterfazAlmacDAO36::booCrearLista(const QString &p_strCampoCodigo,
-                                          bool p_booCodigoNumerico,
+bool clsInterfazAlmacDAO36::booCrearLista(const QString &p_strCampoCodigo, bool p_booCodigoNumerico,
                                           const QString &p_strCampoDesCas,
                                           const QString &p_strCampoDesEus,
-                                          const QString &p_strCampoOrden,
-                                          const QString &p_strTabla, Collection &p_Lista)
+                                          const QString &p_strCampoOrden, const QString &p_strTabla,
+                                          Collection &p_Lista)
 {
     try {
         Collection campos = nombres({p_strCampoCodigo, p_strCampoDesCas, p_strCampoDesEus});
@@ -183,13 +194,10 @@ bool clsInterfazAlmacDAO36::booCrearLista(const QString &p_strCampoCodigo,
     }
 }
 
-bool clsInterfazAlmacDAO36::booAgregarLista(const QString &p_strNombre,
-                                            const QString &p_strCampoCodigo,
-                                            bool p_booCodigoNumerico,
-                                            const QString &p_strCampoDesCas,
-                                            const QString &p_strCampoDesEus,
-                                            const QString &p_strCampoOrden,
-                                            const QString &p_strTabla, Collection &p_Listas)
+bool clsInterfazAlmacDAO36::booAgregarLista(
+    const QString &p_strNombre, const QString &p_strCampoCodigo, bool p_booCodigoNumerico,
+    const QString &p_strCampoDesCas, const QString &p_strCampoDesEus,
+    const QString &p_strCampoOrden, const QString &p_strTabla, Collection &p_Listas)
 {
     auto lista = runtime::newCollection();
     if (!booCrearLista(p_strCampoCodigo, p_booCodigoNumerico, p_strCampoDesCas, p_strCampoDesEus,

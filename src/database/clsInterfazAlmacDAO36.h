@@ -70,8 +70,7 @@ public:
     // The storage operation: SELECT DISTINCT of p_Campos from p_Tablas with the conditions
     // and order; rows of trimmed texts by position.
     bool booRecuperarDatos(runtime::Collection &p_Campos, runtime::Collection &p_Tablas,
-                           runtime::Collection &p_Opciones,
-                           runtime::Collection &p_CamposOrdenacion,
+                           runtime::Collection &p_Opciones, runtime::Collection &p_CamposOrdenacion,
                            runtime::Collection &p_Datos) override;
 
     // Closes and drops the database, ignoring errors.

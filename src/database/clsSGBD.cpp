@@ -72,9 +72,9 @@ bool clsSGBD::booAbrirBaseDatos(std::shared_ptr<Database> &p_Dtb, const QString 
         } catch (const std::exception &e) {
             if (p_booSinMensajes)
                 return false;
-            const platform::Answer answer = platform::msgBox(
-                descriptionOf(e), platform::Buttons::RetryCancel, platform::Icon::Exclamation,
-                QStringLiteral("Base de Datos"));
+            const platform::Answer answer =
+                platform::msgBox(descriptionOf(e), platform::Buttons::RetryCancel,
+                                 platform::Icon::Exclamation, QStringLiteral("Base de Datos"));
             if (answer != platform::Answer::Retry)
                 return false;
         }
@@ -150,16 +150,15 @@ QString clsSGBD::strConstruirSELECT(Collection &p_Campos, Collection &p_Tablas,
         const QString from = QStringLiteral("FROM ") + strListaCamposSQL(p_Tablas, error);
         if (error)
             return QString();
-        const QString where = runtime::trim(p_strWhere).isEmpty()
-                                  ? QString()
-                                  : QStringLiteral("WHERE ") + p_strWhere;
+        const QString where =
+            runtime::trim(p_strWhere).isEmpty() ? QString() : QStringLiteral("WHERE ") + p_strWhere;
         QString order;
         if (p_CamposOrdenacion.count() > 0)
             order = QStringLiteral("ORDER BY ") + strListaCamposSQL(p_CamposOrdenacion, error);
         if (error)
             return QString();
-        return runtime::trim(QStringLiteral("SELECT DISTINCT ") + campos + QLatin1Char(' ') +
-                             from + QLatin1Char(' ') + where + QLatin1Char(' ') + order);
+        return runtime::trim(QStringLiteral("SELECT DISTINCT ") + campos + QLatin1Char(' ') + from +
+                             QLatin1Char(' ') + where + QLatin1Char(' ') + order);
     } catch (const std::exception &e) {
         platform::showInformation(QStringLiteral("Construir SELECT"), descriptionOf(e));
         return QString();
@@ -296,11 +295,10 @@ bool clsSGBD::booComprobarTabla(Database *p_Dtb, Collection &p_Tabla)
             const QString campo = lista->item(1).toString();
             lista->remove(1);
             if (!definicion.hasField(sinCorchetes(campo))) {
-                platform::showInformation(kTituloDiseño,
-                                          QStringLiteral("No existe el campo '") + campo +
-                                              QStringLiteral("' en la ") + clase +
-                                              QStringLiteral(" '") + nombre +
-                                              QStringLiteral("' de la base de datos."));
+                platform::showInformation(
+                    kTituloDiseño, QStringLiteral("No existe el campo '") + campo +
+                                       QStringLiteral("' en la ") + clase + QStringLiteral(" '") +
+                                       nombre + QStringLiteral("' de la base de datos."));
                 return false;
             }
         }

@@ -41,8 +41,7 @@ public:
     // "SELECT DISTINCT " + fields + " FROM " + tables + " WHERE ..." + " ORDER BY ...",
     // trimmed; the empty text after a failure (box shown).
     QString strConstruirSELECT(runtime::Collection &p_Campos, runtime::Collection &p_Tablas,
-                               const QString &p_strWhere,
-                               runtime::Collection &p_CamposOrdenacion);
+                               const QString &p_strWhere, runtime::Collection &p_CamposOrdenacion);
     // Names bracketed and joined by ","; a name that is not plain shows "Lista Campos" and
     // sets p_booError.
     QString strListaCamposSQL(runtime::Collection &p_Campos, bool &p_booError);
@@ -58,8 +57,7 @@ public:
                                      bool p_booIndexar);
     bool booObtenerValores(platform::db::Recordset &p_Rst, runtime::Collection &p_Campos,
                            runtime::Collection &p_Valores);
-    bool booObtenerValores_Extendida(platform::db::Recordset &p_Rst,
-                                     runtime::Collection &p_Campos,
+    bool booObtenerValores_Extendida(platform::db::Recordset &p_Rst, runtime::Collection &p_Campos,
                                      runtime::Collection &p_Valores, bool p_booIndexar);
 
     bool booValidarDiseñoBaseDatos(platform::db::Database *p_Dtb, runtime::Collection &p_Diseño);

@@ -18,7 +18,10 @@ QString descriptionOf(const std::exception &e)
     return QString::fromLocal8Bit(e.what());
 }
 
-QString normalizar(const QString &s) { return runtime::trim(runtime::uCase(s)); }
+QString normalizar(const QString &s)
+{
+    return runtime::trim(runtime::uCase(s));
+}
 
 } // namespace
 
@@ -95,8 +98,8 @@ bool clsGestorMensajes::booLlenarTablaMensajes(const QString &p_strNombre,
         const QString nombre = normalizar(p_strNombre);
         p_Tabla.Inicializar();
         p_Tabla.strNombre = nombre;
-        for (const QString *n : {&strTabla, &strCampoObjeto, &strCampoCodigo, &strCampoCas,
-                                 &strCampoEus})
+        for (const QString *n :
+             {&strTabla, &strCampoObjeto, &strCampoCodigo, &strCampoCas, &strCampoEus})
             platform::db::checkPlainName(*n);
         if (!dtbMensajes)
             runtime::raise(runtime::err::ObjectNotSet);
@@ -163,8 +166,8 @@ QString clsGestorMensajes::strMensajeInmediato(const QString &p_strObjeto, int32
         if (!guardado.isEmpty())
             return runtime::trim(guardado);
 
-        for (const QString *n : {&strTabla, &strCampoObjeto, &strCampoCodigo, &strCampoCas,
-                                 &strCampoEus})
+        for (const QString *n :
+             {&strTabla, &strCampoObjeto, &strCampoCodigo, &strCampoCas, &strCampoEus})
             platform::db::checkPlainName(*n);
         if (!dtbMensajes)
             runtime::raise(runtime::err::ObjectNotSet);

@@ -36,8 +36,7 @@ public:
     // Replaces the local group; true at once when it is already the local group.
     bool booCargarTablaMensajes(const QString &p_strNombre);
     // The text of the message, trimmed; the kept groups answer first.
-    QString strMensaje(const QString &p_strObjeto, int32_t p_lngCodigo,
-                       const QString &p_strIdioma);
+    QString strMensaje(const QString &p_strObjeto, int32_t p_lngCodigo, const QString &p_strIdioma);
     // The text read from the table or from the cache, trimmed; "" for a missing message.
     QString strMensajeInmediato(const QString &p_strObjeto, int32_t p_lngCodigo,
                                 const QString &p_strIdioma);

@@ -73,10 +73,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QList<QStringList>>("esperado");
         QTest::addColumn<int>("cajas");
-        QTest::newRow("missing table") << false << "SELECT * FROM NADA" << QList<QStringList>{}
-                                       << 1;
-        QTest::newRow("no database") << true << "SELECT * FROM PERSONAS"
-                                     << QList<QStringList>{} << 1;
+        QTest::newRow("missing table")
+            << false << "SELECT * FROM NADA" << QList<QStringList>{} << 1;
+        QTest::newRow("no database")
+            << true << "SELECT * FROM PERSONAS" << QList<QStringList>{} << 1;
         QTest::newRow("names equal once upper-cased: the second is not stored")
             << false << "SELECT NIF, CP AS nif, NOMBRE FROM PERSONAS ORDER BY 1"
             << QList<QStringList>{{"11111111H", "D'Alba"}, {"22222222J", "  Beti  "}} << 2;

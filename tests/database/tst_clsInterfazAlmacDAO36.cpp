@@ -75,12 +75,11 @@ private Q_SLOTS:
 
         QTest::newRow("one field, each value once")
             << "D" << QStringList{"OBJETO"} << QStringList{"OBJETOS"} << QList<QStringList>{}
-            << QStringList{"OBJETO"}
-            << "SELECT DISTINCT [OBJETO] FROM [OBJETOS]  ORDER BY [OBJETO]"
+            << QStringList{"OBJETO"} << "SELECT DISTINCT [OBJETO] FROM [OBJETOS]  ORDER BY [OBJETO]"
             << QList<QStringList>{{"DEC110"}, {"DECLARANTE"}};
         QTest::newRow("fields in the order asked, numeric order")
-            << "D" << QStringList{"CAMPO", "ORDEN", "DES_CAS", "DES_EUS"}
-            << QStringList{"OBJETOS"} << QList<QStringList>{} << QStringList{"OBJETO", "ORDEN"}
+            << "D" << QStringList{"CAMPO", "ORDEN", "DES_CAS", "DES_EUS"} << QStringList{"OBJETOS"}
+            << QList<QStringList>{} << QStringList{"OBJETO", "ORDEN"}
             << "SELECT DISTINCT [CAMPO],[ORDEN],[DES_CAS],[DES_EUS] FROM [OBJETOS]  ORDER BY "
                "[OBJETO],[ORDEN]"
             << QList<QStringList>{{"EJERCICIO", "1", "Ejercicio", "Ekitaldia"},
@@ -90,8 +89,7 @@ private Q_SLOTS:
                                   {"NOMBRE", "2", "Nombre", "Izena"}};
         QTest::newRow("text and numeric conditions")
             << "E" << QStringList{"PERIODO"} << QStringList{"DECLARACION110"}
-            << QList<QStringList>{{"NIF", "TEXTO", "11111111H"},
-                                  {"EJERCICIO", "NUMERICO", "2004"}}
+            << QList<QStringList>{{"NIF", "TEXTO", "11111111H"}, {"EJERCICIO", "NUMERICO", "2004"}}
             << QStringList{"PERIODO"}
             << "SELECT DISTINCT [PERIODO] FROM [DECLARACION110] WHERE [NIF]='11111111H' AND "
                "[EJERCICIO]=2004 ORDER BY [PERIODO]"
@@ -158,9 +156,8 @@ private Q_SLOTS:
         Collection c = textos({"CODIGO"}), t = textos({"LISTA_SIGLAS"}), o, s, datos;
         QVERIFY(bd.booRecuperarDatos(c, t, o, s, datos));
         QCOMPARE(datos.count(), 2);
-        Collection c2 = textos({"OBJETO"}), t2 = textos({"OBJETOS"}), o2 = condiciones(
-                                                                          {{"OBJETO", "", "Dec110"}}),
-                   s2, datos2;
+        Collection c2 = textos({"OBJETO"}), t2 = textos({"OBJETOS"}),
+                   o2 = condiciones({{"OBJETO", "", "Dec110"}}), s2, datos2;
         QVERIFY(bd.booRecuperarDatos(c2, t2, o2, s2, datos2));
         QCOMPARE(datos2.count(), 1);
     }
@@ -177,29 +174,25 @@ private Q_SLOTS:
             << QStringList{"NIF"} << QStringList{"DECLARACION110"}
             << QList<QStringList>{{"EJERCICIO", "NUMERICO", "2004 OR 1=1"}} << QStringList{}
             << "Construir Where";
-        QTest::newRow("empty numeric value")
-            << QStringList{"NIF"} << QStringList{"DECLARACION110"}
-            << QList<QStringList>{{"EJERCICIO", "NUMERICO", ""}} << QStringList{}
-            << "Construir Where";
+        QTest::newRow("empty numeric value") << QStringList{"NIF"} << QStringList{"DECLARACION110"}
+                                             << QList<QStringList>{{"EJERCICIO", "NUMERICO", ""}}
+                                             << QStringList{} << "Construir Where";
         QTest::newRow("numeric value with a regional comma")
             << QStringList{"NIF"} << QStringList{"DECLARACION110"}
             << QList<QStringList>{{"PARTIDA12", "NUMERICO", "1234,5"}} << QStringList{}
             << "Construir Where";
-        QTest::newRow("condition field")
-            << QStringList{"NIF"} << QStringList{"PERSONAS"}
-            << QList<QStringList>{{"NIF]=[NIF] OR [NIF", "", "x"}} << QStringList{}
-            << "Construir Where";
+        QTest::newRow("condition field") << QStringList{"NIF"} << QStringList{"PERSONAS"}
+                                         << QList<QStringList>{{"NIF]=[NIF] OR [NIF", "", "x"}}
+                                         << QStringList{} << "Construir Where";
         QTest::newRow("field") << QStringList{"NIF", "NOMBRE] FROM [PERSONAS]; --"}
-                               << QStringList{"PERSONAS"} << QList<QStringList>{}
-                               << QStringList{} << "Lista Campos";
+                               << QStringList{"PERSONAS"} << QList<QStringList>{} << QStringList{}
+                               << "Lista Campos";
         QTest::newRow("bracketed field") << QStringList{"[NIF]"} << QStringList{"PERSONAS"}
-                                         << QList<QStringList>{} << QStringList{}
-                                         << "Lista Campos";
+                                         << QList<QStringList>{} << QStringList{} << "Lista Campos";
         QTest::newRow("table") << QStringList{"NIF"} << QStringList{"PERSONAS P"}
                                << QList<QStringList>{} << QStringList{} << "Lista Campos";
         QTest::newRow("order") << QStringList{"NIF"} << QStringList{"PERSONAS"}
-                               << QList<QStringList>{} << QStringList{"NIF DESC"}
-                               << "Lista Campos";
+                               << QList<QStringList>{} << QStringList{"NIF DESC"} << "Lista Campos";
     }
 
     void recuperarDatosRefused()
@@ -259,9 +252,9 @@ private Q_SLOTS:
                                 << QList<QStringList>{} << QStringList{} << QStringList{};
         QTest::newRow("empty statement") << "" << false << false << QList<QStringList>{}
                                          << QStringList{} << QStringList{"Consulta SQL"};
-        QTest::newRow("missing table") << "SELECT * FROM NADA" << false << false
-                                       << QList<QStringList>{} << QStringList{}
-                                       << QStringList{"Consulta SQL"};
+        QTest::newRow("missing table")
+            << "SELECT * FROM NADA" << false << false << QList<QStringList>{} << QStringList{}
+            << QStringList{"Consulta SQL"};
     }
 
     void recuperarDatosSQL()
@@ -296,37 +289,41 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("titulos");
         const QStringList comunes{"CODIGO", "TXT_CAS", "TXT_EUS", "CODIGO"};
         QTest::newRow("codes upper-cased, rows once")
-            << "  siglas " << "LISTA_SIGLAS" << comunes << false << true
-            << QStringList{"K_AV", "K_CL"} << QStringList{"AV", "Avenida", "Etorbidea"}
-            << QStringList{};
-        QTest::newRow("numeric codes") << "PROVINCIAS" << "LISTA_PROVINCIAS" << comunes << true
-                                       << true << QStringList{"K_1", "K_10", "K_2"}
-                                       << QStringList{"1", "ALDERA", "ALDERA"} << QStringList{};
-        QTest::newRow("codes as stored") << "PROVINCIAS" << "LISTA_PROVINCIAS" << comunes
-                                         << false << true
-                                         << QStringList{"K_01", "K_10", "K_2"}
-                                         << QStringList{"01", "ALDERA", "ALDERA"}
-                                         << QStringList{};
+            << "  siglas "
+            << "LISTA_SIGLAS" << comunes << false << true << QStringList{"K_AV", "K_CL"}
+            << QStringList{"AV", "Avenida", "Etorbidea"} << QStringList{};
+        QTest::newRow("numeric codes")
+            << "PROVINCIAS"
+            << "LISTA_PROVINCIAS" << comunes << true << true << QStringList{"K_1", "K_10", "K_2"}
+            << QStringList{"1", "ALDERA", "ALDERA"} << QStringList{};
+        QTest::newRow("codes as stored")
+            << "PROVINCIAS"
+            << "LISTA_PROVINCIAS" << comunes << false << true << QStringList{"K_01", "K_10", "K_2"}
+            << QStringList{"01", "ALDERA", "ALDERA"} << QStringList{};
         QTest::newRow("from a stored query")
-            << "LISTA_EPIGRAFES_1" << "CONSULTA_EPI_1"
-            << QStringList{"CODIGO", "DES_CAS", "DES_EUS", "CODIGO"} << false << true
-            << QStringList{"K_0111", "K_0112"} << QStringList{"0111", "Cereales", "Zerealak"}
-            << QStringList{};
-        QTest::newRow("a code twice") << "R" << "LISTA_REPETIDA" << comunes << false << false
-                                      << QStringList{} << QStringList{}
-                                      << QStringList{"Crear Lista"};
-        QTest::newRow("07 and 7 as numbers") << "C" << "LISTA_CEROS" << comunes << true << false
-                                             << QStringList{} << QStringList{}
-                                             << QStringList{"Crear Lista"};
+            << "LISTA_EPIGRAFES_1"
+            << "CONSULTA_EPI_1" << QStringList{"CODIGO", "DES_CAS", "DES_EUS", "CODIGO"} << false
+            << true << QStringList{"K_0111", "K_0112"}
+            << QStringList{"0111", "Cereales", "Zerealak"} << QStringList{};
+        QTest::newRow("a code twice")
+            << "R"
+            << "LISTA_REPETIDA" << comunes << false << false << QStringList{} << QStringList{}
+            << QStringList{"Crear Lista"};
+        QTest::newRow("07 and 7 as numbers")
+            << "C"
+            << "LISTA_CEROS" << comunes << true << false << QStringList{} << QStringList{}
+            << QStringList{"Crear Lista"};
         QTest::newRow("07 and 7 as texts")
-            << "C" << "LISTA_CEROS" << comunes << false << true << QStringList{"K_07", "K_7"}
+            << "C"
+            << "LISTA_CEROS" << comunes << false << true << QStringList{"K_07", "K_7"}
             << QStringList{"07", "Siete", "Zazpi"} << QStringList{};
-        QTest::newRow("missing table") << "N" << "NADA" << comunes << false << false
-                                       << QStringList{} << QStringList{}
-                                       << QStringList{"Consulta SQL"};
-        QTest::newRow("name already present") << "ya" << "LISTA_SIGLAS" << comunes << false
-                                              << false << QStringList{} << QStringList{}
-                                              << QStringList{"Agregar Lista"};
+        QTest::newRow("missing table") << "N"
+                                       << "NADA" << comunes << false << false << QStringList{}
+                                       << QStringList{} << QStringList{"Consulta SQL"};
+        QTest::newRow("name already present")
+            << "ya"
+            << "LISTA_SIGLAS" << comunes << false << false << QStringList{} << QStringList{}
+            << QStringList{"Agregar Lista"};
     }
 
     void agregarLista()
@@ -367,31 +364,30 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QList<QStringList>>("esperado");
         QTest::addColumn<QStringList>("titulos");
-        QTest::newRow("rows of the parameter") << "DECLARACIONES_DE"
-                                               << QStringList{"P_NIF", "11111111H"} << true
-                                               << QList<QStringList>{{"2003", "4T", "10"},
-                                                                     {"2004", "1T", "1234,5"},
-                                                                     {"2004", "2T", "0"}}
-                                               << QStringList{};
-        QTest::newRow("null as empty text") << "declaraciones_de"
-                                            << QStringList{"p_nif", "22222222J"} << true
-                                            << QList<QStringList>{{"2004", "1T", ""}}
-                                            << QStringList{};
+        QTest::newRow("rows of the parameter")
+            << "DECLARACIONES_DE" << QStringList{"P_NIF", "11111111H"} << true
+            << QList<QStringList>{{"2003", "4T", "10"},
+                                  {"2004", "1T", "1234,5"},
+                                  {"2004", "2T", "0"}}
+            << QStringList{};
+        QTest::newRow("null as empty text")
+            << "declaraciones_de" << QStringList{"p_nif", "22222222J"} << true
+            << QList<QStringList>{{"2004", "1T", ""}} << QStringList{};
         QTest::newRow("no row") << "DECLARACIONES_DE" << QStringList{"P_NIF", "X"} << true
                                 << QList<QStringList>{} << QStringList{};
-        QTest::newRow("texts not trimmed") << "CONSULTA_DECLARANTES" << QStringList{} << true
-                                           << QList<QStringList>{{"11111111H", "D'Alba"},
-                                                                 {"22222222J", "  Beti  "}}
-                                           << QStringList{};
-        QTest::newRow("unknown parameter") << "DECLARACIONES_DE" << QStringList{"NIF", "X"}
-                                           << false << QList<QStringList>{}
-                                           << QStringList{"booObtenerDatosQuery"};
-        QTest::newRow("parameter without value") << "DECLARACIONES_DE" << QStringList{} << false
-                                                 << QList<QStringList>{}
-                                                 << QStringList{"booObtenerDatosQuery"};
-        QTest::newRow("a table is not a query") << "PERSONAS" << QStringList{} << false
-                                                << QList<QStringList>{{"left over"}}
-                                                << QStringList{"booObtenerDatosQuery"};
+        QTest::newRow("texts not trimmed")
+            << "CONSULTA_DECLARANTES" << QStringList{} << true
+            << QList<QStringList>{{"11111111H", "D'Alba"}, {"22222222J", "  Beti  "}}
+            << QStringList{};
+        QTest::newRow("unknown parameter")
+            << "DECLARACIONES_DE" << QStringList{"NIF", "X"} << false << QList<QStringList>{}
+            << QStringList{"booObtenerDatosQuery"};
+        QTest::newRow("parameter without value")
+            << "DECLARACIONES_DE" << QStringList{} << false << QList<QStringList>{}
+            << QStringList{"booObtenerDatosQuery"};
+        QTest::newRow("a table is not a query")
+            << "PERSONAS" << QStringList{} << false << QList<QStringList>{{"left over"}}
+            << QStringList{"booObtenerDatosQuery"};
     }
 
     void obtenerDatosQuery()
@@ -495,12 +491,10 @@ private Q_SLOTS:
                               << false;
         QTest::newRow("duplicate, box unless duplicate")
             << repetido << true << false << false << 3022 << false;
-        QTest::newRow("duplicate, box always") << repetido << true << true << false << 3022
-                                               << true;
-        QTest::newRow("duplicate, no box") << repetido << false << true << false << 3022
-                                           << false;
-        QTest::newRow("other, box unless duplicate") << otro << true << false << false << 3078
-                                                     << true;
+        QTest::newRow("duplicate, box always") << repetido << true << true << false << 3022 << true;
+        QTest::newRow("duplicate, no box") << repetido << false << true << false << 3022 << false;
+        QTest::newRow("other, box unless duplicate")
+            << otro << true << false << false << 3078 << true;
         QTest::newRow("other, no box") << otro << false << false << false << 3078 << false;
     }
 
@@ -521,8 +515,7 @@ private Q_SLOTS:
         QCOMPARE(bd.strUltimoError(), error ? platform::db::errorText(error) : QString());
         if (caja) {
             QCOMPARE(recorder->titles(), QStringList{"Error de grabación en Base de Datos "});
-            QCOMPARE(recorder->texts(),
-                     QStringList{platform::db::errorText(error) + "\n\n" + sql});
+            QCOMPARE(recorder->texts(), QStringList{platform::db::errorText(error) + "\n\n" + sql});
         } else {
             QCOMPARE(recorder->messages().size(), size_t(0));
         }
@@ -649,8 +642,8 @@ private Q_SLOTS:
         item->add(runtime::newCollection(), QStringLiteral("CAMPOS"));
         diseño.add(item);
         QVERIFY(!bd.booValidarDiseñoBaseDatos(diseño));
-        QCOMPARE(recorder->titles(), (QStringList{"Consulta SQL",
-                                                  "Validación del diseño de la base de datos"}));
+        QCOMPARE(recorder->titles(),
+                 (QStringList{"Consulta SQL", "Validación del diseño de la base de datos"}));
         // The lock went with the database.
         QVERIFY(bd.booConectar(m_datos, true, false));
     }

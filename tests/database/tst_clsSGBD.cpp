@@ -66,8 +66,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("orden");
         QTest::newRow("field") << QStringList{"A", "B]; DELETE FROM [T"} << QStringList{"T"}
                                << QStringList{};
-        QTest::newRow("field and table") << QStringList{"A B"} << QStringList{"T;"}
-                                         << QStringList{};
+        QTest::newRow("field and table")
+            << QStringList{"A B"} << QStringList{"T;"} << QStringList{};
         QTest::newRow("table") << QStringList{"A"} << QStringList{"T", "[U]"} << QStringList{};
         QTest::newRow("order") << QStringList{"A"} << QStringList{"T"} << QStringList{"A DESC"};
     }

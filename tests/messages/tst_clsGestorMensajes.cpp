@@ -78,21 +78,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("idioma");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QStringList>("leidas"); // statements of the first request
-        QTest::newRow("loaded group, Spanish") << "CON" << 1 << "C" << "Iniciando Aplicación"
-                                               << QStringList{};
-        QTest::newRow("loaded group, Basque, trimmed") << "con" << 7 << "E" << "Zazpi"
-                                                       << QStringList{};
+        QTest::newRow("loaded group, Spanish") << "CON" << 1 << "C"
+                                               << "Iniciando Aplicación" << QStringList{};
+        QTest::newRow("loaded group, Basque, trimmed") << "con" << 7 << "E"
+                                                       << "Zazpi" << QStringList{};
         QTest::newRow("direct, Basque in lower case")
-            << "pan " << 20 << "e" << "Datu okerrak"
+            << "pan " << 20 << "e"
+            << "Datu okerrak"
             << QStringList{"SELECT * FROM MENSAJES WHERE OBJETO='PAN' AND CODIGO=20"};
         QTest::newRow("direct, empty language is Spanish")
-            << "PAN" << 20 << "" << "Datos incorrectos"
+            << "PAN" << 20 << ""
+            << "Datos incorrectos"
             << QStringList{"SELECT * FROM MENSAJES WHERE OBJETO='PAN' AND CODIGO=20"};
         QTest::newRow("direct, other language is Spanish")
-            << "CLS" << 3 << "X" << "Ya existe"
-            << QStringList{"SELECT * FROM MENSAJES WHERE OBJETO='CLS' AND CODIGO=3"};
+            << "CLS" << 3 << "X"
+            << "Ya existe" << QStringList{"SELECT * FROM MENSAJES WHERE OBJETO='CLS' AND CODIGO=3"};
         QTest::newRow("apostrophe in the group")
-            << "d'x" << 1 << "E" << "Apostrofoarekin"
+            << "d'x" << 1 << "E"
+            << "Apostrofoarekin"
             << QStringList{"SELECT * FROM MENSAJES WHERE OBJETO='D''X' AND CODIGO=1"};
     }
 
@@ -149,9 +152,9 @@ private Q_SLOTS:
         QVERIFY(gestor.booInicializar(m_ruta, "CON", "CON"));
         for (int vez = 0; vez < 2; ++vez) {
             QString respuesta = QStringLiteral("x");
-            QCOMPARE(sentencias([&] { respuesta = gestor.strMensaje("PAN", numero, idioma); })
-                         .size(),
-                     1);
+            QCOMPARE(
+                sentencias([&] { respuesta = gestor.strMensaje("PAN", numero, idioma); }).size(),
+                1);
             QCOMPARE(respuesta, QString());
         }
         QCOMPARE(recorder->messages().size(), size_t(0));
@@ -183,7 +186,8 @@ private Q_SLOTS:
     {
         QString filas;
         for (int i = 1; i <= 501; ++i)
-            filas += QStringLiteral("INSERT INTO MENSAJES VALUES ('BIG', %1, 'M%1', 'E%1');").arg(i);
+            filas +=
+                QStringLiteral("INSERT INTO MENSAJES VALUES ('BIG', %1, 'M%1', 'E%1');").arg(i);
         construir(filas);
         platform::ScopedMessageRecorder recorder;
         clsGestorMensajes gestor;
@@ -241,15 +245,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("archivo");
         QTest::addColumn<QString>("global");
         QTest::addColumn<QStringList>("titulos");
-        QTest::newRow("missing database") << "" << "NADA.MDB" << "CON"
-                                          << QStringList{"Conectar Servidor de Mensajes"};
+        QTest::newRow("missing database") << ""
+                                          << "NADA.MDB"
+                                          << "CON" << QStringList{"Conectar Servidor de Mensajes"};
         QTest::newRow("a number twice in the global group")
             << "CREATE TABLE M2 AS SELECT * FROM MENSAJES;"
                "INSERT INTO M2 VALUES ('CON', 1, 'Otra', 'Beste');"
                "DROP TABLE MENSAJES; ALTER TABLE M2 RENAME TO MENSAJES;"
-            << "" << "CON" << QStringList{"Agregar Mensaje", "Agregar Mensaje"};
-        QTest::newRow("no message table") << "DROP TABLE MENSAJES;" << "" << "CON"
-                                          << QStringList{"Cargar Tabla"};
+            << ""
+            << "CON" << QStringList{"Agregar Mensaje", "Agregar Mensaje"};
+        QTest::newRow("no message table") << "DROP TABLE MENSAJES;"
+                                          << ""
+                                          << "CON" << QStringList{"Cargar Tabla"};
     }
 
     void initialisationFailures()
@@ -261,8 +268,8 @@ private Q_SLOTS:
         construir(extra);
         platform::ScopedMessageRecorder recorder;
         clsGestorMensajes gestor;
-        QVERIFY(!gestor.booInicializar(archivo.isEmpty() ? m_ruta : m_dir.filePath(archivo),
-                                       global, "PAN"));
+        QVERIFY(!gestor.booInicializar(archivo.isEmpty() ? m_ruta : m_dir.filePath(archivo), global,
+                                       "PAN"));
         QCOMPARE(recorder->titles(), titulos);
         // The local group is not loaded after a failed global one.
         QCOMPARE(gestor.TablaLocal().strNombre, QString());

@@ -16,14 +16,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("numero");
         QTest::addColumn<QString>("idioma");
         QTest::addColumn<QString>("clave");
-        QTest::newRow("Spanish") << 20 << "C" << "K_000020_C";
-        QTest::newRow("Basque") << 20 << "E" << "K_000020_E";
-        QTest::newRow("lower case with blanks") << 20 << " e " << "K_000020_E";
-        QTest::newRow("any other language") << 7 << "X" << "K_000007_C";
-        QTest::newRow("empty language") << 7 << "" << "K_000007_C";
-        QTest::newRow("more than six digits") << 1234567 << "C" << "K_1234567_C";
-        QTest::newRow("negative") << -7 << "E" << "K_-000007_E";
-        QTest::newRow("zero") << 0 << "C" << "K_000000_C";
+        QTest::newRow("Spanish") << 20 << "C"
+                                 << "K_000020_C";
+        QTest::newRow("Basque") << 20 << "E"
+                                << "K_000020_E";
+        QTest::newRow("lower case with blanks") << 20 << " e "
+                                                << "K_000020_E";
+        QTest::newRow("any other language") << 7 << "X"
+                                            << "K_000007_C";
+        QTest::newRow("empty language") << 7 << ""
+                                        << "K_000007_C";
+        QTest::newRow("more than six digits") << 1234567 << "C"
+                                              << "K_1234567_C";
+        QTest::newRow("negative") << -7 << "E"
+                                  << "K_-000007_E";
+        QTest::newRow("zero") << 0 << "C"
+                              << "K_000000_C";
     }
 
     void claves()

@@ -34,7 +34,10 @@ void observe(const QString &sql)
         statementObserver()(sql);
 }
 
-QString quoted(const QString &name) { return QLatin1Char('\'') + name + QLatin1Char('\''); }
+QString quoted(const QString &name)
+{
+    return QLatin1Char('\'') + name + QLatin1Char('\'');
+}
 
 QString firstWord(const QString &sql)
 {
@@ -53,7 +56,8 @@ QString firstWord(const QString &sql)
     case SQLITE_CONSTRAINT:
         switch (rc) {
         case SQLITE_CONSTRAINT_PRIMARYKEY:
-        case SQLITE_CONSTRAINT_UNIQUE: raiseEngine(DuplicateKey);
+        case SQLITE_CONSTRAINT_UNIQUE:
+            raiseEngine(DuplicateKey);
         case SQLITE_CONSTRAINT_NOTNULL: {
             const QString column = message.section(QLatin1Char(':'), 1).trimmed();
             raiseEngine(FieldCannotBeNull,
@@ -63,25 +67,30 @@ QString firstWord(const QString &sql)
         }
         case SQLITE_CONSTRAINT_FOREIGNKEY:
             raiseEngine(firstWord(sql) == QLatin1String("DELETE") ? RelatedRecordsExist
-                                                                   : RelatedRecordMissing);
-        default: raiseEngine(ValidationRule);
+                                                                  : RelatedRecordMissing);
+        default:
+            raiseEngine(ValidationRule);
         }
-    case SQLITE_READONLY: raiseEngine(ReadOnly);
+    case SQLITE_READONLY:
+        raiseEngine(ReadOnly);
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: raiseEngine(Locked);
+    case SQLITE_LOCKED:
+        raiseEngine(Locked);
     case SQLITE_NOTADB:
-        raiseEngine(UnrecognizedFormat,
-                    QStringLiteral("Formato de base de datos no reconocido: ") +
-                        quoted(fileName) + QLatin1Char('.'));
+        raiseEngine(UnrecognizedFormat, QStringLiteral("Formato de base de datos no reconocido: ") +
+                                            quoted(fileName) + QLatin1Char('.'));
     case SQLITE_CORRUPT:
         raiseEngine(CorruptDatabase, QStringLiteral("No se puede abrir la base de datos ") +
                                          quoted(fileName) +
                                          QStringLiteral(". Puede que el archivo esté dañado."));
-    case SQLITE_TOOBIG: raiseEngine(FieldTooSmall);
-    case SQLITE_MISMATCH: raiseEngine(TypeMismatchInCriteria);
+    case SQLITE_TOOBIG:
+        raiseEngine(FieldTooSmall);
+    case SQLITE_MISMATCH:
+        raiseEngine(TypeMismatchInCriteria);
     case SQLITE_IOERR:
     case SQLITE_FULL:
-    case SQLITE_CANTOPEN: raiseEngine(DiskOrNetwork);
+    case SQLITE_CANTOPEN:
+        raiseEngine(DiskOrNetwork);
     case SQLITE_ERROR: {
         static const QRegularExpression noTable(QStringLiteral("^no such table: (.*)$"));
         static const QRegularExpression noColumn(QStringLiteral("^no such column: (.*)$"));
@@ -103,9 +112,8 @@ QString firstWord(const QString &sql)
         if (noColumn.match(message).hasMatch())
             raiseEngine(TooFewParameters);
         if ((m = exists.match(message)).hasMatch())
-            raiseEngine(TableExists,
-                        QStringLiteral("La tabla ") + quoted(m.captured(1)) +
-                            QStringLiteral(" ya existe."));
+            raiseEngine(TableExists, QStringLiteral("La tabla ") + quoted(m.captured(1)) +
+                                         QStringLiteral(" ya existe."));
         if ((m = near.match(message)).hasMatch())
             raiseEngine(SyntaxError, QStringLiteral("Error de sintaxis en la instrucción SQL "
                                                     "cerca de ") +
@@ -137,12 +145,20 @@ void bindValue(sqlite3_stmt *stmt, int index, const runtime::Variant &v, sqlite3
     int rc = SQLITE_OK;
     switch (v.type()) {
     case runtime::VarType::Empty:
-    case runtime::VarType::Null: rc = sqlite3_bind_null(stmt, index); break;
-    case runtime::VarType::Boolean: rc = sqlite3_bind_int(stmt, index, v.toBool() ? -1 : 0); break;
+    case runtime::VarType::Null:
+        rc = sqlite3_bind_null(stmt, index);
+        break;
+    case runtime::VarType::Boolean:
+        rc = sqlite3_bind_int(stmt, index, v.toBool() ? -1 : 0);
+        break;
     case runtime::VarType::Integer:
-    case runtime::VarType::Long: rc = sqlite3_bind_int64(stmt, index, v.toLong()); break;
+    case runtime::VarType::Long:
+        rc = sqlite3_bind_int64(stmt, index, v.toLong());
+        break;
     case runtime::VarType::Double:
-    case runtime::VarType::Single: rc = sqlite3_bind_double(stmt, index, v.toDouble()); break;
+    case runtime::VarType::Single:
+        rc = sqlite3_bind_double(stmt, index, v.toDouble());
+        break;
     case runtime::VarType::Currency:
         rc = sqlite3_bind_double(stmt, index, v.toCurrency().toDouble());
         break;
@@ -156,7 +172,8 @@ void bindValue(sqlite3_stmt *stmt, int index, const runtime::Variant &v, sqlite3
         rc = sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         break;
     }
-    default: raiseEngine(engine::TypeMismatchInCriteria);
+    default:
+        raiseEngine(engine::TypeMismatchInCriteria);
     }
     if (rc != SQLITE_OK)
         raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(db)), QString(), QString());
@@ -176,8 +193,8 @@ bool isMoneyType(const QString &declared)
 
 bool parseIsoDate(const QString &s, runtime::Date &out)
 {
-    static const QRegularExpression full(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    static const QRegularExpression full(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2}))?)?$"));
     static const QRegularExpression timeOnly(QStringLiteral("^(\\d{2}):(\\d{2})(?::(\\d{2}))?$"));
     QRegularExpressionMatch m = full.match(s);
     if (m.hasMatch()) {
@@ -208,7 +225,8 @@ bool parseIsoDate(const QString &s, runtime::Date &out)
 runtime::Variant columnValue(sqlite3_stmt *stmt, int i, const QString &declared)
 {
     switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_NULL: return runtime::Variant::null();
+    case SQLITE_NULL:
+        return runtime::Variant::null();
     case SQLITE_INTEGER: {
         const sqlite3_int64 v = sqlite3_column_int64(stmt, i);
         if (isMoneyType(declared))
@@ -265,13 +283,21 @@ struct DatabaseInternals
                     continue;
                 const runtime::Variant &v = p.second;
                 switch (v.type()) {
-                case runtime::VarType::Null: sqlite3_result_null(context); return;
-                case runtime::VarType::Boolean: sqlite3_result_int(context, v.toBool() ? -1 : 0); return;
+                case runtime::VarType::Null:
+                    sqlite3_result_null(context);
+                    return;
+                case runtime::VarType::Boolean:
+                    sqlite3_result_int(context, v.toBool() ? -1 : 0);
+                    return;
                 case runtime::VarType::Integer:
-                case runtime::VarType::Long: sqlite3_result_int64(context, v.toLong()); return;
+                case runtime::VarType::Long:
+                    sqlite3_result_int64(context, v.toLong());
+                    return;
                 case runtime::VarType::Double:
                 case runtime::VarType::Single:
-                case runtime::VarType::Currency: sqlite3_result_double(context, v.toDouble()); return;
+                case runtime::VarType::Currency:
+                    sqlite3_result_double(context, v.toDouble());
+                    return;
                 default: {
                     QString s;
                     try {
@@ -306,8 +332,8 @@ std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bo
                             QStringLiteral(" no es una ruta válida. Asegúrese de que la ruta de "
                                            "acceso está escrita correctamente y de que está "
                                            "conectado al servidor en el que reside el archivo."));
-        raiseEngine(FileNotFound,
-                    QStringLiteral("No se encuentra el archivo ") + quoted(file) + QLatin1Char('.'));
+        raiseEngine(FileNotFound, QStringLiteral("No se encuentra el archivo ") + quoted(file) +
+                                      QLatin1Char('.'));
     }
     const QString cannotOpen = QStringLiteral("El motor de base de datos no puede abrir el "
                                               "archivo ") +
@@ -358,8 +384,7 @@ std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bo
                       SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(utf8.constData(), &db->m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message =
-            db->m_db ? QString::fromUtf8(sqlite3_errmsg(db->m_db)) : QString();
+        const QString message = db->m_db ? QString::fromUtf8(sqlite3_errmsg(db->m_db)) : QString();
         db->close();
         if ((rc & 0xff) == SQLITE_CANTOPEN)
             raiseEngine(CannotOpen, cannotOpen);
@@ -385,7 +410,10 @@ std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bo
     return db;
 }
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+}
 
 void Database::setStatementObserver(std::function<void(const QString &)> observer)
 {
@@ -526,8 +554,9 @@ bool Database::lookUp(const QString &name, const QString &type, QString &storedN
     checkOpen();
     Statement s;
     const int rc = sqlite3_prepare_v2(
-        m_db, "SELECT name, sql FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite\\_%' "
-              "ESCAPE '\\'",
+        m_db,
+        "SELECT name, sql FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite\\_%' "
+        "ESCAPE '\\'",
         -1, &s.stmt, nullptr);
     if (rc != SQLITE_OK)
         raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), QString(), m_name);

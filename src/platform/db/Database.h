@@ -77,9 +77,9 @@ private:
     friend struct DatabaseInternals;
     Database() = default;
     void checkOpen() const;
-    std::unique_ptr<Recordset> query(const QString &sql, const QList<runtime::Variant> &parameters,
-                                     const std::vector<std::pair<QString, runtime::Variant>>
-                                         *queryParameters);
+    std::unique_ptr<Recordset>
+    query(const QString &sql, const QList<runtime::Variant> &parameters,
+          const std::vector<std::pair<QString, runtime::Variant>> *queryParameters);
     std::vector<FieldDef> fieldsOf(const QString &storedName) const;
     // The stored name and kind ("table"/"view") of a table or view; false when none.
     bool lookUp(const QString &name, const QString &type, QString &storedName,

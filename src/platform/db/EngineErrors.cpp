@@ -15,19 +15,23 @@ QString errorText(int number)
                               "contienen datos duplicados, quite el índice o vuelva a "
                               "definirlo para permitir entradas duplicadas e inténtelo de "
                               "nuevo.");
-    case FileNotFound: return QStringLiteral("No se encuentra el archivo.");
+    case FileNotFound:
+        return QStringLiteral("No se encuentra el archivo.");
     case ReadOnly:
         return QStringLiteral("No se puede actualizar. La base de datos o el objeto es de "
                               "sólo lectura.");
     case ObjectNotValid:
         return QStringLiteral("El objeto no es válido o ya no está establecido.");
-    case NoCurrentRecord: return QStringLiteral("No hay ningún registro activo.");
-    case TableExists: return QStringLiteral("La tabla ya existe.");
+    case NoCurrentRecord:
+        return QStringLiteral("No hay ningún registro activo.");
+    case TableExists:
+        return QStringLiteral("La tabla ya existe.");
     case InvalidPath:
         return QStringLiteral("La ruta de acceso no es válida. Asegúrese de que la ruta de "
                               "acceso está escrita correctamente y de que está conectado al "
                               "servidor en el que reside el archivo.");
-    case FileInUse: return QStringLiteral("No se pudo usar el archivo; ya está en uso.");
+    case FileInUse:
+        return QStringLiteral("No se pudo usar el archivo; ya está en uso.");
     case CorruptDatabase:
         return QStringLiteral("No se puede abrir la base de datos. Puede que no sea una base "
                               "de datos que reconozca su aplicación o que el archivo esté "
@@ -36,10 +40,12 @@ QString errorText(int number)
         return QStringLiteral("El motor de base de datos no puede abrir el archivo. Ya está "
                               "abierto en modo exclusivo por otro usuario, o necesita permiso "
                               "para ver sus datos.");
-    case TooFewParameters: return QStringLiteral("Pocos parámetros. Se esperaba 1.");
+    case TooFewParameters:
+        return QStringLiteral("Pocos parámetros. Se esperaba 1.");
     case SelectNotExecutable:
         return QStringLiteral("No se puede ejecutar una consulta de selección.");
-    case SyntaxError: return QStringLiteral("Error de sintaxis en la instrucción SQL.");
+    case SyntaxError:
+        return QStringLiteral("Error de sintaxis en la instrucción SQL.");
     case TableNotFound:
         return QStringLiteral("El motor de base de datos no puede encontrar la tabla o "
                               "consulta de entrada. Asegúrese de que existe y de que su "
@@ -64,9 +70,12 @@ QString errorText(int number)
     case RelatedRecordMissing:
         return QStringLiteral("No se puede agregar o cambiar el registro porque se necesita "
                               "un registro relacionado en otra tabla.");
-    case Locked: return QStringLiteral("No se pudo actualizar; bloqueado actualmente.");
-    case InvalidOperation: return QStringLiteral("Operación no válida.");
-    case ItemNotFound: return QStringLiteral("Elemento no encontrado en esta colección.");
+    case Locked:
+        return QStringLiteral("No se pudo actualizar; bloqueado actualmente.");
+    case InvalidOperation:
+        return QStringLiteral("Operación no válida.");
+    case ItemNotFound:
+        return QStringLiteral("Elemento no encontrado en esta colección.");
     case FieldCannotBeNull:
         return QStringLiteral("El campo no puede contener un valor nulo porque su propiedad "
                               "Requerido está establecida como True. Escriba un valor en "
@@ -74,15 +83,18 @@ QString errorText(int number)
     case ValidationRule:
         return QStringLiteral("Uno o más valores están prohibidos por la regla de "
                               "validación establecida para el campo o la tabla.");
-    case UnrecognizedFormat: return QStringLiteral("Formato de base de datos no reconocido.");
+    case UnrecognizedFormat:
+        return QStringLiteral("Formato de base de datos no reconocido.");
     case OpenedExclusively:
         return QStringLiteral("Ha intentado abrir una base de datos que otro usuario ya tiene "
                               "abierta en modo exclusivo. Inténtelo de nuevo cuando la base "
                               "de datos esté disponible.");
     case TypeMismatchInCriteria:
         return QStringLiteral("No coinciden los tipos de datos en la expresión de criterios.");
-    case DiskOrNetwork: return QStringLiteral("Error de disco o de red.");
-    default: return runtime::standardDescription(number);
+    case DiskOrNetwork:
+        return QStringLiteral("Error de disco o de red.");
+    default:
+        return runtime::standardDescription(number);
     }
 }
 
@@ -91,6 +103,9 @@ void raiseEngine(int number, const QString &description)
     throw runtime::Error(number, description);
 }
 
-void raiseEngine(int number) { raiseEngine(number, errorText(number)); }
+void raiseEngine(int number)
+{
+    raiseEngine(number, errorText(number));
+}
 
 } // namespace platform::db

@@ -12,8 +12,7 @@ class Field
 public:
     Field(const QString &name, const QString &declaredType)
         : m_name(name), m_declaredType(declaredType)
-    {
-    }
+    {}
 
     // The column's name as the statement gives it.
     const QString &name() const { return m_name; }

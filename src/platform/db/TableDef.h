@@ -18,8 +18,7 @@ class TableDef
 public:
     TableDef(const QString &name, std::vector<FieldDef> fields)
         : m_name(name), m_fields(std::move(fields))
-    {
-    }
+    {}
 
     const QString &name() const { return m_name; }
     const std::vector<FieldDef> &fields() const { return m_fields; }

@@ -17,7 +17,10 @@ Transaction::Transaction(Database &database) : m_database(database)
     m_active = true;
 }
 
-Transaction::~Transaction() { rollback(); }
+Transaction::~Transaction()
+{
+    rollback();
+}
 
 void Transaction::commit()
 {

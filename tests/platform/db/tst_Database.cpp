@@ -58,12 +58,10 @@ private Q_SLOTS:
         QTest::newRow("shared, shared") << false << false << false << false << 0;
         QTest::newRow("shared read-only, shared") << false << true << false << false << 0;
         QTest::newRow("shared, exclusive") << false << false << true << false << FileInUse;
-        QTest::newRow("shared read-only, exclusive") << false << true << true << false
-                                                     << FileInUse;
-        QTest::newRow("exclusive, shared") << true << false << false << false
-                                           << OpenedExclusively;
-        QTest::newRow("exclusive, shared read-only") << true << false << false << true
-                                                     << OpenedExclusively;
+        QTest::newRow("shared read-only, exclusive") << false << true << true << false << FileInUse;
+        QTest::newRow("exclusive, shared") << true << false << false << false << OpenedExclusively;
+        QTest::newRow("exclusive, shared read-only")
+            << true << false << false << true << OpenedExclusively;
         QTest::newRow("exclusive, exclusive") << true << false << true << false << FileInUse;
     }
 
@@ -164,8 +162,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("error");
         QTest::newRow("missing file") << "NADA.MDB" << QByteArray() << FileNotFound;
         QTest::newRow("missing folder") << "NOHAY/NADA.MDB" << QByteArray() << InvalidPath;
-        QTest::newRow("not a database") << "TEXTO.MDB"
-                                        << QByteArray(600, 'x') << UnrecognizedFormat;
+        QTest::newRow("not a database")
+            << "TEXTO.MDB" << QByteArray(600, 'x') << UnrecognizedFormat;
     }
 
     void openFailures()
@@ -181,8 +179,7 @@ private Q_SLOTS:
         }
         for (bool readOnly : {false, true}) {
             QString description;
-            QCOMPARE(errorOf([&] { Database::open(path, false, readOnly); }, &description),
-                     error);
+            QCOMPARE(errorOf([&] { Database::open(path, false, readOnly); }, &description), error);
             QVERIFY(!description.isEmpty());
         }
         // Opening never makes a database file.
@@ -201,20 +198,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<int>("error");
-        QTest::newRow("primary key") << "INSERT INTO PERSONAS VALUES ('A1', 'X', 'C9', 1)"
-                                     << DuplicateKey;
+        QTest::newRow("primary key")
+            << "INSERT INTO PERSONAS VALUES ('A1', 'X', 'C9', 1)" << DuplicateKey;
         QTest::newRow("primary key, other case")
             << "INSERT INTO PERSONAS VALUES ('a1', 'X', 'C9', 1)" << DuplicateKey;
         QTest::newRow("unique") << "INSERT INTO PERSONAS VALUES ('Z9', 'X', 'C1', 1)"
                                 << DuplicateKey;
-        QTest::newRow("update to a used key") << "UPDATE PERSONAS SET CODIGO = 'C1'"
-                                              << DuplicateKey;
+        QTest::newRow("update to a used key")
+            << "UPDATE PERSONAS SET CODIGO = 'C1'" << DuplicateKey;
         QTest::newRow("not null") << "INSERT INTO PERSONAS (NIF) VALUES ('Z9')"
                                   << FieldCannotBeNull;
         QTest::newRow("related record missing")
             << "INSERT INTO DECLARANTES VALUES ('Z9', '1')" << RelatedRecordMissing;
-        QTest::newRow("related records exist") << "DELETE FROM PERSONAS WHERE NIF = 'A1'"
-                                               << RelatedRecordsExist;
+        QTest::newRow("related records exist")
+            << "DELETE FROM PERSONAS WHERE NIF = 'A1'" << RelatedRecordsExist;
         QTest::newRow("missing table") << "DELETE FROM NADA" << TableNotFound;
         QTest::newRow("missing column") << "UPDATE PERSONAS SET NADA = 1" << TooFewParameters;
         QTest::newRow("syntax") << "UPDATE PERSONAS SET" << SyntaxError;

@@ -43,28 +43,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("varType");
-        QTest::newRow("whole number") << 1 << "ENTERO" << "12" << int(runtime::VarType::Long);
-        QTest::newRow("beyond 32 bits") << 3 << "ENTERO" << "3000000000"
-                                        << int(runtime::VarType::Double);
-        QTest::newRow("decimal comma") << 1 << "REAL_" << "1234,5" << int(runtime::VarType::Double);
-        QTest::newRow("negative") << 2 << "REAL_" << "-0,25" << int(runtime::VarType::Double);
-        QTest::newRow("exponent") << 3 << "REAL_" << "1E+20" << int(runtime::VarType::Double);
-        QTest::newRow("currency") << 1 << "IMPORTE" << "12,3456"
-                                  << int(runtime::VarType::Currency);
-        QTest::newRow("currency whole") << 2 << "IMPORTE" << "1000"
-                                        << int(runtime::VarType::Currency);
-        QTest::newRow("date") << 1 << "FECHA" << "15/02/2004" << int(runtime::VarType::Date);
-        QTest::newRow("date and time") << 1 << "MOMENTO" << "15/02/2004 13:05:09"
-                                       << int(runtime::VarType::Date);
-        QTest::newRow("date stored as typed") << 2 << "FECHA" << "15/02/2004"
-                                              << int(runtime::VarType::String);
-        QTest::newRow("text not trimmed") << 1 << "TEXTO" << "  con blancos "
-                                          << int(runtime::VarType::String);
-        QTest::newRow("empty text") << 2 << "TEXTO" << "" << int(runtime::VarType::String);
-        QTest::newRow("null") << 2 << "ENTERO" << "" << int(runtime::VarType::Null);
-        QTest::newRow("numeric whole") << 1 << "NUMERO" << "7" << int(runtime::VarType::Long);
-        QTest::newRow("numeric decimal") << 2 << "NUMERO" << "12,5"
-                                         << int(runtime::VarType::Double);
+        QTest::newRow("whole number") << 1 << "ENTERO"
+                                      << "12" << int(runtime::VarType::Long);
+        QTest::newRow("beyond 32 bits") << 3 << "ENTERO"
+                                        << "3000000000" << int(runtime::VarType::Double);
+        QTest::newRow("decimal comma") << 1 << "REAL_"
+                                       << "1234,5" << int(runtime::VarType::Double);
+        QTest::newRow("negative") << 2 << "REAL_"
+                                  << "-0,25" << int(runtime::VarType::Double);
+        QTest::newRow("exponent") << 3 << "REAL_"
+                                  << "1E+20" << int(runtime::VarType::Double);
+        QTest::newRow("currency") << 1 << "IMPORTE"
+                                  << "12,3456" << int(runtime::VarType::Currency);
+        QTest::newRow("currency whole") << 2 << "IMPORTE"
+                                        << "1000" << int(runtime::VarType::Currency);
+        QTest::newRow("date") << 1 << "FECHA"
+                              << "15/02/2004" << int(runtime::VarType::Date);
+        QTest::newRow("date and time") << 1 << "MOMENTO"
+                                       << "15/02/2004 13:05:09" << int(runtime::VarType::Date);
+        QTest::newRow("date stored as typed") << 2 << "FECHA"
+                                              << "15/02/2004" << int(runtime::VarType::String);
+        QTest::newRow("text not trimmed") << 1 << "TEXTO"
+                                          << "  con blancos " << int(runtime::VarType::String);
+        QTest::newRow("empty text") << 2 << "TEXTO"
+                                    << "" << int(runtime::VarType::String);
+        QTest::newRow("null") << 2 << "ENTERO"
+                              << "" << int(runtime::VarType::Null);
+        QTest::newRow("numeric whole") << 1 << "NUMERO"
+                                       << "7" << int(runtime::VarType::Long);
+        QTest::newRow("numeric decimal") << 2 << "NUMERO"
+                                         << "12,5" << int(runtime::VarType::Double);
     }
 
     void texts()

@@ -16,11 +16,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("literal");
-        QTest::newRow("plain") << "PAN" << "'PAN'";
-        QTest::newRow("empty") << "" << "''";
-        QTest::newRow("apostrophe") << "D'Alba" << "'D''Alba'";
-        QTest::newRow("injection") << "x' OR '1'='1" << "'x'' OR ''1''=''1'";
-        QTest::newRow("only quotes") << "''" << "''''''";
+        QTest::newRow("plain") << "PAN"
+                               << "'PAN'";
+        QTest::newRow("empty") << ""
+                               << "''";
+        QTest::newRow("apostrophe") << "D'Alba"
+                                    << "'D''Alba'";
+        QTest::newRow("injection") << "x' OR '1'='1"
+                                   << "'x'' OR ''1''=''1'";
+        QTest::newRow("only quotes") << "''"
+                                     << "''''''";
     }
 
     void quote()
@@ -55,8 +60,8 @@ private Q_SLOTS:
         QFETCH(bool, plain);
         QCOMPARE(isPlainName(name), plain);
         QString description;
-        const int error = dbtest::errorOf([&] { QCOMPARE(bracketName(name), "[" + name + "]"); },
-                                          &description);
+        const int error =
+            dbtest::errorOf([&] { QCOMPARE(bracketName(name), "[" + name + "]"); }, &description);
         QCOMPARE(error, plain ? 0 : engine::InvalidName);
         if (!plain)
             QVERIFY(description.contains(name));
