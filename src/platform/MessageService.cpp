@@ -18,7 +18,7 @@ Answer firstButton(Buttons buttons)
     case Buttons::YesNoCancel:
         return Answer::Yes;
     case Buttons::RetryCancel:
-        return Answer::Retry;
+        return Answer::Cancel; // unattended, a retry would repeat for ever
     case Buttons::AbortRetryIgnore:
         return Answer::Abort;
     }

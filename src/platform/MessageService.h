@@ -32,7 +32,8 @@ struct RecordedMessage
 };
 
 // Logs every box and answers from a script; without a scripted answer it gives the
-// first button of the box (OK, Yes, Retry, Abort).
+// first button of the box (OK, Yes, Abort), but Cancel to Retry/Cancel so that an
+// unattended run never retries for ever.
 class MessageRecorder : public MessageService
 {
 public:

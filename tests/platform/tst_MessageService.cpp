@@ -35,14 +35,14 @@ private Q_SLOTS:
         QTest::newRow("OkCancel") << Buttons::OkCancel << QList<A>{} << QList<A>{A::Ok};
         QTest::newRow("YesNo") << Buttons::YesNo << QList<A>{} << QList<A>{A::Yes};
         QTest::newRow("YesNoCancel") << Buttons::YesNoCancel << QList<A>{} << QList<A>{A::Yes};
-        QTest::newRow("RetryCancel") << Buttons::RetryCancel << QList<A>{} << QList<A>{A::Retry};
+        QTest::newRow("RetryCancel") << Buttons::RetryCancel << QList<A>{} << QList<A>{A::Cancel};
         QTest::newRow("AbortRetryIgnore")
             << Buttons::AbortRetryIgnore << QList<A>{} << QList<A>{A::Abort};
         QTest::newRow("script in order, then first button")
             << Buttons::YesNoCancel << QList<A>{A::No, A::Cancel}
             << QList<A>{A::No, A::Cancel, A::Yes};
         QTest::newRow("script used across boxes")
-            << Buttons::RetryCancel << QList<A>{A::Cancel} << QList<A>{A::Cancel, A::Retry};
+            << Buttons::RetryCancel << QList<A>{A::Retry} << QList<A>{A::Retry, A::Cancel};
     }
 
     void answers()
