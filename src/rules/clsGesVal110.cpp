@@ -1,0 +1,641 @@
+#include "rules/clsGesVal110.h"
+
+#include "general/clsValBanco.h"
+#include "general/clsValNIF.h"
+#include "platform/Folders.h"
+#include "records/KOV_STR.h"
+#include "rules/Avisos.h"
+#include "rules/clsGestorErrores.h"
+#include "runtime/Error.h"
+#include "runtime/Strings.h"
+
+namespace rules {
+
+using runtime::Collection;
+using runtime::CollectionPtr;
+using runtime::Currency;
+using runtime::Variant;
+
+namespace {
+
+const QString kGrave = QStringLiteral("GRAVE");
+
+QString clave(int32_t p_lngNumero)
+{
+    return QStringLiteral("K_") + QString::number(p_lngNumero);
+}
+
+QString partida(int p_intNumero)
+{
+    return QStringLiteral("PARTIDA%1").arg(p_intNumero, 2, 10, QLatin1Char('0'));
+}
+
+// The description column of a language; empty (no column) for any other code.
+QString columnaIdioma(const QString &p_strIdioma)
+{
+    if (p_strIdioma == QLatin1String("C"))
+        return QStringLiteral("DES_CAS");
+    if (p_strIdioma == QLatin1String("E"))
+        return QStringLiteral("DES_EUS");
+    return QString();
+}
+
+bool soloDigitos(const QString &p_strTexto)
+{
+    for (const QChar c : p_strTexto)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// (10^n - 1) / 100: n nines with the last two as decimals. A length whose nines do not
+// form a currency value (below 1 or above 14) raises the conversion's error.
+Currency limiteImporte(int32_t p_lngNumero)
+{
+    const QString nueves = p_lngNumero > 0 ? QString(p_lngNumero, QLatin1Char('9')) : QString();
+    return Variant(nueves).toCurrency() / int64_t(100);
+}
+
+Currency absoluto(Currency p_curValor)
+{
+    return p_curValor < Currency() ? -p_curValor : p_curValor;
+}
+
+// Runs one step; a failure is shown under the title and marks the run as failed.
+template <typename F> void paso(const QString &p_strTitulo, bool &p_booFallo, F &&p_Paso)
+{
+    try {
+        p_Paso();
+    } catch (const std::exception &e) {
+        Avisos::mostrar(p_strTitulo, e);
+        p_booFallo = true;
+    }
+}
+
+} // namespace
+
+clsGesVal110::clsGesVal110()
+    : m_goGestorObjetos(std::make_shared<objects::clsgestorObjetos>()),
+      m_colListas(runtime::newCollection())
+{}
+
+objects::clsgestorObjetos &clsGesVal110::gestor() const
+{
+    if (!m_goGestorObjetos)
+        runtime::raise(runtime::err::ObjectNotSet);
+    return *m_goGestorObjetos;
+}
+
+CollectionPtr clsGesVal110::lista(const QString &p_strNombre) const
+{
+    if (!m_colListas)
+        runtime::raise(runtime::err::ObjectNotSet);
+    return m_colListas->item(p_strNombre).toCollection();
+}
+
+bool clsGesVal110::booInicializar(std::shared_ptr<objects::clsgestorObjetos> p_GesObj,
+                                  QString p_strObjDeclarante, QString p_strObjDeclaracion,
+                                  QString p_strObjTitulo, runtime::CollectionPtr p_Listas)
+{
+    try {
+        m_goGestorObjetos.reset();
+        m_goGestorObjetos = std::move(p_GesObj);
+        m_colListas = std::move(p_Listas);
+        m_strOBJ_DECLARANTE = std::move(p_strObjDeclarante);
+        m_strOBJ_DECLARACION = std::move(p_strObjDeclaracion);
+        m_strOBJ_TITULO = std::move(p_strObjTitulo);
+        return true;
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Inicializar Gestor Validaciones"), e);
+    }
+    return false;
+}
+
+void clsGesVal110::voidAñadirError(int32_t p_lngCodigo, const QString &p_strObjeto,
+                                   const QString &p_strSeveridad, Collection &p_colErrores,
+                                   const QString &p_strCMP1, const QString &p_strCMP2)
+{
+    try {
+        const CollectionPtr registro = runtime::newCollection();
+        registro->add(int(p_lngCodigo), QStringLiteral("COD"));
+        registro->add(p_strObjeto, QStringLiteral("OBJ"));
+        registro->add(p_strCMP1, QStringLiteral("CMP1"));
+        registro->add(p_strCMP2, QStringLiteral("CMP2"));
+        registro->add(p_strSeveridad, QStringLiteral("TIP"));
+        p_colErrores.add(registro);
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("voidAñadirError"), e);
+    }
+}
+
+bool clsGesVal110::booValidarObligatorios(const QString &p_strObjeto, const Collection &p_colDatos,
+                                          Collection &p_colErrores)
+{
+    const QString titulo = QStringLiteral("Campos obligatorios");
+    const int inicial = p_colErrores.count();
+    bool fallo = false;
+    Collection nombres;
+    paso(titulo, fallo, [&] { gestor().ObtenerListaPropiedades(p_strObjeto, nombres); });
+    for (const Variant &nombre : nombres) {
+        bool encontrado = false;
+        paso(titulo, fallo, [&] {
+            const QString propiedad = nombre.toString();
+            if (gestor().booErrorDatoObligatorio(p_strObjeto, propiedad, p_colDatos)) {
+                voidAñadirError(1, p_strObjeto, kGrave, p_colErrores, propiedad);
+                encontrado = true;
+            }
+        });
+        if (encontrado)
+            break;
+    }
+    return !fallo && p_colErrores.count() == inicial;
+}
+
+bool clsGesVal110::booValidarDeclarante(const Collection &p_colDatos, Collection &p_colErrores)
+{
+    const QString titulo = QStringLiteral("booValidarDeclarante");
+    const QString objeto = m_strOBJ_DECLARANTE;
+    const int inicial = p_colErrores.count();
+    bool fallo = false;
+    auto texto = [&](const QString &p_strPropiedad) {
+        QString valor;
+        gestor().RecuperarValor(objeto, p_strPropiedad, valor, p_colDatos);
+        return valor;
+    };
+    auto error = [&](int32_t p_lngCodigo, const QString &p_strCampo) {
+        voidAñadirError(p_lngCodigo, objeto, kGrave, p_colErrores, p_strCampo);
+    };
+
+    // 1. Mandatory properties.
+    paso(titulo, fallo, [&] {
+        if (!booValidarObligatorios(objeto, p_colDatos, p_colErrores))
+            fallo = true;
+    });
+
+    // 2. Tax number: also tells a legal entity and a foreign natural person apart.
+    bool booEntidad = false;
+    bool booExtranjero = false;
+    paso(titulo, fallo, [&] {
+        general::clsValNIF nif;
+        nif.strValor(texto(QStringLiteral("NIF")));
+        if (!nif.booVal_Correcto())
+            error(7, QStringLiteral("NIF"));
+        else
+            booEntidad = nif.booPJ();
+        booExtranjero = nif.booPFExtranjeroConNie() || nif.booPFExtranjeroConNieNoResidente() ||
+                        nif.booPFExtranjeroSinNie();
+    });
+
+    // 3. Name: an entity needs one word, a foreigner two, anyone else three. Blanks
+    // before, after or between words make empty pieces, which are not words.
+    paso(titulo, fallo, [&] {
+        Collection piezas;
+        records::KOV_STR::DescomponerCadena(texto(QStringLiteral("NOMBRE")), QStringLiteral(" "),
+                                            piezas, 0, true, false);
+        int palabras = 0;
+        for (const Variant &pieza : piezas)
+            if (!pieza.toString().isEmpty())
+                ++palabras;
+        if (palabras < 1 || (palabras == 1 && !booEntidad) ||
+            (palabras == 2 && !booEntidad && !booExtranjero))
+            error(3, QStringLiteral("NOMBRE"));
+    });
+
+    // 4. Province name, then its code. The code error names the province box, the
+    // property the user corrects (the code follows from the name).
+    paso(titulo, fallo, [&] {
+        int32_t lngCodigo = 0;
+        bool booCorrecta = false;
+        if (!booValidarProvincia(*lista(QStringLiteral("PROVINCIAS")),
+                                 texto(QStringLiteral("PROVINCIA")), booCorrecta, m_strIdioma,
+                                 lngCodigo)) {
+            error(13, QStringLiteral("PROVINCIA"));
+        } else {
+            int32_t lngProCod = 0;
+            gestor().RecuperarValor(objeto, QStringLiteral("PRO_COD"), lngProCod, p_colDatos);
+            if (lngProCod != lngCodigo)
+                error(14, QStringLiteral("PROVINCIA"));
+        }
+    });
+
+    // 5. Postcode (appends its own error).
+    paso(titulo, fallo, [&] {
+        if (!booValidarCodigoPostal(texto(QStringLiteral("CP")),
+                                    *lista(QStringLiteral("PROVINCIAS")), p_colErrores))
+            fallo = true;
+    });
+
+    // 6. Street type.
+    paso(titulo, fallo, [&] {
+        if (!booValidarSiglas(*lista(QStringLiteral("SIGLAS")), texto(QStringLiteral("SIGLAS"))))
+            error(15, QStringLiteral("SIGLAS"));
+    });
+
+    // 7. Activity section and epigraph.
+    paso(titulo, fallo, [&] {
+        const QString seccion = texto(QStringLiteral("ACT_CLA"));
+        const QString epigrafe = texto(QStringLiteral("ACT_EPI"));
+        bool booCorrecta = false;
+        QString strCodigo;
+        if (!booValidarSeccion(*lista(QStringLiteral("SECCIONES")), seccion, booCorrecta,
+                               m_strIdioma, strCodigo)) {
+            error(16, QStringLiteral("ACT_CLA"));
+            return;
+        }
+        if (seccion == QLatin1String("0") && epigrafe != QLatin1String("00000"))
+            error(17, QStringLiteral("ACT_EPI"));
+        for (const char *s : {"1", "2", "3"}) {
+            const QString conLista = QString::fromLatin1(s);
+            if (seccion != conLista)
+                continue;
+            bool booEncontrado = false;
+            int32_t lngCodigo = 0;
+            if (!booValidarEpigrafe(*lista(QStringLiteral("LISTA_EPIGRAFES_") + conLista), epigrafe,
+                                    booEncontrado, m_strIdioma, lngCodigo))
+                error(17, QStringLiteral("ACT_EPI"));
+            break;
+        }
+    });
+
+    // 8. Bank account, only when any of its parts is filled.
+    paso(titulo, fallo, [&] {
+        const QString entidad = texto(QStringLiteral("ENTIDAD"));
+        const QString sucursal = texto(QStringLiteral("SUCURSAL"));
+        const QString dc = texto(QStringLiteral("DC"));
+        const QString cuenta = texto(QStringLiteral("CUENTA"));
+        if (runtime::trim(entidad + sucursal + dc + cuenta).isEmpty())
+            return;
+        general::clsValBanco banco;
+        banco.strCuenta(cuenta);
+        banco.strDC(dc);
+        banco.strEntidad(entidad);
+        banco.strSucursal(sucursal);
+        if (!banco.booValidar())
+            error(9, QStringLiteral("DC"));
+    });
+
+    return !fallo && p_colErrores.count() == inicial;
+}
+
+bool clsGesVal110::booValidarCodigoPostal(QString p_strCod, const Collection &p_Lista,
+                                          Collection &p_colErrores)
+{
+    const QString titulo = QStringLiteral("Validar Código Postal");
+    bool fallo = false;
+    bool valido = false;
+    paso(titulo, fallo, [&] {
+        const QString cp = runtime::trim(p_strCod);
+        if (cp.size() != 5 || !soloDigitos(cp))
+            return;
+        const QString prefijo = cp.left(2);
+        const int total = p_Lista.count();
+        for (int k = 1; k <= total && !valido; ++k) {
+            paso(titulo, fallo, [&] {
+                QString codigo = p_Lista.item(clave(k))
+                                     .toCollection()
+                                     ->item(QStringLiteral("CODIGO"))
+                                     .toString();
+                if (codigo.size() == 1)
+                    codigo.prepend(QLatin1Char('0'));
+                valido = codigo == prefijo;
+            });
+        }
+    });
+    if (!valido) {
+        paso(titulo, fallo, [&] {
+            voidAñadirError(19, m_strOBJ_DECLARANTE, kGrave, p_colErrores, QStringLiteral("CP"));
+        });
+    }
+    return valido && !fallo;
+}
+
+bool clsGesVal110::booValidarSiglas(const Collection &p_colSiglas, const QString &p_strCod)
+{
+    try {
+        const QString key = QStringLiteral("K_") + p_strCod;
+        if (!p_colSiglas.contains(key))
+            return false;
+        return !p_colSiglas.item(key)
+                    .toCollection()
+                    ->item(QStringLiteral("DES_CAS"))
+                    .toString()
+                    .isEmpty();
+    } catch (const std::exception &) {
+    }
+    return false;
+}
+
+bool clsGesVal110::booValidarProvincia(const Collection &p_colProvincias, const QString &p_strProv,
+                                       bool &p_booCorrecta, const QString &p_strIdioma,
+                                       int32_t &p_lngCod)
+{
+    p_booCorrecta = false;
+    try {
+        const QString columna = columnaIdioma(p_strIdioma);
+        const int total = p_colProvincias.count();
+        for (int k = 1; k <= total; ++k) {
+            const CollectionPtr entrada = p_colProvincias.item(clave(k)).toCollection();
+            if (entrada->item(columna).toString() == p_strProv) {
+                p_lngCod = entrada->item(QStringLiteral("CODIGO")).toLong();
+                p_booCorrecta = true;
+                break;
+            }
+        }
+        // A code the caller left in p_lngCod does not count as found.
+        return p_booCorrecta && p_lngCod != 0;
+    } catch (const std::exception &) {
+    }
+    return false;
+}
+
+bool clsGesVal110::booValidarMunicipio(const Collection &p_colMunicipio,
+                                       const QString &p_strMunicipio, bool &p_booCorrecta,
+                                       const QString &p_strIdioma, int32_t &p_lngCod)
+{
+    p_booCorrecta = false;
+    p_lngCod = 0;
+    try {
+        const QString columna = columnaIdioma(p_strIdioma);
+        const int total = p_colMunicipio.count();
+        for (int k = 1; k <= total; ++k) {
+            const CollectionPtr entrada = p_colMunicipio.item(k).toCollection();
+            if (entrada->item(columna).toString() == p_strMunicipio) {
+                p_lngCod = entrada->item(QStringLiteral("CODIGO")).toLong();
+                p_booCorrecta = true;
+                break;
+            }
+        }
+        return p_lngCod != 0;
+    } catch (const std::exception &) {
+    }
+    return false;
+}
+
+bool clsGesVal110::booValidarEpigrafe(const Collection &p_colEpigrafes,
+                                      const QString &p_strEpigrafe, bool &p_booCorrecta,
+                                      const QString &p_strIdioma, int32_t &p_lngCod)
+{
+    p_booCorrecta = false;
+    p_lngCod = 0;
+    try {
+        const int total = p_colEpigrafes.count();
+        for (int k = 1; k <= total; ++k) {
+            const Variant codigo =
+                p_colEpigrafes.item(k).toCollection()->item(QStringLiteral("CODIGO"));
+            if (codigo.toString() == p_strEpigrafe) {
+                p_booCorrecta = true;
+                p_lngCod = codigo.toLong();
+                break;
+            }
+        }
+        return p_lngCod != 0;
+    } catch (const std::exception &) {
+    }
+    return false;
+}
+
+bool clsGesVal110::booValidarSeccion(const Collection &p_colSecciones, const QString &p_strSeccion,
+                                     bool &p_booCorrecta, const QString &p_strIdioma,
+                                     QString &p_strCod)
+{
+    p_booCorrecta = false;
+    p_strCod.clear();
+    try {
+        const int total = p_colSecciones.count();
+        for (int k = 1; k <= total; ++k) {
+            const QString codigo =
+                p_colSecciones.item(k).toCollection()->item(QStringLiteral("CODIGO")).toString();
+            if (codigo == p_strSeccion) {
+                p_booCorrecta = true;
+                p_strCod = codigo;
+                break;
+            }
+        }
+        return !p_strCod.isEmpty();
+    } catch (const std::exception &) {
+    }
+    return false;
+}
+
+// ---- Declaration ----
+
+bool clsGesVal110::booValidarDeclaracion(const Collection &p_colDatos, Collection &p_colErrores)
+{
+    const QString titulo = QStringLiteral("booValidarCabecera");
+    bool fallo = false;
+    bool correcto = true;
+    paso(titulo, fallo, [&] {
+        if (!booValidarObligatorios(m_strOBJ_DECLARACION, p_colDatos, p_colErrores))
+            correcto = false;
+    });
+    paso(titulo, fallo, [&] {
+        if (!booValidarImportes(m_strOBJ_DECLARACION, p_colDatos, p_colErrores))
+            correcto = false;
+    });
+    paso(titulo, fallo, [&] {
+        if (!booValidarFilas(m_strOBJ_DECLARACION, p_colDatos, p_colErrores))
+            correcto = false;
+    });
+    return correcto && !fallo;
+}
+
+bool clsGesVal110::booValidarImportes(const QString &p_strObjeto, const Collection &p_colDatos,
+                                      Collection &p_colErrores)
+{
+    const QString titulo = QStringLiteral("Campos obligatorios");
+    const int inicial = p_colErrores.count();
+    bool fallo = false;
+    Collection nombres;
+    paso(titulo, fallo, [&] { gestor().ObtenerListaPropiedades(p_strObjeto, nombres); });
+    for (const Variant &nombre : nombres) {
+        bool encontrado = false;
+        paso(titulo, fallo, [&] {
+            const QString propiedad = nombre.toString();
+            if (gestor().strTipoDato(p_strObjeto, propiedad) != QLatin1String("IMPORTE"))
+                return;
+            const Currency limite = limiteImporte(gestor().lngNumero(p_strObjeto, propiedad));
+            Currency valor;
+            gestor().RecuperarValor(p_strObjeto, propiedad, valor, p_colDatos);
+            if (absoluto(valor) > limite) {
+                voidAñadirError(18, p_strObjeto, kGrave, p_colErrores, propiedad);
+                encontrado = true;
+            }
+        });
+        if (encontrado)
+            break;
+    }
+    return !fallo && p_colErrores.count() == inicial;
+}
+
+bool clsGesVal110::booValidarFilas(const QString &p_strObjeto, const Collection &p_colDatos,
+                                   Collection &p_colErrores)
+{
+    const QString titulo = QStringLiteral("Validar Filas");
+    const int inicial = p_colErrores.count();
+    bool fallo = false;
+    auto error = [&](int32_t p_lngCodigo, const QString &p_strCampo) {
+        voidAñadirError(p_lngCodigo, p_strObjeto, kGrave, p_colErrores, p_strCampo);
+    };
+    auto importe = [&](const QString &p_strPropiedad) {
+        Currency valor;
+        gestor().RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_colDatos);
+        return valor;
+    };
+
+    bool booFilaLlena = false;
+    for (int fila = 1; fila <= 11; ++fila) {
+        paso(titulo, fallo, [&] {
+            // A box the object does not define is not read and counts as 0.
+            int32_t numero = 0;
+            gestor().RecuperarValor(p_strObjeto, partida(fila), numero, p_colDatos);
+            const Currency cantidad = importe(partida(fila + 11));
+            const Currency retenido = importe(partida(fila + 22));
+            const Currency cero;
+            if (cantidad != cero && numero != 0)
+                booFilaLlena = true;
+            if (cantidad == cero && numero > 0)
+                error(101, partida(fila + 11));
+            if (cantidad > cero && numero == 0)
+                error(102, partida(fila));
+            if (cantidad == cero && numero == 0 && retenido > cero)
+                error(103, partida(fila));
+            if (retenido >= cantidad && retenido > cero)
+                error(105, partida(fila + 22));
+        });
+    }
+    paso(titulo, fallo, [&] {
+        if (!booFilaLlena)
+            error(100, partida(1));
+    });
+    paso(titulo, fallo, [&] {
+        if (importe(partida(39)) < Currency())
+            error(106, partida(38));
+    });
+    paso(titulo, fallo, [&] {
+        const Currency base = importe(partida(36));
+        const Currency minimo = importe(partida(37));
+        if (!minimo.isZero() && minimo.toDouble() < base.toDouble() / 100.0 * 5.0)
+            error(104, partida(37));
+    });
+    return !fallo && p_colErrores.count() == inicial;
+}
+
+// ---- Whole form ----
+
+QString clsGesVal110::strObtenerMsg(int32_t p_lngNumero) const
+{
+    try {
+        const QString key = clave(p_lngNumero);
+        if (m_colMsg.contains(key))
+            return m_colMsg.item(key).toString();
+    } catch (const std::exception &) {
+    }
+    return QString();
+}
+
+void clsGesVal110::AgregarMsg(const QString &p_strValor, const QString &p_strKey)
+{
+    try {
+        m_colMsg.add(p_strValor, p_strKey);
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Agregar mensaje al Gestor de Validaciones"), e);
+    }
+}
+
+void clsGesVal110::VaciarMsg()
+{
+    try {
+        while (m_colMsg.count() > 0)
+            m_colMsg.remove(1);
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Vaciar los mensajes del Gestor de Validaciones"), e);
+    }
+}
+
+bool clsGesVal110::booValidarModelo110(const Collection &p_colDatos, CollectionPtr &p_colErrores,
+                                       const QString &p_strIdioma)
+{
+    const QString titulo = QStringLiteral("booValidarModelo110");
+    bool fallo = false;
+    p_colErrores = runtime::newCollection();
+
+    CollectionPtr declarante;
+    QString nombre;
+    paso(titulo, fallo, [&] {
+        declarante = p_colDatos.item(m_strOBJ_DECLARANTE).toCollection();
+        gestor().RecuperarValor(m_strOBJ_DECLARANTE, QStringLiteral("NOMBRE"), nombre, *declarante);
+    });
+
+    paso(titulo, fallo, [&] {
+        const CollectionPtr bloque = runtime::newCollection();
+        bloque->add(strObtenerMsg(1) + QStringLiteral("110"));
+        bloque->add(strObtenerMsg(2) + nombre);
+        bloque->add(runtime::newCollection());
+        p_colErrores->add(bloque, m_strOBJ_TITULO);
+    });
+
+    bool booDeclaranteCorrecto = false;
+    paso(titulo, fallo, [&] {
+        const CollectionPtr errores = runtime::newCollection();
+        const CollectionPtr bloque = runtime::newCollection();
+        bloque->add(strObtenerMsg(3));
+        bloque->add(nombre);
+        bloque->add(errores);
+        p_colErrores->add(bloque, m_strOBJ_DECLARANTE);
+        if (!declarante)
+            runtime::raise(runtime::err::ObjectNotSet);
+        booDeclaranteCorrecto = booValidarDeclarante(*declarante, *errores);
+    });
+
+    bool booDeclaracionCorrecta = false;
+    if (booDeclaranteCorrecto) {
+        paso(titulo, fallo, [&] {
+            const CollectionPtr declaracion = p_colDatos.item(m_strOBJ_DECLARACION).toCollection();
+            const CollectionPtr errores = runtime::newCollection();
+            const CollectionPtr bloque = runtime::newCollection();
+            bloque->add(strObtenerMsg(5));
+            bloque->add(QString());
+            bloque->add(errores);
+            p_colErrores->add(bloque, m_strOBJ_DECLARACION);
+            booDeclaracionCorrecta = booValidarDeclaracion(*declaracion, *errores);
+        });
+    }
+    return booDeclaranteCorrecto && booDeclaracionCorrecta && !fallo;
+}
+
+bool clsGesVal110::booExistenErrores(const Collection &p_colErrores)
+{
+    for (const Variant &bloque : p_colErrores) {
+        try {
+            if (bloque.toCollection()->item(3).toCollection()->count() > 0)
+                return true;
+        } catch (const std::exception &e) {
+            // An unreadable list counts as holding errors.
+            Avisos::mostrar(QStringLiteral("Existen Errores"), e);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool clsGesVal110::booMostrarErrores(const Collection &p_colErrores,
+                                     const Collection &p_colMensajes)
+{
+    try {
+        if (!booExistenErrores(p_colErrores))
+            return true;
+        const QString carpeta =
+            m_strCarpetaTrabajo.isEmpty() ? platform::writableProgramFolder() : m_strCarpetaTrabajo;
+        clsGestorErrores gestorErrores;
+        if (!gestorErrores.booInicializar(
+                p_colErrores, p_colMensajes,
+                platform::path::join(carpeta, QStringLiteral("Errores.txt"))))
+            return false;
+        return gestorErrores.booDetallarErrores();
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Mostrar Errores"), e);
+    }
+    return false;
+}
+
+} // namespace rules
