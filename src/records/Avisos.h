@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+namespace records::Avisos {
+
+// The failure's description in an information box under the operation's title.
+void mostrar(const QString &p_strTitulo, const std::exception &p_Error);
+void mostrar(const QString &p_strTitulo, const QString &p_strTexto);
+// A plain box without icon under the application's title.
+void mostrarSinTitulo(const QString &p_strTexto);
+// The description a box shows for a failure.
+QString descripcion(const std::exception &p_Error);
+
+} // namespace records::Avisos

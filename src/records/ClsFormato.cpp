@@ -1,0 +1,449 @@
+#include "records/ClsFormato.h"
+
+#include "records/Avisos.h"
+#include "runtime/Error.h"
+#include "runtime/Strings.h"
+
+namespace records {
+
+using runtime::Collection;
+using runtime::trim;
+using runtime::uCase;
+
+namespace {
+const QString kClaveVacio = QStringLiteral("CPO_KKK");
+}
+
+void ClsFormato::setStrNombre(const QString &p_strNombre)
+{
+    m_strNombre = uCase(trim(p_strNombre));
+}
+
+int32_t ClsFormato::lnglongitud() const
+{
+    int32_t total = 0;
+    for (const runtime::Variant &v : m_colCampos) {
+        if (auto c = v.objectAs<ClsCampo>())
+            total += c->lngLongRealCampo();
+        else if (auto t = v.objectAs<clsTabla>())
+            total += t->lngLongRealTabla();
+    }
+    return total;
+}
+
+std::shared_ptr<ClsCampo> ClsFormato::campo(const QString &p_strCampo) const
+{
+    auto c = m_colCampos.item(p_strCampo).objectAs<ClsCampo>();
+    if (!c)
+        runtime::raise(runtime::err::InvalidCall);
+    return c;
+}
+
+std::shared_ptr<clsTabla> ClsFormato::tabla(const QString &p_strTabla) const
+{
+    auto t = m_colCampos.item(p_strTabla).objectAs<clsTabla>();
+    if (!t)
+        runtime::raise(runtime::err::InvalidCall);
+    return t;
+}
+
+// ---- Building ----
+
+bool ClsFormato::booAgregarCampo(const Collection &p_Datos, bool p_booConClave,
+                                 const QString &p_strCampoPosterior)
+{
+    try {
+        auto nuevo = std::make_shared<ClsCampo>();
+        nuevo->AsignarPropiedades(p_Datos, p_booConClave);
+        if (p_strCampoPosterior.isEmpty())
+            m_colCampos.add(nuevo, nuevo->strNombreCampo());
+        else
+            m_colCampos.addBefore(nuevo, nuevo->strNombreCampo(), p_strCampoPosterior);
+        return true;
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Agregar Campo"), e);
+    }
+    return false;
+}
+
+bool ClsFormato::AgregarTabla(const std::shared_ptr<clsTabla> &p_Tabla)
+{
+    if (!p_Tabla || p_Tabla->strNombre().isEmpty())
+        return false;
+    try {
+        m_colCampos.add(p_Tabla, p_Tabla->strNombre());
+        return true;
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Agregar Tabla"), e);
+    }
+    return false;
+}
+
+void ClsFormato::AgregarCampoTabla(const QString &p_strTabla, const Collection &p_Datos,
+                                   int16_t &p_intRestantes)
+{
+    try {
+        auto t = tabla(p_strTabla);
+        t->AgregarCampo(p_Datos, false);
+        p_intRestantes = int16_t(t->intCamposEsperados());
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Agregar Tabla_Campo "), e);
+    }
+}
+
+bool ClsFormato::booAgregar_LngIni_Campos()
+{
+    try {
+        int32_t actual = 1;
+        for (const runtime::Variant &v : m_colCampos) {
+            if (auto c = v.objectAs<ClsCampo>()) {
+                if (!c->booAgregar_LngIni_Campos(false, actual, 0))
+                    return false;
+            } else if (auto t = v.objectAs<clsTabla>()) {
+                if (!t->booAgregar_LngIni_Campos(actual))
+                    return false;
+            }
+        }
+        return true;
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Longitud Inicial Campo"), e);
+    }
+    return false;
+}
+
+// ---- Generation ----
+
+QString ClsFormato::strConstruirRegistro(const Collection &p_Datos, const QString &p_strTipo,
+                                         QStringList *p_colRechazados) const
+{
+    QStringList rechazados;
+    QString registro;
+    bool fallo = false;
+    for (int i = 1; i <= m_colCampos.count(); ++i) {
+        try {
+            const runtime::Variant &v = m_colCampos.item(i);
+            if (auto c = v.objectAs<ClsCampo>()) {
+                bool valido = true;
+                if (p_strTipo == QLatin1String("MAC"))
+                    registro += c->strValorFichero_PorContador(p_Datos, &valido);
+                else if (p_strTipo == QLatin1String("COL"))
+                    registro += c->strValorFichero_Col(p_Datos, int16_t(i), &valido);
+                else if (p_strTipo == QLatin1String("MAO"))
+                    registro += c->strValorFichero_PorObjetoyPropiedad(p_Datos, &valido);
+                else
+                    runtime::raise(runtime::err::InvalidCall);
+                if (!valido)
+                    rechazados.append(c->strNombreCampo());
+            } else if (auto t = v.objectAs<clsTabla>()) {
+                registro += t->strValorFichero(p_Datos, p_strTipo, &rechazados);
+            }
+        } catch (const std::exception &e) {
+            Avisos::mostrar(QStringLiteral("Construir Registro"), e);
+            fallo = true;
+        }
+    }
+    if (p_colRechazados)
+        p_colRechazados->append(rechazados);
+    if (fallo || !rechazados.isEmpty())
+        return QString();
+    return registro;
+}
+
+// ---- Reading ----
+
+bool ClsFormato::booIdentificarRegistro(const QString &p_strRegistro) const
+{
+    try {
+        // A cut record would be read with its later fields empty.
+        if (p_strRegistro.size() < lnglongitud())
+            return false;
+        for (const runtime::Variant &v : m_colCampos) {
+            auto c = v.objectAs<ClsCampo>();
+            if (!c || !c->booDefineTipo())
+                continue;
+            if (uCase(trim(c->strExtraerValor(p_strRegistro, 0))) !=
+                uCase(trim(c->strCampoCiego())))
+                return false;
+        }
+        return true;
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Identificar Registro"), e);
+    }
+    return false;
+}
+
+bool ClsFormato::booExisteCampo(const QString &p_strCampo, const QString &p_strTabla) const
+{
+    bool existe = false;
+    if (trim(p_strTabla).isEmpty()) {
+        existe = m_colCampos.contains(p_strCampo) &&
+                 m_colCampos.item(p_strCampo).objectAs<ClsCampo>() != nullptr;
+    } else if (m_colCampos.contains(p_strTabla)) {
+        auto t = m_colCampos.item(p_strTabla).objectAs<clsTabla>();
+        existe = t && t->colCampos().contains(p_strCampo);
+    }
+    if (!existe)
+        Avisos::mostrar(QStringLiteral("Identificar Campo"),
+                        QStringLiteral("El Nombre del Campo ") + p_strCampo +
+                            QStringLiteral(" no existe en el Formato ") + m_strNombre);
+    return existe;
+}
+
+QString ClsFormato::strExtraerCampo(const QString &p_strRegistro, const QString &p_strCampo,
+                                    const QString &p_strTabla, int16_t p_intFila) const
+{
+    try {
+        if (p_strCampo.isEmpty()) {
+            Avisos::mostrar(QStringLiteral("Extraer Campo"),
+                            QStringLiteral("Nombre de Campo vacío"));
+            return QString();
+        }
+        if (!booExisteCampo(p_strCampo, p_strTabla))
+            return QString();
+        if (trim(p_strTabla).isEmpty()) {
+            const auto c = campo(p_strCampo);
+            if (p_strRegistro.size() >= c->lngPosicionFinal(0) - 1)
+                return c->strExtraerValor(p_strRegistro, 0);
+            return QString();
+        }
+        const auto c = tabla(p_strTabla)->campo(p_strCampo);
+        if (c->lngPosicionInicial(p_intFila) < 1)
+            return QString();
+        return c->strExtraerValor(p_strRegistro, p_intFila);
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Extraer Campo"), e);
+    }
+    return QString();
+}
+
+bool ClsFormato::BooAsignarValor(QString &p_strRegistro, const QString &p_strValor,
+                                 const QString &p_strCampo, const QString &p_strTabla,
+                                 int16_t p_intFila) const
+{
+    try {
+        if (p_strCampo.isEmpty()) {
+            Avisos::mostrar(QStringLiteral("Asignar Valor"),
+                            QStringLiteral("Nombre de Campo vacío"));
+            return false;
+        }
+        if (!booExisteCampo(p_strCampo, p_strTabla))
+            return false;
+        if (trim(p_strTabla).isEmpty())
+            return campo(p_strCampo)->BooAsignarValor(p_strRegistro, p_strValor, 0);
+        return tabla(p_strTabla)
+            ->campo(p_strCampo)
+            ->BooAsignarValor(p_strRegistro, p_strValor, p_intFila);
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Asignar Valor"), e);
+    }
+    return false;
+}
+
+bool ClsFormato::booObtenerValorCampoTabla(const QString &p_strRegistro, Collection &p_Datos) const
+{
+    bool correcto = true;
+    try {
+        p_Datos.clear();
+        for (const runtime::Variant &v : m_colCampos) {
+            if (auto c = v.objectAs<ClsCampo>()) {
+                if (!c->booLlenarColeccion(p_strRegistro, 0, p_Datos))
+                    correcto = false;
+            } else if (auto t = v.objectAs<clsTabla>()) {
+                if (!t->booObtenerValorCampo(p_strRegistro, p_Datos))
+                    correcto = false;
+            }
+        }
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Llenar_Campo_Tabla "), e);
+        correcto = false;
+    }
+    return correcto;
+}
+
+bool ClsFormato::booFTO_CamposValoresCOL(const QString &p_strRegistro, Collection &p_Datos) const
+{
+    bool correcto = true;
+    try {
+        for (const runtime::Variant &v : m_colCampos) {
+            if (auto c = v.objectAs<ClsCampo>()) {
+                if (!c->booFTO_CamposValoresCOL(p_strRegistro, 0, p_Datos))
+                    correcto = false;
+            } else if (auto t = v.objectAs<clsTabla>()) {
+                if (!t->booFTO_CamposValoresCOL(p_strRegistro, p_Datos))
+                    correcto = false;
+            }
+        }
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("FTO_Campos ValoresCOL "), e);
+        correcto = false;
+    }
+    return correcto;
+}
+
+bool ClsFormato::booCargar_Maestro(const QString &p_strRegistro, Collection &p_Datos,
+                                   const QString &p_strTipo) const
+{
+    try {
+        const int total = m_colCampos.count();
+        for (int i = 1; i <= total; ++i) {
+            const runtime::Variant &v = m_colCampos.item(i);
+            if (auto c = v.objectAs<ClsCampo>()) {
+                if (!c->booCargar_Maestro(p_strRegistro, 0, p_Datos, p_strTipo))
+                    return false;
+            } else if (auto t = v.objectAs<clsTabla>()) {
+                if (p_strTipo == QLatin1String("MAO") &&
+                    !t->booCargar_Maestro(p_strRegistro, p_Datos, p_strTipo))
+                    return false;
+            }
+        }
+        return true;
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Cargar Maestro"), e);
+    }
+    return false;
+}
+
+// ---- Checks ----
+
+bool ClsFormato::booVerificarRegistro(const QString &p_strRegistro, Collection &p_Errores) const
+{
+    bool correcto = true;
+    try {
+        for (const runtime::Variant &v : m_colCampos) {
+            if (auto c = v.objectAs<ClsCampo>()) {
+                if (!c->booVerificarRegistro(p_strRegistro, 0, p_Errores))
+                    correcto = false;
+            } else if (auto t = v.objectAs<clsTabla>()) {
+                if (!t->booVerificarRegistro(p_strRegistro, 0, p_Errores))
+                    correcto = false;
+            }
+        }
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Verificar Registro"), e);
+        correcto = false;
+    }
+    return correcto;
+}
+
+bool ClsFormato::booValidarCampo(const Collection &p_Datos, Collection &p_Errores,
+                                 const QString &p_strCampo) const
+{
+    std::shared_ptr<ClsCampo> c;
+    if (m_colCampos.contains(p_strCampo))
+        c = m_colCampos.item(p_strCampo).objectAs<ClsCampo>();
+    if (!c)
+        c = std::make_shared<ClsCampo>();
+    return c->booValidarCampo(p_Datos, p_Errores);
+}
+
+// ---- Lookups and editing ----
+
+int32_t ClsFormato::lngLongitudCampo(const QString &p_strTabla, const QString &p_strCampo) const
+{
+    try {
+        if (trim(p_strTabla).isEmpty())
+            return campo(p_strCampo)->intLongCampo();
+        return tabla(p_strTabla)->lngLongitudCampo(p_strCampo);
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Longitud Campo"), e);
+    }
+    return 0;
+}
+
+int32_t ClsFormato::lngContadorCampo(const QString &p_strCampo) const
+{
+    try {
+        return campo(p_strCampo)->lngContador();
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Contador Campo"), e);
+    }
+    return 0;
+}
+
+int32_t ClsFormato::lngNumFilasTabla(const QString &p_strTabla) const
+{
+    if (p_strTabla.isEmpty()) {
+        Avisos::mostrar(QStringLiteral("Número de Filas Tabla"),
+                        QStringLiteral("Nombre de Tabla vácio"));
+        return 0;
+    }
+    try {
+        return tabla(p_strTabla)->lngFilas();
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Número filas Tabla"), e);
+    }
+    return 0;
+}
+
+bool ClsFormato::booTieneTabla() const
+{
+    try {
+        for (const runtime::Variant &v : m_colCampos)
+            if (!v.objectAs<ClsCampo>())
+                return true;
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("booTieneTabla"), e);
+    }
+    return false;
+}
+
+bool ClsFormato::booExiste_Si_No_Tabla(Collection &p_Datos) const
+{
+    try {
+        if (m_colCampos.count() == 0)
+            return false;
+        auto marcas = runtime::newCollection();
+        marcas->add(m_strNombre, m_strNombre);
+        marcas->add(booTieneTabla() ? QStringLiteral("TAB") : QString(), QStringLiteral("TAB"));
+        p_Datos.add(marcas, m_strNombre);
+        return true;
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Formato-Tabla"), e);
+    }
+    return false;
+}
+
+bool ClsFormato::booModificarCampo(const QString &p_strCampo, const Collection &p_Datos)
+{
+    try {
+        const QString nuevo = uCase(trim(p_Datos.item(QStringLiteral("CPO_NOM")).toString()));
+        if (nuevo == uCase(trim(p_strCampo))) {
+            campo(p_strCampo)->AsignarPropiedades(p_Datos, true);
+            return true;
+        }
+        if (!booAgregarCampo(p_Datos, true, p_strCampo))
+            return false;
+        return booBorrarCampo(p_strCampo);
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Modificar Campo"), e);
+    }
+    return false;
+}
+
+bool ClsFormato::booBorrarCampo(const QString &p_strNombre)
+{
+    QString clave = p_strNombre;
+    if (clave.isEmpty() && m_intCamposVacios > 0)
+        clave = kClaveVacio;
+    if (!m_colCampos.contains(clave)) {
+        Avisos::mostrar(QStringLiteral("Error del Campo"),
+                        QStringLiteral("No existe ' ") + clave +
+                            QStringLiteral("' en la Colección de Formato"));
+        return false;
+    }
+    m_colCampos.remove(clave);
+    return true;
+}
+
+void ClsFormato::AgregarCampoVacio(const QString &p_strCampoPosterior)
+{
+    try {
+        m_colCampos.addBefore(std::make_shared<ClsCampo>(), kClaveVacio, p_strCampoPosterior);
+    } catch (const std::exception &) {
+        Avisos::mostrar(QStringLiteral("Agregar Vacío"),
+                        QStringLiteral("No puede insertar dos Campos vacíos a la vez"));
+    }
+    ++m_intCamposVacios;
+}
+
+} // namespace records

@@ -1,0 +1,251 @@
+#include "records/clsTabla.h"
+
+#include "records/Avisos.h"
+#include "runtime/Currency.h"
+#include "runtime/Error.h"
+#include "runtime/Strings.h"
+
+#include <limits>
+
+namespace records {
+
+using runtime::Collection;
+
+void clsTabla::setStrNombre(const QString &p_strNombre)
+{
+    m_strNombre = runtime::uCase(runtime::trim(p_strNombre));
+}
+
+std::shared_ptr<ClsCampo> clsTabla::campo(const QString &p_strCampo) const
+{
+    auto c = m_colCampos.item(p_strCampo).objectAs<ClsCampo>();
+    if (!c)
+        runtime::raise(runtime::err::InvalidCall);
+    return c;
+}
+
+std::shared_ptr<ClsCampo> clsTabla::campo(int p_intPosicion) const
+{
+    auto c = m_colCampos.item(p_intPosicion).objectAs<ClsCampo>();
+    if (!c)
+        runtime::raise(runtime::err::InvalidCall);
+    return c;
+}
+
+int32_t clsTabla::lngLongitudFila() const
+{
+    int32_t total = 0;
+    for (int i = 1; i <= m_colCampos.count(); ++i)
+        total += campo(i)->lngLongRealCampo();
+    return total;
+}
+
+int32_t clsTabla::lngLongRealTabla() const
+{
+    return lngLongitudFila() * m_lngFilas;
+}
+
+void clsTabla::AsignarPropiedades(const Collection &p_Datos)
+{
+    const QString titulo = QStringLiteral("Asignar Propiedades");
+    m_lngFilas = 0;
+    try {
+        double filas = 0;
+        if (runtime::parseNumber(p_Datos.item(4).toString(), filas)) {
+            filas = runtime::roundHalfEven(filas);
+            if (filas > std::numeric_limits<int32_t>::max() ||
+                filas < std::numeric_limits<int32_t>::min())
+                runtime::raise(runtime::err::Overflow);
+            // A negative count would give the group a negative room.
+            m_lngFilas = filas < 0 ? 0 : int32_t(filas);
+        }
+    } catch (const std::exception &e) {
+        Avisos::mostrar(titulo, e);
+    }
+    try {
+        setStrNombre(p_Datos.item(3).toString());
+    } catch (const std::exception &e) {
+        Avisos::mostrar(titulo, e);
+    }
+    try {
+        const double campos = runtime::roundHalfEven(runtime::val(p_Datos.item(5).toString()));
+        if (campos > 32767)
+            runtime::raise(runtime::err::Overflow);
+        m_intCamposEsperados = campos < 0 ? 0 : int32_t(campos);
+    } catch (const std::exception &e) {
+        Avisos::mostrar(titulo, e);
+    }
+}
+
+void clsTabla::AgregarCampo(const Collection &p_Datos, bool p_booConClave)
+{
+    if (m_intCamposEsperados <= 0) {
+        Avisos::mostrar(QStringLiteral("Gestor Ficheros"),
+                        QStringLiteral("La tabla '") + m_strNombre +
+                            QStringLiteral("' ya tiene los campos que necesita."));
+        return;
+    }
+    auto nuevo = std::make_shared<ClsCampo>();
+    nuevo->AsignarPropiedades(p_Datos, p_booConClave);
+    try {
+        m_colCampos.add(nuevo, nuevo->strNombreCampo());
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Agregar Campo"), e);
+    }
+    --m_intCamposEsperados;
+}
+
+bool clsTabla::booAgregar_LngIni_Campos(int32_t &p_lngInicial)
+{
+    try {
+        const int32_t fila = lngLongitudFila();
+        int32_t actual = p_lngInicial;
+        for (int i = 1; i <= m_colCampos.count(); ++i)
+            if (!campo(i)->booAgregar_LngIni_Campos(true, actual, fila))
+                return false;
+        // Laid out once as row 1; the group then takes all its rows.
+        p_lngInicial = campo(1)->lngPosicionInicial(1) + m_lngFilas * fila;
+        return true;
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Longitud Inicial Campo"), e);
+    }
+    return true;
+}
+
+QString clsTabla::strValorFichero(const Collection &p_Datos, const QString &p_strTipo,
+                                  QStringList *p_colRechazados) const
+{
+    runtime::CollectionPtr filas;
+    try {
+        filas = p_Datos.item(runtime::trim(m_strNombre)).toCollection();
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Fichero Datos"), e);
+        Avisos::mostrar(QStringLiteral("Valor Fichero"),
+                        QStringLiteral("No se encuentra la Tabla '") + m_strNombre +
+                            QStringLiteral("' en el objeto '") + m_strNombre +
+                            QStringLiteral("'."));
+        if (p_colRechazados)
+            p_colRechazados->append(m_strNombre);
+        return QString();
+    }
+    QString texto;
+    const Collection vacia;
+    for (int32_t r = 1; r <= m_lngFilas; ++r) {
+        try {
+            runtime::CollectionPtr fila;
+            if (r <= filas->count())
+                fila = filas->item(r).toCollection();
+            const Collection &datosFila = fila ? *fila : vacia;
+            for (int i = 1; i <= m_colCampos.count(); ++i) {
+                const auto c = campo(i);
+                bool valido = true;
+                texto += c->strValorFichero_PorNombre(datosFila, &valido);
+                if (!valido && p_colRechazados)
+                    p_colRechazados->append(c->strNombreCampo() + QString::number(r));
+            }
+        } catch (const std::exception &e) {
+            Avisos::mostrar(QStringLiteral("Fichero Datos"), e);
+            if (p_colRechazados)
+                p_colRechazados->append(m_strNombre + QString::number(r));
+        }
+    }
+    return texto;
+}
+
+int32_t clsTabla::lngLongitudCampo(const QString &p_strCampo) const
+{
+    try {
+        return campo(p_strCampo)->intLongCampo();
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Longitud Campo"), e);
+    }
+    return 0;
+}
+
+bool clsTabla::booObtenerValorCampo(const QString &p_strRegistro, Collection &p_Datos) const
+{
+    bool correcto = true;
+    try {
+        for (int32_t r = 1; r <= m_lngFilas; ++r) {
+            auto fila = runtime::newCollection();
+            for (int i = 1; i <= m_colCampos.count(); ++i)
+                if (!campo(i)->booLlenarColeccion(p_strRegistro, int16_t(r), *fila))
+                    correcto = false;
+            if (fila->count() > 0)
+                p_Datos.add(fila);
+        }
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Valor Campo"), e);
+        correcto = false;
+    }
+    return correcto;
+}
+
+bool clsTabla::booFTO_CamposValoresCOL(const QString &p_strRegistro, Collection &p_Datos) const
+{
+    bool correcto = true;
+    try {
+        for (int32_t r = 1; r <= m_lngFilas; ++r)
+            for (int i = 1; i <= m_colCampos.count(); ++i)
+                if (!campo(i)->booFTO_CamposValoresCOL(p_strRegistro, int16_t(r), p_Datos))
+                    correcto = false;
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("FTO CampoValoresCOL"), e);
+        correcto = false;
+    }
+    return correcto;
+}
+
+QString clsTabla::strExtraerCampo(const QString &p_strRegistro, const QString &p_strCampo) const
+{
+    QString texto;
+    try {
+        const auto c = campo(p_strCampo);
+        for (int32_t r = 1; r <= m_lngFilas; ++r)
+            texto = c->strExtraerValor(p_strRegistro, int16_t(r));
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Extraer Campo"), e);
+    }
+    return texto;
+}
+
+bool clsTabla::booCargar_Maestro(const QString &p_strRegistro, Collection &p_Datos,
+                                 const QString &p_strTipo) const
+{
+    bool correcto = true;
+    try {
+        for (int32_t r = 1; r <= m_lngFilas; ++r) {
+            auto fila = runtime::newCollection();
+            for (int i = 1; i <= m_colCampos.count(); ++i) {
+                if (!campo(i)->booCargar_Maestro(p_strRegistro, int16_t(r), *fila, p_strTipo)) {
+                    correcto = false;
+                    break;
+                }
+            }
+            if (fila->count() > 0)
+                p_Datos.add(fila);
+        }
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Carga Maestro"), e);
+        correcto = false;
+    }
+    return correcto;
+}
+
+bool clsTabla::booVerificarRegistro(const QString &p_strRegistro, int32_t,
+                                    Collection &p_Errores) const
+{
+    bool correcto = true;
+    try {
+        for (int32_t r = 1; r <= m_lngFilas; ++r)
+            for (int i = 1; i <= m_colCampos.count(); ++i)
+                if (!campo(i)->booVerificarRegistro(p_strRegistro, r, p_Errores))
+                    correcto = false;
+    } catch (const std::exception &e) {
+        Avisos::mostrar(QStringLiteral("Verificar Registro"), e);
+        correcto = false;
+    }
+    return correcto;
+}
+
+} // namespace records

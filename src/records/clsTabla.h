@@ -1,0 +1,59 @@
+#pragma once
+
+#include "records/ClsCampo.h"
+#include "runtime/Collection.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace records {
+
+// A repeated group of a record format: the fields of one row, repeated lngFilas times.
+class clsTabla : public runtime::Object
+{
+public:
+    clsTabla() = default;
+
+    QString strTipoObjeto() const { return QStringLiteral("TABLA"); }
+    const QString &strNombre() const { return m_strNombre; }
+    void setStrNombre(const QString &p_strNombre);
+    int32_t lngFilas() const { return m_lngFilas; }
+    int32_t intCamposEsperados() const { return m_intCamposEsperados; }
+    void setIntCamposEsperados(int32_t p_intCampos) { m_intCamposEsperados = p_intCampos; }
+    int32_t lngCampos() const { return m_colCampos.count(); }
+    int16_t intCampos() const { return int16_t(m_colCampos.count()); }
+    int32_t lngLongitudFila() const;
+    int32_t lngLongRealTabla() const;
+    // The fields of one row, in order, keyed by field name.
+    const runtime::Collection &colCampos() const { return m_colCampos; }
+    // The field of that name; raises error 5 when there is none.
+    std::shared_ptr<ClsCampo> campo(const QString &p_strCampo) const;
+    std::shared_ptr<ClsCampo> campo(int p_intPosicion) const;
+
+    // Name, rows and fields per row from a split group line (columns 3, 4 and 5).
+    void AsignarPropiedades(const runtime::Collection &p_Datos);
+    void AgregarCampo(const runtime::Collection &p_Datos, bool p_booConClave);
+    bool booAgregar_LngIni_Campos(int32_t &p_lngInicial);
+
+    // The group's rows for a record; the rows are the map's item under the group's name.
+    QString strValorFichero(const runtime::Collection &p_Datos, const QString &p_strTipo,
+                            QStringList *p_colRechazados = nullptr) const;
+    int32_t lngLongitudCampo(const QString &p_strCampo) const;
+
+    bool booObtenerValorCampo(const QString &p_strRegistro, runtime::Collection &p_Datos) const;
+    bool booFTO_CamposValoresCOL(const QString &p_strRegistro, runtime::Collection &p_Datos) const;
+    QString strExtraerCampo(const QString &p_strRegistro, const QString &p_strCampo) const;
+    bool booCargar_Maestro(const QString &p_strRegistro, runtime::Collection &p_Datos,
+                           const QString &p_strTipo) const;
+    bool booVerificarRegistro(const QString &p_strRegistro, int32_t p_lngFila,
+                              runtime::Collection &p_Errores) const;
+
+private:
+    QString m_strNombre;
+    int32_t m_lngFilas = 0;
+    int32_t m_intCamposEsperados = 0;
+    runtime::Collection m_colCampos;
+};
+
+} // namespace records
