@@ -18,7 +18,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 using namespace backup;
+
+// StormLib's expander of the same stream format, as an outside reference.
+extern "C" unsigned explode(unsigned (*read)(char *, unsigned *, void *),
+                            void (*write)(char *, unsigned *, void *), char *work, void *param);
 
 Q_DECLARE_METATYPE(platform::Answer)
 
@@ -65,6 +73,32 @@ void answerRestore(const QString &file)
         list->setCurrentItem(found.first());
         QTest::mouseClick(cmd(w, 0), Qt::LeftButton);
     });
+}
+
+struct StormIo
+{
+    QByteArray in;
+    qsizetype at = 0;
+    QByteArray out;
+};
+
+QByteArray stormExplode(const QByteArray &stream, unsigned &result)
+{
+    StormIo io{stream, 0, {}};
+    std::vector<char> work(1 << 17);
+    result = ::explode(
+        [](char *buffer, unsigned *size, void *param) -> unsigned {
+            auto *p = static_cast<StormIo *>(param);
+            const qsizetype n = std::min<qsizetype>(*size, p->in.size() - p->at);
+            std::memcpy(buffer, p->in.constData() + p->at, size_t(n));
+            p->at += n;
+            return unsigned(n);
+        },
+        [](char *buffer, unsigned *size, void *param) {
+            static_cast<StormIo *>(param)->out.append(buffer, qsizetype(*size));
+        },
+        work.data(), &io);
+    return io.out;
 }
 
 QByteArray randomBytes(int size)
@@ -248,9 +282,13 @@ private Q_SLOTS:
                                  QByteArray::number(tamComp).leftJustified(9, ' ') +
                                  QByteArray("4000").leftJustified(9, ' ') + "\r\n";
         QCOMPARE(header.mid(120), line2);
-        // The stream starts at offset 185 with the header of a type 1, 4096-byte DCL stream.
+        // From offset 185 on lies a type 1, 4096-byte DCL stream that another
+        // implementation expands back to the database's bytes.
         QCOMPARE(int(uchar(bytes.at(185))), 1);
         QCOMPARE(int(uchar(bytes.at(186))), 6);
+        unsigned result = 1;
+        QCOMPARE(stormExplode(bytes.mid(185), result), db);
+        QCOMPARE(result, 0u);
     }
 
     void emptyListWritesABareHeader()
