@@ -33,13 +33,25 @@ int32_t ClsFormato::lnglongitud() const
 
 std::shared_ptr<ClsCampo> ClsFormato::campo(const QString &p_strCampo) const
 {
+    return m_colCampos.contains(p_strCampo) ? m_colCampos.item(p_strCampo).objectAs<ClsCampo>()
+                                            : nullptr;
+}
+
+std::shared_ptr<clsTabla> ClsFormato::tabla(const QString &p_strTabla) const
+{
+    return m_colCampos.contains(p_strTabla) ? m_colCampos.item(p_strTabla).objectAs<clsTabla>()
+                                            : nullptr;
+}
+
+std::shared_ptr<ClsCampo> ClsFormato::campoRequerido(const QString &p_strCampo) const
+{
     auto c = m_colCampos.item(p_strCampo).objectAs<ClsCampo>();
     if (!c)
         runtime::raise(runtime::err::InvalidCall);
     return c;
 }
 
-std::shared_ptr<clsTabla> ClsFormato::tabla(const QString &p_strTabla) const
+std::shared_ptr<clsTabla> ClsFormato::tablaRequerida(const QString &p_strTabla) const
 {
     auto t = m_colCampos.item(p_strTabla).objectAs<clsTabla>();
     if (!t)
@@ -83,7 +95,7 @@ void ClsFormato::AgregarCampoTabla(const QString &p_strTabla, const Collection &
                                    int16_t &p_intRestantes)
 {
     try {
-        auto t = tabla(p_strTabla);
+        auto t = tablaRequerida(p_strTabla);
         t->AgregarCampo(p_Datos, false);
         p_intRestantes = int16_t(t->intCamposEsperados());
     } catch (const std::exception &e) {
@@ -201,12 +213,12 @@ QString ClsFormato::strExtraerCampo(const QString &p_strRegistro, const QString 
         if (!booExisteCampo(p_strCampo, p_strTabla))
             return QString();
         if (trim(p_strTabla).isEmpty()) {
-            const auto c = campo(p_strCampo);
+            const auto c = campoRequerido(p_strCampo);
             if (p_strRegistro.size() >= c->lngPosicionFinal(0) - 1)
                 return c->strExtraerValor(p_strRegistro, 0);
             return QString();
         }
-        const auto c = tabla(p_strTabla)->campo(p_strCampo);
+        const auto c = tablaRequerida(p_strTabla)->campoRequerido(p_strCampo);
         if (c->lngPosicionInicial(p_intFila) < 1)
             return QString();
         return c->strExtraerValor(p_strRegistro, p_intFila);
@@ -229,9 +241,9 @@ bool ClsFormato::BooAsignarValor(QString &p_strRegistro, const QString &p_strVal
         if (!booExisteCampo(p_strCampo, p_strTabla))
             return false;
         if (trim(p_strTabla).isEmpty())
-            return campo(p_strCampo)->BooAsignarValor(p_strRegistro, p_strValor, 0);
-        return tabla(p_strTabla)
-            ->campo(p_strCampo)
+            return campoRequerido(p_strCampo)->BooAsignarValor(p_strRegistro, p_strValor, 0);
+        return tablaRequerida(p_strTabla)
+            ->campoRequerido(p_strCampo)
             ->BooAsignarValor(p_strRegistro, p_strValor, p_intFila);
     } catch (const std::exception &e) {
         Avisos::mostrar(QStringLiteral("Asignar Valor"), e);
@@ -342,8 +354,8 @@ int32_t ClsFormato::lngLongitudCampo(const QString &p_strTabla, const QString &p
 {
     try {
         if (trim(p_strTabla).isEmpty())
-            return campo(p_strCampo)->intLongCampo();
-        return tabla(p_strTabla)->lngLongitudCampo(p_strCampo);
+            return campoRequerido(p_strCampo)->intLongCampo();
+        return tablaRequerida(p_strTabla)->lngLongitudCampo(p_strCampo);
     } catch (const std::exception &e) {
         Avisos::mostrar(QStringLiteral("Longitud Campo"), e);
     }
@@ -353,7 +365,7 @@ int32_t ClsFormato::lngLongitudCampo(const QString &p_strTabla, const QString &p
 int32_t ClsFormato::lngContadorCampo(const QString &p_strCampo) const
 {
     try {
-        return campo(p_strCampo)->lngContador();
+        return campoRequerido(p_strCampo)->lngContador();
     } catch (const std::exception &e) {
         Avisos::mostrar(QStringLiteral("Contador Campo"), e);
     }
@@ -368,7 +380,7 @@ int32_t ClsFormato::lngNumFilasTabla(const QString &p_strTabla) const
         return 0;
     }
     try {
-        return tabla(p_strTabla)->lngFilas();
+        return tablaRequerida(p_strTabla)->lngFilas();
     } catch (const std::exception &e) {
         Avisos::mostrar(QStringLiteral("Número filas Tabla"), e);
     }
@@ -408,7 +420,7 @@ bool ClsFormato::booModificarCampo(const QString &p_strCampo, const Collection &
     try {
         const QString nuevo = uCase(trim(p_Datos.item(QStringLiteral("CPO_NOM")).toString()));
         if (nuevo == uCase(trim(p_strCampo))) {
-            campo(p_strCampo)->AsignarPropiedades(p_Datos, true);
+            campoRequerido(p_strCampo)->AsignarPropiedades(p_Datos, true);
             return true;
         }
         if (!booAgregarCampo(p_Datos, true, p_strCampo))

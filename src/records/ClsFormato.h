@@ -27,9 +27,12 @@ public:
     // Record length: the room of every field and group.
     int32_t lnglongitud() const;
 
-    // The plain field or group of that name; raises error 5 when there is none.
+    // The plain field or group of that name; null when there is none.
     std::shared_ptr<ClsCampo> campo(const QString &p_strCampo) const;
     std::shared_ptr<clsTabla> tabla(const QString &p_strTabla) const;
+    // The same, raising error 5 when there is none.
+    std::shared_ptr<ClsCampo> campoRequerido(const QString &p_strCampo) const;
+    std::shared_ptr<clsTabla> tablaRequerida(const QString &p_strTabla) const;
 
     // ---- Building ----
     bool booAgregarCampo(const runtime::Collection &p_Datos, bool p_booConClave,

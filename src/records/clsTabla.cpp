@@ -18,13 +18,26 @@ void clsTabla::setStrNombre(const QString &p_strNombre)
 
 std::shared_ptr<ClsCampo> clsTabla::campo(const QString &p_strCampo) const
 {
+    return m_colCampos.contains(p_strCampo) ? m_colCampos.item(p_strCampo).objectAs<ClsCampo>()
+                                            : nullptr;
+}
+
+std::shared_ptr<ClsCampo> clsTabla::campo(int p_intPosicion) const
+{
+    if (p_intPosicion < 1 || p_intPosicion > m_colCampos.count())
+        return nullptr;
+    return m_colCampos.item(p_intPosicion).objectAs<ClsCampo>();
+}
+
+std::shared_ptr<ClsCampo> clsTabla::campoRequerido(const QString &p_strCampo) const
+{
     auto c = m_colCampos.item(p_strCampo).objectAs<ClsCampo>();
     if (!c)
         runtime::raise(runtime::err::InvalidCall);
     return c;
 }
 
-std::shared_ptr<ClsCampo> clsTabla::campo(int p_intPosicion) const
+std::shared_ptr<ClsCampo> clsTabla::campoRequerido(int p_intPosicion) const
 {
     auto c = m_colCampos.item(p_intPosicion).objectAs<ClsCampo>();
     if (!c)
@@ -36,7 +49,7 @@ int32_t clsTabla::lngLongitudFila() const
 {
     int32_t total = 0;
     for (int i = 1; i <= m_colCampos.count(); ++i)
-        total += campo(i)->lngLongRealCampo();
+        total += campoRequerido(i)->lngLongRealCampo();
     return total;
 }
 
@@ -101,10 +114,10 @@ bool clsTabla::booAgregar_LngIni_Campos(int32_t &p_lngInicial)
         const int32_t fila = lngLongitudFila();
         int32_t actual = p_lngInicial;
         for (int i = 1; i <= m_colCampos.count(); ++i)
-            if (!campo(i)->booAgregar_LngIni_Campos(true, actual, fila))
+            if (!campoRequerido(i)->booAgregar_LngIni_Campos(true, actual, fila))
                 return false;
         // Laid out once as row 1; the group then takes all its rows.
-        p_lngInicial = campo(1)->lngPosicionInicial(1) + m_lngFilas * fila;
+        p_lngInicial = campoRequerido(1)->lngPosicionInicial(1) + m_lngFilas * fila;
         return true;
     } catch (const std::exception &e) {
         Avisos::mostrar(QStringLiteral("Longitud Inicial Campo"), e);
@@ -137,7 +150,7 @@ QString clsTabla::strValorFichero(const Collection &p_Datos, const QString &p_st
                 fila = filas->item(r).toCollection();
             const Collection &datosFila = fila ? *fila : vacia;
             for (int i = 1; i <= m_colCampos.count(); ++i) {
-                const auto c = campo(i);
+                const auto c = campoRequerido(i);
                 bool valido = true;
                 texto += c->strValorFichero_PorNombre(datosFila, &valido);
                 if (!valido && p_colRechazados)
@@ -155,7 +168,7 @@ QString clsTabla::strValorFichero(const Collection &p_Datos, const QString &p_st
 int32_t clsTabla::lngLongitudCampo(const QString &p_strCampo) const
 {
     try {
-        return campo(p_strCampo)->intLongCampo();
+        return campoRequerido(p_strCampo)->intLongCampo();
     } catch (const std::exception &e) {
         Avisos::mostrar(QStringLiteral("Longitud Campo"), e);
     }
@@ -169,7 +182,7 @@ bool clsTabla::booObtenerValorCampo(const QString &p_strRegistro, Collection &p_
         for (int32_t r = 1; r <= m_lngFilas; ++r) {
             auto fila = runtime::newCollection();
             for (int i = 1; i <= m_colCampos.count(); ++i)
-                if (!campo(i)->booLlenarColeccion(p_strRegistro, int16_t(r), *fila))
+                if (!campoRequerido(i)->booLlenarColeccion(p_strRegistro, int16_t(r), *fila))
                     correcto = false;
             if (fila->count() > 0)
                 p_Datos.add(fila);
@@ -187,7 +200,7 @@ bool clsTabla::booFTO_CamposValoresCOL(const QString &p_strRegistro, Collection 
     try {
         for (int32_t r = 1; r <= m_lngFilas; ++r)
             for (int i = 1; i <= m_colCampos.count(); ++i)
-                if (!campo(i)->booFTO_CamposValoresCOL(p_strRegistro, int16_t(r), p_Datos))
+                if (!campoRequerido(i)->booFTO_CamposValoresCOL(p_strRegistro, int16_t(r), p_Datos))
                     correcto = false;
     } catch (const std::exception &e) {
         Avisos::mostrar(QStringLiteral("FTO CampoValoresCOL"), e);
@@ -200,7 +213,7 @@ QString clsTabla::strExtraerCampo(const QString &p_strRegistro, const QString &p
 {
     QString texto;
     try {
-        const auto c = campo(p_strCampo);
+        const auto c = campoRequerido(p_strCampo);
         for (int32_t r = 1; r <= m_lngFilas; ++r)
             texto = c->strExtraerValor(p_strRegistro, int16_t(r));
     } catch (const std::exception &e) {
@@ -217,7 +230,8 @@ bool clsTabla::booCargar_Maestro(const QString &p_strRegistro, Collection &p_Dat
         for (int32_t r = 1; r <= m_lngFilas; ++r) {
             auto fila = runtime::newCollection();
             for (int i = 1; i <= m_colCampos.count(); ++i) {
-                if (!campo(i)->booCargar_Maestro(p_strRegistro, int16_t(r), *fila, p_strTipo)) {
+                if (!campoRequerido(i)->booCargar_Maestro(p_strRegistro, int16_t(r), *fila,
+                                                          p_strTipo)) {
                     correcto = false;
                     break;
                 }
@@ -239,7 +253,7 @@ bool clsTabla::booVerificarRegistro(const QString &p_strRegistro, int32_t,
     try {
         for (int32_t r = 1; r <= m_lngFilas; ++r)
             for (int i = 1; i <= m_colCampos.count(); ++i)
-                if (!campo(i)->booVerificarRegistro(p_strRegistro, r, p_Errores))
+                if (!campoRequerido(i)->booVerificarRegistro(p_strRegistro, r, p_Errores))
                     correcto = false;
     } catch (const std::exception &e) {
         Avisos::mostrar(QStringLiteral("Verificar Registro"), e);
