@@ -808,7 +808,7 @@ private Q_SLOTS:
         QVERIFY(gestor.booCopiarObjeto("DECLARANTE", origen, destino));
         QCOMPARE(destino.count(), 5);
         QVERIFY(!destino.contains("BASURA"));
-        for (const QString &p : {"NIF", "NOMBRE", "ENTIDAD", "JURIDICA", "NOTAS"})
+        for (const QString p : {"NIF", "NOMBRE", "ENTIDAD", "JURIDICA", "NOTAS"})
             QVERIFY2(destino.item(p) == origen.item(p), qPrintable(p));
         QCOMPARE(boxes->texts(), QStringList());
     }
