@@ -1,6 +1,6 @@
 #include "objects/clsgestorObjetos.h"
 
-#include "objects/Avisos.h"
+#include "runtime/Avisos.h"
 #include "platform/CodePages.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
@@ -111,7 +111,7 @@ bool clsgestorObjetos::booCrearDefinicionObjeto(const QString &p_strNombre)
         definicion->strNombre = p_strNombre;
         Objetos->add(definicion, p_strNombre);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Crear Definicion Objeto"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Crear Definicion Objeto"), e);
     }
     return true;
 }
@@ -124,7 +124,7 @@ bool clsgestorObjetos::booAgregarIndicePartida(int32_t p_lngPartida, const QStri
     try {
         const QString key = clave(p_lngPartida);
         if (IndicePartidas->contains(key)) {
-            Avisos::mostrar(QStringLiteral("Agregar Indice"),
+            runtime::Avisos::mostrar(QStringLiteral("Agregar Indice"),
                             QStringLiteral("Hay dos propiedades con el mismo número de partida '") +
                                 QString::number(p_lngPartida) + QStringLiteral("'"));
             return false;
@@ -146,7 +146,7 @@ bool clsgestorObjetos::booCargarGestorObjetos(
     const QString titulo = QStringLiteral("Cargar Gestor Objetos");
     bool fallo = false;
     auto falla = [&](const std::exception &e) {
-        Avisos::mostrar(titulo, e);
+        runtime::Avisos::mostrar(titulo, e);
         fallo = true;
     };
 
@@ -208,7 +208,7 @@ bool clsgestorObjetos::booCrearObjeto(const QString &p_strObjeto, Collection &p_
     try {
         return definicion(p_strObjeto)->booCrearObjeto(p_Objeto);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Crear Objeto"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Crear Objeto"), e);
     }
     return false;
 }
@@ -222,7 +222,7 @@ bool clsgestorObjetos::RecuperarValor(const QString &p_strObjeto, const QString 
             definicion(p_strObjeto)->strCelda(p_strPropiedad, clsDefinicionObjeto::colTIPO));
         const VarType esperado = tipoVariable(tipo);
         if (esperado != VarType::Empty && p_valor.type() != esperado) {
-            Avisos::mostrar(titulo,
+            runtime::Avisos::mostrar(titulo,
                             textoDiscrepancia(QStringLiteral("Intenta recuperar la propiedad '"),
                                               p_strPropiedad, p_strObjeto, tipo));
             return false;
@@ -230,7 +230,7 @@ bool clsgestorObjetos::RecuperarValor(const QString &p_strObjeto, const QString 
         p_valor = convertirA(p_Objeto.item(p_strPropiedad), p_valor.type());
         return true;
     } catch (const std::exception &e) {
-        Avisos::mostrar(titulo, e);
+        runtime::Avisos::mostrar(titulo, e);
     }
     return false;
 }
@@ -288,7 +288,7 @@ bool clsgestorObjetos::AsignarValor(const QString &p_strObjeto, const QString &p
             definicion(p_strObjeto)->strCelda(p_strPropiedad, clsDefinicionObjeto::colTIPO));
         const VarType esperado = tipoVariable(tipo);
         if (esperado != VarType::Empty && p_valor.type() != esperado) {
-            Avisos::mostrar(titulo,
+            runtime::Avisos::mostrar(titulo,
                             textoDiscrepancia(QStringLiteral("Intenta asignar a la propiedad '"),
                                               p_strPropiedad, p_strObjeto, tipo));
             return false;
@@ -300,7 +300,7 @@ bool clsgestorObjetos::AsignarValor(const QString &p_strObjeto, const QString &p
         p_Objeto.add(p_valor, key);
         return true;
     } catch (const std::exception &e) {
-        Avisos::mostrar(titulo, e);
+        runtime::Avisos::mostrar(titulo, e);
     }
     return false;
 }
@@ -327,13 +327,13 @@ bool clsgestorObjetos::booVacio(const QString &p_strObjeto, const QString &p_str
             RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_Objeto);
             return runtime::trim(valor.toString()).isEmpty();
         }
-        Avisos::mostrar(QStringLiteral("Gestor de Objetos"),
+        runtime::Avisos::mostrar(QStringLiteral("Gestor de Objetos"),
                         QStringLiteral("La propiedad '") + p_strPropiedad +
                             QStringLiteral("' del objeto '") + p_strObjeto +
                             QStringLiteral("' tiene un tipo desconocido '") + tipo +
                             QStringLiteral("'"));
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Comprobar campo vacío"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Comprobar campo vacío"), e);
     }
     return false;
 }
@@ -347,7 +347,7 @@ bool clsgestorObjetos::booErrorDatoObligatorio(const QString &p_strObjeto,
         return objeto->booObligatorio(p_strPropiedad) &&
                booVacio(p_strObjeto, p_strPropiedad, p_Objeto);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Comprobar campo vacío"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Comprobar campo vacío"), e);
     }
     return false;
 }
@@ -358,7 +358,7 @@ Variant clsgestorObjetos::varValorDefecto(const QString &p_strObjeto,
     try {
         return definicion(p_strObjeto)->varValorDefecto(p_strPropiedad);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Valor Por defecto de una Propiedad"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Valor Por defecto de una Propiedad"), e);
     }
     return Variant(QString());
 }
@@ -369,7 +369,7 @@ void clsgestorObjetos::ObtenerListaPropiedades(const QString &p_strObjeto,
     try {
         definicion(p_strObjeto)->ObtenerListaPropiedades(p_Lista);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Obtener Lista Propiedades"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Obtener Lista Propiedades"), e);
     }
 }
 
@@ -387,7 +387,7 @@ void clsgestorObjetos::ListaValores(const QString &p_strObjeto, const Collection
             try {
                 valor = runtime::trim(p_Valores.item(propiedad).toString());
             } catch (const std::exception &e) {
-                Avisos::mostrar(titulo, e);
+                runtime::Avisos::mostrar(titulo, e);
             }
             const CollectionPtr elemento = runtime::newCollection();
             elemento->add(propiedad, QStringLiteral("PROPIEDAD"));
@@ -397,7 +397,7 @@ void clsgestorObjetos::ListaValores(const QString &p_strObjeto, const Collection
             p_Lista.add(elemento);
         }
     } catch (const std::exception &e) {
-        Avisos::mostrar(titulo, e);
+        runtime::Avisos::mostrar(titulo, e);
     }
 }
 
@@ -431,7 +431,7 @@ bool clsgestorObjetos::booCopiarObjeto(const QString &p_strObjeto, const Collect
     try {
         definicion(p_strObjeto);
     } catch (const std::exception &e) {
-        Avisos::mostrar(titulo, e);
+        runtime::Avisos::mostrar(titulo, e);
         platform::msgBox(QStringLiteral("No se encuentra el objeto '") + p_strObjeto +
                          QStringLiteral("' en la lista de objetos."));
         return false;
@@ -445,7 +445,7 @@ bool clsgestorObjetos::booCopiarObjeto(const QString &p_strObjeto, const Collect
             const QString tipo = mayusculas(strTipoMemoria(p_strObjeto, propiedad));
             lista.remove(1);
             if (tipoVariable(tipo) == VarType::Empty) {
-                Avisos::mostrar(titulo, QStringLiteral("La propiedad '") + propiedad +
+                runtime::Avisos::mostrar(titulo, QStringLiteral("La propiedad '") + propiedad +
                                             QStringLiteral("' del objeto '") + p_strObjeto +
                                             QStringLiteral("' tiene un tipo no tratable '") + tipo +
                                             QStringLiteral("'."));
@@ -456,7 +456,7 @@ bool clsgestorObjetos::booCopiarObjeto(const QString &p_strObjeto, const Collect
             if (RecuperarValor(p_strObjeto, propiedad, valor, p_ObjOrigen))
                 AsignarValor(p_strObjeto, propiedad, valor, p_objDestino);
         } catch (const std::exception &e) {
-            Avisos::mostrar(titulo, e);
+            runtime::Avisos::mostrar(titulo, e);
             fallo = true;
         }
     }
@@ -470,7 +470,7 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString &p_strObjeto,
     const QString titulo = QStringLiteral("Agregar Objeto");
     try {
         if (!p_colObjetosOrigen.contains(p_strObjeto)) {
-            Avisos::mostrar(titulo, QStringLiteral("No se encuentra el objeto '") + p_strObjeto +
+            runtime::Avisos::mostrar(titulo, QStringLiteral("No se encuentra el objeto '") + p_strObjeto +
                                         QStringLiteral("' en la colección origen de objetos.") +
                                         QStringLiteral("\r\n") +
                                         QStringLiteral("Compruebe que lo ha insertado con la clave "
@@ -483,7 +483,7 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString &p_strObjeto,
         if (!booCopiarObjeto(p_strObjeto, *origen, *copia))
             return false;
         if (p_colObjetosDestino.contains(p_strObjeto)) {
-            Avisos::mostrar(titulo, QStringLiteral("No se puedo agregar el objeto '") +
+            runtime::Avisos::mostrar(titulo, QStringLiteral("No se puedo agregar el objeto '") +
                                         p_strObjeto +
                                         QStringLiteral("' a la colección destino de objetos.") +
                                         QStringLiteral("\r\n") +
@@ -493,7 +493,7 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString &p_strObjeto,
         p_colObjetosDestino.add(copia, p_strObjeto);
         return true;
     } catch (const std::exception &e) {
-        Avisos::mostrar(titulo, e);
+        runtime::Avisos::mostrar(titulo, e);
     }
     return false;
 }
@@ -506,7 +506,7 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString &p_strObjeto,
         try {                                                                                      \
             return definicion(p_strObjeto)->Nombre(p_strPropiedad);                                \
         } catch (const std::exception &e) {                                                        \
-            Avisos::mostrar(QStringLiteral(Titulo), e);                                            \
+            runtime::Avisos::mostrar(QStringLiteral(Titulo), e);                                            \
         }                                                                                          \
         return Tipo();                                                                             \
     }
@@ -535,7 +535,7 @@ QString clsgestorObjetos::strDescripcion(const QString &p_strObjeto, const QStri
     try {
         return definicion(p_strObjeto)->strDescripcion(p_strPropiedad, p_strIdioma);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Obtener Descripción"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Obtener Descripción"), e);
     }
     return QString();
 }
@@ -569,7 +569,7 @@ bool clsgestorObjetos::booContador(const QString &p_strObjeto, const QString &p_
         p_strKey = clave(contador);
         return true;
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Campo con contador"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Campo con contador"), e);
     }
     return false;
 }
@@ -610,7 +610,7 @@ bool clsgestorObjetos::booObtenerMAC_IMP(const Collection &p_ValoresObjeto,
         return definicion(p_strNombreObjeto)
             ->booObtenerMAC_IMP(p_ValoresObjeto, p_MAC_IMP, p_booUtilizarContadorAlternativo);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Obtener MAC_IMP"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Obtener MAC_IMP"), e);
     }
     return false;
 }
@@ -624,7 +624,7 @@ bool clsgestorObjetos::booObtenerMAC_FIC(const Collection &p_ValoresObjeto,
         return objeto->booObtenerMAC_FIC(p_ValoresObjeto, p_MAC_FIC,
                                          p_booUtilizarContadorAlternativo.toBool());
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Obtener MAC_FIC"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Obtener MAC_FIC"), e);
     }
     return false;
 }
@@ -637,7 +637,7 @@ bool clsgestorObjetos::booObtenerTablaPartidas(const Collection &p_ValoresObjeto
         return definicion(p_strNombreObjeto)
             ->booObtenerTablaPartidas(p_ValoresObjeto, p_TablaPartidas, p_booTexto);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Obtener Tabla de Partidas"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Obtener Tabla de Partidas"), e);
     }
     return false;
 }

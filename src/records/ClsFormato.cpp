@@ -1,6 +1,6 @@
 #include "records/ClsFormato.h"
 
-#include "records/Avisos.h"
+#include "runtime/Avisos.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -73,7 +73,7 @@ bool ClsFormato::booAgregarCampo(const Collection &p_Datos, bool p_booConClave,
             m_colCampos.addBefore(nuevo, nuevo->strNombreCampo(), p_strCampoPosterior);
         return true;
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Agregar Campo"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Agregar Campo"), e);
     }
     return false;
 }
@@ -86,7 +86,7 @@ bool ClsFormato::AgregarTabla(const std::shared_ptr<clsTabla> &p_Tabla)
         m_colCampos.add(p_Tabla, p_Tabla->strNombre());
         return true;
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Agregar Tabla"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Agregar Tabla"), e);
     }
     return false;
 }
@@ -99,7 +99,7 @@ void ClsFormato::AgregarCampoTabla(const QString &p_strTabla, const Collection &
         t->AgregarCampo(p_Datos, false);
         p_intRestantes = int16_t(t->intCamposEsperados());
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Agregar Tabla_Campo "), e);
+        runtime::Avisos::mostrar(QStringLiteral("Agregar Tabla_Campo "), e);
     }
 }
 
@@ -118,7 +118,7 @@ bool ClsFormato::booAgregar_LngIni_Campos()
         }
         return true;
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Longitud Inicial Campo"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Longitud Inicial Campo"), e);
     }
     return false;
 }
@@ -150,7 +150,7 @@ QString ClsFormato::strConstruirRegistro(const Collection &p_Datos, const QStrin
                 registro += t->strValorFichero(p_Datos, p_strTipo, &rechazados);
             }
         } catch (const std::exception &e) {
-            Avisos::mostrar(QStringLiteral("Construir Registro"), e);
+            runtime::Avisos::mostrar(QStringLiteral("Construir Registro"), e);
             fallo = true;
         }
     }
@@ -179,7 +179,7 @@ bool ClsFormato::booIdentificarRegistro(const QString &p_strRegistro) const
         }
         return true;
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Identificar Registro"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Identificar Registro"), e);
     }
     return false;
 }
@@ -195,7 +195,7 @@ bool ClsFormato::booExisteCampo(const QString &p_strCampo, const QString &p_strT
         existe = t && t->colCampos().contains(p_strCampo);
     }
     if (!existe)
-        Avisos::mostrar(QStringLiteral("Identificar Campo"),
+        runtime::Avisos::mostrar(QStringLiteral("Identificar Campo"),
                         QStringLiteral("El Nombre del Campo ") + p_strCampo +
                             QStringLiteral(" no existe en el Formato ") + m_strNombre);
     return existe;
@@ -206,7 +206,7 @@ QString ClsFormato::strExtraerCampo(const QString &p_strRegistro, const QString 
 {
     try {
         if (p_strCampo.isEmpty()) {
-            Avisos::mostrar(QStringLiteral("Extraer Campo"),
+            runtime::Avisos::mostrar(QStringLiteral("Extraer Campo"),
                             QStringLiteral("Nombre de Campo vacío"));
             return QString();
         }
@@ -223,7 +223,7 @@ QString ClsFormato::strExtraerCampo(const QString &p_strRegistro, const QString 
             return QString();
         return c->strExtraerValor(p_strRegistro, p_intFila);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Extraer Campo"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Extraer Campo"), e);
     }
     return QString();
 }
@@ -234,7 +234,7 @@ bool ClsFormato::BooAsignarValor(QString &p_strRegistro, const QString &p_strVal
 {
     try {
         if (p_strCampo.isEmpty()) {
-            Avisos::mostrar(QStringLiteral("Asignar Valor"),
+            runtime::Avisos::mostrar(QStringLiteral("Asignar Valor"),
                             QStringLiteral("Nombre de Campo vacío"));
             return false;
         }
@@ -246,7 +246,7 @@ bool ClsFormato::BooAsignarValor(QString &p_strRegistro, const QString &p_strVal
             ->campoRequerido(p_strCampo)
             ->BooAsignarValor(p_strRegistro, p_strValor, p_intFila);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Asignar Valor"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Asignar Valor"), e);
     }
     return false;
 }
@@ -266,7 +266,7 @@ bool ClsFormato::booObtenerValorCampoTabla(const QString &p_strRegistro, Collect
             }
         }
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Llenar_Campo_Tabla "), e);
+        runtime::Avisos::mostrar(QStringLiteral("Llenar_Campo_Tabla "), e);
         correcto = false;
     }
     return correcto;
@@ -286,7 +286,7 @@ bool ClsFormato::booFTO_CamposValoresCOL(const QString &p_strRegistro, Collectio
             }
         }
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("FTO_Campos ValoresCOL "), e);
+        runtime::Avisos::mostrar(QStringLiteral("FTO_Campos ValoresCOL "), e);
         correcto = false;
     }
     return correcto;
@@ -310,7 +310,7 @@ bool ClsFormato::booCargar_Maestro(const QString &p_strRegistro, Collection &p_D
         }
         return true;
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Cargar Maestro"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Cargar Maestro"), e);
     }
     return false;
 }
@@ -331,7 +331,7 @@ bool ClsFormato::booVerificarRegistro(const QString &p_strRegistro, Collection &
             }
         }
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Verificar Registro"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Verificar Registro"), e);
         correcto = false;
     }
     return correcto;
@@ -357,7 +357,7 @@ int32_t ClsFormato::lngLongitudCampo(const QString &p_strTabla, const QString &p
             return campoRequerido(p_strCampo)->intLongCampo();
         return tablaRequerida(p_strTabla)->lngLongitudCampo(p_strCampo);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Longitud Campo"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Longitud Campo"), e);
     }
     return 0;
 }
@@ -367,7 +367,7 @@ int32_t ClsFormato::lngContadorCampo(const QString &p_strCampo) const
     try {
         return campoRequerido(p_strCampo)->lngContador();
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Contador Campo"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Contador Campo"), e);
     }
     return 0;
 }
@@ -375,14 +375,14 @@ int32_t ClsFormato::lngContadorCampo(const QString &p_strCampo) const
 int32_t ClsFormato::lngNumFilasTabla(const QString &p_strTabla) const
 {
     if (p_strTabla.isEmpty()) {
-        Avisos::mostrar(QStringLiteral("Número de Filas Tabla"),
+        runtime::Avisos::mostrar(QStringLiteral("Número de Filas Tabla"),
                         QStringLiteral("Nombre de Tabla vácio"));
         return 0;
     }
     try {
         return tablaRequerida(p_strTabla)->lngFilas();
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Número filas Tabla"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Número filas Tabla"), e);
     }
     return 0;
 }
@@ -394,7 +394,7 @@ bool ClsFormato::booTieneTabla() const
             if (!v.objectAs<ClsCampo>())
                 return true;
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("booTieneTabla"), e);
+        runtime::Avisos::mostrar(QStringLiteral("booTieneTabla"), e);
     }
     return false;
 }
@@ -410,7 +410,7 @@ bool ClsFormato::booExiste_Si_No_Tabla(Collection &p_Datos) const
         p_Datos.add(marcas, m_strNombre);
         return true;
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Formato-Tabla"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Formato-Tabla"), e);
     }
     return false;
 }
@@ -427,7 +427,7 @@ bool ClsFormato::booModificarCampo(const QString &p_strCampo, const Collection &
             return false;
         return booBorrarCampo(p_strCampo);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Modificar Campo"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Modificar Campo"), e);
     }
     return false;
 }
@@ -438,7 +438,7 @@ bool ClsFormato::booBorrarCampo(const QString &p_strNombre)
     if (clave.isEmpty() && m_intCamposVacios > 0)
         clave = kClaveVacio;
     if (!m_colCampos.contains(clave)) {
-        Avisos::mostrar(QStringLiteral("Error del Campo"),
+        runtime::Avisos::mostrar(QStringLiteral("Error del Campo"),
                         QStringLiteral("No existe ' ") + clave +
                             QStringLiteral("' en la Colección de Formato"));
         return false;
@@ -452,7 +452,7 @@ void ClsFormato::AgregarCampoVacio(const QString &p_strCampoPosterior)
     try {
         m_colCampos.addBefore(std::make_shared<ClsCampo>(), kClaveVacio, p_strCampoPosterior);
     } catch (const std::exception &) {
-        Avisos::mostrar(QStringLiteral("Agregar Vacío"),
+        runtime::Avisos::mostrar(QStringLiteral("Agregar Vacío"),
                         QStringLiteral("No puede insertar dos Campos vacíos a la vez"));
     }
     ++m_intCamposVacios;

@@ -3,7 +3,7 @@
 #include "platform/CodePages.h"
 #include "platform/Folders.h"
 #include "platform/print/LinePrinter.h"
-#include "records/Avisos.h"
+#include "runtime/Avisos.h"
 #include "records/ModFunction.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
@@ -144,7 +144,7 @@ bool clsProcesadorFicheros::booFSP_COL(const QString &p_strRegistro, Collection 
             p_Datos.add(QString());
         return true;
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("FSP_COL"), e);
+        runtime::Avisos::mostrar(QStringLiteral("FSP_COL"), e);
     }
     return false;
 }
@@ -164,7 +164,7 @@ bool clsProcesadorFicheros::booAgregarFormato(const QString &p_strFormato)
         if (nombre.isEmpty())
             return false;
         if (m_colFormatos.contains(nombre)) {
-            Avisos::mostrar(QStringLiteral("Error del Formato"),
+            runtime::Avisos::mostrar(QStringLiteral("Error del Formato"),
                             QStringLiteral("Ya hay un formato con el mismo código"));
             return false;
         }
@@ -173,7 +173,7 @@ bool clsProcesadorFicheros::booAgregarFormato(const QString &p_strFormato)
         m_colFormatos.add(f, nombre);
         return true;
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Error del Formato"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Error del Formato"), e);
     }
     return false;
 }
@@ -204,7 +204,7 @@ bool clsProcesadorFicheros::booFormatos_Cargar(const QString &p_strFichero)
                     : nullptr;
             if (!ultimo || uCase(nombreFormato) != ultimo->strNombre()) {
                 if (grupo) {
-                    Avisos::mostrar(QStringLiteral("Preocesador Ficheros"),
+                    runtime::Avisos::mostrar(QStringLiteral("Preocesador Ficheros"),
                                     QStringLiteral("La tabla") + grupo->strNombre() +
                                         QStringLiteral("no ha sido cargado correctamente"));
                     grupo.reset();
@@ -243,7 +243,7 @@ bool clsProcesadorFicheros::booFormatos_Cargar(const QString &p_strFichero)
             }
         }
         if (correcto && grupo) {
-            Avisos::mostrar(QStringLiteral("Procesador Ficheros"),
+            runtime::Avisos::mostrar(QStringLiteral("Procesador Ficheros"),
                             QStringLiteral("La tabla") + grupo->strNombre() +
                                 QStringLiteral("no ha sido cargado correctamente"));
             correcto = false;
@@ -257,7 +257,7 @@ bool clsProcesadorFicheros::booFormatos_Cargar(const QString &p_strFichero)
             }
         }
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Carga Formatos"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Carga Formatos"), e);
         correcto = false;
     }
     if (correcto)
@@ -281,7 +281,7 @@ int32_t clsProcesadorFicheros::lngLongitudCampo(const QString &p_strFormato,
     try {
         return formatoRequerido(p_strFormato)->lngLongitudCampo(p_strTabla, p_strCampo);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Longitud Campo"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Longitud Campo"), e);
     }
     return 0;
 }
@@ -292,7 +292,7 @@ int32_t clsProcesadorFicheros::lngContadorCampo(const QString &p_strFormato,
     try {
         return formatoRequerido(p_strFormato)->lngContadorCampo(p_strCampo);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Contador Campo"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Contador Campo"), e);
     }
     return 0;
 }
@@ -301,14 +301,14 @@ int32_t clsProcesadorFicheros::lngNumFilasTabla(const QString &p_strFormato,
                                                 const QString &p_strTabla)
 {
     if (p_strFormato.isEmpty()) {
-        Avisos::mostrar(QStringLiteral("Número Filas Tabla"),
+        runtime::Avisos::mostrar(QStringLiteral("Número Filas Tabla"),
                         QStringLiteral("Nombre de Formato vácio"));
         return 0;
     }
     try {
         return formatoRequerido(p_strFormato)->lngNumFilasTabla(p_strTabla);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Número Filas Tabla "), e);
+        runtime::Avisos::mostrar(QStringLiteral("Número Filas Tabla "), e);
     }
     return 0;
 }
@@ -316,7 +316,7 @@ int32_t clsProcesadorFicheros::lngNumFilasTabla(const QString &p_strFormato,
 bool clsProcesadorFicheros::booBorrarFormato(const QString &p_strFormato)
 {
     if (!m_colFormatos.contains(p_strFormato)) {
-        Avisos::mostrar(QStringLiteral("Error del Formato"),
+        runtime::Avisos::mostrar(QStringLiteral("Error del Formato"),
                         QStringLiteral("No existe ") + p_strFormato +
                             QStringLiteral("' en la Colección de Formatos"));
         return false;
@@ -334,9 +334,9 @@ bool clsProcesadorFicheros::booModificarFormato(const QString &p_strViejo,
         if (nombre.isEmpty())
             runtime::raise(runtime::err::InvalidCall);
         if (m_colFormatos.contains(nombre)) {
-            Avisos::mostrar(QStringLiteral("Modificar Formato"),
+            runtime::Avisos::mostrar(QStringLiteral("Modificar Formato"),
                             runtime::standardDescription(runtime::err::DuplicateKey));
-            Avisos::mostrar(QStringLiteral("Error del Formato"),
+            runtime::Avisos::mostrar(QStringLiteral("Error del Formato"),
                             QStringLiteral("El Formato ") + p_strNuevo +
                                 QStringLiteral(" definido existe"));
             return false;
@@ -347,7 +347,7 @@ bool clsProcesadorFicheros::booModificarFormato(const QString &p_strViejo,
         f->setStrNombre(nombre);
         return true;
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Modificar Formato"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Modificar Formato"), e);
     }
     return false;
 }
@@ -359,7 +359,7 @@ void clsProcesadorFicheros::ColeccionFormato(Collection &p_Datos)
         for (const runtime::Variant &v : m_colFormatos)
             p_Datos.add(v.objectAs<ClsFormato>()->strNombre());
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Formatos"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Formatos"), e);
     }
 }
 
@@ -383,7 +383,7 @@ QString clsProcesadorFicheros::strCUR_FIC(Currency p_curValor, int16_t p_intDeci
             texto.prepend(QLatin1Char('-'));
         return texto;
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("strCUR_FIC"), e);
+        runtime::Avisos::mostrar(QStringLiteral("strCUR_FIC"), e);
     }
     return QString();
 }
@@ -417,7 +417,7 @@ QString clsProcesadorFicheros::strGenerar(const QString &p_strTipo, Collection &
     const QString nombre = uCase(trim(p_strTipo));
     try {
         if (p_Datos.count() == 0) {
-            Avisos::mostrar(QStringLiteral("Generar Registro"),
+            runtime::Avisos::mostrar(QStringLiteral("Generar Registro"),
                             QStringLiteral("Intenta generar un registro del tipo '") + nombre +
                                 QStringLiteral("' sin datos."));
             return QString();
@@ -426,8 +426,8 @@ QString clsProcesadorFicheros::strGenerar(const QString &p_strTipo, Collection &
         try {
             f = formatoRequerido(nombre);
         } catch (const std::exception &e) {
-            Avisos::mostrar(p_strTitulo, e);
-            Avisos::mostrar(QStringLiteral("Generar registro"),
+            runtime::Avisos::mostrar(p_strTitulo, e);
+            runtime::Avisos::mostrar(QStringLiteral("Generar registro"),
                             QStringLiteral("No se encuentra el formato '") + nombre +
                                 QStringLiteral("'."));
             return QString();
@@ -438,7 +438,7 @@ QString clsProcesadorFicheros::strGenerar(const QString &p_strTipo, Collection &
             return QString();
         return registro;
     } catch (const std::exception &e) {
-        Avisos::mostrar(p_strTitulo, e);
+        runtime::Avisos::mostrar(p_strTitulo, e);
     }
     return QString();
 }
@@ -480,19 +480,19 @@ bool clsProcesadorFicheros::booCOL_IMP(Collection &p_Datos, bool p_booFinalizarI
             const QString linea = p_Datos.item(i).toString();
             impresora.setFont(QStringLiteral("Courier New"), 8, false);
             if (!impresora.printLine(linea)) {
-                Avisos::mostrar(titulo, impresora.lastError());
+                runtime::Avisos::mostrar(titulo, impresora.lastError());
                 correcto = false;
                 // Without a job every further line would fail the same way.
                 if (!impresora.isJobOpen())
                     break;
             }
         } catch (const std::exception &e) {
-            Avisos::mostrar(titulo, e);
+            runtime::Avisos::mostrar(titulo, e);
             correcto = false;
         }
     }
     if (p_booFinalizarImpreso && !impresora.endDoc()) {
-        Avisos::mostrar(titulo, impresora.lastError());
+        runtime::Avisos::mostrar(titulo, impresora.lastError());
         correcto = false;
     }
     return correcto;
@@ -519,7 +519,7 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString &p_strFichero, Collection &
     QSaveFile fichero(ruta);
     if (ruta.isEmpty() || !fichero.open(QIODevice::WriteOnly)) {
         const bool carpeta = !ruta.isEmpty() && QFileInfo(ruta).absoluteDir().exists();
-        Avisos::mostrar(titulo, runtime::standardDescription(carpeta ? runtime::err::PathFileAccess
+        runtime::Avisos::mostrar(titulo, runtime::standardDescription(carpeta ? runtime::err::PathFileAccess
                                                                      : runtime::err::PathNotFound));
         return false;
     }
@@ -532,7 +532,7 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString &p_strFichero, Collection &
             bool representable = true;
             bytes += platform::toAnsi(linea, &representable);
             if (!representable) {
-                Avisos::mostrar(titulo, QStringLiteral("La línea ") + QString::number(i) +
+                runtime::Avisos::mostrar(titulo, QStringLiteral("La línea ") + QString::number(i) +
                                             QStringLiteral(" tiene caracteres que no se pueden "
                                                            "escribir en el fichero; se han "
                                                            "escrito como '?'."));
@@ -541,12 +541,12 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString &p_strFichero, Collection &
             if (i < total || !p_booSinSaltoL)
                 bytes += "\r\n";
         } catch (const std::exception &e) {
-            Avisos::mostrar(titulo, e);
+            runtime::Avisos::mostrar(titulo, e);
             correcto = false;
         }
     }
     if (fichero.write(bytes) != bytes.size() || !fichero.commit()) {
-        Avisos::mostrar(titulo, runtime::standardDescription(runtime::err::DeviceIO));
+        runtime::Avisos::mostrar(titulo, runtime::standardDescription(runtime::err::DeviceIO));
         return false;
     }
     return correcto;
@@ -582,7 +582,7 @@ void clsProcesadorFicheros::TratarFicheroDatos(const QString &p_strFichero,
             p_Contenedor.add(col);
         }
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Tratamiento Datos"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Tratamiento Datos"), e);
     }
 }
 
@@ -605,7 +605,7 @@ bool clsProcesadorFicheros::booFTO_COL(const QString &p_strRegistro, Collection 
             return false;
         return f->booObtenerValorCampoTabla(p_strRegistro, p_Datos);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("FTO_COL"), e);
+        runtime::Avisos::mostrar(QStringLiteral("FTO_COL"), e);
     }
     return false;
 }
@@ -627,7 +627,7 @@ bool clsProcesadorFicheros::booFTO_CamposValoresCOL(const QString &p_strRegistro
             return false;
         return f->booFTO_CamposValoresCOL(p_strRegistro, p_Datos);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("FTO_Campos ValoresCOL"), e);
+        runtime::Avisos::mostrar(QStringLiteral("FTO_Campos ValoresCOL"), e);
     }
     return false;
 }
@@ -645,7 +645,7 @@ bool clsProcesadorFicheros::booFTO_MAO(const QString &p_strRegistro, Collection 
         p_strFormato = f->strNombre();
         return correcto;
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("FTO_MAO"), e);
+        runtime::Avisos::mostrar(QStringLiteral("FTO_MAO"), e);
     }
     return false;
 }
@@ -664,7 +664,7 @@ bool clsProcesadorFicheros::booFTO_MAC(const QString &p_strRegistro, Collection 
             p_strFormato = f->strNombre();
         return correcto;
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("FTO_MAC"), e);
+        runtime::Avisos::mostrar(QStringLiteral("FTO_MAC"), e);
     }
     return false;
 }
@@ -678,7 +678,7 @@ bool clsProcesadorFicheros::booFTO_MAP(const QString &p_strRegistro, Collection 
             return false;
         return f->booCargar_Maestro(p_strRegistro, p_Datos, QStringLiteral("MAP"));
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("FTO_MAP"), e);
+        runtime::Avisos::mostrar(QStringLiteral("FTO_MAP"), e);
     }
     return false;
 }
@@ -703,7 +703,7 @@ QString clsProcesadorFicheros::strFTO_ExtraerCampo(const QString &p_strRegistro,
             return QString();
         return f->strExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("FTO_ExtraerCampo"), e);
+        runtime::Avisos::mostrar(QStringLiteral("FTO_ExtraerCampo"), e);
     }
     return QString();
 }
@@ -733,7 +733,7 @@ bool clsProcesadorFicheros::booFTO_AsignarValor(QString &p_strRegistro, const QS
         p_strRegistro = registro;
         return true;
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("FTO_AsignarValor"), e);
+        runtime::Avisos::mostrar(QStringLiteral("FTO_AsignarValor"), e);
     }
     return false;
 }
@@ -749,7 +749,7 @@ int32_t clsProcesadorFicheros::lngFTO_ExtraerCampo(const QString &p_strRegistro,
             texto = QStringLiteral("0");
         return leerEntero(texto);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("FTO_ExtraerCampo"), e);
+        runtime::Avisos::mostrar(QStringLiteral("FTO_ExtraerCampo"), e);
     }
     return 0;
 }
@@ -763,7 +763,7 @@ bool clsProcesadorFicheros::booFTO_ExtraerCampo(const QString &p_strRegistro,
             uCase(trim(strFTO_ExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila)));
         return texto == QLatin1String("S") || texto == QLatin1String("X");
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("FTO_ExtraerCampo"), e);
+        runtime::Avisos::mostrar(QStringLiteral("FTO_ExtraerCampo"), e);
     }
     return false;
 }
@@ -783,7 +783,7 @@ Currency clsProcesadorFicheros::curFTO_ExtraerCampo(const QString &p_strRegistro
             valor = Currency::fromDouble(valor.toDouble() / 100.0);
         return valor;
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("FTO_ExtraerCampo"), e);
+        runtime::Avisos::mostrar(QStringLiteral("FTO_ExtraerCampo"), e);
     }
     return Currency();
 }
@@ -800,7 +800,7 @@ Currency clsProcesadorFicheros::curFTO_ExtraerCampoDecimal(const QString &p_strR
             return Currency();
         return leerImporte(texto);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("FTO_ExtraerCampo"), e);
+        runtime::Avisos::mostrar(QStringLiteral("FTO_ExtraerCampo"), e);
     }
     return Currency();
 }
@@ -848,7 +848,7 @@ bool clsProcesadorFicheros::booFTO_Validar_Extendida(const QString &p_strRegistr
         p_strFormato = f->strNombre();
         return f->booVerificarRegistro(p_strRegistro, p_Errores);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("FTO_Validar"), e);
+        runtime::Avisos::mostrar(QStringLiteral("FTO_Validar"), e);
     }
     return false;
 }
@@ -861,14 +861,14 @@ bool clsProcesadorFicheros::booFTO_VerificarRegistro(const QString &p_strRegistr
     try {
         f = formatoRequerido(p_strFormato);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("FTO_VerificarRegistro"), e);
+        runtime::Avisos::mostrar(QStringLiteral("FTO_VerificarRegistro"), e);
         p_Errores.add(kNoPertenece);
         return false;
     }
     try {
         return f->booVerificarRegistro(p_strRegistro, p_Errores);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("FTO_VerificarRegistro"), e);
+        runtime::Avisos::mostrar(QStringLiteral("FTO_VerificarRegistro"), e);
     }
     return false;
 }

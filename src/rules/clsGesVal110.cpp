@@ -4,7 +4,7 @@
 #include "general/clsValNIF.h"
 #include "platform/Folders.h"
 #include "records/KOV_STR.h"
-#include "rules/Avisos.h"
+#include "runtime/Avisos.h"
 #include "rules/clsGestorErrores.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
@@ -67,7 +67,7 @@ template <typename F> void paso(const QString &p_strTitulo, bool &p_booFallo, F 
     try {
         p_Paso();
     } catch (const std::exception &e) {
-        Avisos::mostrar(p_strTitulo, e);
+        runtime::Avisos::mostrar(p_strTitulo, e);
         p_booFallo = true;
     }
 }
@@ -106,7 +106,7 @@ bool clsGesVal110::booInicializar(std::shared_ptr<objects::clsgestorObjetos> p_G
         m_strOBJ_TITULO = std::move(p_strObjTitulo);
         return true;
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Inicializar Gestor Validaciones"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Inicializar Gestor Validaciones"), e);
     }
     return false;
 }
@@ -124,7 +124,7 @@ void clsGesVal110::voidAñadirError(int32_t p_lngCodigo, const QString &p_strObj
         registro->add(p_strSeveridad, QStringLiteral("TIP"));
         p_colErrores.add(registro);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("voidAñadirError"), e);
+        runtime::Avisos::mostrar(QStringLiteral("voidAñadirError"), e);
     }
 }
 
@@ -538,7 +538,7 @@ void clsGesVal110::AgregarMsg(const QString &p_strValor, const QString &p_strKey
     try {
         m_colMsg.add(p_strValor, p_strKey);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Agregar mensaje al Gestor de Validaciones"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Agregar mensaje al Gestor de Validaciones"), e);
     }
 }
 
@@ -548,7 +548,7 @@ void clsGesVal110::VaciarMsg()
         while (m_colMsg.count() > 0)
             m_colMsg.remove(1);
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Vaciar los mensajes del Gestor de Validaciones"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Vaciar los mensajes del Gestor de Validaciones"), e);
     }
 }
 
@@ -611,7 +611,7 @@ bool clsGesVal110::booExistenErrores(const Collection &p_colErrores)
                 return true;
         } catch (const std::exception &e) {
             // An unreadable list counts as holding errors.
-            Avisos::mostrar(QStringLiteral("Existen Errores"), e);
+            runtime::Avisos::mostrar(QStringLiteral("Existen Errores"), e);
             return true;
         }
     }
@@ -633,7 +633,7 @@ bool clsGesVal110::booMostrarErrores(const Collection &p_colErrores,
             return false;
         return gestorErrores.booDetallarErrores();
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Mostrar Errores"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Mostrar Errores"), e);
     }
     return false;
 }

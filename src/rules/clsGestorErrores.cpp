@@ -1,7 +1,7 @@
 #include "rules/clsGestorErrores.h"
 
 #include "platform/CodePages.h"
-#include "rules/Avisos.h"
+#include "runtime/Avisos.h"
 #include "runtime/Error.h"
 
 #include <QFile>
@@ -22,7 +22,7 @@ template <typename F> void paso(const QString &p_strTitulo, bool &p_booFallo, F 
     try {
         p_Paso();
     } catch (const std::exception &e) {
-        Avisos::mostrar(p_strTitulo, e);
+        runtime::Avisos::mostrar(p_strTitulo, e);
         p_booFallo = true;
     }
 }
@@ -38,7 +38,7 @@ bool clsGestorErrores::booInicializar(const Collection &p_colErrores,
         m_strNF_Err = p_strNF_Err;
         return true;
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Inicializar Errores"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Inicializar Errores"), e);
     }
     return false;
 }
@@ -109,7 +109,7 @@ QString clsGestorErrores::strMensajeError(const QString &p_strCodigo) const
             ->item(QStringLiteral("DES_CAS"))
             .toString();
     } catch (const std::exception &e) {
-        Avisos::mostrar(QStringLiteral("Mensaje de Error"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Mensaje de Error"), e);
     }
     return QString();
 }
@@ -122,7 +122,7 @@ bool clsGestorErrores::booAnadirAlFichero()
     if (m_lineas.isEmpty())
         return true;
     auto falla = [&](int p_intNumero) {
-        Avisos::mostrar(titulo, runtime::Error(p_intNumero).description() + QStringLiteral(": ") +
+        runtime::Avisos::mostrar(titulo, runtime::Error(p_intNumero).description() + QStringLiteral(": ") +
                                     m_strNF_Err);
         return false;
     };
