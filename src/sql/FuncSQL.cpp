@@ -1,21 +1,14 @@
 #include "sql/FuncSQL.h"
 
-#include "platform/MessageService.h"
-#include "runtime/Error.h"
+#include "platform/db/SqlText.h"
+#include "runtime/Avisos.h"
 #include "runtime/Strings.h"
 
 namespace sql::FuncSQL {
 
 bool booNombreSimple(const QString &p_strNombre)
 {
-    const QString nombre = runtime::trim(p_strNombre);
-    if (nombre.isEmpty())
-        return false;
-    for (const QChar c : nombre) {
-        if (!c.isLetterOrNumber() && c != QLatin1Char('_'))
-            return false;
-    }
-    return true;
+    return platform::db::isPlainName(runtime::trim(p_strNombre));
 }
 
 QString strNombreSQL(const QString &p_strNombre)
@@ -23,12 +16,7 @@ QString strNombreSQL(const QString &p_strNombre)
     return QLatin1Char('[') + runtime::uCase(runtime::trim(p_strNombre)) + QLatin1Char(']');
 }
 
-QString strLiteralTexto(const QString &p_strTexto)
-{
-    QString texto = p_strTexto;
-    texto.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + texto + QLatin1Char('\'');
-}
+QString strLiteralTexto(const QString &p_strTexto) { return platform::db::quoteText(p_strTexto); }
 
 bool booNumeroSimple(const QString &p_strTexto)
 {
@@ -55,10 +43,7 @@ bool booNumeroSimple(const QString &p_strTexto)
 
 void MostrarError(const QString &p_strTitulo, const std::exception &p_Error)
 {
-    if (const auto *e = dynamic_cast<const runtime::Error *>(&p_Error))
-        platform::showInformation(p_strTitulo, e->description());
-    else
-        platform::showInformation(p_strTitulo, QString::fromUtf8(p_Error.what()));
+    runtime::Avisos::mostrar(p_strTitulo, p_Error);
 }
 
 } // namespace sql::FuncSQL
