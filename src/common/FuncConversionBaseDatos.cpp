@@ -104,19 +104,8 @@ Currency curCurrencyBAS_MEM(const QString &p_strTexto, int32_t p_lngDecimales, b
 QString strStringMEM_PAN(const QString &p_strTexto, int32_t p_lngLongitud,
                          const QString &p_strFormato)
 {
-    QString texto = runtime::trim(p_strTexto);
-    if (p_lngLongitud <= 0)
-        return texto;
-    conversion::paso(kTituloString, [&] {
-        const QString formato = runtime::uCase(runtime::trim(p_strFormato));
-        if (formato == QLatin1String("FECHA"))
-            texto = strNormalizarFecha(texto);
-        else if (formato == QLatin1String("HORA"))
-            texto = strNormalizarHora(texto);
-        else if (texto.size() > p_lngLongitud)
-            texto = runtime::trim(texto.left(p_lngLongitud));
-    });
-    return texto;
+    return FuncConversionYColecciones::detail::strTextoNormalizado(p_strTexto, p_lngLongitud,
+                                                                   p_strFormato, kTituloString);
 }
 
 QString strLongMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMostrarCero,

@@ -458,14 +458,14 @@ int32_t lngLongPAN_MEM(const QString &p_strTexto)
     return resultado;
 }
 
-QString strStringPAN_MEM(const QString &p_strTexto, int32_t p_lngLongitud,
-                         const QString &p_strFormatoGenerico)
+QString detail::strTextoNormalizado(const QString &p_strTexto, int32_t p_lngLongitud,
+                                    const QString &p_strFormato, const QString &p_strTitulo)
 {
     QString texto = runtime::trim(p_strTexto);
     if (p_lngLongitud <= 0)
         return texto;
-    conversion::paso(kTituloStringMEM, [&] {
-        const QString formato = runtime::uCase(runtime::trim(p_strFormatoGenerico));
+    conversion::paso(p_strTitulo, [&] {
+        const QString formato = runtime::uCase(runtime::trim(p_strFormato));
         if (formato == QLatin1String("FECHA"))
             texto = strNormalizarFecha(texto);
         else if (formato == QLatin1String("HORA"))
@@ -474,6 +474,13 @@ QString strStringPAN_MEM(const QString &p_strTexto, int32_t p_lngLongitud,
             texto = runtime::trim(texto.left(p_lngLongitud));
     });
     return texto;
+}
+
+QString strStringPAN_MEM(const QString &p_strTexto, int32_t p_lngLongitud,
+                         const QString &p_strFormatoGenerico)
+{
+    return detail::strTextoNormalizado(p_strTexto, p_lngLongitud, p_strFormatoGenerico,
+                                       kTituloStringMEM);
 }
 
 bool booBooleanPAN_MEM(const QString &p_strTexto)
