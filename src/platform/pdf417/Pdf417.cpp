@@ -1,0 +1,280 @@
+#include "Pdf417.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <zint.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::pdf417 {
+
+namespace {
+
+constexpr int kMaxSegments = 99999; // the format's limit for a Macro PDF417 sequence
+constexpr int kMaxLevel = 8;
+
+struct SymbolDeleter
+{
+    void operator()(zint_symbol *s) const { ZBarcode_Delete(s); }
+};
+
+// Data codewords zint needs at most for n bytes in byte compaction: length descriptor,
+// latch, five codewords per six bytes, one per byte left; plus the Macro control block.
+int dataCodewords(qsizetype bytes, bool macro)
+{
+    return 2 + int(bytes / 6) * 5 + int(bytes % 6) + (macro ? 10 : 0);
+}
+
+void put16(QByteArray &out, quint16 v)
+{
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+}
+
+void put32(QByteArray &out, quint32 v)
+{
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+}
+
+// A Windows bitmap file of one bit per pixel from zint's RGB raster.
+QByteArray monochromeBmp(const zint_symbol &s)
+{
+    const int width = s.bitmap_width;
+    const int height = s.bitmap_height;
+    const int stride = ((width + 31) / 32) * 4;
+    const quint32 offset = 14 + 40 + 8;
+    const quint32 imageSize = quint32(stride) * quint32(height);
+    QByteArray out;
+    out.reserve(int(offset + imageSize));
+    out += "BM";
+    put32(out, offset + imageSize);
+    put32(out, 0);
+    put32(out, offset);
+    put32(out, 40);
+    put32(out, quint32(width));
+    put32(out, quint32(height));
+    put16(out, 1);
+    put16(out, 1);
+    put32(out, 0); // no compression
+    put32(out, imageSize);
+    put32(out, 0);
+    put32(out, 0);
+    put32(out, 2);
+    put32(out, 2);
+    put32(out, 0x00000000); // index 0 black
+    put32(out, 0x00FFFFFF); // index 1 white
+    QByteArray row(stride, '\0');
+    for (int y = height - 1; y >= 0; --y) { // bottom row first
+        row.fill('\0');
+        const unsigned char *rgb = s.bitmap + size_t(y) * size_t(width) * 3;
+        for (int x = 0; x < width; ++x)
+            if (rgb[3 * x] >= 128)
+                row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+        out += row;
+    }
+    return out;
+}
+
+} // namespace
+
+struct Symbol
+{
+    std::unique_ptr<zint_symbol, SymbolDeleter> zint;
+};
+
+ObjectRecord::ObjectRecord() = default;
+ObjectRecord::~ObjectRecord() = default;
+ObjectRecord::ObjectRecord(ObjectRecord &&) noexcept = default;
+ObjectRecord &ObjectRecord::operator=(ObjectRecord &&) noexcept = default;
+
+Encoder::Encoder() = default;
+Encoder::~Encoder() = default;
+
+qint16 Encoder::PDFSetDimType(qint16 type) { return type == 0 ? 1 : 0; }
+
+qint16 Encoder::PDFSetRowCol(qint16 rows, qint16 columns)
+{
+    if ((rows != 0 && (rows < 3 || rows > 90)) || columns < 0 || columns > 30)
+        return 0;
+    m_rows = rows;
+    m_columns = columns;
+    return 1;
+}
+
+qint16 Encoder::PDFSetECCPercent(qint16 percent)
+{
+    if (percent < 0 || percent > 99)
+        return 0;
+    m_eccPercent = percent;
+    return 1;
+}
+
+void Encoder::MPDFEnable() { m_macro = true; }
+
+qint16 Encoder::MPDFBlockCount(qint32 count)
+{
+    if (count == 0 || count < -1 || count > kMaxSegments)
+        return 0;
+    m_blockLimit = count;
+    return 1;
+}
+
+int Encoder::eccLevel(int dataCodewords) const
+{
+    const int needed = (dataCodewords * m_eccPercent + 99) / 100;
+    int level = 0;
+    while (level < kMaxLevel && (2 << level) < needed)
+        ++level;
+    return level;
+}
+
+qint16 Encoder::MakeFilenameObject(ObjectRecord &record, qint16 mode, const QString &path)
+{
+    record = ObjectRecord();
+    if (path.isEmpty() || (mode != 1 && mode != 2))
+        return 0;
+    if (mode == 1) {
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly))
+            return 0;
+        record.data = in.readAll();
+        if (in.error() != QFileDevice::NoError)
+            return 0;
+    }
+    record.mode = mode;
+    record.path = path;
+    return 1;
+}
+
+// Encodes one symbol with the settings in force; keeps it as the last symbol if asked.
+bool Encoder::encodes(const QByteArray &segment, int index, int count, const QByteArray &fileId,
+                      bool keep)
+{
+    std::unique_ptr<zint_symbol, SymbolDeleter> s(ZBarcode_Create());
+    if (!s)
+        return false;
+    s->symbology = BARCODE_PDF417;
+    s->input_mode = DATA_MODE;
+    s->option_1 = eccLevel(dataCodewords(segment.size(), count > 1));
+    s->option_2 = m_columns;
+    s->option_3 = m_rows;
+    s->output_options = BARCODE_QUIET_ZONES;
+    if (count > 1) {
+        s->structapp.index = index;
+        s->structapp.count = count;
+        std::memcpy(s->structapp.id, fileId.constData(),
+                    std::min<size_t>(size_t(fileId.size()) + 1, sizeof s->structapp.id));
+    }
+    const int result = ZBarcode_Encode(
+        s.get(), reinterpret_cast<const unsigned char *>(segment.constData()), int(segment.size()));
+    if (result >= ZINT_ERROR)
+        return false;
+    if (keep) {
+        m_last = std::make_unique<Symbol>();
+        m_last->zint = std::move(s);
+    }
+    return true;
+}
+
+namespace {
+// File id of a sequence: three digits from the whole data, so that sequences differ.
+QByteArray fileIdOf(const QByteArray &data)
+{
+    return QByteArray::number(qChecksum(data) % 900).rightJustified(3, '0');
+}
+} // namespace
+
+// Splits the data into as few symbols as it needs: each segment the longest that still
+// encodes (tried as the last of a long sequence, the largest control block).
+bool Encoder::split(ObjectRecord &record)
+{
+    record.split = true;
+    record.segments.clear();
+    const QByteArray &data = record.data;
+    const QByteArray id = fileIdOf(data);
+    if (encodes(data, 0, 1, id, false)) {
+        record.segments.push_back(data);
+        return true;
+    }
+    if (!m_macro)
+        return false;
+    qsizetype at = 0;
+    while (at < data.size()) {
+        qsizetype low = 1, high = std::min<qsizetype>(data.size() - at, 1200);
+        if (!encodes(data.mid(at, 1), kMaxSegments, kMaxSegments, id, false))
+            return false;
+        while (low < high) {
+            const qsizetype mid = (low + high + 1) / 2;
+            if (encodes(data.mid(at, mid), kMaxSegments, kMaxSegments, id, false))
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        record.segments.push_back(data.mid(at, low));
+        at += low;
+        if (record.segments.size() > size_t(kMaxSegments))
+            return false;
+    }
+    return true;
+}
+
+qint16 Encoder::PDFEncode(ObjectRecord &input, qint16 options)
+{
+    if (input.mode != 1 || options != 0)
+        return -2;
+    if (!input.split && !split(input)) {
+        m_blockCount = 0;
+        return m_macro ? -2 : -1;
+    }
+    m_blockCount = qint32(input.segments.size());
+    if (m_blockLimit > 0 && m_blockCount > m_blockLimit)
+        return -1;
+    if (input.next >= m_blockCount)
+        return 0;
+    const int index = input.next + 1;
+    const bool ok = encodes(input.segments[size_t(input.next)], index, m_blockCount,
+                            fileIdOf(input.data), true);
+    if (!ok)
+        return -2;
+    input.next = index;
+    return qint16(index);
+}
+
+qint16 Encoder::PDFOutputAsDIBFile(qint32 format, qint16 options)
+{
+    const int kind = format & 0xFFFF;
+    const int scale = (format >> 16) & 0xFFFF;
+    if (kind != 1 || scale < 50 || scale > 1000 || options != 0)
+        return 0;
+    m_moduleScale = scale;
+    return 1;
+}
+
+qint16 Encoder::PDFMakeImage(ObjectRecord &output, qint16 &detail)
+{
+    detail = 0;
+    if (output.mode != 2 || !m_last || m_moduleScale == 0)
+        return 1;
+    zint_symbol *s = m_last->zint.get();
+    s->scale = float(m_moduleScale) / 100.0f;
+    const int result = ZBarcode_Buffer(s, 0);
+    if (result >= ZINT_ERROR || !s->bitmap) {
+        detail = qint16(result);
+        return 1;
+    }
+    QSaveFile file(output.path);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(monochromeBmp(*s));
+    return file.commit() ? 0 : 1;
+}
+
+void Encoder::PDFAbort(ObjectRecord &record) { record = ObjectRecord(); }
+
+} // namespace platform::pdf417

@@ -1,0 +1,202 @@
+#include "BarcodeReader.h"
+#include "TestRegistry.h"
+#include "platform/pdf417/Pdf417.h"
+
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace platform::pdf417;
+
+namespace {
+
+QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    QRandomGenerator rnd(seed);
+    QByteArray out(size, Qt::Uninitialized);
+    for (auto &c : out)
+        c = char(rnd.bounded(256));
+    return out;
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+// The settings the barcode class makes, in its order.
+void configure(Encoder &e, qint16 rows)
+{
+    QCOMPARE(e.PDFSetDimType(0), qint16(1));
+    QCOMPARE(e.PDFSetRowCol(rows, 0), qint16(1));
+    QCOMPARE(e.PDFSetECCPercent(10), qint16(1));
+    e.MPDFEnable();
+    e.MPDFBlockCount(-1);
+}
+
+} // namespace
+
+class tst_Pdf417 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void symbolsDecode_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("symbols");
+        QTest::newRow("one byte, 38 rows") << 1 << 38 << 1;
+        QTest::newRow("a record, 38 rows") << 300 << 38 << 1;
+        QTest::newRow("a record, 58 rows") << 300 << 58 << 1;
+        QTest::newRow("three symbols, 38 rows") << 2400 << 38 << 3;
+        QTest::newRow("two symbols, 58 rows") << 1500 << 58 << 2;
+    }
+
+    void symbolsDecode()
+    {
+        QFETCH(int, size);
+        QFETCH(int, rows);
+        QFETCH(int, symbols);
+        QTemporaryDir dir;
+        const QByteArray data = randomBytes(size, quint32(size));
+        QVERIFY(writeFile(dir.filePath("datos.bin"), data));
+        Encoder e;
+        configure(e, qint16(rows));
+        ObjectRecord in, out;
+        QCOMPARE(e.MakeFilenameObject(in, 1, dir.filePath("datos.bin")), qint16(1));
+        QCOMPARE(e.PDFOutputAsDIBFile(Encoder::kDibMonochrome, 0), qint16(1));
+        QByteArray joined;
+        QString id;
+        for (int i = 1; i <= symbols; ++i) {
+            QCOMPARE(e.PDFEncode(in, 0), qint16(i));
+            QCOMPARE(e.MPDFQueryBlockCount(), symbols);
+            const QString bmp = dir.filePath(QStringLiteral("s%1.bmp").arg(i));
+            QCOMPARE(e.MakeFilenameObject(out, 2, bmp), qint16(1));
+            qint16 detail = -1;
+            QCOMPARE(e.PDFMakeImage(out, detail), qint16(0));
+            QCOMPARE(detail, qint16(0));
+            const QImage image(bmp);
+            QCOMPARE(image.format(), QImage::Format_Mono);
+            const barcode::Decoded d = barcode::readPdf417(bmp);
+            QVERIFY2(d.ok, qPrintable(bmp));
+            if (symbols == 1) {
+                QCOMPARE(d.count, -1);
+            } else {
+                QCOMPARE(d.index, i - 1);
+                QCOMPARE(d.count, symbols);
+                if (i > 1)
+                    QCOMPARE(d.id, id);
+                id = d.id;
+            }
+            joined += d.bytes;
+        }
+        QCOMPARE(e.PDFEncode(in, 0), qint16(0));
+        QVERIFY(joined == data);
+        e.PDFAbort(in);
+        e.PDFAbort(out);
+    }
+
+    void blockLimit()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("d.bin"), randomBytes(2400, 1)));
+        Encoder e;
+        configure(e, 38);
+        QCOMPARE(e.MPDFBlockCount(2), qint16(1));
+        ObjectRecord in;
+        QCOMPARE(e.MakeFilenameObject(in, 1, dir.filePath("d.bin")), qint16(1));
+        QCOMPARE(e.PDFEncode(in, 0), qint16(-1));
+        QCOMPARE(e.MPDFQueryBlockCount(), 3);
+
+        Encoder plain; // Macro PDF417 off: the data needs more than one symbol
+        QCOMPARE(plain.PDFSetRowCol(38, 0), qint16(1));
+        ObjectRecord in2;
+        QCOMPARE(plain.MakeFilenameObject(in2, 1, dir.filePath("d.bin")), qint16(1));
+        QCOMPARE(plain.PDFEncode(in2, 0), qint16(-1));
+    }
+
+    void refusedSettings_data()
+    {
+        QTest::addColumn<int>("call");
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("b");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("dimension type 0") << 0 << 0 << 0 << 1;
+        QTest::newRow("dimension type 1") << 0 << 1 << 0 << 0;
+        QTest::newRow("rows 38") << 1 << 38 << 0 << 1;
+        QTest::newRow("rows 58") << 1 << 58 << 0 << 1;
+        QTest::newRow("rows 91") << 1 << 91 << 0 << 0;
+        QTest::newRow("rows 2") << 1 << 2 << 0 << 0;
+        QTest::newRow("columns 30") << 1 << 0 << 30 << 1;
+        QTest::newRow("columns 31") << 1 << 0 << 31 << 0;
+        QTest::newRow("ecc 10") << 2 << 10 << 0 << 1;
+        QTest::newRow("ecc 100") << 2 << 100 << 0 << 0;
+        QTest::newRow("dib monochrome") << 3 << Encoder::kDibMonochrome << 0 << 1;
+        QTest::newRow("other bitmap kind") << 3 << 0x00640002 << 0 << 0;
+        QTest::newRow("dib with options") << 3 << Encoder::kDibMonochrome << 1 << 0;
+    }
+
+    void refusedSettings()
+    {
+        QFETCH(int, call);
+        QFETCH(int, a);
+        QFETCH(int, b);
+        QFETCH(int, answer);
+        Encoder e;
+        qint16 got = -9;
+        switch (call) {
+        case 0: got = e.PDFSetDimType(qint16(a)); break;
+        case 1: got = e.PDFSetRowCol(qint16(a), qint16(b)); break;
+        case 2: got = e.PDFSetECCPercent(qint16(a)); break;
+        case 3: got = e.PDFOutputAsDIBFile(a, qint16(b)); break;
+        }
+        QCOMPARE(int(got), answer);
+    }
+
+    void eccLevels_data()
+    {
+        QTest::addColumn<int>("codewords");
+        QTest::addColumn<int>("level");
+        QTest::newRow("tiny") << 5 << 0;   // 1 needed, 2 given
+        QTest::newRow("40") << 40 << 1;    // 4
+        QTest::newRow("100") << 100 << 3;  // 10 -> 16
+        QTest::newRow("320") << 320 << 4;  // 32
+        QTest::newRow("850") << 850 << 6;  // 85 -> 128
+    }
+
+    void eccLevels()
+    {
+        QFETCH(int, codewords);
+        QFETCH(int, level);
+        Encoder e;
+        e.PDFSetECCPercent(10);
+        QCOMPARE(e.eccLevel(codewords), level);
+    }
+
+    void failures()
+    {
+        QTemporaryDir dir;
+        Encoder e;
+        configure(e, 38);
+        ObjectRecord in, out;
+        QCOMPARE(e.MakeFilenameObject(in, 1, dir.filePath("missing.bin")), qint16(0));
+        QCOMPARE(e.PDFEncode(in, 0), qint16(-2));
+        QVERIFY(writeFile(dir.filePath("d.bin"), "DATOS"));
+        QCOMPARE(e.MakeFilenameObject(in, 1, dir.filePath("d.bin")), qint16(1));
+        QCOMPARE(e.PDFEncode(in, 0), qint16(1));
+        QCOMPARE(e.MakeFilenameObject(out, 2, dir.filePath("a.bmp")), qint16(1));
+        qint16 detail;
+        QVERIFY(e.PDFMakeImage(out, detail) != 0); // no bitmap output asked for
+        QVERIFY(!QFile::exists(dir.filePath("a.bmp")));
+        QCOMPARE(e.PDFOutputAsDIBFile(Encoder::kDibMonochrome, 0), qint16(1));
+        QCOMPARE(e.MakeFilenameObject(out, 2, dir.filePath("no/such/a.bmp")), qint16(1));
+        QVERIFY(e.PDFMakeImage(out, detail) != 0);
+    }
+};
+
+QZ_REGISTER_TEST(tst_Pdf417)
+#include "tst_Pdf417.moc"
