@@ -1,0 +1,188 @@
+#include "externals/clsPDF.h"
+
+#include "externals/clsCompresorPkware.h"
+#include "externals/clsFicTemporal.h"
+#include "platform/MessageService.h"
+#include "platform/pdf417/Pdf417.h"
+#include "runtime/Error.h"
+
+#include <QFile>
+
+#include <exception>
+
+namespace externals {
+
+namespace {
+
+QString descripcion(const std::exception &e)
+{
+    if (const auto *error = dynamic_cast<const runtime::Error *>(&e))
+        return error->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+clsPDF::clsPDF() = default;
+
+clsPDF::~clsPDF()
+{
+    if (m_booGenerado) {
+        Borrar();
+    } else {
+        // A failed or missing generation leaves only the reserved compressed file.
+        if (m_booIniciado && !m_strComprimido.isEmpty())
+            QFile::remove(m_strComprimido);
+    }
+}
+
+void clsPDF::reiniciar()
+{
+    m_intNum_Bloques = 0;
+    m_strBloques = QStringList{QString()};
+    m_intContador = 0;
+    m_booGenerado = false;
+}
+
+QString clsPDF::strNF_Bloque(qint16 p_intInd) const
+{
+    if (p_intInd < 1 || p_intInd > m_intNum_Bloques || p_intInd > m_strBloques.size())
+        return QString();
+    return m_strBloques.at(p_intInd - 1);
+}
+
+void clsPDF::setStrNF_Origen(const QString &p_strNF)
+{
+    m_strNF_Origen = p_strNF.trimmed();
+    if (m_strNF_Origen.isEmpty())
+        return;
+    try {
+        Borrar();
+    } catch (const std::exception &e) {
+        platform::showInformation(QStringLiteral("NF_ORIGEN"), descripcion(e));
+    }
+    try {
+        m_strComprimido = clsFicTemporal().strCrear();
+    } catch (const std::exception &e) {
+        platform::showInformation(QStringLiteral("NF_ORIGEN"), descripcion(e));
+    }
+    m_booIniciado = true;
+}
+
+void clsPDF::borrarBitmaps()
+{
+    for (qint16 i = 1; i <= m_intNum_Bloques && i <= m_strBloques.size(); ++i) {
+        if (!m_strBloques.at(i - 1).isEmpty())
+            QFile::remove(m_strBloques.at(i - 1));
+        m_strBloques[i - 1].clear();
+    }
+}
+
+void clsPDF::Borrar()
+{
+    if (m_booIniciado && !m_strComprimido.isEmpty())
+        QFile::remove(m_strComprimido);
+    if (m_booBorrarBMPsCreados)
+        borrarBitmaps();
+    reiniciar();
+}
+
+// Settings, counting pass and one bitmap per symbol. True when every bitmap was written.
+bool clsPDF::booCodificar(const QString &strComprimido)
+{
+    platform::pdf417::Encoder oPDF;
+    if (oPDF.PDFSetDimType(kTipoDimension) == 0) {
+        m_intError = 10;
+        return false;
+    }
+    if (oPDF.PDFSetRowCol(m_intFormato, 0) == 0) {
+        m_intError = 20;
+        return false;
+    }
+    if (oPDF.PDFSetECCPercent(kPorcentajeECC) == 0) {
+        m_intError = 30;
+        return false;
+    }
+
+    platform::pdf417::ObjectRecord entrada, salida;
+    bool booCorrecto = false;
+    try {
+        oPDF.MPDFEnable();
+        oPDF.MPDFBlockCount(kBloquesSinLimite);
+        if (strComprimido.isEmpty()) {
+            m_intError = 40;
+        } else {
+            oPDF.MakeFilenameObject(entrada, 1, strComprimido);
+            oPDF.PDFEncode(entrada, 0);
+            const qint16 n = qint16(oPDF.MPDFQueryBlockCount());
+            oPDF.PDFAbort(entrada);
+            if (n > m_intNum_Maximo_Bloques) {
+                m_intError = 30;
+            } else {
+                oPDF.MakeFilenameObject(entrada, 1, strComprimido);
+                qint16 intRespuesta = oPDF.PDFOutputAsDIBFile(kSalidaDIB, 0);
+                if (intRespuesta == 1) {
+                    bool booTodos = true;
+                    for (qint16 i = 1; i <= n; ++i) {
+                        m_intNum_Bloques = i;
+                        while (m_strBloques.size() < i)
+                            m_strBloques.append(QString());
+                        intRespuesta = oPDF.PDFEncode(entrada, 0);
+                        if (intRespuesta <= 0) {
+                            booTodos = false;
+                            break;
+                        }
+                        m_strBloques[i - 1] = clsFicTemporal().strCrear();
+                        qint16 intDetalle = 0;
+                        intRespuesta = 1;
+                        if (oPDF.MakeFilenameObject(salida, 2, m_strBloques[i - 1]) == 1)
+                            intRespuesta = oPDF.PDFMakeImage(salida, intDetalle);
+                        // Every symbol must have its bitmap, not only the last one.
+                        booTodos = booTodos && intRespuesta == 0;
+                        if (i == n)
+                            booCorrecto = booTodos;
+                    }
+                }
+                if (intRespuesta < 0)
+                    m_intError = 20;
+            }
+        }
+    } catch (const std::exception &) {
+        m_intError = 200;
+        booCorrecto = false;
+    }
+    oPDF.PDFAbort(salida);
+    oPDF.PDFAbort(entrada);
+    return booCorrecto;
+}
+
+bool clsPDF::booGenerar()
+{
+    try {
+        reiniciar();
+        if (!m_booIniciado)
+            return false;
+        if (!clsCompresorPkware().bPKWCompress(m_strNF_Origen, m_strComprimido)) {
+            m_intContador = 0;
+            return false;
+        }
+        const bool booCorrecto = booCodificar(m_strComprimido);
+        if (booCorrecto) {
+            m_booGenerado = true;
+        } else {
+            // Bitmaps of a failed generation serve no one.
+            for (qint16 i = 1; i <= m_intNum_Bloques && i <= m_strBloques.size(); ++i)
+                if (!m_strBloques.at(i - 1).isEmpty())
+                    QFile::remove(m_strBloques.at(i - 1));
+        }
+        QFile::remove(m_strComprimido);
+    } catch (const std::exception &e) {
+        platform::showInformation(QStringLiteral("Generar PDF"), descripcion(e));
+        m_intError = 200;
+        m_booGenerado = false;
+    }
+    m_intContador = 0;
+    return m_booGenerado;
+}
+
+} // namespace externals
