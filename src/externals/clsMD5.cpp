@@ -34,14 +34,16 @@ inline uint32_t word(const uint8_t *p)
 
 // The four round functions of RFC 1321, in forms with fewer operations.
 inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) { return z ^ (x & (y ^ z)); }
-inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) { return y ^ (z & (x ^ y)); }
+inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) { return (x & z) + (y & ~z); }
 inline uint32_t H(uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; }
 inline uint32_t I(uint32_t x, uint32_t y, uint32_t z) { return y ^ (x | ~z); }
 
 } // namespace
 
+// The message word and constant are added first: they do not wait for the last step.
 #define QZ_MD5_STEP(f, a, b, c, d, x, t, s)                                                     \
-    a += f(b, c, d) + (x) + uint32_t(t);                                                         \
+    a += (x) + uint32_t(t);                                                                      \
+    a += f(b, c, d);                                                                             \
     a = rotl(a, s) + b
 
 void clsMD5::transformBlocks(const uint8_t *data, size_t blocks)
