@@ -20,8 +20,8 @@
 
 extern "C" {
 unsigned implode(unsigned (*read)(char *, unsigned *, void *),
-                 void (*write)(char *, unsigned *, void *), char *work, void *param,
-                 unsigned *type, unsigned *dict);
+                 void (*write)(char *, unsigned *, void *), char *work, void *param, unsigned *type,
+                 unsigned *dict);
 unsigned explode(unsigned (*read)(char *, unsigned *, void *),
                  void (*write)(char *, unsigned *, void *), char *work, void *param);
 }
@@ -33,11 +33,11 @@ namespace {
 // blank filler), CR LF.
 QByteArray declarationText(qsizetype size)
 {
-    static const char *names[] = {"GARCIA LOPEZ JUAN",        "MARTINEZ RUIZ MARIA",
-                                  "ETXEBERRIA ARANA IKER",    "CONSTRUCCIONES LUR SL",
-                                  "FERRETERIA BIDASOA SA",    "GOMEZ PEREZ ANA",
-                                  "ZUBIAURRE OLANO MIKEL",    "TALLERES ARRASATE SCOOP",
-                                  "FERNANDEZ SANCHEZ LUIS",   "ASESORIA DEUSTO SL"};
+    static const char *names[] = {"GARCIA LOPEZ JUAN",      "MARTINEZ RUIZ MARIA",
+                                  "ETXEBERRIA ARANA IKER",  "CONSTRUCCIONES LUR SL",
+                                  "FERRETERIA BIDASOA SA",  "GOMEZ PEREZ ANA",
+                                  "ZUBIAURRE OLANO MIKEL",  "TALLERES ARRASATE SCOOP",
+                                  "FERNANDEZ SANCHEZ LUIS", "ASESORIA DEUSTO SL"};
     static const char *streets[] = {"CL MAYOR", "AV LEHENDAKARI AGIRRE", "PZ NUEVA",
                                     "CL SAN FRANCISCO", "BO ARRIBA"};
     QRandomGenerator rnd(12345);
@@ -188,8 +188,9 @@ int main(int argc, char **argv)
     }
     const bool md5Same = ours == theirs && md5.booProcesoOK();
     ok = ok && md5Same;
-    std::printf("MD5 64 MB file:    ours %.3f s, md5sum %.3f s, time ratio %.3f (target <= 1.05)%s\n",
-                tOurs, tTheirs, tOurs / tTheirs, md5Same ? "" : "  DIGESTS DIFFER");
+    std::printf(
+        "MD5 64 MB file:    ours %.3f s, md5sum %.3f s, time ratio %.3f (target <= 1.05)%s\n",
+        tOurs, tTheirs, tOurs / tTheirs, md5Same ? "" : "  DIGESTS DIFFER");
 
     // DCL on 16 MB of declaration-like text.
     const QByteArray text = declarationText(16 << 20);
@@ -197,7 +198,8 @@ int main(int argc, char **argv)
     double iOurs = 1e30, iTheirs = 1e30;
     for (int i = 0; i < runs; ++i) {
         iOurs = std::min(iOurs, bestOf(1, [&] { ok = oursImplode(text, oursPacked) && ok; }));
-        iTheirs = std::min(iTheirs, bestOf(1, [&] { ok = stormImplode(text, theirsPacked) && ok; }));
+        iTheirs =
+            std::min(iTheirs, bestOf(1, [&] { ok = stormImplode(text, theirsPacked) && ok; }));
     }
     std::printf("DCL implode 16 MB: ours %.3f s %zu bytes, StormLib %.3f s %zu bytes, "
                 "time ratio %.3f (target <= 1), size ratio %.4f (target <= 1)\n",
@@ -208,7 +210,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < runs; ++i) {
         eOurs = std::min(eOurs, bestOf(1, [&] { ok = oursExplode(theirsPacked, back) && ok; }));
         ok = ok && same(back, text);
-        eTheirs = std::min(eTheirs, bestOf(1, [&] { ok = stormExplode(theirsPacked, back) && ok; }));
+        eTheirs =
+            std::min(eTheirs, bestOf(1, [&] { ok = stormExplode(theirsPacked, back) && ok; }));
         ok = ok && same(back, text);
     }
     std::printf("DCL explode 16 MB: ours %.3f s, StormLib %.3f s, time ratio %.3f (target <= 1)\n",

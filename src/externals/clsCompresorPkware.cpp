@@ -37,8 +37,9 @@ bool clsCompresorPkware::bPKWCompress(const QString &sSource, const QString &sDe
         bool booCorrecto = false;
         if (hDestino != 0 && hDestino != -1) {
             qint32 lngLeidos = 0, lngEscritos = 0;
-            booCorrecto = status16(platform::dcl::PKCompressH2H(
-                              hOrigen, hDestino, kDictionary, kAsciiMode, lngLeidos, lngEscritos)) == 0;
+            booCorrecto =
+                status16(platform::dcl::PKCompressH2H(hOrigen, hDestino, kDictionary, kAsciiMode,
+                                                      lngLeidos, lngEscritos)) == 0;
         }
         // Closing puts the compressed file in place; only then is it complete.
         const bool booCerrado = platform::dcl::PKCloseFile(hDestino) == 0;

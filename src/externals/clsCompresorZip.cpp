@@ -85,8 +85,10 @@ struct Descompresor
             if (status == platform::zip::UnsafeName)
                 platform::showInformation(
                     QStringLiteral("Descomprimir"),
-                    QStringLiteral("El archivo comprimido contiene un nombre que saldr\u00EDa de la "
-                                   "carpeta de destino y no se ha descomprimido: ") + nombre);
+                    QStringLiteral(
+                        "El archivo comprimido contiene un nombre que saldr\u00EDa de la "
+                        "carpeta de destino y no se ha descomprimido: ") +
+                        nombre);
             return status == platform::zip::Ok;
         } catch (const std::exception &e) {
             platform::showInformation(QStringLiteral("Descomprimir"), descripcion(e));
@@ -121,7 +123,8 @@ bool clsCompresorZip::booComprimir(const QString &p_strFile)
     return host.booComprimir();
 }
 
-bool clsCompresorZip::booDescomprimir(const QString &p_strFileZip, const QString &p_strCarpetaDestino)
+bool clsCompresorZip::booDescomprimir(const QString &p_strFileZip,
+                                      const QString &p_strCarpetaDestino)
 {
     m_colFiles = runtime::newCollection();
     m_strCarpetaExtraccion.clear();
@@ -149,7 +152,8 @@ QString clsCompresorZip::strArchivo(qint32 p_lngNumArchivo)
             return QString();
         const QString carpeta = m_strCarpetaExtraccion.trimmed();
         const QString nombre = m_colFiles->item(int(p_lngNumArchivo)).toString().trimmed();
-        return carpeta.isEmpty() ? platform::path::native(nombre) : platform::path::join(carpeta, nombre);
+        return carpeta.isEmpty() ? platform::path::native(nombre)
+                                 : platform::path::join(carpeta, nombre);
     } catch (const std::exception &e) {
         platform::showInformation(QStringLiteral("Descomprimir Archivo"), descripcion(e));
     }

@@ -23,7 +23,10 @@ constexpr int kKeyBlock = 64;
 constexpr int kMaxMark = 64;
 constexpr qint64 kReadSize = 1 << 16;
 
-inline uint32_t rotl(uint32_t v, int s) { return (v << s) | (v >> (32 - s)); }
+inline uint32_t rotl(uint32_t v, int s)
+{
+    return (v << s) | (v >> (32 - s));
+}
 
 inline uint32_t word(const uint8_t *p)
 {
@@ -33,17 +36,29 @@ inline uint32_t word(const uint8_t *p)
 }
 
 // The four round functions of RFC 1321, in forms with fewer operations.
-inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) { return z ^ (x & (y ^ z)); }
-inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) { return (x & z) + (y & ~z); }
-inline uint32_t H(uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; }
-inline uint32_t I(uint32_t x, uint32_t y, uint32_t z) { return y ^ (x | ~z); }
+inline uint32_t F(uint32_t x, uint32_t y, uint32_t z)
+{
+    return z ^ (x & (y ^ z));
+}
+inline uint32_t G(uint32_t x, uint32_t y, uint32_t z)
+{
+    return (x & z) + (y & ~z);
+}
+inline uint32_t H(uint32_t x, uint32_t y, uint32_t z)
+{
+    return x ^ y ^ z;
+}
+inline uint32_t I(uint32_t x, uint32_t y, uint32_t z)
+{
+    return y ^ (x | ~z);
+}
 
 } // namespace
 
 // The message word and constant are added first: they do not wait for the last step.
-#define QZ_MD5_STEP(f, a, b, c, d, x, t, s)                                                     \
-    a += (x) + uint32_t(t);                                                                      \
-    a += f(b, c, d);                                                                             \
+#define QZ_MD5_STEP(f, a, b, c, d, x, t, s)                                                        \
+    a += (x) + uint32_t(t);                                                                        \
+    a += f(b, c, d);                                                                               \
     a = rotl(a, s) + b
 
 void clsMD5::transformBlocks(const uint8_t *data, size_t blocks)
@@ -136,7 +151,10 @@ void clsMD5::transformBlocks(const uint8_t *data, size_t blocks)
 
 #undef QZ_MD5_STEP
 
-void clsMD5::transform(const uint8_t *block) { transformBlocks(block, 1); }
+void clsMD5::transform(const uint8_t *block)
+{
+    transformBlocks(block, 1);
+}
 
 clsMD5::clsMD5() = default;
 
@@ -145,10 +163,22 @@ QString clsMD5::strError() const
     return m_intError == 0 ? QString() : runtime::standardDescription(m_intError);
 }
 
-QString clsMD5::RegisterA() const { return QString::number(qint32(m_state[0])); }
-QString clsMD5::RegisterB() const { return QString::number(qint32(m_state[1])); }
-QString clsMD5::RegisterC() const { return QString::number(qint32(m_state[2])); }
-QString clsMD5::RegisterD() const { return QString::number(qint32(m_state[3])); }
+QString clsMD5::RegisterA() const
+{
+    return QString::number(qint32(m_state[0]));
+}
+QString clsMD5::RegisterB() const
+{
+    return QString::number(qint32(m_state[1]));
+}
+QString clsMD5::RegisterC() const
+{
+    return QString::number(qint32(m_state[2]));
+}
+QString clsMD5::RegisterD() const
+{
+    return QString::number(qint32(m_state[3]));
+}
 
 void clsMD5::MD5Init()
 {
@@ -301,8 +331,8 @@ QString clsMD5::DigestFileToHexStr(const QString &FileName, qint32 p_lngLongitud
             std::vector<uint8_t> buffer(static_cast<size_t>(kReadSize));
             qint64 left = dataLength;
             while (left > 0) {
-                const qint64 got = file.read(reinterpret_cast<char *>(buffer.data()),
-                                             std::min(left, kReadSize));
+                const qint64 got =
+                    file.read(reinterpret_cast<char *>(buffer.data()), std::min(left, kReadSize));
                 if (got <= 0)
                     runtime::raise(got == 0 ? runtime::err::InputPastEnd : runtime::err::DeviceIO);
                 update(buffer.data(), got);

@@ -44,10 +44,14 @@ bool copiarConMarca(const QString &from, QIODevice &to, const QByteArray &tail)
 int errorEscritura(const QFileDevice &file)
 {
     switch (file.error()) {
-    case QFileDevice::ResourceError: return runtime::err::DiskFull;
-    case QFileDevice::PermissionsError: return runtime::err::PermissionDenied;
-    case QFileDevice::OpenError: return openErrorNumber(file.fileName());
-    default: return runtime::err::DeviceIO;
+    case QFileDevice::ResourceError:
+        return runtime::err::DiskFull;
+    case QFileDevice::PermissionsError:
+        return runtime::err::PermissionDenied;
+    case QFileDevice::OpenError:
+        return openErrorNumber(file.fileName());
+    default:
+        return runtime::err::DeviceIO;
     }
 }
 
@@ -75,7 +79,8 @@ void clsZelMD5::setStrClave(const QString &value)
         platform::showInformation(QStringLiteral("ZEL"), mensajeLongitud());
         return;
     }
-    m_strClave = value.isEmpty() ? QString() : value.leftJustified(kLongitudClave, QLatin1Char(' '));
+    m_strClave =
+        value.isEmpty() ? QString() : value.leftJustified(kLongitudClave, QLatin1Char(' '));
 }
 
 QString clsZelMD5::strError() const

@@ -91,7 +91,8 @@ private Q_SLOTS:
     void missingSourceLeavesNoDestination()
     {
         QTemporaryDir dir;
-        QVERIFY(!clsCompresorPkware().bPKWCompress(dir.filePath("missing.txt"), dir.filePath("b.pk")));
+        QVERIFY(
+            !clsCompresorPkware().bPKWCompress(dir.filePath("missing.txt"), dir.filePath("b.pk")));
         QVERIFY(!QFile::exists(dir.filePath("b.pk")));
         QCOMPARE(platform::dcl::openHandleCount(), 0);
     }

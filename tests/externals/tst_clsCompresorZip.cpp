@@ -131,7 +131,8 @@ private Q_SLOTS:
         QVERIFY(writeFile(dir.filePath("src/DOS.txt"), "22"));
         QVERIFY(writeFile(dir.filePath("src/tres.txt"), "333"));
         const QString archive = dir.filePath("tres.zip");
-        QCOMPARE(run({"zip", "-q", archive, "Uno.txt", "DOS.txt", "tres.txt"}, dir.filePath("src")), 0);
+        QCOMPARE(run({"zip", "-q", archive, "Uno.txt", "DOS.txt", "tres.txt"}, dir.filePath("src")),
+                 0);
         const QString target = dir.filePath("destino");
         clsCompresorZip zip;
         QVERIFY(zip.booDescomprimir(archive, target));

@@ -14,7 +14,8 @@ namespace {
 
 QString md5Hex(const QByteArray &bytes)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper());
 }
 
 // The digest as coreutils' md5sum gives it.
@@ -52,11 +53,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("digest");
-        QTest::newRow("empty") << "" << "D41D8CD98F00B204E9800998ECF8427E";
-        QTest::newRow("a") << "a" << "0CC175B9C0F1B6A831C399E269772661";
-        QTest::newRow("abc") << "abc" << "900150983CD24FB0D6963F7D28E17F72";
-        QTest::newRow("message digest") << "message digest" << "F96B697D7CB7938D525A2F31AAF161D0";
-        QTest::newRow("a-z") << "abcdefghijklmnopqrstuvwxyz" << "C3FCD3D76192E4007DFB496CCA67E13B";
+        QTest::newRow("empty") << ""
+                               << "D41D8CD98F00B204E9800998ECF8427E";
+        QTest::newRow("a") << "a"
+                           << "0CC175B9C0F1B6A831C399E269772661";
+        QTest::newRow("abc") << "abc"
+                             << "900150983CD24FB0D6963F7D28E17F72";
+        QTest::newRow("message digest") << "message digest"
+                                        << "F96B697D7CB7938D525A2F31AAF161D0";
+        QTest::newRow("a-z") << "abcdefghijklmnopqrstuvwxyz"
+                             << "C3FCD3D76192E4007DFB496CCA67E13B";
         QTest::newRow("A-Za-z0-9")
             << "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
             << "D174AB98D277D9F5A5611C2C9F419D9F";
@@ -166,7 +172,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString key = QStringLiteral("CLAVE DE PRUEBA");
         const QByteArray data = pattern(length);
-        const QByteArray digested = (keyed ? key.toLatin1().leftJustified(64, ' ') : QByteArray()) + data;
+        const QByteArray digested =
+            (keyed ? key.toLatin1().leftJustified(64, ' ') : QByteArray()) + data;
         const QString path = dir.filePath("datos.bin");
         const QString oracle = dir.filePath("oracle.bin");
         QVERIFY(writeFile(path, data));
@@ -192,7 +199,8 @@ private Q_SLOTS:
         QCOMPARE(empty, md5Hex(QByteArray(64, ' ') + "110200041T\r\n"));
         QVERIFY(absent != empty);
         const QString key70 = QString(QStringLiteral("ABCDEFGHIJ")).repeated(7);
-        QCOMPARE(md5.DigestFileToHexStr(path, 0, key70), md5.DigestFileToHexStr(path, 0, key70.left(64)));
+        QCOMPARE(md5.DigestFileToHexStr(path, 0, key70),
+                 md5.DigestFileToHexStr(path, 0, key70.left(64)));
     }
 
     void trailingMark()
@@ -217,8 +225,10 @@ private Q_SLOTS:
         QTest::newRow("missing file") << "no.txt" << 0 << runtime::err::FileNotFound;
         QTest::newRow("missing folder") << "no/such/x.txt" << 0 << runtime::err::PathNotFound;
         QTest::newRow("a folder") << "." << 0 << runtime::err::PathFileAccess;
-        QTest::newRow("mark longer than the file") << "short.txt" << 35 << int(runtime::err::InvalidCall);
-        QTest::newRow("mark over 64 bytes") << "long.txt" << 65 << int(runtime::err::SubscriptOutOfRange);
+        QTest::newRow("mark longer than the file")
+            << "short.txt" << 35 << int(runtime::err::InvalidCall);
+        QTest::newRow("mark over 64 bytes")
+            << "long.txt" << 65 << int(runtime::err::SubscriptOutOfRange);
     }
 
     void failures()

@@ -74,7 +74,10 @@ class tst_clsPDF : public QObject
     QTemporaryDir m_work;
     QByteArray m_oldTemp;
 
-    QStringList tempFiles() const { return QDir(m_temp.path()).entryList(QDir::Files | QDir::Hidden); }
+    QStringList tempFiles() const
+    {
+        return QDir(m_temp.path()).entryList(QDir::Files | QDir::Hidden);
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -130,8 +133,10 @@ private Q_SLOTS:
             QCOMPARE(pdf.intNum_Bloques(), qint16(1));
             bitmap = pdf.strNF_Bloque(1);
             QVERIFY(QFileInfo(bitmap).fileName().startsWith("ZEL"));
-            QCOMPARE(QDir(QFileInfo(bitmap).absolutePath()).absolutePath(), QDir(m_temp.path()).absolutePath());
-            QCOMPARE(tempFiles(), QStringList{QFileInfo(bitmap).fileName()}); // compressed file gone
+            QCOMPARE(QDir(QFileInfo(bitmap).absolutePath()).absolutePath(),
+                     QDir(m_temp.path()).absolutePath());
+            QCOMPARE(tempFiles(),
+                     QStringList{QFileInfo(bitmap).fileName()}); // compressed file gone
             QCOMPARE(pdf.strNF_Bloque(2), QString());
             bool ok;
             QCOMPARE(readBack(pdf, &ok), declarationRecord());

@@ -15,7 +15,8 @@ namespace {
 
 QString md5Hex(const QByteArray &bytes)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper());
 }
 
 bool writeFile(const QString &path, const QByteArray &data)
@@ -33,7 +34,10 @@ QByteArray readFile(const QString &path)
 const QString kKey = QStringLiteral("CLAVE PRUEBA SELLO");
 const QByteArray kBody = "<T1100>0000000001\r\n<AUX>  12345678Z</AUX>";
 
-QByteArray keyBlock(const QString &key) { return key.toLatin1().leftJustified(64, ' '); }
+QByteArray keyBlock(const QString &key)
+{
+    return key.toLatin1().leftJustified(64, ' ');
+}
 
 } // namespace
 
@@ -156,7 +160,8 @@ private Q_SLOTS:
         QCOMPARE(seal.booClaveIncorrecta(), !valid);
         QCOMPARE(seal.intError(), valid ? qint16(0) : clsZelMD5::kClaveIncorrecta);
         QCOMPARE(seal.strError(),
-                 valid ? QString() : QStringLiteral("La clave del fichero no coincide con su contenido."));
+                 valid ? QString()
+                       : QStringLiteral("La clave del fichero no coincide con su contenido."));
         QCOMPARE(readFile(path), sealed); // verification changes nothing
     }
 

@@ -27,12 +27,11 @@ constexpr int kMaxCodeBits = 13;
 // Code lengths of the three fixed codes, run-length packed: each byte is
 // (repeat count - 1) << 4 | code length, symbols in order.
 constexpr uint8_t kLiteralRuns[] = {
-    11,  124, 8,   7,   28,  7,   188, 13,  76,  4,   10,  8,   12,  10,  12,  10,  8,
-    23,  8,   9,   7,   6,   7,   8,   7,   6,   55,  8,   23,  24,  12,  11,  7,   9,
-    11,  12,  6,   7,   22,  5,   7,   24,  6,   11,  9,   6,   7,   22,  7,   11,  38,
-    7,   9,   8,   25,  11,  8,   11,  9,   12,  8,   12,  5,   38,  5,   38,  5,   11,
-    7,   5,   6,   21,  6,   10,  53,  8,   7,   24,  10,  27,  44,  253, 253, 253, 252,
-    252, 252, 13,  12,  45,  12,  45,  12,  61,  12,  45,  44,  173};
+    11, 124, 8,   7,   28,  7,   188, 13, 76, 4,  10, 8,  12, 10, 12, 10, 8,  23, 8,  9,
+    7,  6,   7,   8,   7,   6,   55,  8,  23, 24, 12, 11, 7,  9,  11, 12, 6,  7,  22, 5,
+    7,  24,  6,   11,  9,   6,   7,   22, 7,  11, 38, 7,  9,  8,  25, 11, 8,  11, 9,  12,
+    8,  12,  5,   38,  5,   38,  5,   11, 7,  5,  6,  21, 6,  10, 53, 8,  7,  24, 10, 27,
+    44, 253, 253, 253, 252, 252, 252, 13, 12, 45, 12, 45, 12, 61, 12, 45, 44, 173};
 constexpr uint8_t kLengthRuns[] = {2, 35, 36, 53, 38, 23};
 constexpr uint8_t kDistanceRuns[] = {2, 20, 53, 230, 247, 151, 248};
 
@@ -153,20 +152,24 @@ const Tables &tables()
 int dictionaryBits(int dictionarySize)
 {
     switch (dictionarySize) {
-    case kDictionary1024: return 4;
-    case kDictionary2048: return 5;
-    case kDictionary4096: return 6;
-    default: return 0;
+    case kDictionary1024:
+        return 4;
+    case kDictionary2048:
+        return 5;
+    case kDictionary4096:
+        return 6;
+    default:
+        return 0;
     }
 }
 
 // ---------------------------------------------------------------------------------------
 // Compression
 
-constexpr int kChunk = 1 << 20;  // input read per refill
-constexpr int kHistory = 4096;   // largest dictionary
-constexpr int kBlock = 4096;     // positions sent between refills
-constexpr int kPad = 16;         // zeroed bytes after the data for wide compares
+constexpr int kChunk = 1 << 20; // input read per refill
+constexpr int kHistory = 4096;  // largest dictionary
+constexpr int kBlock = 4096;    // positions sent between refills
+constexpr int kPad = 16;        // zeroed bytes after the data for wide compares
 constexpr int kHashBits = 15;
 constexpr int kChainMask = 8191; // > largest distance, so chains never alias
 constexpr int kMaxChain = 64;    // candidates tried per position
@@ -212,8 +215,8 @@ private:
     {
         if (m_buffer.empty())
             return true;
-        const bool ok = m_output(reinterpret_cast<const char *>(m_buffer.data()),
-                                 qint64(m_buffer.size()));
+        const bool ok =
+            m_output(reinterpret_cast<const char *>(m_buffer.data()), qint64(m_buffer.size()));
         m_buffer.clear();
         return ok;
     }
@@ -233,8 +236,7 @@ public:
     Imploder(const Reader &input, const Writer &output, Mode mode, int dictBits)
         : m_input(input), m_out(output), m_mode(mode), m_dictBits(dictBits),
           m_window(64 << dictBits), m_t(tables())
-    {
-    }
+    {}
 
     int run()
     {
@@ -522,8 +524,7 @@ class Exploder
 public:
     Exploder(const Reader &input, const Writer &output)
         : m_input(input), m_output(output), m_t(tables())
-    {
-    }
+    {}
 
     int run()
     {
@@ -565,8 +566,7 @@ private:
             if (m_inPos == m_inEnd) {
                 if (m_inputDone)
                     return true;
-                const qint64 got =
-                    m_input(reinterpret_cast<char *>(m_in.data()), qint64(kInChunk));
+                const qint64 got = m_input(reinterpret_cast<char *>(m_in.data()), qint64(kInChunk));
                 if (got < 0)
                     return false;
                 if (got == 0) {
@@ -654,8 +654,7 @@ private:
             int used = 1 + lcode + extra;
             if (used > m_bits)
                 return BadData;
-            const int len = kLengthBase[sym] +
-                            int((m_acc >> (1 + lcode)) & ((1u << extra) - 1));
+            const int len = kLengthBase[sym] + int((m_acc >> (1 + lcode)) & ((1u << extra) - 1));
             consume(used);
             if (len == kEndLength)
                 break;
@@ -781,7 +780,8 @@ int explode(QIODevice &input, QIODevice &output)
 
 namespace {
 
-template <typename Work> int fileToFile(const QString &source, const QString &destination, Work work)
+template <typename Work>
+int fileToFile(const QString &source, const QString &destination, Work work)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))

@@ -130,14 +130,13 @@ qint32 PKCompressH2H(qint32 input, qint32 output, qint32 dictionarySize, qint32 
     return status == Aborted ? WriteFailed : status;
 }
 
-qint32 PKExtractFile2File(const QString &source, const QString &destination,
-                          qint32 &bytesWritten)
+qint32 PKExtractFile2File(const QString &source, const QString &destination, qint32 &bytesWritten)
 {
     bytesWritten = 0;
     const int status = explodeFile(source, destination);
     if (status == Ok)
-        bytesWritten = qint32(std::min<qint64>(QFile(destination).size(),
-                                               std::numeric_limits<qint32>::max()));
+        bytesWritten =
+            qint32(std::min<qint64>(QFile(destination).size(), std::numeric_limits<qint32>::max()));
     return status;
 }
 

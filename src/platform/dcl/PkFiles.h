@@ -22,8 +22,7 @@ qint32 PKCompressH2H(qint32 input, qint32 output, qint32 dictionarySize, qint32 
                      qint32 &bytesRead, qint32 &bytesWritten);
 // Extracts one compressed file into another (written as implodeFile/explodeFile do).
 // `bytesWritten` receives the length extracted.
-qint32 PKExtractFile2File(const QString &source, const QString &destination,
-                          qint32 &bytesWritten);
+qint32 PKExtractFile2File(const QString &source, const QString &destination, qint32 &bytesWritten);
 
 // Handles currently open (for checks that nothing is left open).
 int openHandleCount();

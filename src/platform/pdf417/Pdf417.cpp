@@ -96,7 +96,10 @@ ObjectRecord &ObjectRecord::operator=(ObjectRecord &&) noexcept = default;
 Encoder::Encoder() = default;
 Encoder::~Encoder() = default;
 
-qint16 Encoder::PDFSetDimType(qint16 type) { return type == 0 ? 1 : 0; }
+qint16 Encoder::PDFSetDimType(qint16 type)
+{
+    return type == 0 ? 1 : 0;
+}
 
 qint16 Encoder::PDFSetRowCol(qint16 rows, qint16 columns)
 {
@@ -115,7 +118,10 @@ qint16 Encoder::PDFSetECCPercent(qint16 percent)
     return 1;
 }
 
-void Encoder::MPDFEnable() { m_macro = true; }
+void Encoder::MPDFEnable()
+{
+    m_macro = true;
+}
 
 qint16 Encoder::MPDFBlockCount(qint32 count)
 {
@@ -275,6 +281,9 @@ qint16 Encoder::PDFMakeImage(ObjectRecord &output, qint16 &detail)
     return file.commit() ? 0 : 1;
 }
 
-void Encoder::PDFAbort(ObjectRecord &record) { record = ObjectRecord(); }
+void Encoder::PDFAbort(ObjectRecord &record)
+{
+    record = ObjectRecord();
+}
 
 } // namespace platform::pdf417

@@ -94,7 +94,7 @@ private:
     bool m_macro = false;
     qint32 m_blockLimit = -1;
     qint32 m_blockCount = 0;
-    int m_moduleScale = 0; // percent; 0 = no bitmap output chosen
+    int m_moduleScale = 0;          // percent; 0 = no bitmap output chosen
     std::unique_ptr<Symbol> m_last; // the symbol last encoded
 };
 

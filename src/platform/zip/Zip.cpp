@@ -37,7 +37,10 @@ struct EntryFile
 };
 
 // Passwords as the Windows controls took them: single-byte ANSI text.
-QByteArray passwordBytes(const QString &password) { return platform::toAnsi(password); }
+QByteArray passwordBytes(const QString &password)
+{
+    return platform::toAnsi(password);
+}
 
 int openForReading(const QString &archive, const QString &password, Archive &a)
 {
@@ -45,7 +48,8 @@ int openForReading(const QString &archive, const QString &password, Archive &a)
     a.z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!a.z)
         return error ? error : ZIP_ER_OPEN;
-    if (!password.isEmpty() && zip_set_default_password(a.z, passwordBytes(password).constData()) != 0)
+    if (!password.isEmpty() &&
+        zip_set_default_password(a.z, passwordBytes(password).constData()) != 0)
         return zip_error_code_zip(zip_get_error(a.z));
     return Ok;
 }
@@ -93,8 +97,8 @@ int pack(const QString &archive, const QStringList &files, const QString &passwo
         return error ? error : ZIP_ER_OPEN;
     const QByteArray secret = passwordBytes(password);
     for (const QString &file : files) {
-        zip_source_t *source =
-            zip_source_file(a.z, QFile::encodeName(QFileInfo(file).absoluteFilePath()).constData(), 0, -1);
+        zip_source_t *source = zip_source_file(
+            a.z, QFile::encodeName(QFileInfo(file).absoluteFilePath()).constData(), 0, -1);
         if (!source)
             return zip_error_code_zip(zip_get_error(a.z));
         const zip_int64_t index = zip_file_add(a.z, QFileInfo(file).fileName().toUtf8().constData(),
@@ -106,7 +110,8 @@ int pack(const QString &archive, const QStringList &files, const QString &passwo
         if (zip_set_file_compression(a.z, zip_uint64_t(index), ZIP_CM_DEFLATE, 9) != 0)
             return zip_error_code_zip(zip_get_error(a.z));
         if (!password.isEmpty() &&
-            zip_file_set_encryption(a.z, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, secret.constData()) != 0)
+            zip_file_set_encryption(a.z, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
+                                    secret.constData()) != 0)
             return zip_error_code_zip(zip_get_error(a.z));
     }
     // libzip writes a temporary file beside the archive and renames it at the end.

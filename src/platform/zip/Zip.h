@@ -9,10 +9,10 @@ namespace platform::zip {
 // Results: 0 = success; libzip's own error numbers (1..32) pass through.
 enum Status : int {
     Ok = 0,
-    SourceMissing = 1001,  // a file to pack cannot be read
-    DuplicateName = 1002,  // two files to pack share a name
-    UnsafeName = 1003,     // an entry would be written outside the target folder
-    TargetFolder = 1004,   // the target folder cannot be made
+    SourceMissing = 1001, // a file to pack cannot be read
+    DuplicateName = 1002, // two files to pack share a name
+    UnsafeName = 1003,    // an entry would be written outside the target folder
+    TargetFolder = 1004,  // the target folder cannot be made
     WriteFailed = 1005,
 };
 

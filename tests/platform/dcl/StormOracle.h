@@ -10,8 +10,8 @@
 
 extern "C" {
 unsigned implode(unsigned (*read)(char *, unsigned *, void *),
-                 void (*write)(char *, unsigned *, void *), char *work, void *param,
-                 unsigned *type, unsigned *dict);
+                 void (*write)(char *, unsigned *, void *), char *work, void *param, unsigned *type,
+                 unsigned *dict);
 unsigned explode(unsigned (*read)(char *, unsigned *, void *),
                  void (*write)(char *, unsigned *, void *), char *work, void *param);
 }

@@ -16,9 +16,9 @@ namespace {
 // zero-filled amounts, CR LF.
 QByteArray declarationText(qsizetype size, quint32 seed = 7)
 {
-    static const char *names[] = {"GARCIA LOPEZ JUAN", "ETXEBERRIA ARANA IKER",
+    static const char *names[] = {"GARCIA LOPEZ JUAN",     "ETXEBERRIA ARANA IKER",
                                   "CONSTRUCCIONES LUR SL", "TALLERES ARRASATE SCOOP",
-                                  "ASESORIA DEUSTO SL", "ZUBIAURRE OLANO MIKEL"};
+                                  "ASESORIA DEUSTO SL",    "ZUBIAURRE OLANO MIKEL"};
     QRandomGenerator rnd(seed);
     QByteArray out;
     out.reserve(size + 256);
@@ -206,15 +206,15 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray() << int(dcl::BadData);
         QTest::newRow("one byte") << QByteArray("\x01", 1) << int(dcl::BadData);
         QTest::newRow("mode 2") << QByteArray::fromHex("0206ffff") << int(dcl::InvalidMode);
-        QTest::newRow("dictionary 7") << QByteArray::fromHex("0107ffff")
-                                      << int(dcl::InvalidDictionarySize);
-        QTest::newRow("dictionary 3") << QByteArray::fromHex("0003ffff")
-                                      << int(dcl::InvalidDictionarySize);
+        QTest::newRow("dictionary 7")
+            << QByteArray::fromHex("0107ffff") << int(dcl::InvalidDictionarySize);
+        QTest::newRow("dictionary 3")
+            << QByteArray::fromHex("0003ffff") << int(dcl::InvalidDictionarySize);
         QTest::newRow("cut short") << good.left(good.size() / 2) << int(dcl::BadData);
         QTest::newRow("no end code") << good.left(good.size() - 2) << int(dcl::BadData);
         // The first token a match: it reaches before the start of the data.
-        QTest::newRow("match at start") << QByteArray::fromHex("00048324258f807f")
-                                        << int(dcl::BadData);
+        QTest::newRow("match at start")
+            << QByteArray::fromHex("00048324258f807f") << int(dcl::BadData);
     }
 
     void badStreams()
@@ -238,7 +238,8 @@ private Q_SLOTS:
     {
         const QByteArray data = declarationText(300000);
         qsizetype at = 0;
-        const int status = dcl::implode(trickle(data, at), [](const char *, qint64) { return false; });
+        const int status =
+            dcl::implode(trickle(data, at), [](const char *, qint64) { return false; });
         QCOMPARE(status, int(dcl::Aborted));
         QByteArray packed;
         dcl::implode(data, packed);

@@ -37,7 +37,8 @@ private Q_SLOTS:
         const QString target = dir.filePath("Destino.pk");
         QByteArray text;
         for (int i = 0; i < 5000; ++i)
-            text += "110200041T12345678Z CONSTRUCCIONES LUR SL          " + QByteArray::number(i) + "\r\n";
+            text += "110200041T12345678Z CONSTRUCCIONES LUR SL          " + QByteArray::number(i) +
+                    "\r\n";
         QVERIFY(write(source, text));
 
         const qint32 out = PKCreateFile(target);

@@ -149,10 +149,18 @@ private Q_SLOTS:
         Encoder e;
         qint16 got = -9;
         switch (call) {
-        case 0: got = e.PDFSetDimType(qint16(a)); break;
-        case 1: got = e.PDFSetRowCol(qint16(a), qint16(b)); break;
-        case 2: got = e.PDFSetECCPercent(qint16(a)); break;
-        case 3: got = e.PDFOutputAsDIBFile(a, qint16(b)); break;
+        case 0:
+            got = e.PDFSetDimType(qint16(a));
+            break;
+        case 1:
+            got = e.PDFSetRowCol(qint16(a), qint16(b));
+            break;
+        case 2:
+            got = e.PDFSetECCPercent(qint16(a));
+            break;
+        case 3:
+            got = e.PDFOutputAsDIBFile(a, qint16(b));
+            break;
         }
         QCOMPARE(int(got), answer);
     }
@@ -161,11 +169,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("codewords");
         QTest::addColumn<int>("level");
-        QTest::newRow("tiny") << 5 << 0;   // 1 needed, 2 given
-        QTest::newRow("40") << 40 << 1;    // 4
-        QTest::newRow("100") << 100 << 3;  // 10 -> 16
-        QTest::newRow("320") << 320 << 4;  // 32
-        QTest::newRow("850") << 850 << 6;  // 85 -> 128
+        QTest::newRow("tiny") << 5 << 0;  // 1 needed, 2 given
+        QTest::newRow("40") << 40 << 1;   // 4
+        QTest::newRow("100") << 100 << 3; // 10 -> 16
+        QTest::newRow("320") << 320 << 4; // 32
+        QTest::newRow("850") << 850 << 6; // 85 -> 128
     }
 
     void eccLevels()

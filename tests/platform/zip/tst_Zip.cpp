@@ -150,7 +150,10 @@ private Q_SLOTS:
         QVERIFY(writeFile(dir.filePath("src/sub/dos.txt"), "dos"));
         QVERIFY(writeFile(dir.filePath("src/tres.txt"), "tres"));
         const QString archive = dir.filePath("tool.zip");
-        QCOMPARE(run("zip", {"-q", archive, "Uno.TXT", "sub/dos.txt", "tres.txt"}, dir.filePath("src")).code, 0);
+        QCOMPARE(
+            run("zip", {"-q", archive, "Uno.TXT", "sub/dos.txt", "tres.txt"}, dir.filePath("src"))
+                .code,
+            0);
         QStringList names;
         QCOMPARE(zip::list(archive, names), int(zip::Ok));
         QCOMPARE(names, (QStringList{"Uno.TXT", "sub/dos.txt", "tres.txt"}));
@@ -212,14 +215,16 @@ private Q_SLOTS:
     void damagedAndWrongPassword()
     {
         QTemporaryDir dir;
-        QVERIFY(writeFile(dir.filePath("basura.zip"), QByteArray("PK\x03\x04 esto no es un zip", 25)));
+        QVERIFY(
+            writeFile(dir.filePath("basura.zip"), QByteArray("PK\x03\x04 esto no es un zip", 25)));
         QStringList names{"x"};
         QVERIFY(zip::list(dir.filePath("basura.zip"), names) != 0);
         QVERIFY(names.isEmpty());
         QVERIFY(zip::extract(dir.filePath("basura.zip"), dir.filePath("d")) != 0);
 
         QVERIFY(writeFile(dir.filePath("secreto.txt"), "secreto"));
-        QCOMPARE(zip::pack(dir.filePath("s.zip"), {dir.filePath("secreto.txt")}, "buena"), int(zip::Ok));
+        QCOMPARE(zip::pack(dir.filePath("s.zip"), {dir.filePath("secreto.txt")}, "buena"),
+                 int(zip::Ok));
         QVERIFY(zip::extract(dir.filePath("s.zip"), dir.filePath("d"), "mala") != 0);
         QVERIFY(!QFile::exists(dir.filePath("d/secreto.txt")));
         QCOMPARE(zip::extract(dir.filePath("s.zip"), dir.filePath("d"), "buena"), int(zip::Ok));
