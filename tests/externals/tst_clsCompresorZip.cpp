@@ -121,6 +121,10 @@ private Q_SLOTS:
         QVERIFY(!zip.booComprimir(archive));
         QVERIFY(!QFile::exists(archive));
         QCOMPARE(zip.colFiles()->count(), 0);
+        // Only blank paths: no archive, so no success either.
+        zip.AddFile(QStringLiteral("  "));
+        QVERIFY(!zip.booComprimir(archive));
+        QVERIFY(!QFile::exists(archive));
         QVERIFY(boxes->messages().empty());
     }
 

@@ -81,6 +81,8 @@ bool isSafeEntryName(const QString &name)
 
 int pack(const QString &archive, const QStringList &files, const QString &password)
 {
+    if (files.isEmpty())
+        return NothingToPack;
     QSet<QString> names;
     for (const QString &file : files) {
         const QFileInfo info(file);

@@ -14,6 +14,7 @@ enum Status : int {
     UnsafeName = 1003,    // an entry would be written outside the target folder
     TargetFolder = 1004,  // the target folder cannot be made
     WriteFailed = 1005,
+    NothingToPack = 1006, // no file given: no archive would be written
 };
 
 // Writes a new archive at `archive` (an existing file there is replaced only when the new

@@ -136,6 +136,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(dir.filePath("b/x.txt"), "2"));
         const QString archive = dir.filePath("out.zip");
         QCOMPARE(zip::pack(archive, {dir.filePath("falta.txt")}), int(zip::SourceMissing));
+        QCOMPARE(zip::pack(archive, {}), int(zip::NothingToPack));
         QCOMPARE(zip::pack(archive, {dir.filePath("a/x.txt"), dir.filePath("b/x.txt")}),
                  int(zip::DuplicateName));
         QVERIFY(!QFile::exists(archive));
@@ -216,7 +217,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QVERIFY(
-            writeFile(dir.filePath("basura.zip"), QByteArray("PK\x03\x04 esto no es un zip", 25)));
+            writeFile(dir.filePath("basura.zip"), QByteArray("PK\x03\x04") + " esto no es un zip"));
         QStringList names{"x"};
         QVERIFY(zip::list(dir.filePath("basura.zip"), names) != 0);
         QVERIFY(names.isEmpty());
