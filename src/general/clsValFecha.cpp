@@ -11,6 +11,12 @@ namespace {
 // One letter a month from January: "S" for a month of 31 days.
 const QString kMeses31 = QStringLiteral("SNSNSNSSNSNS");
 
+// A day or month of one digit gets a "0" in front.
+QString dosDigitos(const QString &digitos)
+{
+    return digitos.size() == 1 ? QLatin1Char('0') + digitos : digitos;
+}
+
 } // namespace
 
 clsValFecha::clsValFecha()
@@ -109,114 +115,73 @@ bool clsValFecha::isSeparator(QChar c) const
 }
 
 // Positions count from 1; a reader answers the position after what it read, 0 after a
-// finding.
-qsizetype clsValFecha::Analizar_Dia(qsizetype p, bool separatorAllowed)
+// finding. A day or year read first may be followed by a separator of the list, which
+// ends the day but not the year; the month only takes the separator found before it.
+qsizetype clsValFecha::leerComponente(qsizetype p, int16_t maxDigitos, Separador regla,
+                                      int16_t codigo, QString &texto, int16_t &digitos,
+                                      int16_t &valor, const QString &title)
 {
     try {
         const QString t = m_estado.strValor();
         qsizetype i = p;
+        bool hallazgo = false;
         while (i <= t.size()) {
             const QChar c = t.at(i - 1);
             if (isDigit(c)) {
-                if (m_intNum_Digitos_Dia == 2)
+                if (digitos == maxDigitos)
                     break;
-                m_strDia += c;
-                ++m_intNum_Digitos_Dia;
+                texto += c;
+                ++digitos;
                 ++i;
-            } else if (separatorAllowed && isSeparator(c)) {
+                continue;
+            }
+            if (regla == Separador::ElEncontrado && m_booHay_Separador &&
+                QString(c) == m_strSeparador) {
+                ++i;
+                break;
+            }
+            if ((regla == Separador::Termina || regla == Separador::Sigue) && isSeparator(c)) {
                 m_booHay_Separador = true;
                 m_strSeparador = QString(c);
                 ++i;
-                break;
-            } else {
-                m_booError = true;
-                m_estado.intError(1);
-                return 0;
+                if (regla == Separador::Termina)
+                    break;
+                continue;
             }
+            hallazgo = true;
+            break;
         }
-        if (m_intNum_Digitos_Dia == 0) {
+        if (hallazgo || digitos == 0) {
             m_booError = true;
-            m_estado.intError(1);
+            m_estado.intError(codigo);
             return 0;
         }
-        m_intDia = int16_t(m_strDia.toInt());
+        valor = int16_t(texto.toInt());
         return i;
     } catch (...) {
-        MostrarError(QStringLiteral("[ValFecha]Analizar_Dia"));
+        MostrarError(title);
         return 0;
     }
+}
+
+qsizetype clsValFecha::Analizar_Dia(qsizetype p, bool separatorAllowed)
+{
+    return leerComponente(p, 2, separatorAllowed ? Separador::Termina : Separador::Ninguno, 1,
+                          m_strDia, m_intNum_Digitos_Dia, m_intDia,
+                          QStringLiteral("[ValFecha]Analizar_Dia"));
 }
 
 qsizetype clsValFecha::Analizar_Mes(qsizetype p)
 {
-    try {
-        const QString t = m_estado.strValor();
-        qsizetype i = p;
-        while (i <= t.size()) {
-            const QChar c = t.at(i - 1);
-            if (isDigit(c)) {
-                if (m_intNum_Digitos_Mes == 2)
-                    break;
-                m_strMes += c;
-                ++m_intNum_Digitos_Mes;
-                ++i;
-            } else if (m_booHay_Separador && QString(c) == m_strSeparador) {
-                ++i;
-                break;
-            } else {
-                m_booError = true;
-                m_estado.intError(2);
-                return 0;
-            }
-        }
-        if (m_intNum_Digitos_Mes == 0) {
-            m_booError = true;
-            m_estado.intError(2);
-            return 0;
-        }
-        m_intMes = int16_t(m_strMes.toInt());
-        return i;
-    } catch (...) {
-        MostrarError(QStringLiteral("[ValFecha]Analizar_Mes"));
-        return 0;
-    }
+    return leerComponente(p, 2, Separador::ElEncontrado, 2, m_strMes, m_intNum_Digitos_Mes,
+                          m_intMes, QStringLiteral("[ValFecha]Analizar_Mes"));
 }
 
 qsizetype clsValFecha::Analizar_Ano(qsizetype p, bool separatorAllowed)
 {
-    try {
-        const QString t = m_estado.strValor();
-        qsizetype i = p;
-        while (i <= t.size()) {
-            const QChar c = t.at(i - 1);
-            if (isDigit(c)) {
-                if (m_intNum_Digitos_Ano == 4)
-                    break;
-                m_strAno += c;
-                ++m_intNum_Digitos_Ano;
-                ++i;
-            } else if (separatorAllowed && isSeparator(c)) {
-                // The year goes on after a separator; the last one found is kept.
-                m_booHay_Separador = true;
-                m_strSeparador = QString(c);
-                ++i;
-            } else {
-                m_booError = true;
-                m_estado.intError(3);
-                return 0;
-            }
-        }
-        if (m_intNum_Digitos_Ano == 0) {
-            m_booError = true;
-            m_estado.intError(3);
-            return 0;
-        }
-        m_intAno = int16_t(m_strAno.toInt());
-        return i;
-    } catch (...) {
-        MostrarError(QStringLiteral("[ValFecha]Analizar_Ano"));
-        return 0;
-    }
+    return leerComponente(p, 4, separatorAllowed ? Separador::Sigue : Separador::Ninguno, 3,
+                          m_strAno, m_intNum_Digitos_Ano, m_intAno,
+                          QStringLiteral("[ValFecha]Analizar_Ano"));
 }
 
 bool clsValFecha::Analizar()
@@ -388,16 +353,12 @@ QString clsValFecha::strAno() const
 
 QString clsValFecha::strMes_mm() const
 {
-    if (!booFmt_Correcto())
-        return QString();
-    return m_strMes.size() == 1 ? QStringLiteral("0") + m_strMes : m_strMes;
+    return dosDigitos(strMes());
 }
 
 QString clsValFecha::strDia_dd() const
 {
-    if (!booFmt_Correcto())
-        return QString();
-    return m_strDia.size() == 1 ? QStringLiteral("0") + m_strDia : m_strDia;
+    return dosDigitos(strDia());
 }
 
 QString clsValFecha::strAno_con_Siglo() const

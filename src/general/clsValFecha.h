@@ -89,6 +89,16 @@ private:
     qsizetype Analizar_Ano(qsizetype p, bool separatorAllowed);
     qsizetype Analizar_Mes(qsizetype p);
     qsizetype Analizar_Dia(qsizetype p, bool separatorAllowed);
+    // What a component reader does with a non-digit.
+    enum class Separador {
+        Ninguno,      // a finding
+        Termina,      // one of the list is recorded and ends the component
+        Sigue,        // one of the list is recorded and the component goes on
+        ElEncontrado, // only the one recorded before, which ends the component
+    };
+    qsizetype leerComponente(qsizetype p, int16_t maxDigitos, Separador regla, int16_t codigo,
+                             QString &texto, int16_t &digitos, int16_t &valor,
+                             const QString &title);
     bool isSeparator(QChar c) const;
     void reanalizar();
     QString separatorFor(const runtime::Variant &argument) const;
