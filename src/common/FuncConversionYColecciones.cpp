@@ -103,57 +103,6 @@ void redondearDigitos(QString &enteros, QString &decimales, int32_t kept)
         enteros = QStringLiteral("0");
 }
 
-// Builds an amount; p_mensajeDesbordamiento decides how a value beyond the range is told.
-Currency formar(const QString &p_strSigno, const QString &p_strEnteros,
-                const QString &p_strDecimales, bool *p_booCorrecto, bool p_importeGrande)
-{
-    if (p_booCorrecto)
-        *p_booCorrecto = true;
-    auto fallo = [&](const std::exception &e) {
-        if (p_booCorrecto)
-            *p_booCorrecto = false;
-        if (conversion::esDesbordamiento(e) && p_importeGrande)
-            platform::showInformation(QString(), QStringLiteral("Importe demasiado grande"));
-        else
-            platform::showInformation(kTituloFormar, conversion::descripcion(e));
-        return conversion::esDesbordamiento(e);
-    };
-    const QString signo = runtime::trim(p_strSigno);
-    const QString enteros = runtime::trim(p_strEnteros);
-    const QString decimales = runtime::trim(p_strDecimales);
-    Currency entero;
-    Currency fraccion;
-    if (!enteros.isEmpty()) {
-        try {
-            entero = conversion::leerCurrency(enteros);
-        } catch (const std::exception &e) {
-            // An amount that does not fit is refused whole.
-            if (fallo(e))
-                return Currency();
-        }
-    }
-    if (!decimales.isEmpty()) {
-        try {
-            fraccion = conversion::leerCurrency(decimales);
-            for (qsizetype i = 0; i < decimales.size(); ++i)
-                fraccion = fraccion / int64_t(10);
-        } catch (const std::exception &e) {
-            if (fallo(e))
-                return Currency();
-            fraccion = Currency();
-        }
-    }
-    try {
-        // Built on the side of its sign, so that the most negative amount fits.
-        if (signo == QLatin1String("-"))
-            return (-entero) - fraccion;
-        return entero + fraccion;
-    } catch (const std::exception &e) {
-        fallo(e);
-    }
-    return Currency();
-}
-
 } // namespace
 
 QString strSeparadorDecimal()
@@ -201,10 +150,61 @@ void SepararNumeroEnPartes(const QString &p_strTexto, const QString &p_strSepara
         p_strDecimales = p_strDecimales.left(p_intMaximoDecimales);
 }
 
+Currency detail::formarCurrency(const QString &p_strSigno, const QString &p_strEnteros,
+                                const QString &p_strDecimales, bool *p_booCorrecto,
+                                bool p_booImporteGrande)
+{
+    if (p_booCorrecto)
+        *p_booCorrecto = true;
+    auto fallo = [&](const std::exception &e) {
+        if (p_booCorrecto)
+            *p_booCorrecto = false;
+        if (conversion::esDesbordamiento(e) && p_booImporteGrande)
+            platform::showInformation(QString(), QStringLiteral("Importe demasiado grande"));
+        else
+            platform::showInformation(kTituloFormar, conversion::descripcion(e));
+        return conversion::esDesbordamiento(e);
+    };
+    const QString signo = runtime::trim(p_strSigno);
+    const QString enteros = runtime::trim(p_strEnteros);
+    const QString decimales = runtime::trim(p_strDecimales);
+    Currency entero;
+    Currency fraccion;
+    if (!enteros.isEmpty()) {
+        try {
+            entero = conversion::leerCurrency(enteros);
+        } catch (const std::exception &e) {
+            // An amount that does not fit is refused whole.
+            if (fallo(e))
+                return Currency();
+        }
+    }
+    if (!decimales.isEmpty()) {
+        try {
+            fraccion = conversion::leerCurrency(decimales);
+            for (qsizetype i = 0; i < decimales.size(); ++i)
+                fraccion = fraccion / int64_t(10);
+        } catch (const std::exception &e) {
+            if (fallo(e))
+                return Currency();
+            fraccion = Currency();
+        }
+    }
+    try {
+        // Built on the side of its sign, so that the most negative amount fits.
+        if (signo == QLatin1String("-"))
+            return (-entero) - fraccion;
+        return entero + fraccion;
+    } catch (const std::exception &e) {
+        fallo(e);
+    }
+    return Currency();
+}
+
 Currency curFormarCurrency(const QString &p_strSigno, const QString &p_strEnteros,
                            const QString &p_strDecimales, bool *p_booCorrecto)
 {
-    return formar(p_strSigno, p_strEnteros, p_strDecimales, p_booCorrecto, true);
+    return detail::formarCurrency(p_strSigno, p_strEnteros, p_strDecimales, p_booCorrecto, true);
 }
 
 Currency curRedondear(Currency p_curValor, int32_t p_intDecimales)

@@ -82,6 +82,12 @@ void DescomponerHora(const QString &p_strTexto, int32_t &p_lngHoras, int32_t &p_
 QString strNormalizarHora(const QString &p_strTexto);
 
 namespace detail {
+// An amount from its parts; a value beyond the range gives 0. The overflow is told as
+// "Importe demasiado grande" with p_booImporteGrande, else by its own description under
+// "Formar Currency", as every other failure is.
+runtime::Currency formarCurrency(const QString &p_strSigno, const QString &p_strEnteros,
+                                 const QString &p_strDecimales, bool *p_booCorrecto,
+                                 bool p_booImporteGrande);
 // The builds of this module differ in how they build an amount from its parts.
 using FormarCurrency = runtime::Currency (*)(const QString &, const QString &, const QString &,
                                              bool *);
