@@ -26,6 +26,20 @@ inline bool allDigits(const QString &s)
     return true;
 }
 
+// Zero-filling of a short number as typed (1 to `digitos` characters): digits only get
+// zeros in front up to `digitos`, digits and a final letter up to `digitos` + 1, and a
+// text that begins with a letter gets them after it, up to nine characters in all.
+inline QString rellenarConCeros(const QString &t, qsizetype digitos)
+{
+    const qsizetype n = t.size();
+    if (n < 1 || n > digitos)
+        return t;
+    if (!isDigit(t.front()))
+        return t.left(1) + QString(9 - n, QLatin1Char('0')) + t.mid(1);
+    const qsizetype ancho = isDigit(t.back()) ? digitos : digitos + 1;
+    return QString(ancho - n, QLatin1Char('0')) + t;
+}
+
 // A 16-bit counter, raising 6 as the original did past its range.
 inline void increment(int16_t &counter)
 {

@@ -45,17 +45,8 @@ void clsValNIF::Asignar_Valor(const QString &p_strValor, int p_intModo)
 {
     try {
         QString t = runtime::uCase(runtime::trim(p_strValor));
-        const qsizetype n = t.size();
-        if (!m_booDesconocido && m_booAutoFormato && n >= 1 && n <= 8) {
-            const bool firstDigit = isDigit(t.front());
-            const bool lastDigit = isDigit(t.back());
-            if (firstDigit && lastDigit)
-                t = QString(8 - n, QLatin1Char('0')) + t;
-            else if (firstDigit)
-                t = QString(9 - n, QLatin1Char('0')) + t;
-            else
-                t = t.left(1) + QString(9 - n, QLatin1Char('0')) + t.mid(1);
-        }
+        if (!m_booDesconocido && m_booAutoFormato)
+            t = rellenarConCeros(t, 8);
         m_estado.strValor(t);
         if (m_estado.booValor_Iniciado() && m_estado.booValor_Cambiado()) {
             Iniciar_Propiedades();
