@@ -2,7 +2,7 @@
 
 // Pieces shared by the value-form modules; not for use elsewhere.
 
-#include "platform/MessageService.h"
+#include "runtime/Avisos.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
 #include "runtime/Variant.h"
@@ -12,13 +12,6 @@
 
 namespace common::conversion {
 
-inline QString descripcion(const std::exception &e)
-{
-    if (auto *r = dynamic_cast<const runtime::Error *>(&e))
-        return r->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 // Runs one step; a failure is shown under the title and the caller goes on.
 template <typename F> bool paso(const QString &titulo, F &&f)
 {
@@ -26,7 +19,7 @@ template <typename F> bool paso(const QString &titulo, F &&f)
         f();
         return true;
     } catch (const std::exception &e) {
-        platform::showInformation(titulo, descripcion(e));
+        runtime::Avisos::mostrar(titulo, e);
     }
     return false;
 }
