@@ -41,6 +41,16 @@ void clsValNIF::marcar(const QString &list, QChar c)
         m_strMarca[at] = QLatin1Char('X');
 }
 
+// Codes 1 and 2 for a text longer or shorter than nine characters.
+bool clsValNIF::nueveCaracteres(const QString &v)
+{
+    if (v.size() != 9) {
+        m_estado.intError(v.size() > 9 ? 1 : 2);
+        return false;
+    }
+    return true;
+}
+
 void clsValNIF::Asignar_Valor(const QString &p_strValor, int p_intModo)
 {
     try {
@@ -89,14 +99,8 @@ bool clsValNIF::AnalizarComoNif()
 {
     try {
         const QString v = m_estado.strValor();
-        if (v.size() > 9) {
-            m_estado.intError(1);
+        if (!nueveCaracteres(v))
             return false;
-        }
-        if (v.size() < 9) {
-            m_estado.intError(2);
-            return false;
-        }
         QChar c = v.at(0);
         if (isDigit(c))
             c = QLatin1Char('0');
@@ -127,14 +131,8 @@ bool clsValNIF::AnalizarComoCif()
 {
     try {
         const QString v = m_estado.strValor();
-        if (v.size() > 9) {
-            m_estado.intError(1);
+        if (!nueveCaracteres(v))
             return false;
-        }
-        if (v.size() < 9) {
-            m_estado.intError(2);
-            return false;
-        }
         const QChar first = v.at(0);
         if (isDigit(first)) {
             m_estado.intError(3);
@@ -211,16 +209,20 @@ void clsValNIF::booDesconocido(bool p_booDesconocido)
     }
 }
 
+bool clsValNIF::marcado(const QString &list, QChar letter) const
+{
+    const qsizetype at = list.indexOf(letter);
+    return at >= 0 && at < m_strMarca.size() && m_strMarca.at(at) == QLatin1Char('X');
+}
+
 bool clsValNIF::tipoPF(QChar letter) const
 {
-    const qsizetype at = kListaPF.indexOf(letter);
-    return booPF() && at >= 0 && at < m_strMarca.size() && m_strMarca.at(at) == QLatin1Char('X');
+    return booPF() && marcado(kListaPF, letter);
 }
 
 bool clsValNIF::tipoPJ(QChar letter) const
 {
-    const qsizetype at = kListaPJ.indexOf(letter);
-    return booPJ() && at >= 0 && at < m_strMarca.size() && m_strMarca.at(at) == QLatin1Char('X');
+    return booPJ() && marcado(kListaPJ, letter);
 }
 
 bool clsValNIF::booPFNormal() const

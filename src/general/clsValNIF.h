@@ -75,6 +75,8 @@ private:
     bool AnalizarComoCif();
     void Iniciar_Propiedades();
     void MostrarError(const QString &title);
+    bool nueveCaracteres(const QString &v);
+    bool marcado(const QString &list, QChar letter) const;
     bool tipoPF(QChar letter) const;
     bool tipoPJ(QChar letter) const;
     void marcar(const QString &list, QChar c);
