@@ -151,29 +151,9 @@ bool clsValNumero::Analizar()
     }
 }
 
-QString clsValNumero::enteroConMiles(const QString &separator) const
-{
-    QString result;
-    int counter = 0;
-    for (qsizetype i = m_strValor_Entero.size() - 1; i >= 0; --i) {
-        if (counter >= 3) {
-            result.prepend(separator);
-            counter = 1;
-        } else {
-            ++counter;
-        }
-        result.prepend(m_strValor_Entero.at(i));
-    }
-    if (!separator.isEmpty() && result.startsWith(separator))
-        result.remove(0, separator.size());
-    return result;
-}
-
 QString clsValNumero::strEntero_con_miles()
 {
-    if (!booFmt_Correcto())
-        return QString();
-    return enteroConMiles(QStringLiteral("."));
+    return strEntero_con_miles(runtime::Variant(QStringLiteral(".")));
 }
 
 QString clsValNumero::strEntero_con_miles(const runtime::Variant &p_strSeparador_de_miles)
@@ -181,7 +161,21 @@ QString clsValNumero::strEntero_con_miles(const runtime::Variant &p_strSeparador
     try {
         if (!booFmt_Correcto())
             return QString();
-        return enteroConMiles(p_strSeparador_de_miles.toString().left(1));
+        const QString separator = p_strSeparador_de_miles.toString().left(1);
+        QString result;
+        int counter = 0;
+        for (qsizetype i = m_strValor_Entero.size() - 1; i >= 0; --i) {
+            if (counter >= 3) {
+                result.prepend(separator);
+                counter = 1;
+            } else {
+                ++counter;
+            }
+            result.prepend(m_strValor_Entero.at(i));
+        }
+        if (!separator.isEmpty() && result.startsWith(separator))
+            result.remove(0, separator.size());
+        return result;
     } catch (...) {
         MostrarError(QStringLiteral("[ValNumero]strEntero_con_miles"));
         return QString();

@@ -53,7 +53,6 @@ private:
     bool Analizar();
     void Iniciar_Propiedades();
     void MostrarError(const QString &title);
-    QString enteroConMiles(const QString &separator) const;
 
     clsValidacion m_estado;
     QString m_strSeparadores_Decimales_Validos;
