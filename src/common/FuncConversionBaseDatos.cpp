@@ -4,9 +4,6 @@
 #include "platform/MessageService.h"
 #include "runtime/Strings.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace common::FuncConversionBaseDatos {
 
 using runtime::Currency;
@@ -16,8 +13,6 @@ namespace {
 const QString kTituloMEM_BAS = QStringLiteral("MEM->BAS");
 const QString kTituloBoolean = QStringLiteral("(boolean) BAS -> MEM");
 const QString kTituloCurrency = QStringLiteral("(currency) BAS -> MEM");
-const QString kTituloString = QStringLiteral("MEM->PAN (string)");
-const QString kTituloLong = QStringLiteral("LNG->PAN (long)");
 } // namespace
 
 QString strMEM_BAS(const Variant &p_varValor, int32_t p_lngLongitud, bool *p_booCorrecto)
@@ -101,34 +96,20 @@ Currency curCurrencyBAS_MEM(const QString &p_strTexto, int32_t p_lngDecimales, b
     return resultado;
 }
 
+// The short forms are the full ones with the zero fill on the left only.
 QString strStringMEM_PAN(const QString &p_strTexto, int32_t p_lngLongitud,
                          const QString &p_strFormato)
 {
-    return FuncConversionYColecciones::detail::strTextoNormalizado(p_strTexto, p_lngLongitud,
-                                                                   p_strFormato, kTituloString);
+    return FuncConversionYColecciones::strStringMEM_PAN(p_strTexto, p_lngLongitud, p_strFormato,
+                                                        false, false, false);
 }
 
 QString strLongMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMostrarCero,
                        bool p_booSeparadoresMiles, bool p_booRellenarCeros)
 {
-    const int32_t longitud = std::max<int32_t>(p_lngLongitud, 0);
-    if (p_lngValor == 0 && !p_booMostrarCero)
-        return QString();
-    QString texto = QString::number(p_lngValor);
-    if (p_booRellenarCeros && longitud > 0) {
-        conversion::paso(kTituloLong, [&] {
-            if (p_lngValor == std::numeric_limits<int32_t>::min())
-                runtime::raise(runtime::err::Overflow);
-            texto = QString::number(std::abs(p_lngValor));
-        });
-        if (texto.size() > longitud)
-            texto = texto.left(longitud);
-        else if (texto.size() < longitud)
-            texto.prepend(QString(longitud - texto.size(), QLatin1Char('0')));
-    }
-    if (p_booSeparadoresMiles)
-        texto = strPonerSeparadoresMiles(texto);
-    return texto;
+    return FuncConversionYColecciones::strLongMEM_PAN(p_lngValor, p_lngLongitud, p_booMostrarCero,
+                                                      p_booSeparadoresMiles, p_booRellenarCeros,
+                                                      false, true);
 }
 
 } // namespace common::FuncConversionBaseDatos

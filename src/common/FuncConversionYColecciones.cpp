@@ -315,14 +315,18 @@ QString strCurrencyMEM_PAN(Currency p_curValor, bool p_booSeparadoresMiles, int3
     return resultado;
 }
 
-QString strStringMEM_PAN(const QString &p_strTexto, int32_t p_lngLongitud,
+namespace {
+
+// A text trimmed; with a length, dates and times normalised, others cut to it, and a short
+// code of digits zero-filled. A failed step is shown under the title.
+QString textoNormalizado(const QString &p_strTexto, int32_t p_lngLongitud,
                          const QString &p_strFormatoGenerico, bool p_booCodigo, bool p_booCerosDER,
-                         bool p_booCerosIZQ)
+                         bool p_booCerosIZQ, const QString &p_strTitulo)
 {
     QString texto = runtime::trim(p_strTexto);
     if (p_lngLongitud <= 0)
         return texto;
-    conversion::paso(kTituloStringPAN, [&] {
+    conversion::paso(p_strTitulo, [&] {
         const QString formato = runtime::uCase(runtime::trim(p_strFormatoGenerico));
         if (formato == QLatin1String("FECHA")) {
             texto = strNormalizarFecha(texto);
@@ -340,6 +344,16 @@ QString strStringMEM_PAN(const QString &p_strTexto, int32_t p_lngLongitud,
         }
     });
     return texto;
+}
+
+} // namespace
+
+QString strStringMEM_PAN(const QString &p_strTexto, int32_t p_lngLongitud,
+                         const QString &p_strFormatoGenerico, bool p_booCodigo, bool p_booCerosDER,
+                         bool p_booCerosIZQ)
+{
+    return textoNormalizado(p_strTexto, p_lngLongitud, p_strFormatoGenerico, p_booCodigo,
+                            p_booCerosDER, p_booCerosIZQ, kTituloStringPAN);
 }
 
 QString strBooleanMEM_PAN(bool p_booValor)
@@ -458,29 +472,11 @@ int32_t lngLongPAN_MEM(const QString &p_strTexto)
     return resultado;
 }
 
-QString detail::strTextoNormalizado(const QString &p_strTexto, int32_t p_lngLongitud,
-                                    const QString &p_strFormato, const QString &p_strTitulo)
-{
-    QString texto = runtime::trim(p_strTexto);
-    if (p_lngLongitud <= 0)
-        return texto;
-    conversion::paso(p_strTitulo, [&] {
-        const QString formato = runtime::uCase(runtime::trim(p_strFormato));
-        if (formato == QLatin1String("FECHA"))
-            texto = strNormalizarFecha(texto);
-        else if (formato == QLatin1String("HORA"))
-            texto = strNormalizarHora(texto);
-        else if (texto.size() > p_lngLongitud)
-            texto = runtime::trim(texto.left(p_lngLongitud));
-    });
-    return texto;
-}
-
 QString strStringPAN_MEM(const QString &p_strTexto, int32_t p_lngLongitud,
                          const QString &p_strFormatoGenerico)
 {
-    return detail::strTextoNormalizado(p_strTexto, p_lngLongitud, p_strFormatoGenerico,
-                                       kTituloStringMEM);
+    return textoNormalizado(p_strTexto, p_lngLongitud, p_strFormatoGenerico, false, false, false,
+                            kTituloStringMEM);
 }
 
 bool booBooleanPAN_MEM(const QString &p_strTexto)

@@ -93,10 +93,6 @@ using FormarCurrency = runtime::Currency (*)(const QString &, const QString &, c
                                              bool *);
 runtime::Currency curCurrencyPAN_MEM(const QString &p_strTexto, int32_t p_intDecimales,
                                      FormarCurrency p_formar, bool *p_booCorrecto);
-// A text trimmed, dates and times normalised, others cut to the length; a failed step is
-// shown under the given title.
-QString strTextoNormalizado(const QString &p_strTexto, int32_t p_lngLongitud,
-                            const QString &p_strFormato, const QString &p_strTitulo);
 } // namespace detail
 
 } // namespace common::FuncConversionYColecciones
