@@ -72,15 +72,12 @@ i128 roundDecimalText(double value, int decimals, bool halfEven)
         if (result > i128(INT64_MAX) * 100)
             raise(err::Overflow);
     }
-    // The dropped part decides.
-    int first = keep < 0 ? -1 : (keep < int(digits.size()) ? digits[keep] - '0' : 0);
+    // The dropped part decides; nothing kept means far below half a unit.
+    const int first = keep < 0 ? 0 : (keep < int(digits.size()) ? digits[keep] - '0' : 0);
     bool restNonZero = false;
     for (int i = std::max(keep + 1, 0); i < int(digits.size()); ++i)
         if (digits[i] != '0')
             restNonZero = true;
-    if (keep < 0) {
-        first = 0; // far below half a unit
-    }
     bool up;
     if (first > 5 || (first == 5 && restNonZero))
         up = true;
@@ -208,9 +205,7 @@ Currency Currency::roundedHalfAway(int decimals) const
     bool negative = raw < 0;
     if (negative)
         raw = -raw;
-    i128 q = (raw + unit / 2) / unit * unit;
-    if (unit == 1)
-        q = raw;
+    const i128 q = (raw + unit / 2) / unit * unit;
     return checked(negative ? -q : q);
 }
 

@@ -57,7 +57,7 @@ int inStr(const QString &s, const QString &find, int start)
     if (start < 1)
         raise(err::InvalidCall);
     if (start > s.size())
-        return find.isEmpty() && start == s.size() + 1 ? 0 : 0;
+        return 0;
     if (find.isEmpty())
         return start;
     qsizetype p = s.indexOf(find, start - 1);
