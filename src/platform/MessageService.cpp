@@ -48,13 +48,17 @@ QMutex &serviceMutex()
     return mutex;
 }
 
+// What answers while no program has bound its dialogs.
+std::shared_ptr<MessageService> echoingRecorder()
+{
+    auto recorder = std::make_shared<MessageRecorder>();
+    recorder->echo = true;
+    return recorder;
+}
+
 std::shared_ptr<MessageService> &currentService()
 {
-    static std::shared_ptr<MessageService> service = [] {
-        auto recorder = std::make_shared<MessageRecorder>();
-        recorder->echo = true;
-        return recorder;
-    }();
+    static std::shared_ptr<MessageService> service = echoingRecorder();
     return service;
 }
 
@@ -106,11 +110,8 @@ MessageService &messages()
 
 void setMessageService(std::shared_ptr<MessageService> service)
 {
-    if (!service) {
-        auto recorder = std::make_shared<MessageRecorder>();
-        recorder->echo = true;
-        service = recorder;
-    }
+    if (!service)
+        service = echoingRecorder();
     QMutexLocker lock(&serviceMutex());
     currentService() = std::move(service);
 }

@@ -29,7 +29,6 @@ struct Line
 
 struct Document
 {
-    bool exists = false;
     std::vector<Line> lines;
 };
 
@@ -99,7 +98,6 @@ Line makeLine(const QString &text, const QString &end)
 Document parse(const QString &text)
 {
     Document doc;
-    doc.exists = true;
     qsizetype start = 0;
     while (start < text.size()) {
         const qsizetype newline = text.indexOf(QLatin1Char('\n'), start);
