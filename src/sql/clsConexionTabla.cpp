@@ -94,8 +94,7 @@ QString clsConexionTabla::strConcatenar(const QString &p_strLista, const QString
 
 bool clsConexionTabla::booTerminos(runtime::Collection &p_Datos,
                                    objects::clsgestorObjetos &p_GestorObjetos, QString &p_strClave,
-                                   QString &p_strResto, bool p_booClaveObligatoria,
-                                   const QString &p_strTitulo) const
+                                   QString &p_strResto, const QString &p_strTitulo) const
 {
     bool correcto = true;
     for (int i = 1; i <= m_colCampos.count(); ++i) {
@@ -106,7 +105,7 @@ bool clsConexionTabla::booTerminos(runtime::Collection &p_Datos,
         const QString termino = c.strNombreSQL() + QLatin1Char('=') + literal;
         if (c.booClave()) {
             // "=NULL" matches no row: a change or removal without its key is refused.
-            if (p_booClaveObligatoria && literal == QLatin1String("NULL")) {
+            if (literal == QLatin1String("NULL")) {
                 platform::showInformation(p_strTitulo,
                                           QStringLiteral("El campo clave ") + c.strNombreSQL() +
                                               QStringLiteral(" de la tabla ") + strNombreSQL() +
@@ -155,7 +154,7 @@ bool clsConexionTabla::booGenerarUPDATE(runtime::Collection &p_Datos,
     try {
         QString condicion;
         QString asignaciones;
-        if (!booTerminos(p_Datos, p_GestorObjetos, condicion, asignaciones, true, titulo))
+        if (!booTerminos(p_Datos, p_GestorObjetos, condicion, asignaciones, titulo))
             return false;
         p_strSQL = QStringLiteral("UPDATE ") + strNombreSQL() + QStringLiteral(" SET ") +
                    asignaciones + QStringLiteral(" WHERE ") + condicion;
@@ -202,7 +201,7 @@ bool clsConexionTabla::booGenerarDELETE(runtime::Collection &p_Datos,
     try {
         QString condicion;
         QString resto;
-        if (!booTerminos(p_Datos, p_GestorObjetos, condicion, resto, true, titulo))
+        if (!booTerminos(p_Datos, p_GestorObjetos, condicion, resto, titulo))
             return false;
         p_strSQL =
             QStringLiteral("DELETE FROM ") + strNombreSQL() + QStringLiteral(" WHERE ") + condicion;
