@@ -28,11 +28,6 @@ QString iniPath(const QString &file)
     return platform::path::join(platform::windowsFolder(), native);
 }
 
-QString filled(qsizetype count, QChar c)
-{
-    return QString(count, c);
-}
-
 // Number alignment; `right` keeps the last characters and fills in front.
 QString alignNumber(const QString &number, int16_t length, const QString &fill, bool right)
 {
@@ -49,7 +44,7 @@ QString alignNumber(const QString &number, int16_t length, const QString &fill, 
     if (rest.size() < width) {
         if (fill.isEmpty())
             return number;
-        const QString pad = filled(width - rest.size(), fill.at(0));
+        const QString pad(width - rest.size(), fill.at(0));
         rest = right ? pad + rest : rest + pad;
     } else {
         rest = right ? rest.right(width) : rest.left(width);
@@ -71,12 +66,12 @@ QString alignText(const QString &text, int16_t length, const QString &fill, Alig
     const QChar c = fill.at(0);
     switch (align) {
     case Align::Left:
-        return text + filled(missing, c);
+        return text + QString(missing, c);
     case Align::Right:
-        return filled(missing, c) + text;
+        return QString(missing, c) + text;
     case Align::Centre: {
         const qsizetype behind = qsizetype(runtime::roundHalfEven(double(missing) / 2.0));
-        return filled(missing - behind, c) + text + filled(behind, c);
+        return QString(missing - behind, c) + text + QString(behind, c);
     }
     }
     return text;
