@@ -1,7 +1,6 @@
 #include "sql/FuncSQL.h"
 
 #include "platform/db/SqlText.h"
-#include "runtime/Avisos.h"
 #include "runtime/Strings.h"
 
 namespace sql::FuncSQL {
@@ -16,7 +15,10 @@ QString strNombreSQL(const QString &p_strNombre)
     return QLatin1Char('[') + runtime::uCase(runtime::trim(p_strNombre)) + QLatin1Char(']');
 }
 
-QString strLiteralTexto(const QString &p_strTexto) { return platform::db::quoteText(p_strTexto); }
+QString strLiteralTexto(const QString &p_strTexto)
+{
+    return platform::db::quoteText(p_strTexto);
+}
 
 bool booNumeroSimple(const QString &p_strTexto)
 {
@@ -39,11 +41,6 @@ bool booNumeroSimple(const QString &p_strTexto)
             return false;
     }
     return i == n;
-}
-
-void MostrarError(const QString &p_strTitulo, const std::exception &p_Error)
-{
-    runtime::Avisos::mostrar(p_strTitulo, p_Error);
 }
 
 } // namespace sql::FuncSQL

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <exception>
 
 namespace sql::FuncSQL {
 
@@ -18,9 +17,5 @@ QString strLiteralTexto(const QString &p_strTexto);
 
 // True for an optional "-", digits, and optionally "." and digits.
 bool booNumeroSimple(const QString &p_strTexto);
-
-// Shows a trapped failure in an information box: the description of a run-time error,
-// the text of any other exception.
-void MostrarError(const QString &p_strTitulo, const std::exception &p_Error);
 
 } // namespace sql::FuncSQL
