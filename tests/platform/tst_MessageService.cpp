@@ -115,6 +115,14 @@ private Q_SLOTS:
         QCOMPARE(msgBox("x", Buttons::AbortRetryIgnore), Answer::Ignore);
         QCOMPARE(fixed->calls, 1);
         QVERIFY(restore->messages().empty());
+
+        // Unbinding gives the echoing recorder back, never no service at all.
+        setMessageService(nullptr);
+        auto *fallback = dynamic_cast<MessageRecorder *>(&messages());
+        QVERIFY(fallback);
+        QVERIFY(fallback->echo);
+        QCOMPARE(msgBox("y", Buttons::OkCancel), Answer::Ok);
+        QCOMPARE(fixed->calls, 1);
     }
 };
 
