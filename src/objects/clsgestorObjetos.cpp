@@ -1,9 +1,9 @@
 #include "objects/clsgestorObjetos.h"
 
-#include "runtime/Avisos.h"
 #include "platform/CodePages.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
+#include "runtime/Avisos.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -70,12 +70,22 @@ Variant convertirA(const Variant &valor, VarType tipo)
     }
 }
 
-QString textoDiscrepancia(const QString &inicio, const QString &propiedad, const QString &objeto,
-                          const QString &tipo)
+// Whether the value is of the property's memory type (any value for a type of none of the
+// four); a mismatch is shown under the title. Raises when the property is not defined.
+bool tipoAdmitido(const clsDefinicionObjeto &definicion, const QString &objeto,
+                  const QString &propiedad, const Variant &valor, const QString &inicio,
+                  const QString &titulo)
 {
-    return inicio + propiedad + QStringLiteral("' ") + QStringLiteral("del objeto '") + objeto +
-           QStringLiteral("' ") + QStringLiteral("una variable que no es del tipo '") + tipo +
-           QStringLiteral("'");
+    const QString tipo = mayusculas(definicion.strCelda(propiedad, clsDefinicionObjeto::colTIPO));
+    const VarType esperado = tipoVariable(tipo);
+    if (esperado == VarType::Empty || valor.type() == esperado)
+        return true;
+    runtime::Avisos::mostrar(titulo, inicio + propiedad + QStringLiteral("' ") +
+                                         QStringLiteral("del objeto '") + objeto +
+                                         QStringLiteral("' ") +
+                                         QStringLiteral("una variable que no es del tipo '") +
+                                         tipo + QStringLiteral("'"));
+    return false;
 }
 
 } // namespace
@@ -124,9 +134,10 @@ bool clsgestorObjetos::booAgregarIndicePartida(int32_t p_lngPartida, const QStri
     try {
         const QString key = clave(p_lngPartida);
         if (IndicePartidas->contains(key)) {
-            runtime::Avisos::mostrar(QStringLiteral("Agregar Indice"),
-                            QStringLiteral("Hay dos propiedades con el mismo número de partida '") +
-                                QString::number(p_lngPartida) + QStringLiteral("'"));
+            runtime::Avisos::mostrar(
+                QStringLiteral("Agregar Indice"),
+                QStringLiteral("Hay dos propiedades con el mismo número de partida '") +
+                    QString::number(p_lngPartida) + QStringLiteral("'"));
             return false;
         }
         const CollectionPtr entrada = runtime::newCollection();
@@ -218,15 +229,9 @@ bool clsgestorObjetos::RecuperarValor(const QString &p_strObjeto, const QString 
 {
     const QString titulo = QStringLiteral("Recuperar Valor");
     try {
-        const QString tipo = mayusculas(
-            definicion(p_strObjeto)->strCelda(p_strPropiedad, clsDefinicionObjeto::colTIPO));
-        const VarType esperado = tipoVariable(tipo);
-        if (esperado != VarType::Empty && p_valor.type() != esperado) {
-            runtime::Avisos::mostrar(titulo,
-                            textoDiscrepancia(QStringLiteral("Intenta recuperar la propiedad '"),
-                                              p_strPropiedad, p_strObjeto, tipo));
+        if (!tipoAdmitido(*definicion(p_strObjeto), p_strObjeto, p_strPropiedad, p_valor,
+                          QStringLiteral("Intenta recuperar la propiedad '"), titulo))
             return false;
-        }
         p_valor = convertirA(p_Objeto.item(p_strPropiedad), p_valor.type());
         return true;
     } catch (const std::exception &e) {
@@ -284,15 +289,9 @@ bool clsgestorObjetos::AsignarValor(const QString &p_strObjeto, const QString &p
 {
     const QString titulo = QStringLiteral("Asignar Valor");
     try {
-        const QString tipo = mayusculas(
-            definicion(p_strObjeto)->strCelda(p_strPropiedad, clsDefinicionObjeto::colTIPO));
-        const VarType esperado = tipoVariable(tipo);
-        if (esperado != VarType::Empty && p_valor.type() != esperado) {
-            runtime::Avisos::mostrar(titulo,
-                            textoDiscrepancia(QStringLiteral("Intenta asignar a la propiedad '"),
-                                              p_strPropiedad, p_strObjeto, tipo));
+        if (!tipoAdmitido(*definicion(p_strObjeto), p_strObjeto, p_strPropiedad, p_valor,
+                          QStringLiteral("Intenta asignar a la propiedad '"), titulo))
             return false;
-        }
         // The entry keeps its key as created and moves to the end.
         const int posicion = p_Objeto.indexOf(p_strPropiedad);
         const QString key = posicion > 0 ? p_Objeto.keyAt(posicion) : p_strPropiedad;
@@ -328,10 +327,10 @@ bool clsgestorObjetos::booVacio(const QString &p_strObjeto, const QString &p_str
             return runtime::trim(valor.toString()).isEmpty();
         }
         runtime::Avisos::mostrar(QStringLiteral("Gestor de Objetos"),
-                        QStringLiteral("La propiedad '") + p_strPropiedad +
-                            QStringLiteral("' del objeto '") + p_strObjeto +
-                            QStringLiteral("' tiene un tipo desconocido '") + tipo +
-                            QStringLiteral("'"));
+                                 QStringLiteral("La propiedad '") + p_strPropiedad +
+                                     QStringLiteral("' del objeto '") + p_strObjeto +
+                                     QStringLiteral("' tiene un tipo desconocido '") + tipo +
+                                     QStringLiteral("'"));
     } catch (const std::exception &e) {
         runtime::Avisos::mostrar(QStringLiteral("Comprobar campo vacío"), e);
     }
@@ -442,13 +441,14 @@ bool clsgestorObjetos::booCopiarObjeto(const QString &p_strObjeto, const Collect
     while (!fallo && lista.count() > 0) {
         try {
             const QString propiedad = lista.item(1).toString();
-            const QString tipo = mayusculas(strTipoMemoria(p_strObjeto, propiedad));
+            const QString tipo = strTipoMemoria(p_strObjeto, propiedad);
             lista.remove(1);
             if (tipoVariable(tipo) == VarType::Empty) {
-                runtime::Avisos::mostrar(titulo, QStringLiteral("La propiedad '") + propiedad +
-                                            QStringLiteral("' del objeto '") + p_strObjeto +
-                                            QStringLiteral("' tiene un tipo no tratable '") + tipo +
-                                            QStringLiteral("'."));
+                runtime::Avisos::mostrar(titulo,
+                                         QStringLiteral("La propiedad '") + propiedad +
+                                             QStringLiteral("' del objeto '") + p_strObjeto +
+                                             QStringLiteral("' tiene un tipo no tratable '") +
+                                             tipo + QStringLiteral("'."));
                 continue;
             }
             // A property the origin lacks keeps the default the destination was created with.
@@ -470,12 +470,13 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString &p_strObjeto,
     const QString titulo = QStringLiteral("Agregar Objeto");
     try {
         if (!p_colObjetosOrigen.contains(p_strObjeto)) {
-            runtime::Avisos::mostrar(titulo, QStringLiteral("No se encuentra el objeto '") + p_strObjeto +
-                                        QStringLiteral("' en la colección origen de objetos.") +
-                                        QStringLiteral("\r\n") +
-                                        QStringLiteral("Compruebe que lo ha insertado con la clave "
-                                                       "correspondiente: '") +
-                                        p_strObjeto + QStringLiteral("'"));
+            runtime::Avisos::mostrar(
+                titulo, QStringLiteral("No se encuentra el objeto '") + p_strObjeto +
+                            QStringLiteral("' en la colección origen de objetos.") +
+                            QStringLiteral("\r\n") +
+                            QStringLiteral("Compruebe que lo ha insertado con la clave "
+                                           "correspondiente: '") +
+                            p_strObjeto + QStringLiteral("'"));
             return false;
         }
         const CollectionPtr origen = p_colObjetosOrigen.item(p_strObjeto).toCollection();
@@ -483,11 +484,11 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString &p_strObjeto,
         if (!booCopiarObjeto(p_strObjeto, *origen, *copia))
             return false;
         if (p_colObjetosDestino.contains(p_strObjeto)) {
-            runtime::Avisos::mostrar(titulo, QStringLiteral("No se puedo agregar el objeto '") +
-                                        p_strObjeto +
-                                        QStringLiteral("' a la colección destino de objetos.") +
-                                        QStringLiteral("\r\n") +
-                                        QStringLiteral("Compruebe que no le ha agregado antes."));
+            runtime::Avisos::mostrar(
+                titulo, QStringLiteral("No se puedo agregar el objeto '") + p_strObjeto +
+                            QStringLiteral("' a la colección destino de objetos.") +
+                            QStringLiteral("\r\n") +
+                            QStringLiteral("Compruebe que no le ha agregado antes."));
             return false;
         }
         p_colObjetosDestino.add(copia, p_strObjeto);
@@ -506,7 +507,7 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString &p_strObjeto,
         try {                                                                                      \
             return definicion(p_strObjeto)->Nombre(p_strPropiedad);                                \
         } catch (const std::exception &e) {                                                        \
-            runtime::Avisos::mostrar(QStringLiteral(Titulo), e);                                            \
+            runtime::Avisos::mostrar(QStringLiteral(Titulo), e);                                   \
         }                                                                                          \
         return Tipo();                                                                             \
     }
