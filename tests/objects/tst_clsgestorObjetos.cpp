@@ -662,7 +662,11 @@ private Q_SLOTS:
     {
         Collection instancia = nuevo("DEC110");
         gestor.AsignarValor("DEC110", "PARTIDA01", Variant(cur("12.34")), instancia);
+        gestor.AsignarValor("DEC110", "EJERCICIO", Variant(2004), instancia);
         platform::ScopedMessageRecorder boxes;
+        int32_t ejercicio = 0;
+        QVERIFY(gestor.RecuperarValor("DEC110", "EJERCICIO", ejercicio, instancia));
+        QCOMPARE(ejercicio, 2004);
         Currency c;
         QVERIFY(gestor.RecuperarValor("DEC110", "PARTIDA01", c, instancia));
         QCOMPARE(c, cur("12.34"));
