@@ -1,0 +1,43 @@
+#include "TestRegistry.h"
+#include "platform/MessageService.h"
+#include "runtime/Avisos.h"
+#include "runtime/Error.h"
+
+#include <QTest>
+#include <stdexcept>
+
+using platform::Icon;
+
+class tst_Avisos : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A run-time error shows its Spanish description alone; any other failure its text.
+    void failureBox()
+    {
+        platform::ScopedMessageRecorder boxes;
+        runtime::Avisos::mostrar(QStringLiteral("Generar SQL"), runtime::Error(13));
+        runtime::Avisos::mostrar(QStringLiteral("Cargar"), std::runtime_error("sin memoria"));
+        runtime::Avisos::mostrar(QStringLiteral("Aviso"), QStringLiteral("texto"));
+        QCOMPARE(boxes->titles(), (QStringList{"Generar SQL", "Cargar", "Aviso"}));
+        QCOMPARE(boxes->texts(), (QStringList{"No coinciden los tipos", "sin memoria", "texto"}));
+        for (const auto &box : boxes->messages()) {
+            QCOMPARE(box.icon, Icon::Information);
+            QCOMPARE(box.buttons, platform::Buttons::Ok);
+        }
+    }
+
+    void plainBox()
+    {
+        platform::ScopedMessageRecorder boxes;
+        runtime::Avisos::mostrarSinTitulo(QStringLiteral("hecho"));
+        QCOMPARE(boxes->messages().size(), size_t(1));
+        QCOMPARE(boxes->messages()[0].icon, Icon::None);
+        QCOMPARE(boxes->messages()[0].title, QString());
+        QCOMPARE(boxes->messages()[0].text, QStringLiteral("hecho"));
+    }
+};
+
+QZ_REGISTER_TEST(tst_Avisos)
+#include "tst_Avisos.moc"
