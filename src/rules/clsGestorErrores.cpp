@@ -50,12 +50,16 @@ bool clsGestorErrores::booDetallarErrores()
     m_lineas.clear();
     CollectionPtr cabecera;
     paso(titulo, fallo, [&] { cabecera = m_colErrores.item(1).toCollection(); });
+    // Without a title block each of its lines fails on its own.
+    auto textoCabecera = [&](int p_intPosicion) {
+        if (!cabecera)
+            runtime::raise(runtime::err::ObjectNotSet);
+        return cabecera->item(p_intPosicion).toString();
+    };
     booEscribirLinea(kGuiones);
-    paso(titulo, fallo,
-         [&] { booEscribirLinea(QStringLiteral(" * ") + cabecera->item(1).toString()); });
+    paso(titulo, fallo, [&] { booEscribirLinea(QStringLiteral(" * ") + textoCabecera(1)); });
     paso(titulo, fallo, [&] {
-        booEscribirLinea(QStringLiteral("   ") + cabecera->item(2).toString() +
-                         QStringLiteral(" * "));
+        booEscribirLinea(QStringLiteral("   ") + textoCabecera(2) + QStringLiteral(" * "));
     });
     for (int i = 2; i <= m_colErrores.count(); ++i)
         paso(titulo, fallo, [&] { booEscribirBloque(*m_colErrores.item(i).toCollection()); });

@@ -131,6 +131,21 @@ private Q_SLOTS:
                                          "   104 GRAVE   \r\n"));
     }
 
+    // A result without a title block is reported, not followed into a crash.
+    void withoutTitleBlock()
+    {
+        platform::ScopedMessageRecorder boxes;
+        QTemporaryDir carpeta;
+        const QString fichero = carpeta.filePath("Errores.txt");
+        clsGestorErrores g;
+        QVERIFY(g.booInicializar(Collection(), mensajes(), fichero));
+        QVERIFY(!g.booDetallarErrores());
+        QCOMPARE(boxes->titles(), QStringList(3, "Detallar Errores"));
+        QFile f(fichero);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("-----------------------------------------\r\n"));
+    }
+
     // A report that cannot be written is reported and leaves the file as it was.
     void unwritableFileIsLeftAlone()
     {
