@@ -4,8 +4,9 @@
 #include "general/clsValNIF.h"
 #include "platform/Folders.h"
 #include "records/KOV_STR.h"
-#include "runtime/Avisos.h"
+#include "rules/Paso.h"
 #include "rules/clsGestorErrores.h"
+#include "runtime/Avisos.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -59,17 +60,6 @@ Currency limiteImporte(int32_t p_lngNumero)
 Currency absoluto(Currency p_curValor)
 {
     return p_curValor < Currency() ? -p_curValor : p_curValor;
-}
-
-// Runs one step; a failure is shown under the title and marks the run as failed.
-template <typename F> void paso(const QString &p_strTitulo, bool &p_booFallo, F &&p_Paso)
-{
-    try {
-        p_Paso();
-    } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(p_strTitulo, e);
-        p_booFallo = true;
-    }
 }
 
 } // namespace
@@ -548,7 +538,8 @@ void clsGesVal110::VaciarMsg()
         while (m_colMsg.count() > 0)
             m_colMsg.remove(1);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Vaciar los mensajes del Gestor de Validaciones"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Vaciar los mensajes del Gestor de Validaciones"),
+                                 e);
     }
 }
 

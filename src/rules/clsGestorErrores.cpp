@@ -1,6 +1,7 @@
 #include "rules/clsGestorErrores.h"
 
 #include "platform/CodePages.h"
+#include "rules/Paso.h"
 #include "runtime/Avisos.h"
 #include "runtime/Error.h"
 
@@ -16,16 +17,6 @@ using runtime::Variant;
 namespace {
 
 const QString kGuiones(41, QLatin1Char('-'));
-
-template <typename F> void paso(const QString &p_strTitulo, bool &p_booFallo, F &&p_Paso)
-{
-    try {
-        p_Paso();
-    } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(p_strTitulo, e);
-        p_booFallo = true;
-    }
-}
 
 } // namespace
 
@@ -126,8 +117,8 @@ bool clsGestorErrores::booAnadirAlFichero()
     if (m_lineas.isEmpty())
         return true;
     auto falla = [&](int p_intNumero) {
-        runtime::Avisos::mostrar(titulo, runtime::Error(p_intNumero).description() + QStringLiteral(": ") +
-                                    m_strNF_Err);
+        runtime::Avisos::mostrar(titulo, runtime::Error(p_intNumero).description() +
+                                             QStringLiteral(": ") + m_strNF_Err);
         return false;
     };
     QByteArray contenido;
