@@ -118,8 +118,11 @@ void clsGesVal110::voidAñadirError(int32_t p_lngCodigo, const QString &p_strObj
     }
 }
 
-bool clsGesVal110::booValidarObligatorios(const QString &p_strObjeto, const Collection &p_colDatos,
-                                          Collection &p_colErrores)
+// Both property rules: the first property in definition order that breaks the rule gets the
+// error, and later properties are not examined.
+bool clsGesVal110::booPrimeraPropiedad(const QString &p_strObjeto, int32_t p_lngCodigo,
+                                       Collection &p_colErrores,
+                                       const std::function<bool(const QString &)> &p_booIncumple)
 {
     const QString titulo = QStringLiteral("Campos obligatorios");
     const int inicial = p_colErrores.count();
@@ -130,8 +133,8 @@ bool clsGesVal110::booValidarObligatorios(const QString &p_strObjeto, const Coll
         bool encontrado = false;
         paso(titulo, fallo, [&] {
             const QString propiedad = nombre.toString();
-            if (gestor().booErrorDatoObligatorio(p_strObjeto, propiedad, p_colDatos)) {
-                voidAñadirError(1, p_strObjeto, kGrave, p_colErrores, propiedad);
+            if (p_booIncumple(propiedad)) {
+                voidAñadirError(p_lngCodigo, p_strObjeto, kGrave, p_colErrores, propiedad);
                 encontrado = true;
             }
         });
@@ -139,6 +142,14 @@ bool clsGesVal110::booValidarObligatorios(const QString &p_strObjeto, const Coll
             break;
     }
     return !fallo && p_colErrores.count() == inicial;
+}
+
+bool clsGesVal110::booValidarObligatorios(const QString &p_strObjeto, const Collection &p_colDatos,
+                                          Collection &p_colErrores)
+{
+    return booPrimeraPropiedad(p_strObjeto, 1, p_colErrores, [&](const QString &p_strPropiedad) {
+        return gestor().booErrorDatoObligatorio(p_strObjeto, p_strPropiedad, p_colDatos);
+    });
 }
 
 bool clsGesVal110::booValidarDeclarante(const Collection &p_colDatos, Collection &p_colErrores)
@@ -432,29 +443,14 @@ bool clsGesVal110::booValidarDeclaracion(const Collection &p_colDatos, Collectio
 bool clsGesVal110::booValidarImportes(const QString &p_strObjeto, const Collection &p_colDatos,
                                       Collection &p_colErrores)
 {
-    const QString titulo = QStringLiteral("Campos obligatorios");
-    const int inicial = p_colErrores.count();
-    bool fallo = false;
-    Collection nombres;
-    paso(titulo, fallo, [&] { gestor().ObtenerListaPropiedades(p_strObjeto, nombres); });
-    for (const Variant &nombre : nombres) {
-        bool encontrado = false;
-        paso(titulo, fallo, [&] {
-            const QString propiedad = nombre.toString();
-            if (gestor().strTipoDato(p_strObjeto, propiedad) != QLatin1String("IMPORTE"))
-                return;
-            const Currency limite = limiteImporte(gestor().lngNumero(p_strObjeto, propiedad));
-            Currency valor;
-            gestor().RecuperarValor(p_strObjeto, propiedad, valor, p_colDatos);
-            if (absoluto(valor) > limite) {
-                voidAñadirError(18, p_strObjeto, kGrave, p_colErrores, propiedad);
-                encontrado = true;
-            }
-        });
-        if (encontrado)
-            break;
-    }
-    return !fallo && p_colErrores.count() == inicial;
+    return booPrimeraPropiedad(p_strObjeto, 18, p_colErrores, [&](const QString &p_strPropiedad) {
+        if (gestor().strTipoDato(p_strObjeto, p_strPropiedad) != QLatin1String("IMPORTE"))
+            return false;
+        const Currency limite = limiteImporte(gestor().lngNumero(p_strObjeto, p_strPropiedad));
+        Currency valor;
+        gestor().RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_colDatos);
+        return absoluto(valor) > limite;
+    });
 }
 
 bool clsGesVal110::booValidarFilas(const QString &p_strObjeto, const Collection &p_colDatos,

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace rules {
@@ -99,6 +100,9 @@ private:
                          const QString &p_strSeveridad, runtime::Collection &p_colErrores,
                          const QString &p_strCMP1 = QString(),
                          const QString &p_strCMP2 = QString());
+    bool booPrimeraPropiedad(const QString &p_strObjeto, int32_t p_lngCodigo,
+                             runtime::Collection &p_colErrores,
+                             const std::function<bool(const QString &)> &p_booIncumple);
     bool booValidarObligatorios(const QString &p_strObjeto, const runtime::Collection &p_colDatos,
                                 runtime::Collection &p_colErrores);
     bool booValidarImportes(const QString &p_strObjeto, const runtime::Collection &p_colDatos,
