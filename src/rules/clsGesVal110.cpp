@@ -245,16 +245,14 @@ bool clsGesVal110::booValidarDeclarante(const Collection &p_colDatos, Collection
         }
         if (seccion == QLatin1String("0") && epigrafe != QLatin1String("00000"))
             error(17, QStringLiteral("ACT_EPI"));
-        for (const char *s : {"1", "2", "3"}) {
-            const QString conLista = QString::fromLatin1(s);
-            if (seccion != conLista)
-                continue;
+        // Sections 1 to 3 have an epigraph list each.
+        if (seccion == QLatin1String("1") || seccion == QLatin1String("2") ||
+            seccion == QLatin1String("3")) {
             bool booEncontrado = false;
             int32_t lngCodigo = 0;
-            if (!booValidarEpigrafe(*lista(QStringLiteral("LISTA_EPIGRAFES_") + conLista), epigrafe,
+            if (!booValidarEpigrafe(*lista(QStringLiteral("LISTA_EPIGRAFES_") + seccion), epigrafe,
                                     booEncontrado, m_strIdioma, lngCodigo))
                 error(17, QStringLiteral("ACT_EPI"));
-            break;
         }
     });
 
