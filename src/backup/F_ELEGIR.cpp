@@ -1,8 +1,9 @@
 #include "backup/F_ELEGIR.h"
 
 #include "backup/FolderTree.h"
-#include "backup/MostrarError.h"
 #include "platform/Folders.h"
+#include "platform/MessageService.h"
+#include "runtime/Avisos.h"
 #include "runtime/Strings.h"
 
 #include <QComboBox>
@@ -60,7 +61,7 @@ void F_ELEGIR::AddExtension(const QString &p_strWildCard, const QString &p_strDe
     try {
         m_colExtensiones.append({p_strWildCard, p_strDes_Cas, p_strDes_Eus});
     } catch (const std::exception &e) {
-        MostrarError(QStringLiteral("AddExtension"), e);
+        runtime::Avisos::mostrar(QStringLiteral("AddExtension"), e);
     }
 }
 
@@ -100,7 +101,7 @@ void F_ELEGIR::Form_Load()
         cmd[0]->setText(booEuskera ? QStringLiteral("&Onartu") : QStringLiteral("&Aceptar"));
         cmd[1]->setText(booEuskera ? QStringLiteral("&Ezeztatu") : QStringLiteral("&Cancelar"));
     } catch (const std::exception &e) {
-        MostrarError(QStringLiteral("Form Load"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Form Load"), e);
     }
 }
 
@@ -173,20 +174,17 @@ void F_ELEGIR::cmd_Click(int index)
             reject();
         }
     } catch (const std::exception &e) {
-        MostrarError(QStringLiteral("Cmd_Click"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Cmd_Click"), e);
     }
 }
 
 QString F_ELEGIR::strArchivoEscogido() const
 {
     try {
-        QString strRuta = runtime::trim(m_strCarpeta);
-        if (!strRuta.isEmpty() && !strRuta.endsWith(QLatin1Char('/')) &&
-            !strRuta.endsWith(QLatin1Char('\\')))
-            strRuta += QLatin1Char('/');
+        const QString strRuta = platform::path::withTrailingSeparator(runtime::trim(m_strCarpeta));
         return runtime::trim(strRuta + runtime::trim(m_strArchivo));
     } catch (const std::exception &e) {
-        MostrarError(QStringLiteral("Nombre fichero"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Nombre fichero"), e);
     }
     return QString();
 }

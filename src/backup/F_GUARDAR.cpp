@@ -1,7 +1,8 @@
 #include "backup/F_GUARDAR.h"
 
 #include "backup/FolderTree.h"
-#include "backup/MostrarError.h"
+#include "platform/Folders.h"
+#include "runtime/Avisos.h"
 #include "runtime/Strings.h"
 
 #include <QLineEdit>
@@ -73,7 +74,7 @@ void F_GUARDAR::Form_Load()
         cmd[1]->setText(booEuskera ? QStringLiteral("&Ezeztatu") : QStringLiteral("&Cancelar"));
         txtArchivo_Change();
     } catch (const std::exception &e) {
-        MostrarError(QStringLiteral("Form Load"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Form Load"), e);
     }
 }
 
@@ -99,17 +100,14 @@ void F_GUARDAR::cmd_Click(int index)
             reject();
         }
     } catch (const std::exception &e) {
-        MostrarError(QStringLiteral("cmd_click"), e);
+        runtime::Avisos::mostrar(QStringLiteral("cmd_click"), e);
     }
 }
 
 QString F_GUARDAR::strArchivoEscogido() const
 {
     try {
-        QString strRuta = runtime::trim(m_strCarpeta);
-        if (!strRuta.isEmpty() && !strRuta.endsWith(QLatin1Char('/')) &&
-            !strRuta.endsWith(QLatin1Char('\\')))
-            strRuta += QLatin1Char('/');
+        const QString strRuta = platform::path::withTrailingSeparator(runtime::trim(m_strCarpeta));
         QString strNombre = runtime::trim(m_strNombre);
         if (!strNombre.isEmpty()) {
             const qsizetype at = strNombre.indexOf(QLatin1Char('.'));
@@ -117,7 +115,7 @@ QString F_GUARDAR::strArchivoEscogido() const
         }
         return runtime::trim(strRuta + strNombre);
     } catch (const std::exception &e) {
-        MostrarError(QStringLiteral("Nombre fichero"), e);
+        runtime::Avisos::mostrar(QStringLiteral("Nombre fichero"), e);
     }
     return QString();
 }

@@ -1,7 +1,7 @@
 #include "backup/KOV_FIC.h"
 
 #include "platform/Folders.h"
-#include "platform/MessageService.h"
+#include "runtime/Avisos.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -11,32 +11,15 @@
 
 namespace backup::KOV_FIC {
 
-namespace {
-
-qsizetype lastSeparator(const QString &s)
-{
-    for (qsizetype i = s.size() - 1; i >= 0; --i) {
-        if (s.at(i) == QLatin1Char('/') || s.at(i) == QLatin1Char('\\'))
-            return i;
-    }
-    return -1;
-}
-
-} // namespace
-
 QString strExtraerRuta(const QString &p_strRuta)
 {
-    const QString strRuta = runtime::trim(p_strRuta);
-    const qsizetype at = lastSeparator(strRuta);
-    if (at < 0)
-        return QString();
-    return platform::path::native(runtime::trim(strRuta.left(at + 1)));
+    return platform::path::withTrailingSeparator(
+        platform::path::folderOf(runtime::trim(p_strRuta)));
 }
 
 QString strExtraerNombreFichero(const QString &p_strRuta)
 {
-    const QString strRuta = runtime::trim(p_strRuta);
-    return runtime::trim(strRuta.mid(lastSeparator(strRuta) + 1));
+    return runtime::trim(platform::path::fileName(runtime::trim(p_strRuta)));
 }
 
 bool booBorrarFichero(const QString &p_strFichero)
@@ -90,11 +73,8 @@ bool booCompararFicheros(const QString &p_strFichero1, const QString &p_strFiche
             lngResto -= n;
         }
         return true;
-    } catch (const runtime::Error &e) {
-        platform::showInformation(QStringLiteral("Comparar Ficheros"), e.description());
     } catch (const std::exception &e) {
-        platform::showInformation(QStringLiteral("Comparar Ficheros"),
-                                  QString::fromLocal8Bit(e.what()));
+        runtime::Avisos::mostrar(QStringLiteral("Comparar Ficheros"), e);
     }
     return false;
 }
