@@ -1,6 +1,6 @@
 #include "common/KOV_BAS.h"
 
-#include "platform/MessageService.h"
+#include "runtime/Avisos.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -12,10 +12,7 @@ const QString kTitulo = QStringLiteral("booBAS_CargarColeccion");
 
 void mostrar(const std::exception &e)
 {
-    if (auto *r = dynamic_cast<const runtime::Error *>(&e))
-        platform::showInformation(kTitulo, r->description());
-    else
-        platform::showInformation(kTitulo, QString::fromLocal8Bit(e.what()));
+    runtime::Avisos::mostrar(kTitulo, e);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/Regional.h"
 #include "platform/db/EngineErrors.h"
 #include "platform/db/SqlText.h"
+#include "runtime/Avisos.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -16,13 +17,6 @@ namespace database {
 namespace {
 
 using runtime::Collection;
-
-QString descriptionOf(const std::exception &e)
-{
-    if (auto *r = dynamic_cast<const runtime::Error *>(&e))
-        return r->description();
-    return QString::fromLocal8Bit(e.what());
-}
 
 // A number written back as text the way the original's Str wrote it ("." point), trimmed.
 QString textoNumero(double valor)
@@ -128,7 +122,7 @@ bool clsInterfazAlmacDAO36::strConstruirWhere(Collection &p_Opciones, QString &p
         p_strWhere = where;
         return true;
     } catch (const std::exception &e) {
-        platform::showInformation(QStringLiteral("Construir Where"), descriptionOf(e));
+        runtime::Avisos::mostrar(QStringLiteral("Construir Where"), e);
         return false;
     }
 }
@@ -146,7 +140,7 @@ bool clsInterfazAlmacDAO36::booRecuperarDatos(Collection &p_Campos, Collection &
         return m_SGBD->booRecuperarDatos(Dtb.get(), p_Campos, p_Tablas, where, p_CamposOrdenacion,
                                          p_Datos, QString());
     } catch (const std::exception &e) {
-        platform::showInformation(QStringLiteral("Recuperar Datos"), descriptionOf(e));
+        runtime::Avisos::mostrar(QStringLiteral("Recuperar Datos"), e);
         return false;
     }
 }
@@ -189,7 +183,7 @@ bool clsInterfazAlmacDAO36::booCrearLista(const QString &p_strCampoCodigo, bool 
         }
         return true;
     } catch (const std::exception &e) {
-        platform::showInformation(QStringLiteral("Crear Lista"), descriptionOf(e));
+        runtime::Avisos::mostrar(QStringLiteral("Crear Lista"), e);
         return false;
     }
 }
@@ -207,7 +201,7 @@ bool clsInterfazAlmacDAO36::booAgregarLista(
         p_Listas.add(lista, runtime::trim(runtime::uCase(p_strNombre)));
         return true;
     } catch (const std::exception &e) {
-        platform::showInformation(QStringLiteral("Agregar Lista"), descriptionOf(e));
+        runtime::Avisos::mostrar(QStringLiteral("Agregar Lista"), e);
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/MessageService.h"
 #include "platform/db/EngineErrors.h"
 #include "platform/db/SqlText.h"
+#include "runtime/Avisos.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -15,13 +16,6 @@ namespace {
 using platform::db::Database;
 using platform::db::Recordset;
 using runtime::Collection;
-
-QString descriptionOf(const std::exception &e)
-{
-    if (auto *r = dynamic_cast<const runtime::Error *>(&e))
-        return r->description();
-    return QString::fromLocal8Bit(e.what());
-}
 
 void requireDatabase(Database *p_Dtb)
 {
@@ -73,7 +67,7 @@ bool clsSGBD::booAbrirBaseDatos(std::shared_ptr<Database> &p_Dtb, const QString 
             if (p_booSinMensajes)
                 return false;
             const platform::Answer answer =
-                platform::msgBox(descriptionOf(e), platform::Buttons::RetryCancel,
+                platform::msgBox(runtime::Avisos::descripcion(e), platform::Buttons::RetryCancel,
                                  platform::Icon::Exclamation, QStringLiteral("Base de Datos"));
             if (answer != platform::Answer::Retry)
                 return false;
@@ -119,7 +113,7 @@ bool clsSGBD::booConsulta(Database *p_Dtb, const QString &p_strSQL,
         return true;
     } catch (const std::exception &e) {
         p_Rst.reset();
-        platform::showInformation(QStringLiteral("Consulta SQL"), descriptionOf(e));
+        runtime::Avisos::mostrar(QStringLiteral("Consulta SQL"), e);
         return false;
     }
 }
@@ -133,7 +127,7 @@ QString clsSGBD::strListaCamposSQL(Collection &p_Campos, bool &p_booError)
         return nombres.join(QLatin1Char(','));
     } catch (const std::exception &e) {
         p_booError = true;
-        platform::showInformation(QStringLiteral("Lista Campos"), descriptionOf(e));
+        runtime::Avisos::mostrar(QStringLiteral("Lista Campos"), e);
         return QString();
     }
 }
@@ -160,7 +154,7 @@ QString clsSGBD::strConstruirSELECT(Collection &p_Campos, Collection &p_Tablas,
         return runtime::trim(QStringLiteral("SELECT DISTINCT ") + campos + QLatin1Char(' ') + from +
                              QLatin1Char(' ') + where + QLatin1Char(' ') + order);
     } catch (const std::exception &e) {
-        platform::showInformation(QStringLiteral("Construir SELECT"), descriptionOf(e));
+        runtime::Avisos::mostrar(QStringLiteral("Construir SELECT"), e);
         return QString();
     }
 }
@@ -207,7 +201,7 @@ bool clsSGBD::booRecuperarDatos_Extendida(Database *p_Dtb, Collection &p_Campos,
         rst->close();
         return !fallo;
     } catch (const std::exception &e) {
-        platform::showInformation(QStringLiteral("booRecuperarDatos"), descriptionOf(e));
+        runtime::Avisos::mostrar(QStringLiteral("booRecuperarDatos"), e);
         return false;
     }
 }
@@ -234,9 +228,8 @@ bool clsSGBD::booObtenerValores_Extendida(Recordset &p_Rst, Collection &p_Campos
                 texto = runtime::trim(p_Rst.field(nombre).text());
             } catch (const std::exception &e) {
                 correcto = false;
-                platform::showInformation(QStringLiteral("booObtenerValores '") + nombre +
-                                              QLatin1Char('\''),
-                                          descriptionOf(e));
+                runtime::Avisos::mostrar(
+                    QStringLiteral("booObtenerValores '") + nombre + QLatin1Char('\''), e);
             }
             if (p_booIndexar)
                 p_Valores.add(texto, nombre);
@@ -244,9 +237,8 @@ bool clsSGBD::booObtenerValores_Extendida(Recordset &p_Rst, Collection &p_Campos
                 p_Valores.add(texto);
         } catch (const std::exception &e) {
             correcto = false;
-            platform::showInformation(QStringLiteral("booObtenerValores '") + nombre +
-                                          QLatin1Char('\''),
-                                      descriptionOf(e));
+            runtime::Avisos::mostrar(
+                QStringLiteral("booObtenerValores '") + nombre + QLatin1Char('\''), e);
         }
     }
     return correcto;
@@ -263,7 +255,7 @@ bool clsSGBD::booValidarDiseñoBaseDatos(Database *p_Dtb, Collection &p_Diseño)
         }
         return true;
     } catch (const std::exception &e) {
-        platform::showInformation(kTituloValidacion, descriptionOf(e));
+        runtime::Avisos::mostrar(kTituloValidacion, e);
         return false;
     }
 }
@@ -304,7 +296,7 @@ bool clsSGBD::booComprobarTabla(Database *p_Dtb, Collection &p_Tabla)
         }
         return true;
     } catch (const std::exception &e) {
-        platform::showInformation(kTituloValidacion, descriptionOf(e));
+        runtime::Avisos::mostrar(kTituloValidacion, e);
         return false;
     }
 }
@@ -335,7 +327,7 @@ bool clsSGBD::booObtenerDatosQuery(Database *p_Dtb, const QString &p_strNombreQu
         consulta.close();
         return true;
     } catch (const std::exception &e) {
-        platform::showInformation(QStringLiteral("booObtenerDatosQuery"), descriptionOf(e));
+        runtime::Avisos::mostrar(QStringLiteral("booObtenerDatosQuery"), e);
         return false;
     }
 }

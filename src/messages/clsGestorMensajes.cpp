@@ -2,6 +2,7 @@
 
 #include "platform/MessageService.h"
 #include "platform/db/SqlText.h"
+#include "runtime/Avisos.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -10,13 +11,6 @@ namespace messages {
 namespace {
 
 constexpr int kMaximoInmediatos = 500;
-
-QString descriptionOf(const std::exception &e)
-{
-    if (auto *r = dynamic_cast<const runtime::Error *>(&e))
-        return r->description();
-    return QString::fromLocal8Bit(e.what());
-}
 
 QString normalizar(const QString &s)
 {
@@ -52,8 +46,7 @@ bool clsGestorMensajes::booConectarServidorMensajes(const QString &p_strBaseDato
         dtbMensajes = platform::db::Database::open(p_strBaseDatos, false, true);
         return true;
     } catch (const std::exception &e) {
-        platform::showInformation(QStringLiteral("Conectar Servidor de Mensajes"),
-                                  descriptionOf(e));
+        runtime::Avisos::mostrar(QStringLiteral("Conectar Servidor de Mensajes"), e);
         return false;
     }
 }
@@ -74,7 +67,7 @@ bool clsGestorMensajes::booInicializar(const QString &p_strBaseDatos,
         colInmediatos.clear();
         return true;
     } catch (const std::exception &e) {
-        platform::showInformation(QStringLiteral("Inicializar gestor Mensajes"), descriptionOf(e));
+        runtime::Avisos::mostrar(QStringLiteral("Inicializar gestor Mensajes"), e);
         return false;
     }
 }
@@ -107,7 +100,7 @@ bool clsGestorMensajes::booLlenarTablaMensajes(const QString &p_strNombre,
                                          QStringLiteral(" WHERE ") + strCampoObjeto +
                                          QLatin1Char('=') + platform::db::quoteText(nombre));
     } catch (const std::exception &e) {
-        platform::showInformation(titulo, descriptionOf(e));
+        runtime::Avisos::mostrar(titulo, e);
         return false;
     }
     bool correcto = true;
@@ -120,14 +113,14 @@ bool clsGestorMensajes::booLlenarTablaMensajes(const QString &p_strNombre,
                 if (!p_Tabla.booAgregarMensaje(codigo, cas, eus))
                     correcto = false;
             } catch (const std::exception &e) {
-                platform::showInformation(titulo, descriptionOf(e));
+                runtime::Avisos::mostrar(titulo, e);
                 correcto = false;
             }
             rst->moveNext();
         }
         rst->close();
     } catch (const std::exception &e) {
-        platform::showInformation(titulo, descriptionOf(e));
+        runtime::Avisos::mostrar(titulo, e);
         correcto = false;
     }
     return correcto;
@@ -150,7 +143,7 @@ QString clsGestorMensajes::strMensaje(const QString &p_strObjeto, int32_t p_lngC
             texto = strMensajeInmediato(grupo, p_lngCodigo, idioma);
         return runtime::trim(texto);
     } catch (const std::exception &e) {
-        platform::showInformation(QStringLiteral("Obtener Mensaje"), descriptionOf(e));
+        runtime::Avisos::mostrar(QStringLiteral("Obtener Mensaje"), e);
         return QString();
     }
 }
@@ -186,7 +179,7 @@ QString clsGestorMensajes::strMensajeInmediato(const QString &p_strObjeto, int32
             GuardarInmediato(clave, runtime::trim(texto));
         return runtime::trim(texto);
     } catch (const std::exception &e) {
-        platform::showInformation(QStringLiteral("Mensaje Inmediato"), descriptionOf(e));
+        runtime::Avisos::mostrar(QStringLiteral("Mensaje Inmediato"), e);
         return QString();
     }
 }
