@@ -1,7 +1,7 @@
 #include "externals/clsCompresorPkware.h"
 
-#include "platform/MessageService.h"
 #include "platform/dcl/PkFiles.h"
+#include "runtime/Avisos.h"
 #include "runtime/Error.h"
 
 #include <exception>
@@ -22,11 +22,6 @@ qint16 status16(qint32 status)
     return qint16(status);
 }
 
-void showFailure(const QString &description)
-{
-    platform::msgBox(description, platform::Buttons::Ok, platform::Icon::None, QString());
-}
-
 } // namespace
 
 bool clsCompresorPkware::bPKWCompress(const QString &sSource, const QString &sDestiny)
@@ -45,10 +40,8 @@ bool clsCompresorPkware::bPKWCompress(const QString &sSource, const QString &sDe
         const bool booCerrado = platform::dcl::PKCloseFile(hDestino) == 0;
         platform::dcl::PKCloseFile(hOrigen);
         return booCorrecto && booCerrado;
-    } catch (const runtime::Error &e) {
-        showFailure(e.description());
     } catch (const std::exception &e) {
-        showFailure(QString::fromLocal8Bit(e.what()));
+        runtime::Avisos::mostrarSinTitulo(runtime::Avisos::descripcion(e));
     }
     return false;
 }
@@ -58,10 +51,8 @@ bool clsCompresorPkware::bPKWExtract(const QString &sSource, const QString &sDes
     try {
         qint32 lngEscritos = 0;
         return status16(platform::dcl::PKExtractFile2File(sSource, sDestiny, lngEscritos)) == 0;
-    } catch (const runtime::Error &e) {
-        showFailure(e.description());
     } catch (const std::exception &e) {
-        showFailure(QString::fromLocal8Bit(e.what()));
+        runtime::Avisos::mostrarSinTitulo(runtime::Avisos::descripcion(e));
     }
     return false;
 }

@@ -3,7 +3,7 @@
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/zip/Zip.h"
-#include "runtime/Error.h"
+#include "runtime/Avisos.h"
 
 #include <QFile>
 #include <QStringList>
@@ -13,13 +13,6 @@
 namespace externals {
 
 namespace {
-
-QString descripcion(const std::exception &e)
-{
-    if (const auto *error = dynamic_cast<const runtime::Error *>(&e))
-        return error->description();
-    return QString::fromLocal8Bit(e.what());
-}
 
 // Packing host: the paths to pack, trimmed, blank ones left out.
 struct Compresor
@@ -35,7 +28,7 @@ struct Compresor
             if (!path.isEmpty())
                 m_colFiles << platform::path::native(path);
         } catch (const std::exception &e) {
-            platform::showInformation(QStringLiteral("AddFile"), descripcion(e));
+            runtime::Avisos::mostrar(QStringLiteral("AddFile"), e);
         }
     }
 
@@ -46,7 +39,7 @@ struct Compresor
             QFile::remove(archivo); // never updated in place
             return platform::zip::pack(archivo, m_colFiles, strPassword) == platform::zip::Ok;
         } catch (const std::exception &e) {
-            platform::showInformation(QStringLiteral("Comprimir"), descripcion(e));
+            runtime::Avisos::mostrar(QStringLiteral("Comprimir"), e);
         }
         return false;
     }
@@ -70,7 +63,7 @@ struct Descompresor
                 return -1;
             return qint32(nombres.size());
         } catch (const std::exception &e) {
-            platform::showInformation(QStringLiteral("Obtener número de Archivos"), descripcion(e));
+            runtime::Avisos::mostrar(QStringLiteral("Obtener número de Archivos"), e);
         }
         return -1;
     }
@@ -91,7 +84,7 @@ struct Descompresor
                         nombre);
             return status == platform::zip::Ok;
         } catch (const std::exception &e) {
-            platform::showInformation(QStringLiteral("Descomprimir"), descripcion(e));
+            runtime::Avisos::mostrar(QStringLiteral("Descomprimir"), e);
         }
         return false;
     }
@@ -155,7 +148,7 @@ QString clsCompresorZip::strArchivo(qint32 p_lngNumArchivo)
         return carpeta.isEmpty() ? platform::path::native(nombre)
                                  : platform::path::join(carpeta, nombre);
     } catch (const std::exception &e) {
-        platform::showInformation(QStringLiteral("Descomprimir Archivo"), descripcion(e));
+        runtime::Avisos::mostrar(QStringLiteral("Descomprimir Archivo"), e);
     }
     return QString();
 }

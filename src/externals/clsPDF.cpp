@@ -2,26 +2,14 @@
 
 #include "externals/clsCompresorPkware.h"
 #include "externals/clsFicTemporal.h"
-#include "platform/MessageService.h"
 #include "platform/pdf417/Pdf417.h"
-#include "runtime/Error.h"
+#include "runtime/Avisos.h"
 
 #include <QFile>
 
 #include <exception>
 
 namespace externals {
-
-namespace {
-
-QString descripcion(const std::exception &e)
-{
-    if (const auto *error = dynamic_cast<const runtime::Error *>(&e))
-        return error->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
-} // namespace
 
 clsPDF::clsPDF() = default;
 
@@ -59,12 +47,12 @@ void clsPDF::setStrNF_Origen(const QString &p_strNF)
     try {
         Borrar();
     } catch (const std::exception &e) {
-        platform::showInformation(QStringLiteral("NF_ORIGEN"), descripcion(e));
+        runtime::Avisos::mostrar(QStringLiteral("NF_ORIGEN"), e);
     }
     try {
         m_strComprimido = clsFicTemporal().strCrear();
     } catch (const std::exception &e) {
-        platform::showInformation(QStringLiteral("NF_ORIGEN"), descripcion(e));
+        runtime::Avisos::mostrar(QStringLiteral("NF_ORIGEN"), e);
     }
     m_booIniciado = true;
 }
@@ -177,7 +165,7 @@ bool clsPDF::booGenerar()
         }
         QFile::remove(m_strComprimido);
     } catch (const std::exception &e) {
-        platform::showInformation(QStringLiteral("Generar PDF"), descripcion(e));
+        runtime::Avisos::mostrar(QStringLiteral("Generar PDF"), e);
         m_intError = 200;
         m_booGenerado = false;
     }
