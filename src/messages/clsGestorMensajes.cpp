@@ -82,6 +82,19 @@ bool clsGestorMensajes::booCargarTablaMensajes(const QString &p_strNombre)
     return booLlenarTablaMensajes(nombre, objTablaLocal);
 }
 
+std::unique_ptr<platform::db::Recordset>
+clsGestorMensajes::AbrirGrupo(const QString &p_strGrupo, const QString &p_strCondicion) const
+{
+    for (const QString *n :
+         {&strTabla, &strCampoObjeto, &strCampoCodigo, &strCampoCas, &strCampoEus})
+        platform::db::checkPlainName(*n);
+    if (!dtbMensajes)
+        runtime::raise(runtime::err::ObjectNotSet);
+    return dtbMensajes->openRecordset(
+        QStringLiteral("SELECT * FROM ") + strTabla + QStringLiteral(" WHERE ") + strCampoObjeto +
+        QLatin1Char('=') + platform::db::quoteText(p_strGrupo) + p_strCondicion);
+}
+
 bool clsGestorMensajes::booLlenarTablaMensajes(const QString &p_strNombre,
                                                clsTablaMensajes &p_Tabla)
 {
@@ -91,14 +104,7 @@ bool clsGestorMensajes::booLlenarTablaMensajes(const QString &p_strNombre,
         const QString nombre = normalizar(p_strNombre);
         p_Tabla.Inicializar();
         p_Tabla.strNombre = nombre;
-        for (const QString *n :
-             {&strTabla, &strCampoObjeto, &strCampoCodigo, &strCampoCas, &strCampoEus})
-            platform::db::checkPlainName(*n);
-        if (!dtbMensajes)
-            runtime::raise(runtime::err::ObjectNotSet);
-        rst = dtbMensajes->openRecordset(QStringLiteral("SELECT * FROM ") + strTabla +
-                                         QStringLiteral(" WHERE ") + strCampoObjeto +
-                                         QLatin1Char('=') + platform::db::quoteText(nombre));
+        rst = AbrirGrupo(nombre);
     } catch (const std::exception &e) {
         runtime::Avisos::mostrar(titulo, e);
         return false;
@@ -159,16 +165,9 @@ QString clsGestorMensajes::strMensajeInmediato(const QString &p_strObjeto, int32
         if (!guardado.isEmpty())
             return runtime::trim(guardado);
 
-        for (const QString *n :
-             {&strTabla, &strCampoObjeto, &strCampoCodigo, &strCampoCas, &strCampoEus})
-            platform::db::checkPlainName(*n);
-        if (!dtbMensajes)
-            runtime::raise(runtime::err::ObjectNotSet);
-        std::unique_ptr<platform::db::Recordset> rst = dtbMensajes->openRecordset(
-            QStringLiteral("SELECT * FROM ") + strTabla + QStringLiteral(" WHERE ") +
-            strCampoObjeto + QLatin1Char('=') + platform::db::quoteText(grupo) +
-            QStringLiteral(" AND ") + strCampoCodigo + QLatin1Char('=') +
-            QString::number(p_lngCodigo));
+        std::unique_ptr<platform::db::Recordset> rst =
+            AbrirGrupo(grupo, QStringLiteral(" AND ") + strCampoCodigo + QLatin1Char('=') +
+                                  QString::number(p_lngCodigo));
         QString texto;
         if (rst->recordCount() > 0)
             texto = rst->field(idioma == QLatin1String("E") ? strCampoEus : strCampoCas)

@@ -49,6 +49,10 @@ public:
 private:
     void CerrarServidorMensajes();
     bool booConectarServidorMensajes(const QString &p_strBaseDatos);
+    // The rows of the group, with a further condition on other columns; the table and
+    // column settings must be plain names.
+    std::unique_ptr<platform::db::Recordset> AbrirGrupo(const QString &p_strGrupo,
+                                                        const QString &p_strCondicion = {}) const;
     bool booLlenarTablaMensajes(const QString &p_strNombre, clsTablaMensajes &p_Tabla);
     static QString strClaveInmediata(const QString &p_strObjeto, int32_t p_lngCodigo,
                                      const QString &p_strIdioma);
