@@ -21,8 +21,7 @@ bool booBAS_CargarColeccion(platform::db::Database *p_Dtb, runtime::Collection &
                             QString &p_strSQL, int32_t p_lngMaximo)
 {
     bool fallo = false;
-    while (p_Col.count() > 0)
-        p_Col.remove(1);
+    p_Col.clear();
 
     std::unique_ptr<platform::db::Recordset> rst;
     try {

@@ -23,12 +23,6 @@ void requireDatabase(Database *p_Dtb)
         runtime::raise(runtime::err::ObjectNotSet);
 }
 
-void vaciar(Collection &c)
-{
-    while (c.count() > 0)
-        c.remove(1);
-}
-
 // A name that the design list writes between square brackets designates the name inside.
 QString sinCorchetes(const QString &name)
 {
@@ -173,7 +167,7 @@ bool clsSGBD::booRecuperarDatos_Extendida(Database *p_Dtb, Collection &p_Campos,
                                           const QString &p_strSQL, bool p_booIndexar)
 {
     try {
-        vaciar(p_Datos);
+        p_Datos.clear();
         QString sentencia = p_strSQL;
         if (sentencia.isEmpty()) {
             sentencia = strConstruirSELECT(p_Campos, p_Tablas, p_strWhere, p_CamposOrdenacion);
@@ -215,10 +209,7 @@ bool clsSGBD::booObtenerValores_Extendida(Recordset &p_Rst, Collection &p_Campos
                                           Collection &p_Valores, bool p_booIndexar)
 {
     bool correcto = true;
-    try {
-        vaciar(p_Valores);
-    } catch (...) {
-    }
+    p_Valores.clear();
     for (const runtime::Variant &v : p_Campos) {
         QString nombre;
         try {
@@ -307,7 +298,7 @@ bool clsSGBD::booObtenerDatosQuery(Database *p_Dtb, const QString &p_strNombreQu
     try {
         requireDatabase(p_Dtb);
         platform::db::QueryDef consulta = p_Dtb->queryDef(p_strNombreQuery);
-        vaciar(p_colResultado);
+        p_colResultado.clear();
         for (const runtime::Variant &v : p_colParametros) {
             const runtime::CollectionPtr parametro = v.toCollection();
             consulta.setParameter(parametro->item(QStringLiteral("PARAMETRO")).toString(),
