@@ -710,6 +710,24 @@ Writer deviceWriter(QIODevice &device)
     return [&device](const char *data, qint64 size) { return device.write(data, size) == size; };
 }
 
+Reader bufferReader(const QByteArray &buffer)
+{
+    return [&buffer, at = qint64(0)](char *data, qint64 size) mutable {
+        const qint64 n = std::min(size, qint64(buffer.size()) - at);
+        std::memcpy(data, buffer.constData() + at, size_t(n));
+        at += n;
+        return n;
+    };
+}
+
+Writer bufferWriter(QByteArray &buffer)
+{
+    return [&buffer](const char *data, qint64 size) {
+        buffer.append(data, size);
+        return true;
+    };
+}
+
 } // namespace
 
 int implode(const Reader &input, const Writer &output, Mode mode, int dictionarySize)
@@ -729,39 +747,16 @@ int explode(const Reader &input, const Writer &output)
 
 int implode(const QByteArray &input, QByteArray &output, Mode mode, int dictionarySize)
 {
-    qint64 at = 0;
     QByteArray result;
-    const int status = implode(
-        [&](char *buffer, qint64 size) {
-            const qint64 n = std::min(size, qint64(input.size()) - at);
-            std::memcpy(buffer, input.constData() + at, size_t(n));
-            at += n;
-            return n;
-        },
-        [&](const char *data, qint64 size) {
-            result.append(data, size);
-            return true;
-        },
-        mode, dictionarySize);
+    const int status = implode(bufferReader(input), bufferWriter(result), mode, dictionarySize);
     output = status == Ok ? result : QByteArray();
     return status;
 }
 
 int explode(const QByteArray &input, QByteArray &output)
 {
-    qint64 at = 0;
     QByteArray result;
-    const int status = explode(
-        [&](char *buffer, qint64 size) {
-            const qint64 n = std::min(size, qint64(input.size()) - at);
-            std::memcpy(buffer, input.constData() + at, size_t(n));
-            at += n;
-            return n;
-        },
-        [&](const char *data, qint64 size) {
-            result.append(data, size);
-            return true;
-        });
+    const int status = explode(bufferReader(input), bufferWriter(result));
     output = status == Ok ? result : QByteArray();
     return status;
 }
