@@ -395,6 +395,8 @@ std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bo
     sqlite3_create_function_v2(db->m_db, "PARAMETRO", 1, SQLITE_UTF8, db.get(),
                                &DatabaseInternals::parameterFunction, nullptr, nullptr, nullptr);
 
+    // Reads the schema first, so that a file that is no database fails here. Related-row
+    // checks only matter to a connection that writes.
     const char *setup = readOnly ? "SELECT count(*) FROM sqlite_master;"
                                  : "SELECT count(*) FROM sqlite_master;"
                                    "PRAGMA journal_mode=DELETE;"
@@ -405,8 +407,6 @@ std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bo
         db->close();
         raiseSqlite(rc, message, QString(), file);
     }
-    if (readOnly)
-        sqlite3_exec(db->m_db, "PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
     return db;
 }
 
