@@ -63,94 +63,60 @@ QByteArray declarationText(qsizetype size)
     return out;
 }
 
-double bestOf(int runs, const std::function<void()> &work)
+double seconds(const std::function<void()> &work)
 {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e9);
-    }
-    return best;
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e9;
 }
 
 struct Io
 {
-    const char *in;
-    size_t size, at;
-    std::vector<char> *out;
+    const QByteArray &in;
+    qsizetype at;
+    QByteArray &out;
 };
 
 unsigned stormRead(char *buffer, unsigned *size, void *param)
 {
     auto *io = static_cast<Io *>(param);
-    const size_t n = std::min<size_t>(*size, io->size - io->at);
-    std::memcpy(buffer, io->in + io->at, n);
+    const qsizetype n = std::min<qsizetype>(*size, io->in.size() - io->at);
+    std::memcpy(buffer, io->in.constData() + io->at, size_t(n));
     io->at += n;
     return unsigned(n);
 }
 
 void stormWrite(char *buffer, unsigned *size, void *param)
 {
-    auto *io = static_cast<Io *>(param);
-    io->out->insert(io->out->end(), buffer, buffer + *size);
+    static_cast<Io *>(param)->out.append(buffer, *size);
 }
 
-bool oursImplode(const QByteArray &in, std::vector<char> &out)
-{
-    out.clear();
-    size_t at = 0;
-    return platform::dcl::implode(
-               [&](char *b, qint64 n) {
-                   const size_t k = std::min<size_t>(size_t(n), size_t(in.size()) - at);
-                   std::memcpy(b, in.constData() + at, k);
-                   at += k;
-                   return qint64(k);
-               },
-               [&](const char *d, qint64 n) {
-                   out.insert(out.end(), d, d + n);
-                   return true;
-               }) == platform::dcl::Ok;
-}
-
-bool oursExplode(const std::vector<char> &in, std::vector<char> &out)
-{
-    out.clear();
-    size_t at = 0;
-    return platform::dcl::explode(
-               [&](char *b, qint64 n) {
-                   const size_t k = std::min<size_t>(size_t(n), in.size() - at);
-                   std::memcpy(b, in.data() + at, k);
-                   at += k;
-                   return qint64(k);
-               },
-               [&](const char *d, qint64 n) {
-                   out.insert(out.end(), d, d + n);
-                   return true;
-               }) == platform::dcl::Ok;
-}
-
-bool stormImplode(const QByteArray &in, std::vector<char> &out)
+bool stormImplode(const QByteArray &in, QByteArray &out)
 {
     out.clear();
     std::vector<char> work(1 << 17);
-    Io io{in.constData(), size_t(in.size()), 0, &out};
+    Io io{in, 0, out};
     unsigned type = 1, dict = 4096;
     return implode(stormRead, stormWrite, work.data(), &io, &type, &dict) == 0;
 }
 
-bool stormExplode(const std::vector<char> &in, std::vector<char> &out)
+bool stormExplode(const QByteArray &in, QByteArray &out)
 {
     out.clear();
     std::vector<char> work(1 << 17);
-    Io io{in.data(), in.size(), 0, &out};
+    Io io{in, 0, out};
     return explode(stormRead, stormWrite, work.data(), &io) == 0;
 }
 
-bool same(const std::vector<char> &a, const QByteArray &b)
+bool oursImplode(const QByteArray &in, QByteArray &out)
 {
-    return a.size() == size_t(b.size()) && std::memcmp(a.data(), b.constData(), a.size()) == 0;
+    return platform::dcl::implode(in, out) == platform::dcl::Ok;
+}
+
+bool oursExplode(const QByteArray &in, QByteArray &out)
+{
+    return platform::dcl::explode(in, out) == platform::dcl::Ok;
 }
 
 } // namespace
@@ -183,8 +149,8 @@ int main(int argc, char **argv)
     runMd5sum(); // warm the page cache
     double tOurs = 1e30, tTheirs = 1e30;
     for (int i = 0; i < runs; ++i) { // alternate, so that both see the same machine load
-        tTheirs = std::min(tTheirs, bestOf(1, runMd5sum));
-        tOurs = std::min(tOurs, bestOf(1, [&] { ours = md5.DigestFileToHexStr(path, 0); }));
+        tTheirs = std::min(tTheirs, seconds(runMd5sum));
+        tOurs = std::min(tOurs, seconds([&] { ours = md5.DigestFileToHexStr(path, 0); }));
     }
     const bool md5Same = ours == theirs && md5.booProcesoOK();
     ok = ok && md5Same;
@@ -194,31 +160,29 @@ int main(int argc, char **argv)
 
     // DCL on 16 MB of declaration-like text.
     const QByteArray text = declarationText(16 << 20);
-    std::vector<char> oursPacked, theirsPacked, back;
+    QByteArray oursPacked, theirsPacked, back;
     double iOurs = 1e30, iTheirs = 1e30;
     for (int i = 0; i < runs; ++i) {
-        iOurs = std::min(iOurs, bestOf(1, [&] { ok = oursImplode(text, oursPacked) && ok; }));
-        iTheirs =
-            std::min(iTheirs, bestOf(1, [&] { ok = stormImplode(text, theirsPacked) && ok; }));
+        iOurs = std::min(iOurs, seconds([&] { ok = oursImplode(text, oursPacked) && ok; }));
+        iTheirs = std::min(iTheirs, seconds([&] { ok = stormImplode(text, theirsPacked) && ok; }));
     }
     std::printf("DCL implode 16 MB: ours %.3f s %zu bytes, StormLib %.3f s %zu bytes, "
                 "time ratio %.3f (target <= 1), size ratio %.4f (target <= 1)\n",
-                iOurs, oursPacked.size(), iTheirs, theirsPacked.size(), iOurs / iTheirs,
-                double(oursPacked.size()) / double(theirsPacked.size()));
+                iOurs, size_t(oursPacked.size()), iTheirs, size_t(theirsPacked.size()),
+                iOurs / iTheirs, double(oursPacked.size()) / double(theirsPacked.size()));
 
     double eOurs = 1e30, eTheirs = 1e30;
     for (int i = 0; i < runs; ++i) {
-        eOurs = std::min(eOurs, bestOf(1, [&] { ok = oursExplode(theirsPacked, back) && ok; }));
-        ok = ok && same(back, text);
-        eTheirs =
-            std::min(eTheirs, bestOf(1, [&] { ok = stormExplode(theirsPacked, back) && ok; }));
-        ok = ok && same(back, text);
+        eOurs = std::min(eOurs, seconds([&] { ok = oursExplode(theirsPacked, back) && ok; }));
+        ok = ok && back == text;
+        eTheirs = std::min(eTheirs, seconds([&] { ok = stormExplode(theirsPacked, back) && ok; }));
+        ok = ok && back == text;
     }
     std::printf("DCL explode 16 MB: ours %.3f s, StormLib %.3f s, time ratio %.3f (target <= 1)\n",
                 eOurs, eTheirs, eOurs / eTheirs);
     // Each side also reads the other's stream.
-    ok = ok && stormExplode(oursPacked, back) && same(back, text);
-    ok = ok && oursExplode(theirsPacked, back) && same(back, text);
+    ok = ok && stormExplode(oursPacked, back) && back == text;
+    ok = ok && oursExplode(theirsPacked, back) && back == text;
     std::printf("%s\n", ok ? "all outputs checked" : "OUTPUT MISMATCH");
     return ok ? 0 : 1;
 }
