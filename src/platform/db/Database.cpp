@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <variant>
 
 namespace platform::db {
 
@@ -140,41 +141,51 @@ QString dateText(const runtime::Date &d)
     return d.date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-void bindValue(sqlite3_stmt *stmt, int index, const runtime::Variant &v, sqlite3 *db)
+// A value as SQLite takes it: NULL, a whole number, a real or UTF-8 text. Booleans are
+// -1/0, Currency a real, dates ISO text; anything else raises 3464.
+using SqlValue = std::variant<std::monostate, sqlite3_int64, double, QByteArray>;
+
+SqlValue sqlValue(const runtime::Variant &v)
 {
-    int rc = SQLITE_OK;
     switch (v.type()) {
     case runtime::VarType::Empty:
     case runtime::VarType::Null:
-        rc = sqlite3_bind_null(stmt, index);
-        break;
+        return {};
     case runtime::VarType::Boolean:
-        rc = sqlite3_bind_int(stmt, index, v.toBool() ? -1 : 0);
-        break;
+        return sqlite3_int64(v.toBool() ? -1 : 0);
     case runtime::VarType::Integer:
     case runtime::VarType::Long:
-        rc = sqlite3_bind_int64(stmt, index, v.toLong());
-        break;
+        return sqlite3_int64(v.toLong());
     case runtime::VarType::Double:
     case runtime::VarType::Single:
-        rc = sqlite3_bind_double(stmt, index, v.toDouble());
-        break;
     case runtime::VarType::Currency:
-        rc = sqlite3_bind_double(stmt, index, v.toCurrency().toDouble());
-        break;
-    case runtime::VarType::Date: {
-        const QByteArray text = dateText(v.toDate()).toUtf8();
-        rc = sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    case runtime::VarType::String: {
-        const QByteArray text = v.toString().toUtf8();
-        rc = sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        break;
-    }
+        return v.toDouble();
+    case runtime::VarType::Date:
+        return dateText(v.toDate()).toUtf8();
+    case runtime::VarType::String:
+        return v.toString().toUtf8();
     default:
         raiseEngine(engine::TypeMismatchInCriteria);
     }
+}
+
+template <typename... F> struct Overloaded : F...
+{
+    using F::operator()...;
+};
+template <typename... F> Overloaded(F...) -> Overloaded<F...>;
+
+void bindValue(sqlite3_stmt *stmt, int index, const runtime::Variant &v, sqlite3 *db)
+{
+    const int rc =
+        std::visit(Overloaded{[&](std::monostate) { return sqlite3_bind_null(stmt, index); },
+                              [&](sqlite3_int64 n) { return sqlite3_bind_int64(stmt, index, n); },
+                              [&](double d) { return sqlite3_bind_double(stmt, index, d); },
+                              [&](const QByteArray &t) {
+                                  return sqlite3_bind_text(stmt, index, t.constData(),
+                                                           int(t.size()), SQLITE_TRANSIENT);
+                              }},
+                   sqlValue(v));
     if (rc != SQLITE_OK)
         raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(db)), QString(), QString());
 }
@@ -281,37 +292,21 @@ struct DatabaseInternals
             for (const auto &p : *db->m_queryParameters) {
                 if (p.first.compare(name, Qt::CaseInsensitive) != 0 || p.second.isEmpty())
                     continue;
-                const runtime::Variant &v = p.second;
-                switch (v.type()) {
-                case runtime::VarType::Null:
-                    sqlite3_result_null(context);
-                    return;
-                case runtime::VarType::Boolean:
-                    sqlite3_result_int(context, v.toBool() ? -1 : 0);
-                    return;
-                case runtime::VarType::Integer:
-                case runtime::VarType::Long:
-                    sqlite3_result_int64(context, v.toLong());
-                    return;
-                case runtime::VarType::Double:
-                case runtime::VarType::Single:
-                case runtime::VarType::Currency:
-                    sqlite3_result_double(context, v.toDouble());
-                    return;
-                default: {
-                    QString s;
-                    try {
-                        s = v.type() == runtime::VarType::Date ? dateText(v.toDate())
-                                                               : v.toString();
-                    } catch (const runtime::Error &) {
-                        break;
-                    }
-                    const QByteArray bytes = s.toUtf8();
-                    sqlite3_result_text(context, bytes.constData(), int(bytes.size()),
-                                        SQLITE_TRANSIENT);
-                    return;
+                SqlValue value;
+                try {
+                    value = sqlValue(p.second);
+                } catch (const runtime::Error &) {
+                    break;
                 }
-                }
+                std::visit(Overloaded{[&](std::monostate) { sqlite3_result_null(context); },
+                                      [&](sqlite3_int64 n) { sqlite3_result_int64(context, n); },
+                                      [&](double d) { sqlite3_result_double(context, d); },
+                                      [&](const QByteArray &t) {
+                                          sqlite3_result_text(context, t.constData(), int(t.size()),
+                                                              SQLITE_TRANSIENT);
+                                      }},
+                           value);
+                return;
             }
         }
         db->m_missingParameter = name;

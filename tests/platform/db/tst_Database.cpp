@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(runtime::Variant)
+
 using platform::db::Database;
 using namespace platform::db::engine;
 using dbtest::errorOf;
@@ -275,6 +277,58 @@ private Q_SLOTS:
         auto again = Database::open(m_path, false, false);
         QCOMPARE(errorOf([&] { again->execute("DELETE FROM PERSONAS WHERE NIF = ?"); }),
                  TooFewParameters);
+    }
+
+    // Each kind of value binds as the engine stores it, read back with plain SQLite; the
+    // same conversion serves the values of stored-query parameters.
+    void parameterKinds_data()
+    {
+        QTest::addColumn<runtime::Variant>("value");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("empty") << runtime::Variant() << "<NULL>"
+                               << "null";
+        QTest::newRow("true") << runtime::Variant(true) << "-1"
+                              << "integer";
+        QTest::newRow("false") << runtime::Variant(false) << "0"
+                               << "integer";
+        QTest::newRow("integer") << runtime::Variant(int16_t(-7)) << "-7"
+                                 << "integer";
+        QTest::newRow("double") << runtime::Variant(0.25) << "0.25"
+                                << "real";
+        QTest::newRow("currency") << runtime::Variant(runtime::Currency::fromDouble(12.5)) << "12.5"
+                                  << "real";
+        QTest::newRow("date") << runtime::Variant(runtime::Date::fromDate(QDate(2004, 2, 15)))
+                              << "2004-02-15"
+                              << "text";
+        QTest::newRow("date and time")
+            << runtime::Variant(runtime::Date::fromDateTime(QDate(2004, 2, 15), QTime(13, 5, 9)))
+            << "2004-02-15 13:05:09"
+            << "text";
+        QTest::newRow("text") << runtime::Variant(QStringLiteral("Ñandú")) << "Ñandú"
+                              << "text";
+    }
+
+    void parameterKinds()
+    {
+        QFETCH(runtime::Variant, value);
+        QFETCH(QString, stored);
+        QFETCH(QString, type);
+        auto db = Database::open(m_path, false, false);
+        db->execute("UPDATE PERSONAS SET EDAD = ? WHERE NIF = 'A1'", {value});
+        db->execute("CREATE VIEW V AS SELECT NIF FROM PERSONAS WHERE EDAD IS PARAMETRO('P')");
+        auto query = db->queryDef("V");
+        query.setParameter("P", value);
+        const bool isEmpty = value.isEmpty();
+        QCOMPARE(errorOf([&] {
+                     auto rst = query.openRecordset();
+                     QCOMPARE(rst->eof() ? QString() : rst->field(0).text(), QStringLiteral("A1"));
+                 }),
+                 isEmpty ? TooFewParameters : 0);
+        db->close();
+        QCOMPARE(dbtest::rawQuery(m_path, "SELECT EDAD, typeof(EDAD) FROM PERSONAS "
+                                          "WHERE NIF = 'A1'"),
+                 (QList<QStringList>{{stored, type}}));
     }
 
     // The file stays a single plain file: WAL is turned off on a read-write open.
