@@ -25,11 +25,6 @@ constexpr int kLongMiembro = 63;
 constexpr qint64 kMaxTamano = 999999999;
 constexpr int kMaxMiembros = 32767;
 
-inline qint64 lngLongitudCabecera(int p_intMiembros)
-{
-    return kLongCabecera + 2 + qint64(kLongMiembro + 2) * p_intMiembros;
-}
-
 // Field form: the value stripped of outer blanks, followed by blanks up to the width.
 // False, and nothing written, when the value is longer than the width or holds a
 // character the single-byte code page lacks: a value is never cut.

@@ -38,8 +38,6 @@ private Q_SLOTS:
                                           {{QString(), QStringLiteral("QZ110_BDE.mdb"),
                                             QStringLiteral("1234"), QStringLiteral("65536")}});
         QCOMPARE(bytes.size(), 185);
-        QCOMPARE(FormatoZEL::lngLongitudCabecera(1), 185);
-        QCOMPARE(FormatoZEL::lngLongitudCabecera(0), 120);
         const QByteArray expected =
             "185       "                               // 1-10 header length
             "COP_110/111_2004                        " // 11-50 kind identifier
@@ -171,6 +169,10 @@ private Q_SLOTS:
         QFETCH(QString, clave);
         QFETCH(int, result);
         QFETCH(int, miembros);
+        // A sound header is followed by the data area, which the header count leaves out.
+        const qint64 lineas = bytes.size();
+        if (result == 0)
+            bytes += QByteArray("\x00\x06\r\n+stream", 10);
         QBuffer buffer(&bytes);
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         FormatoZEL::Cabecera oCabecera;
@@ -178,7 +180,8 @@ private Q_SLOTS:
         if (result != 0)
             return;
         QCOMPARE(oCabecera.colMiembros.size(), miembros);
-        QCOMPARE(oCabecera.lngBytes, FormatoZEL::lngLongitudCabecera(miembros));
+        // Every byte of the header and member lines, and no more.
+        QCOMPARE(oCabecera.lngBytes, lineas);
         if (miembros == 2) {
             // Fields keep their blanks.
             QCOMPARE(oCabecera.colMiembros.at(0).SUBRUTINA, QString(30, QLatin1Char(' ')));
