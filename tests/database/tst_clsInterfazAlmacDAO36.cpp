@@ -364,30 +364,32 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QList<QStringList>>("esperado");
         QTest::addColumn<QStringList>("titulos");
+        QTest::addColumn<QStringList>("claves"); // of every row
+        const QStringList declaraciones{"EJERCICIO", "PERIODO", "PARTIDA12"};
         QTest::newRow("rows of the parameter")
             << "DECLARACIONES_DE" << QStringList{"P_NIF", "11111111H"} << true
             << QList<QStringList>{{"2003", "4T", "10"},
                                   {"2004", "1T", "1234,5"},
                                   {"2004", "2T", "0"}}
-            << QStringList{};
+            << QStringList{} << declaraciones;
         QTest::newRow("null as empty text")
             << "declaraciones_de" << QStringList{"p_nif", "22222222J"} << true
-            << QList<QStringList>{{"2004", "1T", ""}} << QStringList{};
+            << QList<QStringList>{{"2004", "1T", ""}} << QStringList{} << declaraciones;
         QTest::newRow("no row") << "DECLARACIONES_DE" << QStringList{"P_NIF", "X"} << true
-                                << QList<QStringList>{} << QStringList{};
+                                << QList<QStringList>{} << QStringList{} << declaraciones;
         QTest::newRow("texts not trimmed")
             << "CONSULTA_DECLARANTES" << QStringList{} << true
             << QList<QStringList>{{"11111111H", "D'Alba"}, {"22222222J", "  Beti  "}}
-            << QStringList{};
+            << QStringList{} << (QStringList{"C010_NIF", "C020_NOMBRE"});
         QTest::newRow("unknown parameter")
             << "DECLARACIONES_DE" << QStringList{"NIF", "X"} << false << QList<QStringList>{}
-            << QStringList{"booObtenerDatosQuery"};
+            << QStringList{"booObtenerDatosQuery"} << QStringList{};
         QTest::newRow("parameter without value")
             << "DECLARACIONES_DE" << QStringList{} << false << QList<QStringList>{}
-            << QStringList{"booObtenerDatosQuery"};
+            << QStringList{"booObtenerDatosQuery"} << QStringList{};
         QTest::newRow("a table is not a query")
             << "PERSONAS" << QStringList{} << false << QList<QStringList>{{"left over"}}
-            << QStringList{"booObtenerDatosQuery"};
+            << QStringList{"booObtenerDatosQuery"} << QStringList{"LEFT"};
     }
 
     void obtenerDatosQuery()
@@ -397,6 +399,7 @@ private Q_SLOTS:
         QFETCH(bool, ok);
         QFETCH(QList<QStringList>, esperado);
         QFETCH(QStringList, titulos);
+        QFETCH(QStringList, claves);
         platform::ScopedMessageRecorder recorder;
         clsInterfazAlmacDAO36 bd;
         QVERIFY(bd.booConectar(m_datos, false, true));
@@ -408,17 +411,13 @@ private Q_SLOTS:
             parametros.add(p);
         }
         auto sobra = runtime::newCollection();
-        sobra->add(QStringLiteral("left over"));
+        sobra->add(QStringLiteral("left over"), QStringLiteral("LEFT"));
         resultado.add(sobra);
         QCOMPARE(bd.booObtenerDatosQuery(consulta, parametros, resultado), ok);
         QCOMPARE(filas(resultado), esperado);
         QCOMPARE(recorder->titles(), titulos);
-        if (ok && !esperado.isEmpty()) {
-            const auto fila = resultado.item(1).toCollection();
-            Database::open(m_datos, false, true)->queryDef(consulta);
-            QCOMPARE(pruebas::claves(*fila).size(), esperado[0].size());
-            QVERIFY(!pruebas::claves(*fila).contains(QString()));
-        }
+        for (const runtime::Variant &fila : resultado)
+            QCOMPARE(pruebas::claves(*fila.toCollection()), claves);
     }
 
     void validarDiseno_data()
