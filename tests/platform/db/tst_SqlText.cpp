@@ -3,9 +3,11 @@
 #include "platform/db/EngineErrors.h"
 #include "platform/db/SqlText.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace platform::db;
+using namespace platform::db::engine;
 
 class tst_SqlText : public QObject
 {
@@ -62,7 +64,7 @@ private Q_SLOTS:
         QString description;
         const int error =
             dbtest::errorOf([&] { QCOMPARE(bracketName(name), "[" + name + "]"); }, &description);
-        QCOMPARE(error, plain ? 0 : engine::InvalidName);
+        QCOMPARE(error, plain ? 0 : InvalidName);
         if (!plain)
             QVERIFY(description.contains(name));
     }
@@ -93,14 +95,48 @@ private Q_SLOTS:
         QCOMPARE(isPlainNumber(text), number);
     }
 
+    // Each engine number has a text of its own; other numbers take the run-time library's.
     void errorTexts()
     {
-        QVERIFY(errorText(engine::DuplicateKey).contains("duplicados"));
-        QCOMPARE(errorText(engine::ReadOnly),
-                 QStringLiteral("No se puede actualizar. La base de datos o el objeto es de "
-                                "sólo lectura."));
-        // Numbers the engine does not know take the run-time library's text.
+        const QList<int> numbers{DuplicateKey,
+                                 FileNotFound,
+                                 ReadOnly,
+                                 ObjectNotValid,
+                                 NoCurrentRecord,
+                                 TableExists,
+                                 InvalidPath,
+                                 FileInUse,
+                                 CorruptDatabase,
+                                 CannotOpen,
+                                 TooFewParameters,
+                                 SelectNotExecutable,
+                                 SyntaxError,
+                                 TableNotFound,
+                                 InvalidName,
+                                 InvalidStatement,
+                                 TextAfterStatement,
+                                 FieldTooSmall,
+                                 RelatedRecordsExist,
+                                 RelatedRecordMissing,
+                                 Locked,
+                                 InvalidOperation,
+                                 ItemNotFound,
+                                 FieldCannotBeNull,
+                                 ValidationRule,
+                                 UnrecognizedFormat,
+                                 OpenedExclusively,
+                                 TypeMismatchInCriteria,
+                                 DiskOrNetwork};
+        const QString generic = errorText(1);
+        QSet<QString> seen;
+        for (int number : numbers) {
+            const QString text = errorText(number);
+            QVERIFY2(text != generic, qPrintable(QString::number(number)));
+            QVERIFY2(!seen.contains(text), qPrintable(QString::number(number)));
+            seen.insert(text);
+        }
         QCOMPARE(errorText(13), QStringLiteral("No coinciden los tipos"));
+        QCOMPARE(generic, QStringLiteral("Error definido por la aplicación o por el objeto"));
     }
 };
 
