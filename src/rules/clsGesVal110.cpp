@@ -49,6 +49,25 @@ bool soloDigitos(const QString &p_strTexto)
     return true;
 }
 
+// The name lookups: the first entry whose description in the language's column equals the
+// text exactly gives its "CODIGO" as a number. Entries are reached by the keys "K_1",
+// "K_2"... or by position; one that is missing or unreadable raises.
+bool buscarPorNombre(const Collection &p_colLista, bool p_booPorClave, const QString &p_strTexto,
+                     const QString &p_strIdioma, int32_t &p_lngCod)
+{
+    const QString columna = columnaIdioma(p_strIdioma);
+    const int total = p_colLista.count();
+    for (int k = 1; k <= total; ++k) {
+        const CollectionPtr entrada =
+            (p_booPorClave ? p_colLista.item(clave(k)) : p_colLista.item(k)).toCollection();
+        if (entrada->item(columna).toString() == p_strTexto) {
+            p_lngCod = entrada->item(QStringLiteral("CODIGO")).toLong();
+            return true;
+        }
+    }
+    return false;
+}
+
 // (10^n - 1) / 100: n nines with the last two as decimals. A length whose nines do not
 // form a currency value (below 1 or above 14) raises the conversion's error.
 Currency limiteImporte(int32_t p_lngNumero)
@@ -330,16 +349,7 @@ bool clsGesVal110::booValidarProvincia(const Collection &p_colProvincias, const 
 {
     p_booCorrecta = false;
     try {
-        const QString columna = columnaIdioma(p_strIdioma);
-        const int total = p_colProvincias.count();
-        for (int k = 1; k <= total; ++k) {
-            const CollectionPtr entrada = p_colProvincias.item(clave(k)).toCollection();
-            if (entrada->item(columna).toString() == p_strProv) {
-                p_lngCod = entrada->item(QStringLiteral("CODIGO")).toLong();
-                p_booCorrecta = true;
-                break;
-            }
-        }
+        p_booCorrecta = buscarPorNombre(p_colProvincias, true, p_strProv, p_strIdioma, p_lngCod);
         // A code the caller left in p_lngCod does not count as found.
         return p_booCorrecta && p_lngCod != 0;
     } catch (const std::exception &) {
@@ -354,16 +364,8 @@ bool clsGesVal110::booValidarMunicipio(const Collection &p_colMunicipio,
     p_booCorrecta = false;
     p_lngCod = 0;
     try {
-        const QString columna = columnaIdioma(p_strIdioma);
-        const int total = p_colMunicipio.count();
-        for (int k = 1; k <= total; ++k) {
-            const CollectionPtr entrada = p_colMunicipio.item(k).toCollection();
-            if (entrada->item(columna).toString() == p_strMunicipio) {
-                p_lngCod = entrada->item(QStringLiteral("CODIGO")).toLong();
-                p_booCorrecta = true;
-                break;
-            }
-        }
+        p_booCorrecta =
+            buscarPorNombre(p_colMunicipio, false, p_strMunicipio, p_strIdioma, p_lngCod);
         return p_lngCod != 0;
     } catch (const std::exception &) {
     }
