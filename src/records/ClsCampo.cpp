@@ -257,8 +257,8 @@ QString ClsCampo::strTipoFormateoDe(const QString &p_strTipo)
 QString ClsCampo::strTipoFormateo() const
 {
     if (!listaTipos().contains(m_strTipoCampo))
-        runtime::Avisos::mostrarSinTitulo(QStringLiteral("Tipo de campo desconocido '") + m_strTipoCampo +
-                                 QLatin1Char('\''));
+        runtime::Avisos::mostrarSinTitulo(QStringLiteral("Tipo de campo desconocido '") +
+                                          m_strTipoCampo + QLatin1Char('\''));
     return strTipoFormateoDe(m_strTipoCampo);
 }
 
@@ -319,8 +319,8 @@ QString ClsCampo::strValorPorDefecto() const
         if (tipo == kDEC3)
             return QStringLiteral("+0.000");
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Valor Defecto '") + m_strNombreCampo + QLatin1Char('\''),
-                        e);
+        runtime::Avisos::mostrar(
+            QStringLiteral("Valor Defecto '") + m_strNombreCampo + QLatin1Char('\''), e);
     }
     return QString();
 }
@@ -509,7 +509,7 @@ bool ClsCampo::booEsNumericoDecimal(const QString &p_strTexto, int16_t p_intDeci
 void ClsCampo::AvisarObligatorio(const QString &p_strTitulo) const
 {
     runtime::Avisos::mostrar(p_strTitulo, QStringLiteral("El campo ") + m_strNombreCampo +
-                                     QStringLiteral("es obligatorio. No tiene valor"));
+                                              QStringLiteral("es obligatorio. No tiene valor"));
 }
 
 QString ClsCampo::strValorFinal(const QString &p_strValor, bool p_booEncontrado,
@@ -624,8 +624,8 @@ bool ClsCampo::BooAsignarValor(QString &p_strRegistro, const QString &p_strValor
             return false;
         if (p_strRegistro.size() < inicial - 1) {
             runtime::Avisos::mostrar(QStringLiteral("Asignar Valor"),
-                            QStringLiteral("El registro termina antes del campo '") +
-                                m_strNombreCampo + QStringLiteral("'."));
+                                     QStringLiteral("El registro termina antes del campo '") +
+                                         m_strNombreCampo + QStringLiteral("'."));
             return false;
         }
         bool aceptado = false;

@@ -1,5 +1,6 @@
 #include "records/ClsFormato.h"
 
+#include "records/Elementos.h"
 #include "runtime/Avisos.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
@@ -33,30 +34,22 @@ int32_t ClsFormato::lnglongitud() const
 
 std::shared_ptr<ClsCampo> ClsFormato::campo(const QString &p_strCampo) const
 {
-    return m_colCampos.contains(p_strCampo) ? m_colCampos.item(p_strCampo).objectAs<ClsCampo>()
-                                            : nullptr;
+    return elemento<ClsCampo>(m_colCampos, p_strCampo);
 }
 
 std::shared_ptr<clsTabla> ClsFormato::tabla(const QString &p_strTabla) const
 {
-    return m_colCampos.contains(p_strTabla) ? m_colCampos.item(p_strTabla).objectAs<clsTabla>()
-                                            : nullptr;
+    return elemento<clsTabla>(m_colCampos, p_strTabla);
 }
 
 std::shared_ptr<ClsCampo> ClsFormato::campoRequerido(const QString &p_strCampo) const
 {
-    auto c = m_colCampos.item(p_strCampo).objectAs<ClsCampo>();
-    if (!c)
-        runtime::raise(runtime::err::InvalidCall);
-    return c;
+    return elementoRequerido<ClsCampo>(m_colCampos, p_strCampo);
 }
 
 std::shared_ptr<clsTabla> ClsFormato::tablaRequerida(const QString &p_strTabla) const
 {
-    auto t = m_colCampos.item(p_strTabla).objectAs<clsTabla>();
-    if (!t)
-        runtime::raise(runtime::err::InvalidCall);
-    return t;
+    return elementoRequerido<clsTabla>(m_colCampos, p_strTabla);
 }
 
 // ---- Building ----
@@ -196,8 +189,8 @@ bool ClsFormato::booExisteCampo(const QString &p_strCampo, const QString &p_strT
     }
     if (!existe)
         runtime::Avisos::mostrar(QStringLiteral("Identificar Campo"),
-                        QStringLiteral("El Nombre del Campo ") + p_strCampo +
-                            QStringLiteral(" no existe en el Formato ") + m_strNombre);
+                                 QStringLiteral("El Nombre del Campo ") + p_strCampo +
+                                     QStringLiteral(" no existe en el Formato ") + m_strNombre);
     return existe;
 }
 
@@ -207,7 +200,7 @@ QString ClsFormato::strExtraerCampo(const QString &p_strRegistro, const QString 
     try {
         if (p_strCampo.isEmpty()) {
             runtime::Avisos::mostrar(QStringLiteral("Extraer Campo"),
-                            QStringLiteral("Nombre de Campo vacío"));
+                                     QStringLiteral("Nombre de Campo vacío"));
             return QString();
         }
         if (!booExisteCampo(p_strCampo, p_strTabla))
@@ -235,7 +228,7 @@ bool ClsFormato::BooAsignarValor(QString &p_strRegistro, const QString &p_strVal
     try {
         if (p_strCampo.isEmpty()) {
             runtime::Avisos::mostrar(QStringLiteral("Asignar Valor"),
-                            QStringLiteral("Nombre de Campo vacío"));
+                                     QStringLiteral("Nombre de Campo vacío"));
             return false;
         }
         if (!booExisteCampo(p_strCampo, p_strTabla))
@@ -376,7 +369,7 @@ int32_t ClsFormato::lngNumFilasTabla(const QString &p_strTabla) const
 {
     if (p_strTabla.isEmpty()) {
         runtime::Avisos::mostrar(QStringLiteral("Número de Filas Tabla"),
-                        QStringLiteral("Nombre de Tabla vácio"));
+                                 QStringLiteral("Nombre de Tabla vácio"));
         return 0;
     }
     try {
@@ -439,8 +432,8 @@ bool ClsFormato::booBorrarCampo(const QString &p_strNombre)
         clave = kClaveVacio;
     if (!m_colCampos.contains(clave)) {
         runtime::Avisos::mostrar(QStringLiteral("Error del Campo"),
-                        QStringLiteral("No existe ' ") + clave +
-                            QStringLiteral("' en la Colección de Formato"));
+                                 QStringLiteral("No existe ' ") + clave +
+                                     QStringLiteral("' en la Colección de Formato"));
         return false;
     }
     m_colCampos.remove(clave);
@@ -453,7 +446,7 @@ void ClsFormato::AgregarCampoVacio(const QString &p_strCampoPosterior)
         m_colCampos.addBefore(std::make_shared<ClsCampo>(), kClaveVacio, p_strCampoPosterior);
     } catch (const std::exception &) {
         runtime::Avisos::mostrar(QStringLiteral("Agregar Vacío"),
-                        QStringLiteral("No puede insertar dos Campos vacíos a la vez"));
+                                 QStringLiteral("No puede insertar dos Campos vacíos a la vez"));
     }
     ++m_intCamposVacios;
 }

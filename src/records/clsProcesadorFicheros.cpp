@@ -3,8 +3,9 @@
 #include "platform/CodePages.h"
 #include "platform/Folders.h"
 #include "platform/print/LinePrinter.h"
-#include "runtime/Avisos.h"
+#include "records/Elementos.h"
 #include "records/ModFunction.h"
+#include "runtime/Avisos.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -92,18 +93,13 @@ clsProcesadorFicheros::clsProcesadorFicheros() = default;
 
 std::shared_ptr<ClsFormato> clsProcesadorFicheros::formato(const QString &p_strFormato) const
 {
-    if (!m_colFormatos.contains(p_strFormato))
-        return nullptr;
-    return m_colFormatos.item(p_strFormato).objectAs<ClsFormato>();
+    return elemento<ClsFormato>(m_colFormatos, p_strFormato);
 }
 
 std::shared_ptr<ClsFormato>
 clsProcesadorFicheros::formatoRequerido(const QString &p_strFormato) const
 {
-    auto f = m_colFormatos.item(p_strFormato).objectAs<ClsFormato>();
-    if (!f)
-        runtime::raise(runtime::err::InvalidCall);
-    return f;
+    return elementoRequerido<ClsFormato>(m_colFormatos, p_strFormato);
 }
 
 std::shared_ptr<ClsFormato>
@@ -165,7 +161,7 @@ bool clsProcesadorFicheros::booAgregarFormato(const QString &p_strFormato)
             return false;
         if (m_colFormatos.contains(nombre)) {
             runtime::Avisos::mostrar(QStringLiteral("Error del Formato"),
-                            QStringLiteral("Ya hay un formato con el mismo código"));
+                                     QStringLiteral("Ya hay un formato con el mismo código"));
             return false;
         }
         auto f = std::make_shared<ClsFormato>();
@@ -204,9 +200,10 @@ bool clsProcesadorFicheros::booFormatos_Cargar(const QString &p_strFichero)
                     : nullptr;
             if (!ultimo || uCase(nombreFormato) != ultimo->strNombre()) {
                 if (grupo) {
-                    runtime::Avisos::mostrar(QStringLiteral("Preocesador Ficheros"),
-                                    QStringLiteral("La tabla") + grupo->strNombre() +
-                                        QStringLiteral("no ha sido cargado correctamente"));
+                    runtime::Avisos::mostrar(
+                        QStringLiteral("Preocesador Ficheros"),
+                        QStringLiteral("La tabla") + grupo->strNombre() +
+                            QStringLiteral("no ha sido cargado correctamente"));
                     grupo.reset();
                     correcto = false;
                     break;
@@ -244,8 +241,8 @@ bool clsProcesadorFicheros::booFormatos_Cargar(const QString &p_strFichero)
         }
         if (correcto && grupo) {
             runtime::Avisos::mostrar(QStringLiteral("Procesador Ficheros"),
-                            QStringLiteral("La tabla") + grupo->strNombre() +
-                                QStringLiteral("no ha sido cargado correctamente"));
+                                     QStringLiteral("La tabla") + grupo->strNombre() +
+                                         QStringLiteral("no ha sido cargado correctamente"));
             correcto = false;
         }
         if (correcto) {
@@ -302,7 +299,7 @@ int32_t clsProcesadorFicheros::lngNumFilasTabla(const QString &p_strFormato,
 {
     if (p_strFormato.isEmpty()) {
         runtime::Avisos::mostrar(QStringLiteral("Número Filas Tabla"),
-                        QStringLiteral("Nombre de Formato vácio"));
+                                 QStringLiteral("Nombre de Formato vácio"));
         return 0;
     }
     try {
@@ -317,8 +314,8 @@ bool clsProcesadorFicheros::booBorrarFormato(const QString &p_strFormato)
 {
     if (!m_colFormatos.contains(p_strFormato)) {
         runtime::Avisos::mostrar(QStringLiteral("Error del Formato"),
-                        QStringLiteral("No existe ") + p_strFormato +
-                            QStringLiteral("' en la Colección de Formatos"));
+                                 QStringLiteral("No existe ") + p_strFormato +
+                                     QStringLiteral("' en la Colección de Formatos"));
         return false;
     }
     m_colFormatos.remove(p_strFormato);
@@ -335,10 +332,10 @@ bool clsProcesadorFicheros::booModificarFormato(const QString &p_strViejo,
             runtime::raise(runtime::err::InvalidCall);
         if (m_colFormatos.contains(nombre)) {
             runtime::Avisos::mostrar(QStringLiteral("Modificar Formato"),
-                            runtime::standardDescription(runtime::err::DuplicateKey));
+                                     runtime::standardDescription(runtime::err::DuplicateKey));
             runtime::Avisos::mostrar(QStringLiteral("Error del Formato"),
-                            QStringLiteral("El Formato ") + p_strNuevo +
-                                QStringLiteral(" definido existe"));
+                                     QStringLiteral("El Formato ") + p_strNuevo +
+                                         QStringLiteral(" definido existe"));
             return false;
         }
         const int posicion = m_colFormatos.indexOf(p_strViejo);
@@ -418,8 +415,8 @@ QString clsProcesadorFicheros::strGenerar(const QString &p_strTipo, Collection &
     try {
         if (p_Datos.count() == 0) {
             runtime::Avisos::mostrar(QStringLiteral("Generar Registro"),
-                            QStringLiteral("Intenta generar un registro del tipo '") + nombre +
-                                QStringLiteral("' sin datos."));
+                                     QStringLiteral("Intenta generar un registro del tipo '") +
+                                         nombre + QStringLiteral("' sin datos."));
             return QString();
         }
         std::shared_ptr<ClsFormato> f;
@@ -428,8 +425,8 @@ QString clsProcesadorFicheros::strGenerar(const QString &p_strTipo, Collection &
         } catch (const std::exception &e) {
             runtime::Avisos::mostrar(p_strTitulo, e);
             runtime::Avisos::mostrar(QStringLiteral("Generar registro"),
-                            QStringLiteral("No se encuentra el formato '") + nombre +
-                                QStringLiteral("'."));
+                                     QStringLiteral("No se encuentra el formato '") + nombre +
+                                         QStringLiteral("'."));
             return QString();
         }
         const QString registro =
@@ -519,8 +516,9 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString &p_strFichero, Collection &
     QSaveFile fichero(ruta);
     if (ruta.isEmpty() || !fichero.open(QIODevice::WriteOnly)) {
         const bool carpeta = !ruta.isEmpty() && QFileInfo(ruta).absoluteDir().exists();
-        runtime::Avisos::mostrar(titulo, runtime::standardDescription(carpeta ? runtime::err::PathFileAccess
-                                                                     : runtime::err::PathNotFound));
+        runtime::Avisos::mostrar(
+            titulo, runtime::standardDescription(carpeta ? runtime::err::PathFileAccess
+                                                         : runtime::err::PathNotFound));
         return false;
     }
     bool correcto = true;
@@ -532,10 +530,11 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString &p_strFichero, Collection &
             bool representable = true;
             bytes += platform::toAnsi(linea, &representable);
             if (!representable) {
-                runtime::Avisos::mostrar(titulo, QStringLiteral("La línea ") + QString::number(i) +
-                                            QStringLiteral(" tiene caracteres que no se pueden "
-                                                           "escribir en el fichero; se han "
-                                                           "escrito como '?'."));
+                runtime::Avisos::mostrar(titulo,
+                                         QStringLiteral("La línea ") + QString::number(i) +
+                                             QStringLiteral(" tiene caracteres que no se pueden "
+                                                            "escribir en el fichero; se han "
+                                                            "escrito como '?'."));
                 correcto = false;
             }
             if (i < total || !p_booSinSaltoL)

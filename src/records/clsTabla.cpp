@@ -1,5 +1,6 @@
 #include "records/clsTabla.h"
 
+#include "records/Elementos.h"
 #include "runtime/Avisos.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
@@ -18,31 +19,17 @@ void clsTabla::setStrNombre(const QString &p_strNombre)
 
 std::shared_ptr<ClsCampo> clsTabla::campo(const QString &p_strCampo) const
 {
-    return m_colCampos.contains(p_strCampo) ? m_colCampos.item(p_strCampo).objectAs<ClsCampo>()
-                                            : nullptr;
-}
-
-std::shared_ptr<ClsCampo> clsTabla::campo(int p_intPosicion) const
-{
-    if (p_intPosicion < 1 || p_intPosicion > m_colCampos.count())
-        return nullptr;
-    return m_colCampos.item(p_intPosicion).objectAs<ClsCampo>();
+    return elemento<ClsCampo>(m_colCampos, p_strCampo);
 }
 
 std::shared_ptr<ClsCampo> clsTabla::campoRequerido(const QString &p_strCampo) const
 {
-    auto c = m_colCampos.item(p_strCampo).objectAs<ClsCampo>();
-    if (!c)
-        runtime::raise(runtime::err::InvalidCall);
-    return c;
+    return elementoRequerido<ClsCampo>(m_colCampos, p_strCampo);
 }
 
 std::shared_ptr<ClsCampo> clsTabla::campoRequerido(int p_intPosicion) const
 {
-    auto c = m_colCampos.item(p_intPosicion).objectAs<ClsCampo>();
-    if (!c)
-        runtime::raise(runtime::err::InvalidCall);
-    return c;
+    return elementoRequerido<ClsCampo>(m_colCampos, p_intPosicion);
 }
 
 int32_t clsTabla::lngLongitudFila() const
@@ -94,8 +81,8 @@ void clsTabla::AgregarCampo(const Collection &p_Datos, bool p_booConClave)
 {
     if (m_intCamposEsperados <= 0) {
         runtime::Avisos::mostrar(QStringLiteral("Gestor Ficheros"),
-                        QStringLiteral("La tabla '") + m_strNombre +
-                            QStringLiteral("' ya tiene los campos que necesita."));
+                                 QStringLiteral("La tabla '") + m_strNombre +
+                                     QStringLiteral("' ya tiene los campos que necesita."));
         return;
     }
     auto nuevo = std::make_shared<ClsCampo>();
@@ -134,9 +121,9 @@ QString clsTabla::strValorFichero(const Collection &p_Datos, const QString &p_st
     } catch (const std::exception &e) {
         runtime::Avisos::mostrar(QStringLiteral("Fichero Datos"), e);
         runtime::Avisos::mostrar(QStringLiteral("Valor Fichero"),
-                        QStringLiteral("No se encuentra la Tabla '") + m_strNombre +
-                            QStringLiteral("' en el objeto '") + m_strNombre +
-                            QStringLiteral("'."));
+                                 QStringLiteral("No se encuentra la Tabla '") + m_strNombre +
+                                     QStringLiteral("' en el objeto '") + m_strNombre +
+                                     QStringLiteral("'."));
         if (p_colRechazados)
             p_colRechazados->append(m_strNombre);
         return QString();

@@ -27,9 +27,8 @@ public:
     int32_t lngLongRealTabla() const;
     // The fields of one row, in order, keyed by field name.
     const runtime::Collection &colCampos() const { return m_colCampos; }
-    // The field of that name or position; null when there is none.
+    // The field of that name; null when there is none.
     std::shared_ptr<ClsCampo> campo(const QString &p_strCampo) const;
-    std::shared_ptr<ClsCampo> campo(int p_intPosicion) const;
     // The same, raising error 5 (or 9 for a position) when there is none.
     std::shared_ptr<ClsCampo> campoRequerido(const QString &p_strCampo) const;
     std::shared_ptr<ClsCampo> campoRequerido(int p_intPosicion) const;
