@@ -68,6 +68,22 @@ bool buscarPorNombre(const Collection &p_colLista, bool p_booPorClave, const QSt
     return false;
 }
 
+// The code lookups: the "CODIGO" of the first entry, by position, that equals the text
+// exactly; p_booEncontrado tells whether there was one. An unreadable entry raises.
+Variant buscarPorCodigo(const Collection &p_colLista, const QString &p_strCodigo,
+                        bool &p_booEncontrado)
+{
+    const int total = p_colLista.count();
+    for (int k = 1; k <= total; ++k) {
+        const Variant codigo = p_colLista.item(k).toCollection()->item(QStringLiteral("CODIGO"));
+        if (codigo.toString() == p_strCodigo) {
+            p_booEncontrado = true;
+            return codigo;
+        }
+    }
+    return Variant();
+}
+
 // (10^n - 1) / 100: n nines with the last two as decimals. A length whose nines do not
 // form a currency value (below 1 or above 14) raises the conversion's error.
 Currency limiteImporte(int32_t p_lngNumero)
@@ -379,16 +395,9 @@ bool clsGesVal110::booValidarEpigrafe(const Collection &p_colEpigrafes,
     p_booCorrecta = false;
     p_lngCod = 0;
     try {
-        const int total = p_colEpigrafes.count();
-        for (int k = 1; k <= total; ++k) {
-            const Variant codigo =
-                p_colEpigrafes.item(k).toCollection()->item(QStringLiteral("CODIGO"));
-            if (codigo.toString() == p_strEpigrafe) {
-                p_booCorrecta = true;
-                p_lngCod = codigo.toLong();
-                break;
-            }
-        }
+        const Variant codigo = buscarPorCodigo(p_colEpigrafes, p_strEpigrafe, p_booCorrecta);
+        if (p_booCorrecta)
+            p_lngCod = codigo.toLong();
         return p_lngCod != 0;
     } catch (const std::exception &) {
     }
@@ -402,16 +411,9 @@ bool clsGesVal110::booValidarSeccion(const Collection &p_colSecciones, const QSt
     p_booCorrecta = false;
     p_strCod.clear();
     try {
-        const int total = p_colSecciones.count();
-        for (int k = 1; k <= total; ++k) {
-            const QString codigo =
-                p_colSecciones.item(k).toCollection()->item(QStringLiteral("CODIGO")).toString();
-            if (codigo == p_strSeccion) {
-                p_booCorrecta = true;
-                p_strCod = codigo;
-                break;
-            }
-        }
+        const Variant codigo = buscarPorCodigo(p_colSecciones, p_strSeccion, p_booCorrecta);
+        if (p_booCorrecta)
+            p_strCod = codigo.toString();
         return !p_strCod.isEmpty();
     } catch (const std::exception &) {
     }
