@@ -1,5 +1,6 @@
 #include "../platform/dcl/StormOracle.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "externals/clsCompresorPkware.h"
 #include "platform/MessageService.h"
 #include "platform/dcl/PkFiles.h"
@@ -14,17 +15,8 @@ using externals::clsCompresorPkware;
 
 namespace {
 
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
 QByteArray records(int count)
 {

@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "externals/clsMD5.h"
 #include "runtime/Error.h"
 
@@ -11,6 +12,8 @@
 using externals::clsMD5;
 
 namespace {
+
+using testsupport::writeFile;
 
 QString md5Hex(const QByteArray &bytes)
 {
@@ -26,12 +29,6 @@ QString md5sum(const QString &path)
     if (!p.waitForFinished(60000))
         return QString();
     return QString::fromLatin1(p.readAllStandardOutput().left(32)).toUpper();
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
 QByteArray pattern(int length)

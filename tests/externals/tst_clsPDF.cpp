@@ -1,6 +1,7 @@
 #include "../platform/dcl/StormOracle.h"
 #include "../platform/pdf417/BarcodeReader.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "externals/clsPDF.h"
 #include "platform/MessageService.h"
 
@@ -16,11 +17,7 @@ using externals::clsPDF;
 
 namespace {
 
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
+using testsupport::writeFile;
 
 QByteArray randomBytes(qsizetype size, quint32 seed)
 {

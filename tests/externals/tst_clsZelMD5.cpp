@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "externals/clsZelMD5.h"
 #include "platform/MessageService.h"
 #include "runtime/Error.h"
@@ -13,22 +14,13 @@ using externals::clsZelMD5;
 
 namespace {
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 QString md5Hex(const QByteArray &bytes)
 {
     return QString::fromLatin1(
         QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper());
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 const QString kKey = QStringLiteral("CLAVE PRUEBA SELLO");

@@ -1,5 +1,6 @@
 #include "BarcodeReader.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "platform/pdf417/Pdf417.h"
 
 #include <QFile>
@@ -12,6 +13,8 @@ using namespace platform::pdf417;
 
 namespace {
 
+using testsupport::writeFile;
+
 QByteArray randomBytes(qsizetype size, quint32 seed)
 {
     QRandomGenerator rnd(seed);
@@ -19,12 +22,6 @@ QByteArray randomBytes(qsizetype size, quint32 seed)
     for (auto &c : out)
         c = char(rnd.bounded(256));
     return out;
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
 // The settings the barcode class makes, in its order.
