@@ -1,3 +1,4 @@
+#include "../platform/dcl/StormOracle.h"
 #include "DialogDriver.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -23,10 +24,6 @@
 #include <vector>
 
 using namespace backup;
-
-// StormLib's expander of the same stream format, as an outside reference.
-extern "C" unsigned explode(unsigned (*read)(char *, unsigned *, void *),
-                            void (*write)(char *, unsigned *, void *), char *work, void *param);
 
 Q_DECLARE_METATYPE(platform::Answer)
 
@@ -73,32 +70,6 @@ void answerRestore(const QString &file)
         list->setCurrentItem(found.first());
         QTest::mouseClick(cmd(w, 0), Qt::LeftButton);
     });
-}
-
-struct StormIo
-{
-    QByteArray in;
-    qsizetype at = 0;
-    QByteArray out;
-};
-
-QByteArray stormExplode(const QByteArray &stream, unsigned &result)
-{
-    StormIo io{stream, 0, {}};
-    std::vector<char> work(1 << 17);
-    result = ::explode(
-        [](char *buffer, unsigned *size, void *param) -> unsigned {
-            auto *p = static_cast<StormIo *>(param);
-            const qsizetype n = std::min<qsizetype>(*size, p->in.size() - p->at);
-            std::memcpy(buffer, p->in.constData() + p->at, size_t(n));
-            p->at += n;
-            return unsigned(n);
-        },
-        [](char *buffer, unsigned *size, void *param) {
-            static_cast<StormIo *>(param)->out.append(buffer, qsizetype(*size));
-        },
-        work.data(), &io);
-    return io.out;
 }
 
 QByteArray randomBytes(int size)
@@ -286,9 +257,9 @@ private Q_SLOTS:
         // implementation expands back to the database's bytes.
         QCOMPARE(int(uchar(bytes.at(185))), 1);
         QCOMPARE(int(uchar(bytes.at(186))), 6);
-        unsigned result = 1;
-        QCOMPARE(stormExplode(bytes.mid(185), result), db);
-        QCOMPARE(result, 0u);
+        QByteArray expandido;
+        QCOMPARE(storm::decompress(bytes.mid(185), expandido), 0u);
+        QCOMPARE(expandido, db);
     }
 
     void emptyListWritesABareHeader()
