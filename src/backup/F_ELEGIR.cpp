@@ -3,7 +3,7 @@
 #include "backup/FolderTree.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
-#include "runtime/Avisos.h"
+#include "runtime/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QComboBox>
@@ -61,7 +61,7 @@ void F_ELEGIR::AddExtension(const QString &p_strWildCard, const QString &p_strDe
     try {
         m_colExtensiones.append({p_strWildCard, p_strDes_Cas, p_strDes_Eus});
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("AddExtension"), e);
+        runtime::failure::show(QStringLiteral("AddExtension"), e);
     }
 }
 
@@ -101,7 +101,7 @@ void F_ELEGIR::Form_Load()
         cmd[0]->setText(booEuskera ? QStringLiteral("&Onartu") : QStringLiteral("&Aceptar"));
         cmd[1]->setText(booEuskera ? QStringLiteral("&Ezeztatu") : QStringLiteral("&Cancelar"));
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Form Load"), e);
+        runtime::failure::show(QStringLiteral("Form Load"), e);
     }
 }
 
@@ -174,7 +174,7 @@ void F_ELEGIR::cmd_Click(int index)
             reject();
         }
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Cmd_Click"), e);
+        runtime::failure::show(QStringLiteral("Cmd_Click"), e);
     }
 }
 
@@ -184,7 +184,7 @@ QString F_ELEGIR::strArchivoEscogido() const
         const QString strRuta = platform::path::withTrailingSeparator(runtime::trim(m_strCarpeta));
         return runtime::trim(strRuta + runtime::trim(m_strArchivo));
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Nombre fichero"), e);
+        runtime::failure::show(QStringLiteral("Nombre fichero"), e);
     }
     return QString();
 }

@@ -2,7 +2,7 @@
 
 #include "backup/FolderTree.h"
 #include "platform/Folders.h"
-#include "runtime/Avisos.h"
+#include "runtime/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QLineEdit>
@@ -74,7 +74,7 @@ void F_GUARDAR::Form_Load()
         cmd[1]->setText(booEuskera ? QStringLiteral("&Ezeztatu") : QStringLiteral("&Cancelar"));
         txtArchivo_Change();
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Form Load"), e);
+        runtime::failure::show(QStringLiteral("Form Load"), e);
     }
 }
 
@@ -100,7 +100,7 @@ void F_GUARDAR::cmd_Click(int index)
             reject();
         }
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("cmd_click"), e);
+        runtime::failure::show(QStringLiteral("cmd_click"), e);
     }
 }
 
@@ -115,7 +115,7 @@ QString F_GUARDAR::strArchivoEscogido() const
         }
         return runtime::trim(strRuta + strNombre);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Nombre fichero"), e);
+        runtime::failure::show(QStringLiteral("Nombre fichero"), e);
     }
     return QString();
 }

@@ -1,7 +1,7 @@
 #include "backup/KOV_FIC.h"
 
 #include "platform/Folders.h"
-#include "runtime/Avisos.h"
+#include "runtime/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -74,7 +74,7 @@ bool booCompararFicheros(const QString &p_strFichero1, const QString &p_strFiche
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Comparar Ficheros"), e);
+        runtime::failure::show(QStringLiteral("Comparar Ficheros"), e);
     }
     return false;
 }

@@ -9,7 +9,7 @@
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/TempFiles.h"
-#include "runtime/Avisos.h"
+#include "runtime/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -181,7 +181,7 @@ QString strComponerRutaCopia(const QString &p_strParte1, const QString &p_strPar
             strParte2.remove(0, 1);
         return platform::path::native(strParte1 + strParte2);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Componer Ruta"), e);
+        runtime::failure::show(QStringLiteral("Componer Ruta"), e);
     }
     return QString();
 }
@@ -273,7 +273,7 @@ bool clsGestorCopiaSeguridad::booAgregarFichero(const QString &p_strSubRuta,
         m_colFicheros.append({p_strSubRuta, p_strArchivo});
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Agregar fichero"), e);
+        runtime::failure::show(QStringLiteral("Agregar fichero"), e);
     }
     return false;
 }
@@ -364,7 +364,7 @@ bool clsGestorCopiaSeguridad::booSalvar(QString &p_strFichero, bool &p_booCancel
             strCarpeta.isEmpty() ? QString()
                                  : platform::tempFileName(strCarpeta, QStringLiteral("ZEL")));
         if (strNuevo.isEmpty()) {
-            runtime::Avisos::mostrar(QStringLiteral("Crear fichero"),
+            runtime::failure::show(QStringLiteral("Crear fichero"),
                                      runtime::Error(runtime::err::PathNotFound));
             p_strFichero.clear();
             return false;
@@ -384,7 +384,7 @@ bool clsGestorCopiaSeguridad::booSalvar(QString &p_strFichero, bool &p_booCancel
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(strTitulo, e);
+        runtime::failure::show(strTitulo, e);
     }
     return false;
 }
@@ -414,7 +414,7 @@ bool clsGestorCopiaSeguridad::AgregarFicheroBinario(const QString &p_strDestino,
             runtime::raise(runtime::err::DiskFull);
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Agregar fichero binario"), e);
+        runtime::failure::show(QStringLiteral("Agregar fichero binario"), e);
     }
     return false;
 }
@@ -465,7 +465,7 @@ bool clsGestorCopiaSeguridad::booCrearFichero(const QString &p_strFichero,
         oFichero.close();
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Crear fichero"), e);
+        runtime::failure::show(QStringLiteral("Crear fichero"), e);
     }
     return false;
 }
@@ -476,7 +476,7 @@ bool clsGestorCopiaSeguridad::booConcatenarFicheros(QFile &p_oDestino, const QSt
         anadirFichero(p_oDestino, p_strOrigen);
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Concatenar Ficheros"), e);
+        runtime::failure::show(QStringLiteral("Concatenar Ficheros"), e);
     }
     return false;
 }
@@ -511,7 +511,7 @@ bool clsGestorCopiaSeguridad::booRecuperarCabeceras(const QString &p_strFichero)
         m_lngBytesCabecera = oCabecera.lngBytes;
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Recuperar cabeceras"), e);
+        runtime::failure::show(QStringLiteral("Recuperar cabeceras"), e);
     }
     return false;
 }
@@ -585,7 +585,7 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString &p_strFichero,
         }
         return p_modo == Modo::Comprobar || booSustituirFicheros(colExpandidos);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Recomponer ficheros"), e);
+        runtime::failure::show(QStringLiteral("Recomponer ficheros"), e);
     }
     return false;
 }
@@ -600,7 +600,7 @@ bool clsGestorCopiaSeguridad::booCompararBD(const QString &p_strComprimido,
             return false;
         return KOV_FIC::booCompararFicheros(strExpandido, p_strVivo);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("CompararBD"), e);
+        runtime::failure::show(QStringLiteral("CompararBD"), e);
     }
     return false;
 }
@@ -612,7 +612,7 @@ bool clsGestorCopiaSeguridad::booComprobarCopiaSeguridad(const QString &p_strFic
         return booRecuperarCabeceras(p_strFichero) &&
                booRecomponerFicheros(p_strFichero, Modo::Comprobar);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Comprobar Copia Seguridad"), e);
+        runtime::failure::show(QStringLiteral("Comprobar Copia Seguridad"), e);
     }
     return false;
 }
@@ -649,7 +649,7 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool &p_booCancelado)
             return false;
         return booRecomponerFicheros(strElegido, Modo::Restaurar);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Restaurar"), e);
+        runtime::failure::show(QStringLiteral("Restaurar"), e);
     }
     return false;
 }
@@ -682,7 +682,7 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString &p_strVivo,
         p_oExpandido.booExistia = KOV_FIC::booExisteRuta(p_strVivo);
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(kTituloDescomprimir, e);
+        runtime::failure::show(kTituloDescomprimir, e);
     }
     return false;
 }
@@ -757,7 +757,7 @@ bool clsGestorCopiaSeguridad::booSustituirFicheros(QList<Expandido> &p_colExpand
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(kTituloDescomprimir, e);
+        runtime::failure::show(kTituloDescomprimir, e);
         deshacer();
     }
     return false;

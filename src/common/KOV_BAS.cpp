@@ -1,6 +1,6 @@
 #include "common/KOV_BAS.h"
 
-#include "runtime/Avisos.h"
+#include "runtime/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -12,7 +12,7 @@ const QString kTitulo = QStringLiteral("booBAS_CargarColeccion");
 
 void mostrar(const std::exception &e)
 {
-    runtime::Avisos::mostrar(kTitulo, e);
+    runtime::failure::show(kTitulo, e);
 }
 
 } // namespace

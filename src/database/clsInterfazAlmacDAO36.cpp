@@ -6,7 +6,7 @@
 #include "platform/Regional.h"
 #include "platform/db/EngineErrors.h"
 #include "platform/db/SqlText.h"
-#include "runtime/Avisos.h"
+#include "runtime/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -122,7 +122,7 @@ bool clsInterfazAlmacDAO36::strConstruirWhere(Collection &p_Opciones, QString &p
         p_strWhere = where;
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Construir Where"), e);
+        runtime::failure::show(QStringLiteral("Construir Where"), e);
         return false;
     }
 }
@@ -140,7 +140,7 @@ bool clsInterfazAlmacDAO36::booRecuperarDatos(Collection &p_Campos, Collection &
         return m_SGBD->booRecuperarDatos(Dtb.get(), p_Campos, p_Tablas, where, p_CamposOrdenacion,
                                          p_Datos, QString());
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Recuperar Datos"), e);
+        runtime::failure::show(QStringLiteral("Recuperar Datos"), e);
         return false;
     }
 }
@@ -183,7 +183,7 @@ bool clsInterfazAlmacDAO36::booCrearLista(const QString &p_strCampoCodigo, bool 
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Crear Lista"), e);
+        runtime::failure::show(QStringLiteral("Crear Lista"), e);
         return false;
     }
 }
@@ -201,7 +201,7 @@ bool clsInterfazAlmacDAO36::booAgregarLista(
         p_Listas.add(lista, runtime::trim(runtime::uCase(p_strNombre)));
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Agregar Lista"), e);
+        runtime::failure::show(QStringLiteral("Agregar Lista"), e);
         return false;
     }
 }

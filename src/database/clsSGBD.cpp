@@ -3,7 +3,7 @@
 #include "platform/MessageService.h"
 #include "platform/db/EngineErrors.h"
 #include "platform/db/SqlText.h"
-#include "runtime/Avisos.h"
+#include "runtime/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -61,7 +61,7 @@ bool clsSGBD::booAbrirBaseDatos(std::shared_ptr<Database> &p_Dtb, const QString 
             if (p_booSinMensajes)
                 return false;
             const platform::Answer answer =
-                platform::msgBox(runtime::Avisos::descripcion(e), platform::Buttons::RetryCancel,
+                platform::msgBox(runtime::failure::describe(e), platform::Buttons::RetryCancel,
                                  platform::Icon::Exclamation, QStringLiteral("Base de Datos"));
             if (answer != platform::Answer::Retry)
                 return false;
@@ -107,7 +107,7 @@ bool clsSGBD::booConsulta(Database *p_Dtb, const QString &p_strSQL,
         return true;
     } catch (const std::exception &e) {
         p_Rst.reset();
-        runtime::Avisos::mostrar(QStringLiteral("Consulta SQL"), e);
+        runtime::failure::show(QStringLiteral("Consulta SQL"), e);
         return false;
     }
 }
@@ -121,7 +121,7 @@ QString clsSGBD::strListaCamposSQL(Collection &p_Campos, bool &p_booError)
         return nombres.join(QLatin1Char(','));
     } catch (const std::exception &e) {
         p_booError = true;
-        runtime::Avisos::mostrar(QStringLiteral("Lista Campos"), e);
+        runtime::failure::show(QStringLiteral("Lista Campos"), e);
         return QString();
     }
 }
@@ -148,7 +148,7 @@ QString clsSGBD::strConstruirSELECT(Collection &p_Campos, Collection &p_Tablas,
         return runtime::trim(QStringLiteral("SELECT DISTINCT ") + campos + QLatin1Char(' ') + from +
                              QLatin1Char(' ') + where + QLatin1Char(' ') + order);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Construir SELECT"), e);
+        runtime::failure::show(QStringLiteral("Construir SELECT"), e);
         return QString();
     }
 }
@@ -195,7 +195,7 @@ bool clsSGBD::booRecuperarDatos_Extendida(Database *p_Dtb, Collection &p_Campos,
         rst->close();
         return !fallo;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("booRecuperarDatos"), e);
+        runtime::failure::show(QStringLiteral("booRecuperarDatos"), e);
         return false;
     }
 }
@@ -219,7 +219,7 @@ bool clsSGBD::booObtenerValores_Extendida(Recordset &p_Rst, Collection &p_Campos
                 texto = runtime::trim(p_Rst.field(nombre).text());
             } catch (const std::exception &e) {
                 correcto = false;
-                runtime::Avisos::mostrar(
+                runtime::failure::show(
                     QStringLiteral("booObtenerValores '") + nombre + QLatin1Char('\''), e);
             }
             if (p_booIndexar)
@@ -228,7 +228,7 @@ bool clsSGBD::booObtenerValores_Extendida(Recordset &p_Rst, Collection &p_Campos
                 p_Valores.add(texto);
         } catch (const std::exception &e) {
             correcto = false;
-            runtime::Avisos::mostrar(
+            runtime::failure::show(
                 QStringLiteral("booObtenerValores '") + nombre + QLatin1Char('\''), e);
         }
     }
@@ -246,7 +246,7 @@ bool clsSGBD::booValidarDiseñoBaseDatos(Database *p_Dtb, Collection &p_Diseño)
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(kTituloValidacion, e);
+        runtime::failure::show(kTituloValidacion, e);
         return false;
     }
 }
@@ -287,7 +287,7 @@ bool clsSGBD::booComprobarTabla(Database *p_Dtb, Collection &p_Tabla)
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(kTituloValidacion, e);
+        runtime::failure::show(kTituloValidacion, e);
         return false;
     }
 }
@@ -318,7 +318,7 @@ bool clsSGBD::booObtenerDatosQuery(Database *p_Dtb, const QString &p_strNombreQu
         consulta.close();
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("booObtenerDatosQuery"), e);
+        runtime::failure::show(QStringLiteral("booObtenerDatosQuery"), e);
         return false;
     }
 }

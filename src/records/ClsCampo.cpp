@@ -1,7 +1,7 @@
 #include "records/ClsCampo.h"
 
 #include "platform/CodePages.h"
-#include "runtime/Avisos.h"
+#include "runtime/FailureBox.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
@@ -118,7 +118,7 @@ void ClsCampo::AsignarPropiedades(const Collection &p_Datos, bool p_booConClave)
             texto = v.toString();
             return true;
         } catch (const std::exception &e) {
-            runtime::Avisos::mostrar(titulo, e);
+            runtime::failure::show(titulo, e);
             return false;
         }
     };
@@ -132,7 +132,7 @@ void ClsCampo::AsignarPropiedades(const Collection &p_Datos, bool p_booConClave)
                            std::numeric_limits<int32_t>::max(), d))
                 m_lngContador = int32_t(d);
         } catch (const std::exception &e) {
-            runtime::Avisos::mostrar(titulo, e);
+            runtime::failure::show(titulo, e);
         }
     }
     if (leer("CPO_NOM", 3, t))
@@ -150,7 +150,7 @@ void ClsCampo::AsignarPropiedades(const Collection &p_Datos, bool p_booConClave)
                 m_intLongCampo = int16_t(d);
             }
         } catch (const std::exception &e) {
-            runtime::Avisos::mostrar(titulo, e);
+            runtime::failure::show(titulo, e);
         }
     }
     if (leer("CPO_CIE", 6, t))
@@ -182,7 +182,7 @@ bool ClsCampo::booAgregar_LngIni_Campos(bool p_booTrue, int32_t &p_lngInicial,
         m_lngLongitudFilaTabla = p_booTrue ? p_lngLongitudFila : 0;
         bool ok = true;
         if (p_booTrue && p_lngLongitudFila == 0) {
-            runtime::Avisos::mostrar(
+            runtime::failure::show(
                 QStringLiteral("Establecer posiciones iniciales"),
                 QStringLiteral("La longitud de la fila no puede ser 0 en un campo de una tabla."));
             ok = false;
@@ -190,7 +190,7 @@ bool ClsCampo::booAgregar_LngIni_Campos(bool p_booTrue, int32_t &p_lngInicial,
         p_lngInicial += lngLongRealCampo();
         return ok;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("lngPosicionInicial"), e);
+        runtime::failure::show(QStringLiteral("lngPosicionInicial"), e);
     }
     return false;
 }
@@ -201,7 +201,7 @@ int32_t ClsCampo::lngPosicionInicial(int32_t p_lngFila) const
         return m_lngInicial;
     if (p_lngFila >= 1)
         return m_lngInicial + (p_lngFila - 1) * m_lngLongitudFilaTabla;
-    runtime::Avisos::mostrar(
+    runtime::failure::show(
         QStringLiteral("Posición Inicial"),
         QStringLiteral("Debe especificar el número de la fila del campo que desea recuperar."));
     return 0;
@@ -210,7 +210,7 @@ int32_t ClsCampo::lngPosicionInicial(int32_t p_lngFila) const
 int32_t ClsCampo::lngPosicionFinal(int32_t p_lngFila) const
 {
     if (m_booEnTabla && p_lngFila < 1) {
-        runtime::Avisos::mostrar(
+        runtime::failure::show(
             QStringLiteral("Posición Inicial"),
             QStringLiteral("Debe especificar el número de la fila del campo que desea recuperar."));
         return 0;
@@ -257,7 +257,7 @@ QString ClsCampo::strTipoFormateoDe(const QString &p_strTipo)
 QString ClsCampo::strTipoFormateo() const
 {
     if (!listaTipos().contains(m_strTipoCampo))
-        runtime::Avisos::mostrarSinTitulo(QStringLiteral("Tipo de campo desconocido '") +
+        runtime::failure::showUntitled(QStringLiteral("Tipo de campo desconocido '") +
                                           m_strTipoCampo + QLatin1Char('\''));
     return strTipoFormateoDe(m_strTipoCampo);
 }
@@ -294,10 +294,10 @@ QString ClsCampo::strFormatearValorFichero(const QString &p_strValor, bool *p_bo
             aviso = QStringLiteral("Intenta asignar un valor erróneo '") + valor + campo;
         }
         if (!aceptado)
-            runtime::Avisos::mostrar(QStringLiteral("Formatear Valor Fichero"), aviso);
+            runtime::failure::show(QStringLiteral("Formatear Valor Fichero"), aviso);
         texto = strPrefijoCampo() + texto + strSufijoCampo();
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Formatear Valor"), e);
+        runtime::failure::show(QStringLiteral("Formatear Valor"), e);
         aceptado = false;
     }
     if (p_booAceptado)
@@ -319,7 +319,7 @@ QString ClsCampo::strValorPorDefecto() const
         if (tipo == kDEC3)
             return QStringLiteral("+0.000");
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(
+        runtime::failure::show(
             QStringLiteral("Valor Defecto '") + m_strNombreCampo + QLatin1Char('\''), e);
     }
     return QString();
@@ -345,7 +345,7 @@ bool ClsCampo::booFormatearValorTexto(const QString &p_strValor, QString &p_strT
         p_strTexto = t.left(m_intLongCampo);
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Formatear Valor Texto"), e);
+        runtime::failure::show(QStringLiteral("Formatear Valor Texto"), e);
     }
     return false;
 }
@@ -384,7 +384,7 @@ bool ClsCampo::booFormatearValorNumerico(const QString &p_strValor, bool p_booCo
         p_strTexto = v.at(0) + ceros(largo - 1 - digitos.size()) + digitos;
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Formatear Valor Numerico"), e);
+        runtime::failure::show(QStringLiteral("Formatear Valor Numerico"), e);
     }
     return false;
 }
@@ -420,7 +420,7 @@ bool ClsCampo::booFormatearValorDecimal(const QString &p_strValor, int16_t p_int
                      ceros(decimales - decimal.size());
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Formatear Valor Decimal"), e);
+        runtime::failure::show(QStringLiteral("Formatear Valor Decimal"), e);
     }
     return false;
 }
@@ -450,7 +450,7 @@ bool ClsCampo::booDescomponerNumero(const QString &p_strValor, const QString &p_
         p_strDecimal = strQuitarCerosDerecha(p_strDecimal);
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Descomponer Numero"), e);
+        runtime::failure::show(QStringLiteral("Descomponer Numero"), e);
     }
     return false;
 }
@@ -508,7 +508,7 @@ bool ClsCampo::booEsNumericoDecimal(const QString &p_strTexto, int16_t p_intDeci
 
 void ClsCampo::AvisarObligatorio(const QString &p_strTitulo) const
 {
-    runtime::Avisos::mostrar(p_strTitulo, QStringLiteral("El campo ") + m_strNombreCampo +
+    runtime::failure::show(p_strTitulo, QStringLiteral("El campo ") + m_strNombreCampo +
                                               QStringLiteral("es obligatorio. No tiene valor"));
 }
 
@@ -522,7 +522,7 @@ QString ClsCampo::strValorFinal(const QString &p_strValor, bool p_booEncontrado,
         valido = false;
     }
     if (!p_booEncontrado && !p_strNoEncontrado.isEmpty())
-        runtime::Avisos::mostrar(QStringLiteral("Valor Fichero"), p_strNoEncontrado);
+        runtime::failure::show(QStringLiteral("Valor Fichero"), p_strNoEncontrado);
     bool aceptado = false;
     const QString texto = strFormatearValorFichero(p_strValor, &aceptado);
     if (p_booValido)
@@ -559,7 +559,7 @@ QString ClsCampo::strValorFichero_PorObjetoyPropiedad(const Collection &p_Datos,
             const runtime::CollectionPtr objeto = p_Datos.item(m_strObjeto).toCollection();
             valor = objeto->item(m_strPropiedad).toString();
         } catch (const std::exception &e) {
-            runtime::Avisos::mostrar(QStringLiteral("Valor Fichero"), e);
+            runtime::failure::show(QStringLiteral("Valor Fichero"), e);
             encontrado = false;
         }
     }
@@ -589,7 +589,7 @@ QString ClsCampo::strValorFichero_PorNombre(const Collection &p_Datos, bool *p_b
         try {
             valor = p_Datos.item(trim(m_strNombreCampo)).toString();
         } catch (const std::exception &e) {
-            runtime::Avisos::mostrar(QStringLiteral("Valor Fichero"), e);
+            runtime::failure::show(QStringLiteral("Valor Fichero"), e);
             encontrado = false;
         }
     }
@@ -623,7 +623,7 @@ bool ClsCampo::BooAsignarValor(QString &p_strRegistro, const QString &p_strValor
         if (inicial < 1)
             return false;
         if (p_strRegistro.size() < inicial - 1) {
-            runtime::Avisos::mostrar(QStringLiteral("Asignar Valor"),
+            runtime::failure::show(QStringLiteral("Asignar Valor"),
                                      QStringLiteral("El registro termina antes del campo '") +
                                          m_strNombreCampo + QStringLiteral("'."));
             return false;
@@ -636,7 +636,7 @@ bool ClsCampo::BooAsignarValor(QString &p_strRegistro, const QString &p_strValor
         p_strRegistro = p_strRegistro.left(inicial - 1) + texto + p_strRegistro.mid(final - 1);
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Asignar Valor"), e);
+        runtime::failure::show(QStringLiteral("Asignar Valor"), e);
     }
     return false;
 }
@@ -655,7 +655,7 @@ bool ClsCampo::booLlenarColeccion(const QString &p_strRegistro, int16_t p_intFil
         p_Datos.add(texto);
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Llenar_COL"), e);
+        runtime::failure::show(QStringLiteral("Llenar_COL"), e);
     }
     return false;
 }
@@ -678,7 +678,7 @@ bool ClsCampo::booFTO_CamposValoresCOL(const QString &p_strRegistro, int16_t p_i
         p_Datos.add(item);
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("FTO CamposValoresCOL"), e);
+        runtime::failure::show(QStringLiteral("FTO CamposValoresCOL"), e);
     }
     return false;
 }
@@ -714,7 +714,7 @@ bool ClsCampo::booCargar_Maestro(const QString &p_strRegistro, int16_t p_intFila
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Carga Maestro"), e);
+        runtime::failure::show(QStringLiteral("Carga Maestro"), e);
     }
     return false;
 }
@@ -760,7 +760,7 @@ bool ClsCampo::booVerificarRegistro(const QString &p_strRegistro, int32_t p_lngF
                          nombre);
         }
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Verificar Registro_Campo"), e);
+        runtime::failure::show(QStringLiteral("Verificar Registro_Campo"), e);
         correcto = false;
     }
     return correcto;
@@ -784,7 +784,7 @@ bool ClsCampo::booValidarCampo(const Collection &p_Datos, Collection &p_Errores)
             try {
                 return p_Datos.item(QString::fromLatin1(clave)).toString();
             } catch (const std::exception &e) {
-                runtime::Avisos::mostrar(QStringLiteral("Validar Campo"), e);
+                runtime::failure::show(QStringLiteral("Validar Campo"), e);
                 fallo = true;
             }
             return QString();
@@ -867,7 +867,7 @@ bool ClsCampo::booValidarCampo(const Collection &p_Datos, Collection &p_Errores)
                     p_Errores);
         }
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Validar Campo"), e);
+        runtime::failure::show(QStringLiteral("Validar Campo"), e);
         fallo = true;
     }
     return p_Errores.count() == 0 && !fallo;

@@ -1,7 +1,7 @@
 #include "records/ClsFormato.h"
 
 #include "records/Elementos.h"
-#include "runtime/Avisos.h"
+#include "runtime/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -66,7 +66,7 @@ bool ClsFormato::booAgregarCampo(const Collection &p_Datos, bool p_booConClave,
             m_colCampos.addBefore(nuevo, nuevo->strNombreCampo(), p_strCampoPosterior);
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Agregar Campo"), e);
+        runtime::failure::show(QStringLiteral("Agregar Campo"), e);
     }
     return false;
 }
@@ -79,7 +79,7 @@ bool ClsFormato::AgregarTabla(const std::shared_ptr<clsTabla> &p_Tabla)
         m_colCampos.add(p_Tabla, p_Tabla->strNombre());
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Agregar Tabla"), e);
+        runtime::failure::show(QStringLiteral("Agregar Tabla"), e);
     }
     return false;
 }
@@ -92,7 +92,7 @@ void ClsFormato::AgregarCampoTabla(const QString &p_strTabla, const Collection &
         t->AgregarCampo(p_Datos, false);
         p_intRestantes = int16_t(t->intCamposEsperados());
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Agregar Tabla_Campo "), e);
+        runtime::failure::show(QStringLiteral("Agregar Tabla_Campo "), e);
     }
 }
 
@@ -111,7 +111,7 @@ bool ClsFormato::booAgregar_LngIni_Campos()
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Longitud Inicial Campo"), e);
+        runtime::failure::show(QStringLiteral("Longitud Inicial Campo"), e);
     }
     return false;
 }
@@ -143,7 +143,7 @@ QString ClsFormato::strConstruirRegistro(const Collection &p_Datos, const QStrin
                 registro += t->strValorFichero(p_Datos, p_strTipo, &rechazados);
             }
         } catch (const std::exception &e) {
-            runtime::Avisos::mostrar(QStringLiteral("Construir Registro"), e);
+            runtime::failure::show(QStringLiteral("Construir Registro"), e);
             fallo = true;
         }
     }
@@ -172,7 +172,7 @@ bool ClsFormato::booIdentificarRegistro(const QString &p_strRegistro) const
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Identificar Registro"), e);
+        runtime::failure::show(QStringLiteral("Identificar Registro"), e);
     }
     return false;
 }
@@ -188,7 +188,7 @@ bool ClsFormato::booExisteCampo(const QString &p_strCampo, const QString &p_strT
         existe = t && t->colCampos().contains(p_strCampo);
     }
     if (!existe)
-        runtime::Avisos::mostrar(QStringLiteral("Identificar Campo"),
+        runtime::failure::show(QStringLiteral("Identificar Campo"),
                                  QStringLiteral("El Nombre del Campo ") + p_strCampo +
                                      QStringLiteral(" no existe en el Formato ") + m_strNombre);
     return existe;
@@ -199,7 +199,7 @@ QString ClsFormato::strExtraerCampo(const QString &p_strRegistro, const QString 
 {
     try {
         if (p_strCampo.isEmpty()) {
-            runtime::Avisos::mostrar(QStringLiteral("Extraer Campo"),
+            runtime::failure::show(QStringLiteral("Extraer Campo"),
                                      QStringLiteral("Nombre de Campo vacío"));
             return QString();
         }
@@ -216,7 +216,7 @@ QString ClsFormato::strExtraerCampo(const QString &p_strRegistro, const QString 
             return QString();
         return c->strExtraerValor(p_strRegistro, p_intFila);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Extraer Campo"), e);
+        runtime::failure::show(QStringLiteral("Extraer Campo"), e);
     }
     return QString();
 }
@@ -227,7 +227,7 @@ bool ClsFormato::BooAsignarValor(QString &p_strRegistro, const QString &p_strVal
 {
     try {
         if (p_strCampo.isEmpty()) {
-            runtime::Avisos::mostrar(QStringLiteral("Asignar Valor"),
+            runtime::failure::show(QStringLiteral("Asignar Valor"),
                                      QStringLiteral("Nombre de Campo vacío"));
             return false;
         }
@@ -239,7 +239,7 @@ bool ClsFormato::BooAsignarValor(QString &p_strRegistro, const QString &p_strVal
             ->campoRequerido(p_strCampo)
             ->BooAsignarValor(p_strRegistro, p_strValor, p_intFila);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Asignar Valor"), e);
+        runtime::failure::show(QStringLiteral("Asignar Valor"), e);
     }
     return false;
 }
@@ -259,7 +259,7 @@ bool ClsFormato::booObtenerValorCampoTabla(const QString &p_strRegistro, Collect
             }
         }
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Llenar_Campo_Tabla "), e);
+        runtime::failure::show(QStringLiteral("Llenar_Campo_Tabla "), e);
         correcto = false;
     }
     return correcto;
@@ -279,7 +279,7 @@ bool ClsFormato::booFTO_CamposValoresCOL(const QString &p_strRegistro, Collectio
             }
         }
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("FTO_Campos ValoresCOL "), e);
+        runtime::failure::show(QStringLiteral("FTO_Campos ValoresCOL "), e);
         correcto = false;
     }
     return correcto;
@@ -303,7 +303,7 @@ bool ClsFormato::booCargar_Maestro(const QString &p_strRegistro, Collection &p_D
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Cargar Maestro"), e);
+        runtime::failure::show(QStringLiteral("Cargar Maestro"), e);
     }
     return false;
 }
@@ -324,7 +324,7 @@ bool ClsFormato::booVerificarRegistro(const QString &p_strRegistro, Collection &
             }
         }
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Verificar Registro"), e);
+        runtime::failure::show(QStringLiteral("Verificar Registro"), e);
         correcto = false;
     }
     return correcto;
@@ -350,7 +350,7 @@ int32_t ClsFormato::lngLongitudCampo(const QString &p_strTabla, const QString &p
             return campoRequerido(p_strCampo)->intLongCampo();
         return tablaRequerida(p_strTabla)->lngLongitudCampo(p_strCampo);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Longitud Campo"), e);
+        runtime::failure::show(QStringLiteral("Longitud Campo"), e);
     }
     return 0;
 }
@@ -360,7 +360,7 @@ int32_t ClsFormato::lngContadorCampo(const QString &p_strCampo) const
     try {
         return campoRequerido(p_strCampo)->lngContador();
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Contador Campo"), e);
+        runtime::failure::show(QStringLiteral("Contador Campo"), e);
     }
     return 0;
 }
@@ -368,14 +368,14 @@ int32_t ClsFormato::lngContadorCampo(const QString &p_strCampo) const
 int32_t ClsFormato::lngNumFilasTabla(const QString &p_strTabla) const
 {
     if (p_strTabla.isEmpty()) {
-        runtime::Avisos::mostrar(QStringLiteral("Número de Filas Tabla"),
+        runtime::failure::show(QStringLiteral("Número de Filas Tabla"),
                                  QStringLiteral("Nombre de Tabla vácio"));
         return 0;
     }
     try {
         return tablaRequerida(p_strTabla)->lngFilas();
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Número filas Tabla"), e);
+        runtime::failure::show(QStringLiteral("Número filas Tabla"), e);
     }
     return 0;
 }
@@ -387,7 +387,7 @@ bool ClsFormato::booTieneTabla() const
             if (!v.objectAs<ClsCampo>())
                 return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("booTieneTabla"), e);
+        runtime::failure::show(QStringLiteral("booTieneTabla"), e);
     }
     return false;
 }
@@ -403,7 +403,7 @@ bool ClsFormato::booExiste_Si_No_Tabla(Collection &p_Datos) const
         p_Datos.add(marcas, m_strNombre);
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Formato-Tabla"), e);
+        runtime::failure::show(QStringLiteral("Formato-Tabla"), e);
     }
     return false;
 }
@@ -420,7 +420,7 @@ bool ClsFormato::booModificarCampo(const QString &p_strCampo, const Collection &
             return false;
         return booBorrarCampo(p_strCampo);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Modificar Campo"), e);
+        runtime::failure::show(QStringLiteral("Modificar Campo"), e);
     }
     return false;
 }
@@ -431,7 +431,7 @@ bool ClsFormato::booBorrarCampo(const QString &p_strNombre)
     if (clave.isEmpty() && m_intCamposVacios > 0)
         clave = kClaveVacio;
     if (!m_colCampos.contains(clave)) {
-        runtime::Avisos::mostrar(QStringLiteral("Error del Campo"),
+        runtime::failure::show(QStringLiteral("Error del Campo"),
                                  QStringLiteral("No existe ' ") + clave +
                                      QStringLiteral("' en la Colección de Formato"));
         return false;
@@ -445,7 +445,7 @@ void ClsFormato::AgregarCampoVacio(const QString &p_strCampoPosterior)
     try {
         m_colCampos.addBefore(std::make_shared<ClsCampo>(), kClaveVacio, p_strCampoPosterior);
     } catch (const std::exception &) {
-        runtime::Avisos::mostrar(QStringLiteral("Agregar Vacío"),
+        runtime::failure::show(QStringLiteral("Agregar Vacío"),
                                  QStringLiteral("No puede insertar dos Campos vacíos a la vez"));
     }
     ++m_intCamposVacios;

@@ -5,7 +5,7 @@
 #include "platform/print/LinePrinter.h"
 #include "records/Elementos.h"
 #include "records/ModFunction.h"
-#include "runtime/Avisos.h"
+#include "runtime/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -140,7 +140,7 @@ bool clsProcesadorFicheros::booFSP_COL(const QString &p_strRegistro, Collection 
             p_Datos.add(QString());
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("FSP_COL"), e);
+        runtime::failure::show(QStringLiteral("FSP_COL"), e);
     }
     return false;
 }
@@ -160,7 +160,7 @@ bool clsProcesadorFicheros::booAgregarFormato(const QString &p_strFormato)
         if (nombre.isEmpty())
             return false;
         if (m_colFormatos.contains(nombre)) {
-            runtime::Avisos::mostrar(QStringLiteral("Error del Formato"),
+            runtime::failure::show(QStringLiteral("Error del Formato"),
                                      QStringLiteral("Ya hay un formato con el mismo código"));
             return false;
         }
@@ -169,7 +169,7 @@ bool clsProcesadorFicheros::booAgregarFormato(const QString &p_strFormato)
         m_colFormatos.add(f, nombre);
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Error del Formato"), e);
+        runtime::failure::show(QStringLiteral("Error del Formato"), e);
     }
     return false;
 }
@@ -200,7 +200,7 @@ bool clsProcesadorFicheros::booFormatos_Cargar(const QString &p_strFichero)
                     : nullptr;
             if (!ultimo || uCase(nombreFormato) != ultimo->strNombre()) {
                 if (grupo) {
-                    runtime::Avisos::mostrar(
+                    runtime::failure::show(
                         QStringLiteral("Preocesador Ficheros"),
                         QStringLiteral("La tabla") + grupo->strNombre() +
                             QStringLiteral("no ha sido cargado correctamente"));
@@ -240,7 +240,7 @@ bool clsProcesadorFicheros::booFormatos_Cargar(const QString &p_strFichero)
             }
         }
         if (correcto && grupo) {
-            runtime::Avisos::mostrar(QStringLiteral("Procesador Ficheros"),
+            runtime::failure::show(QStringLiteral("Procesador Ficheros"),
                                      QStringLiteral("La tabla") + grupo->strNombre() +
                                          QStringLiteral("no ha sido cargado correctamente"));
             correcto = false;
@@ -254,7 +254,7 @@ bool clsProcesadorFicheros::booFormatos_Cargar(const QString &p_strFichero)
             }
         }
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Carga Formatos"), e);
+        runtime::failure::show(QStringLiteral("Carga Formatos"), e);
         correcto = false;
     }
     if (correcto)
@@ -278,7 +278,7 @@ int32_t clsProcesadorFicheros::lngLongitudCampo(const QString &p_strFormato,
     try {
         return formatoRequerido(p_strFormato)->lngLongitudCampo(p_strTabla, p_strCampo);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Longitud Campo"), e);
+        runtime::failure::show(QStringLiteral("Longitud Campo"), e);
     }
     return 0;
 }
@@ -289,7 +289,7 @@ int32_t clsProcesadorFicheros::lngContadorCampo(const QString &p_strFormato,
     try {
         return formatoRequerido(p_strFormato)->lngContadorCampo(p_strCampo);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Contador Campo"), e);
+        runtime::failure::show(QStringLiteral("Contador Campo"), e);
     }
     return 0;
 }
@@ -298,14 +298,14 @@ int32_t clsProcesadorFicheros::lngNumFilasTabla(const QString &p_strFormato,
                                                 const QString &p_strTabla)
 {
     if (p_strFormato.isEmpty()) {
-        runtime::Avisos::mostrar(QStringLiteral("Número Filas Tabla"),
+        runtime::failure::show(QStringLiteral("Número Filas Tabla"),
                                  QStringLiteral("Nombre de Formato vácio"));
         return 0;
     }
     try {
         return formatoRequerido(p_strFormato)->lngNumFilasTabla(p_strTabla);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Número Filas Tabla "), e);
+        runtime::failure::show(QStringLiteral("Número Filas Tabla "), e);
     }
     return 0;
 }
@@ -313,7 +313,7 @@ int32_t clsProcesadorFicheros::lngNumFilasTabla(const QString &p_strFormato,
 bool clsProcesadorFicheros::booBorrarFormato(const QString &p_strFormato)
 {
     if (!m_colFormatos.contains(p_strFormato)) {
-        runtime::Avisos::mostrar(QStringLiteral("Error del Formato"),
+        runtime::failure::show(QStringLiteral("Error del Formato"),
                                  QStringLiteral("No existe ") + p_strFormato +
                                      QStringLiteral("' en la Colección de Formatos"));
         return false;
@@ -331,9 +331,9 @@ bool clsProcesadorFicheros::booModificarFormato(const QString &p_strViejo,
         if (nombre.isEmpty())
             runtime::raise(runtime::err::InvalidCall);
         if (m_colFormatos.contains(nombre)) {
-            runtime::Avisos::mostrar(QStringLiteral("Modificar Formato"),
+            runtime::failure::show(QStringLiteral("Modificar Formato"),
                                      runtime::standardDescription(runtime::err::DuplicateKey));
-            runtime::Avisos::mostrar(QStringLiteral("Error del Formato"),
+            runtime::failure::show(QStringLiteral("Error del Formato"),
                                      QStringLiteral("El Formato ") + p_strNuevo +
                                          QStringLiteral(" definido existe"));
             return false;
@@ -344,7 +344,7 @@ bool clsProcesadorFicheros::booModificarFormato(const QString &p_strViejo,
         f->setStrNombre(nombre);
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Modificar Formato"), e);
+        runtime::failure::show(QStringLiteral("Modificar Formato"), e);
     }
     return false;
 }
@@ -356,7 +356,7 @@ void clsProcesadorFicheros::ColeccionFormato(Collection &p_Datos)
         for (const runtime::Variant &v : m_colFormatos)
             p_Datos.add(v.objectAs<ClsFormato>()->strNombre());
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Formatos"), e);
+        runtime::failure::show(QStringLiteral("Formatos"), e);
     }
 }
 
@@ -380,7 +380,7 @@ QString clsProcesadorFicheros::strCUR_FIC(Currency p_curValor, int16_t p_intDeci
             texto.prepend(QLatin1Char('-'));
         return texto;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("strCUR_FIC"), e);
+        runtime::failure::show(QStringLiteral("strCUR_FIC"), e);
     }
     return QString();
 }
@@ -414,7 +414,7 @@ QString clsProcesadorFicheros::strGenerar(const QString &p_strTipo, Collection &
     const QString nombre = uCase(trim(p_strTipo));
     try {
         if (p_Datos.count() == 0) {
-            runtime::Avisos::mostrar(QStringLiteral("Generar Registro"),
+            runtime::failure::show(QStringLiteral("Generar Registro"),
                                      QStringLiteral("Intenta generar un registro del tipo '") +
                                          nombre + QStringLiteral("' sin datos."));
             return QString();
@@ -423,8 +423,8 @@ QString clsProcesadorFicheros::strGenerar(const QString &p_strTipo, Collection &
         try {
             f = formatoRequerido(nombre);
         } catch (const std::exception &e) {
-            runtime::Avisos::mostrar(p_strTitulo, e);
-            runtime::Avisos::mostrar(QStringLiteral("Generar registro"),
+            runtime::failure::show(p_strTitulo, e);
+            runtime::failure::show(QStringLiteral("Generar registro"),
                                      QStringLiteral("No se encuentra el formato '") + nombre +
                                          QStringLiteral("'."));
             return QString();
@@ -435,7 +435,7 @@ QString clsProcesadorFicheros::strGenerar(const QString &p_strTipo, Collection &
             return QString();
         return registro;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(p_strTitulo, e);
+        runtime::failure::show(p_strTitulo, e);
     }
     return QString();
 }
@@ -477,19 +477,19 @@ bool clsProcesadorFicheros::booCOL_IMP(Collection &p_Datos, bool p_booFinalizarI
             const QString linea = p_Datos.item(i).toString();
             impresora.setFont(QStringLiteral("Courier New"), 8, false);
             if (!impresora.printLine(linea)) {
-                runtime::Avisos::mostrar(titulo, impresora.lastError());
+                runtime::failure::show(titulo, impresora.lastError());
                 correcto = false;
                 // Without a job every further line would fail the same way.
                 if (!impresora.isJobOpen())
                     break;
             }
         } catch (const std::exception &e) {
-            runtime::Avisos::mostrar(titulo, e);
+            runtime::failure::show(titulo, e);
             correcto = false;
         }
     }
     if (p_booFinalizarImpreso && !impresora.endDoc()) {
-        runtime::Avisos::mostrar(titulo, impresora.lastError());
+        runtime::failure::show(titulo, impresora.lastError());
         correcto = false;
     }
     return correcto;
@@ -516,7 +516,7 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString &p_strFichero, Collection &
     QSaveFile fichero(ruta);
     if (ruta.isEmpty() || !fichero.open(QIODevice::WriteOnly)) {
         const bool carpeta = !ruta.isEmpty() && QFileInfo(ruta).absoluteDir().exists();
-        runtime::Avisos::mostrar(
+        runtime::failure::show(
             titulo, runtime::standardDescription(carpeta ? runtime::err::PathFileAccess
                                                          : runtime::err::PathNotFound));
         return false;
@@ -530,7 +530,7 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString &p_strFichero, Collection &
             bool representable = true;
             bytes += platform::toAnsi(linea, &representable);
             if (!representable) {
-                runtime::Avisos::mostrar(titulo,
+                runtime::failure::show(titulo,
                                          QStringLiteral("La línea ") + QString::number(i) +
                                              QStringLiteral(" tiene caracteres que no se pueden "
                                                             "escribir en el fichero; se han "
@@ -540,12 +540,12 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString &p_strFichero, Collection &
             if (i < total || !p_booSinSaltoL)
                 bytes += "\r\n";
         } catch (const std::exception &e) {
-            runtime::Avisos::mostrar(titulo, e);
+            runtime::failure::show(titulo, e);
             correcto = false;
         }
     }
     if (fichero.write(bytes) != bytes.size() || !fichero.commit()) {
-        runtime::Avisos::mostrar(titulo, runtime::standardDescription(runtime::err::DeviceIO));
+        runtime::failure::show(titulo, runtime::standardDescription(runtime::err::DeviceIO));
         return false;
     }
     return correcto;
@@ -581,7 +581,7 @@ void clsProcesadorFicheros::TratarFicheroDatos(const QString &p_strFichero,
             p_Contenedor.add(col);
         }
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Tratamiento Datos"), e);
+        runtime::failure::show(QStringLiteral("Tratamiento Datos"), e);
     }
 }
 
@@ -604,7 +604,7 @@ bool clsProcesadorFicheros::booFTO_COL(const QString &p_strRegistro, Collection 
             return false;
         return f->booObtenerValorCampoTabla(p_strRegistro, p_Datos);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("FTO_COL"), e);
+        runtime::failure::show(QStringLiteral("FTO_COL"), e);
     }
     return false;
 }
@@ -626,7 +626,7 @@ bool clsProcesadorFicheros::booFTO_CamposValoresCOL(const QString &p_strRegistro
             return false;
         return f->booFTO_CamposValoresCOL(p_strRegistro, p_Datos);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("FTO_Campos ValoresCOL"), e);
+        runtime::failure::show(QStringLiteral("FTO_Campos ValoresCOL"), e);
     }
     return false;
 }
@@ -644,7 +644,7 @@ bool clsProcesadorFicheros::booFTO_MAO(const QString &p_strRegistro, Collection 
         p_strFormato = f->strNombre();
         return correcto;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("FTO_MAO"), e);
+        runtime::failure::show(QStringLiteral("FTO_MAO"), e);
     }
     return false;
 }
@@ -663,7 +663,7 @@ bool clsProcesadorFicheros::booFTO_MAC(const QString &p_strRegistro, Collection 
             p_strFormato = f->strNombre();
         return correcto;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("FTO_MAC"), e);
+        runtime::failure::show(QStringLiteral("FTO_MAC"), e);
     }
     return false;
 }
@@ -677,7 +677,7 @@ bool clsProcesadorFicheros::booFTO_MAP(const QString &p_strRegistro, Collection 
             return false;
         return f->booCargar_Maestro(p_strRegistro, p_Datos, QStringLiteral("MAP"));
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("FTO_MAP"), e);
+        runtime::failure::show(QStringLiteral("FTO_MAP"), e);
     }
     return false;
 }
@@ -702,7 +702,7 @@ QString clsProcesadorFicheros::strFTO_ExtraerCampo(const QString &p_strRegistro,
             return QString();
         return f->strExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("FTO_ExtraerCampo"), e);
+        runtime::failure::show(QStringLiteral("FTO_ExtraerCampo"), e);
     }
     return QString();
 }
@@ -732,7 +732,7 @@ bool clsProcesadorFicheros::booFTO_AsignarValor(QString &p_strRegistro, const QS
         p_strRegistro = registro;
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("FTO_AsignarValor"), e);
+        runtime::failure::show(QStringLiteral("FTO_AsignarValor"), e);
     }
     return false;
 }
@@ -748,7 +748,7 @@ int32_t clsProcesadorFicheros::lngFTO_ExtraerCampo(const QString &p_strRegistro,
             texto = QStringLiteral("0");
         return leerEntero(texto);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("FTO_ExtraerCampo"), e);
+        runtime::failure::show(QStringLiteral("FTO_ExtraerCampo"), e);
     }
     return 0;
 }
@@ -762,7 +762,7 @@ bool clsProcesadorFicheros::booFTO_ExtraerCampo(const QString &p_strRegistro,
             uCase(trim(strFTO_ExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila)));
         return texto == QLatin1String("S") || texto == QLatin1String("X");
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("FTO_ExtraerCampo"), e);
+        runtime::failure::show(QStringLiteral("FTO_ExtraerCampo"), e);
     }
     return false;
 }
@@ -782,7 +782,7 @@ Currency clsProcesadorFicheros::curFTO_ExtraerCampo(const QString &p_strRegistro
             valor = Currency::fromDouble(valor.toDouble() / 100.0);
         return valor;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("FTO_ExtraerCampo"), e);
+        runtime::failure::show(QStringLiteral("FTO_ExtraerCampo"), e);
     }
     return Currency();
 }
@@ -799,7 +799,7 @@ Currency clsProcesadorFicheros::curFTO_ExtraerCampoDecimal(const QString &p_strR
             return Currency();
         return leerImporte(texto);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("FTO_ExtraerCampo"), e);
+        runtime::failure::show(QStringLiteral("FTO_ExtraerCampo"), e);
     }
     return Currency();
 }
@@ -847,7 +847,7 @@ bool clsProcesadorFicheros::booFTO_Validar_Extendida(const QString &p_strRegistr
         p_strFormato = f->strNombre();
         return f->booVerificarRegistro(p_strRegistro, p_Errores);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("FTO_Validar"), e);
+        runtime::failure::show(QStringLiteral("FTO_Validar"), e);
     }
     return false;
 }
@@ -860,14 +860,14 @@ bool clsProcesadorFicheros::booFTO_VerificarRegistro(const QString &p_strRegistr
     try {
         f = formatoRequerido(p_strFormato);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("FTO_VerificarRegistro"), e);
+        runtime::failure::show(QStringLiteral("FTO_VerificarRegistro"), e);
         p_Errores.add(kNoPertenece);
         return false;
     }
     try {
         return f->booVerificarRegistro(p_strRegistro, p_Errores);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("FTO_VerificarRegistro"), e);
+        runtime::failure::show(QStringLiteral("FTO_VerificarRegistro"), e);
     }
     return false;
 }

@@ -1,7 +1,7 @@
 #include "records/clsTabla.h"
 
 #include "records/Elementos.h"
-#include "runtime/Avisos.h"
+#include "runtime/FailureBox.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
@@ -60,12 +60,12 @@ void clsTabla::AsignarPropiedades(const Collection &p_Datos)
             m_lngFilas = filas < 0 ? 0 : int32_t(filas);
         }
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(titulo, e);
+        runtime::failure::show(titulo, e);
     }
     try {
         setStrNombre(p_Datos.item(3).toString());
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(titulo, e);
+        runtime::failure::show(titulo, e);
     }
     try {
         const double campos = runtime::roundHalfEven(runtime::val(p_Datos.item(5).toString()));
@@ -73,14 +73,14 @@ void clsTabla::AsignarPropiedades(const Collection &p_Datos)
             runtime::raise(runtime::err::Overflow);
         m_intCamposEsperados = campos < 0 ? 0 : int32_t(campos);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(titulo, e);
+        runtime::failure::show(titulo, e);
     }
 }
 
 void clsTabla::AgregarCampo(const Collection &p_Datos, bool p_booConClave)
 {
     if (m_intCamposEsperados <= 0) {
-        runtime::Avisos::mostrar(QStringLiteral("Gestor Ficheros"),
+        runtime::failure::show(QStringLiteral("Gestor Ficheros"),
                                  QStringLiteral("La tabla '") + m_strNombre +
                                      QStringLiteral("' ya tiene los campos que necesita."));
         return;
@@ -90,7 +90,7 @@ void clsTabla::AgregarCampo(const Collection &p_Datos, bool p_booConClave)
     try {
         m_colCampos.add(nuevo, nuevo->strNombreCampo());
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Agregar Campo"), e);
+        runtime::failure::show(QStringLiteral("Agregar Campo"), e);
     }
     --m_intCamposEsperados;
 }
@@ -107,7 +107,7 @@ bool clsTabla::booAgregar_LngIni_Campos(int32_t &p_lngInicial)
         p_lngInicial = campoRequerido(1)->lngPosicionInicial(1) + m_lngFilas * fila;
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Longitud Inicial Campo"), e);
+        runtime::failure::show(QStringLiteral("Longitud Inicial Campo"), e);
     }
     return true;
 }
@@ -119,8 +119,8 @@ QString clsTabla::strValorFichero(const Collection &p_Datos, const QString &p_st
     try {
         filas = p_Datos.item(runtime::trim(m_strNombre)).toCollection();
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Fichero Datos"), e);
-        runtime::Avisos::mostrar(QStringLiteral("Valor Fichero"),
+        runtime::failure::show(QStringLiteral("Fichero Datos"), e);
+        runtime::failure::show(QStringLiteral("Valor Fichero"),
                                  QStringLiteral("No se encuentra la Tabla '") + m_strNombre +
                                      QStringLiteral("' en el objeto '") + m_strNombre +
                                      QStringLiteral("'."));
@@ -144,7 +144,7 @@ QString clsTabla::strValorFichero(const Collection &p_Datos, const QString &p_st
                     p_colRechazados->append(c->strNombreCampo() + QString::number(r));
             }
         } catch (const std::exception &e) {
-            runtime::Avisos::mostrar(QStringLiteral("Fichero Datos"), e);
+            runtime::failure::show(QStringLiteral("Fichero Datos"), e);
             if (p_colRechazados)
                 p_colRechazados->append(m_strNombre + QString::number(r));
         }
@@ -157,7 +157,7 @@ int32_t clsTabla::lngLongitudCampo(const QString &p_strCampo) const
     try {
         return campoRequerido(p_strCampo)->intLongCampo();
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Longitud Campo"), e);
+        runtime::failure::show(QStringLiteral("Longitud Campo"), e);
     }
     return 0;
 }
@@ -175,7 +175,7 @@ bool clsTabla::booObtenerValorCampo(const QString &p_strRegistro, Collection &p_
                 p_Datos.add(fila);
         }
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Valor Campo"), e);
+        runtime::failure::show(QStringLiteral("Valor Campo"), e);
         correcto = false;
     }
     return correcto;
@@ -190,7 +190,7 @@ bool clsTabla::booFTO_CamposValoresCOL(const QString &p_strRegistro, Collection 
                 if (!campoRequerido(i)->booFTO_CamposValoresCOL(p_strRegistro, int16_t(r), p_Datos))
                     correcto = false;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("FTO CampoValoresCOL"), e);
+        runtime::failure::show(QStringLiteral("FTO CampoValoresCOL"), e);
         correcto = false;
     }
     return correcto;
@@ -204,7 +204,7 @@ QString clsTabla::strExtraerCampo(const QString &p_strRegistro, const QString &p
         for (int32_t r = 1; r <= m_lngFilas; ++r)
             texto = c->strExtraerValor(p_strRegistro, int16_t(r));
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Extraer Campo"), e);
+        runtime::failure::show(QStringLiteral("Extraer Campo"), e);
     }
     return texto;
 }
@@ -227,7 +227,7 @@ bool clsTabla::booCargar_Maestro(const QString &p_strRegistro, Collection &p_Dat
                 p_Datos.add(fila);
         }
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Carga Maestro"), e);
+        runtime::failure::show(QStringLiteral("Carga Maestro"), e);
         correcto = false;
     }
     return correcto;
@@ -243,7 +243,7 @@ bool clsTabla::booVerificarRegistro(const QString &p_strRegistro, int32_t,
                 if (!campoRequerido(i)->booVerificarRegistro(p_strRegistro, r, p_Errores))
                     correcto = false;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Verificar Registro"), e);
+        runtime::failure::show(QStringLiteral("Verificar Registro"), e);
         correcto = false;
     }
     return correcto;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/Avisos.h"
+#include "runtime/FailureBox.h"
 
 #include <QString>
 #include <exception>
@@ -14,7 +14,7 @@ template <typename F> void paso(const QString &p_strTitulo, bool &p_booFallo, F 
     try {
         p_Paso();
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(p_strTitulo, e);
+        runtime::failure::show(p_strTitulo, e);
         p_booFallo = true;
     }
 }

@@ -6,7 +6,7 @@
 #include "common/FuncConversionBaseDatos.h"
 #include "objects/clsgestorObjetos.h"
 #include "platform/MessageService.h"
-#include "runtime/Avisos.h"
+#include "runtime/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -76,7 +76,7 @@ bool clsConexionTabla::booCargarTabla(const QString &p_strConexion, const QStrin
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Cargar Tabla"), e);
+        runtime::failure::show(QStringLiteral("Cargar Tabla"), e);
         return false;
     }
 }
@@ -142,7 +142,7 @@ bool clsConexionTabla::booGenerarINSERT(runtime::Collection &p_Datos,
                    nombres + QStringLiteral(") VALUES (") + valores + QLatin1Char(')');
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Generar Insert"), e);
+        runtime::failure::show(QStringLiteral("Generar Insert"), e);
         return false;
     }
 }
@@ -161,7 +161,7 @@ bool clsConexionTabla::booGenerarUPDATE(runtime::Collection &p_Datos,
                    asignaciones + QStringLiteral(" WHERE ") + condicion;
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(titulo, e);
+        runtime::failure::show(titulo, e);
         return false;
     }
 }
@@ -189,7 +189,7 @@ bool clsConexionTabla::booGenerarSELECT(runtime::Collection &p_Datos,
                    QStringLiteral(" WHERE ") + condicion;
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Generar Select"), e);
+        runtime::failure::show(QStringLiteral("Generar Select"), e);
         return false;
     }
 }
@@ -208,7 +208,7 @@ bool clsConexionTabla::booGenerarDELETE(runtime::Collection &p_Datos,
             QStringLiteral("DELETE FROM ") + strNombreSQL() + QStringLiteral(" WHERE ") + condicion;
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(titulo, e);
+        runtime::failure::show(titulo, e);
         return false;
     }
 }
@@ -292,7 +292,7 @@ bool clsConexionTabla::booGenerarCONSULTA(runtime::Collection &p_Valores,
         p_strSQL = runtime::trim(sentencia);
         return true;
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(titulo, e);
+        runtime::failure::show(titulo, e);
         return false;
     }
 }
@@ -338,7 +338,7 @@ bool clsConexionTabla::booBAS_MEM(runtime::Collection &p_BAS, runtime::Collectio
             if (tratable && (!convertido || !asignado))
                 correcto = false;
         } catch (const std::exception &e) {
-            runtime::Avisos::mostrar(QStringLiteral("BAS->MEM"), e);
+            runtime::failure::show(QStringLiteral("BAS->MEM"), e);
             correcto = false;
         }
     }
@@ -356,7 +356,7 @@ void clsConexionTabla::DiseñoBaseDatos(runtime::Collection &p_Lista) const
         elemento->add(campos, QStringLiteral("CAMPOS"));
         p_Lista.add(elemento);
     } catch (const std::exception &e) {
-        runtime::Avisos::mostrar(QStringLiteral("Diseño Base Datos"), e);
+        runtime::failure::show(QStringLiteral("Diseño Base Datos"), e);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 #include "platform/MessageService.h"
-#include "runtime/Avisos.h"
+#include "runtime/FailureBox.h"
 #include "runtime/Error.h"
 
 #include <QTest>
@@ -8,7 +8,7 @@
 
 using platform::Icon;
 
-class tst_Avisos : public QObject
+class tst_FailureBox : public QObject
 {
     Q_OBJECT
 
@@ -17,9 +17,9 @@ private Q_SLOTS:
     void failureBox()
     {
         platform::ScopedMessageRecorder boxes;
-        runtime::Avisos::mostrar(QStringLiteral("Generar SQL"), runtime::Error(13));
-        runtime::Avisos::mostrar(QStringLiteral("Cargar"), std::runtime_error("sin memoria"));
-        runtime::Avisos::mostrar(QStringLiteral("Aviso"), QStringLiteral("texto"));
+        runtime::failure::show(QStringLiteral("Generar SQL"), runtime::Error(13));
+        runtime::failure::show(QStringLiteral("Cargar"), std::runtime_error("sin memoria"));
+        runtime::failure::show(QStringLiteral("Aviso"), QStringLiteral("texto"));
         QCOMPARE(boxes->titles(), (QStringList{"Generar SQL", "Cargar", "Aviso"}));
         QCOMPARE(boxes->texts(), (QStringList{"No coinciden los tipos", "sin memoria", "texto"}));
         for (const auto &box : boxes->messages()) {
@@ -31,7 +31,7 @@ private Q_SLOTS:
     void plainBox()
     {
         platform::ScopedMessageRecorder boxes;
-        runtime::Avisos::mostrarSinTitulo(QStringLiteral("hecho"));
+        runtime::failure::showUntitled(QStringLiteral("hecho"));
         QCOMPARE(boxes->messages().size(), size_t(1));
         QCOMPARE(boxes->messages()[0].icon, Icon::None);
         QCOMPARE(boxes->messages()[0].title, QString());
@@ -39,5 +39,5 @@ private Q_SLOTS:
     }
 };
 
-QZ_REGISTER_TEST(tst_Avisos)
-#include "tst_Avisos.moc"
+QZ_REGISTER_TEST(tst_FailureBox)
+#include "tst_FailureBox.moc"
