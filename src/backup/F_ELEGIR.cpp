@@ -2,6 +2,7 @@
 
 #include "backup/FolderTree.h"
 #include "platform/Folders.h"
+#include "platform/Twips.h"
 #include "platform/MessageService.h"
 #include "runtime/FailureBox.h"
 #include "runtime/Strings.h"
@@ -13,36 +14,27 @@
 
 namespace backup {
 
-namespace {
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-} // namespace
-
 F_ELEGIR::F_ELEGIR(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_ELEGIR"));
     setModal(true);
-    setFixedSize(6705 / 15, 3795 / 15);
+    setFixedSize(platform::twipsSize(6705, 3795));
 
     // No drive list here: the folder tree reaches every folder and takes its place.
     Carpeta = new FolderTree(this);
     Carpeta->setObjectName(QStringLiteral("Carpeta"));
-    Carpeta->setGeometry(twips(210, 150, 3000, 3015));
+    Carpeta->setGeometry(platform::twipsRect(210, 150, 3000, 3015));
 
     Archivo = new QListWidget(this);
     Archivo->setObjectName(QStringLiteral("Archivo"));
-    Archivo->setGeometry(twips(3480, 150, 3000, 3015));
+    Archivo->setGeometry(platform::twipsRect(3480, 150, 3000, 3015));
     Archivo->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(Archivo, &QListWidget::itemSelectionChanged, this, [this] { Archivo_Click(); });
 
     cboExtension = new QComboBox(this);
     cboExtension->setObjectName(QStringLiteral("cboExtension"));
     cboExtension->setEditable(false);
-    cboExtension->setGeometry(twips(210, 3270, 3015, 315));
+    cboExtension->setGeometry(platform::twipsRect(210, 3270, 3015, 315));
 
     for (int i = 0; i < 2; ++i) {
         cmd[i] = new QPushButton(this);
@@ -51,8 +43,8 @@ F_ELEGIR::F_ELEGIR(QWidget *parent) : QDialog(parent)
         cmd[i]->setAutoDefault(false);
         connect(cmd[i], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
     }
-    cmd[0]->setGeometry(twips(3540, 3270, 1335, 435));
-    cmd[1]->setGeometry(twips(5130, 3270, 1335, 435));
+    cmd[0]->setGeometry(platform::twipsRect(3540, 3270, 1335, 435));
+    cmd[1]->setGeometry(platform::twipsRect(5130, 3270, 1335, 435));
 }
 
 void F_ELEGIR::AddExtension(const QString &p_strWildCard, const QString &p_strDes_Cas,

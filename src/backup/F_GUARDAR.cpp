@@ -2,6 +2,7 @@
 
 #include "backup/FolderTree.h"
 #include "platform/Folders.h"
+#include "platform/Twips.h"
 #include "runtime/FailureBox.h"
 #include "runtime/Strings.h"
 
@@ -10,30 +11,20 @@
 
 namespace backup {
 
-namespace {
-
-// Twips to pixels at 15 twips per pixel.
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-} // namespace
-
 F_GUARDAR::F_GUARDAR(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_GUARDAR"));
     setModal(true);
-    setFixedSize(5565 / 15, 3720 / 15);
+    setFixedSize(platform::twipsSize(5565, 3720));
 
     // No drive list here: the folder tree reaches every folder and takes its place.
     Carpeta = new FolderTree(this);
     Carpeta->setObjectName(QStringLiteral("Carpeta"));
-    Carpeta->setGeometry(twips(210, 150, 3645, 3015));
+    Carpeta->setGeometry(platform::twipsRect(210, 150, 3645, 3015));
 
     txtArchivo = new QLineEdit(this);
     txtArchivo->setObjectName(QStringLiteral("txtArchivo"));
-    txtArchivo->setGeometry(twips(210, 3300, 3675, 285));
+    txtArchivo->setGeometry(platform::twipsRect(210, 3300, 3675, 285));
     connect(txtArchivo, &QLineEdit::textChanged, this, [this] { txtArchivo_Change(); });
 
     for (int i = 0; i < 2; ++i) {
@@ -43,8 +34,8 @@ F_GUARDAR::F_GUARDAR(QWidget *parent) : QDialog(parent)
         cmd[i]->setAutoDefault(false);
         connect(cmd[i], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
     }
-    cmd[0]->setGeometry(twips(4080, 150, 1335, 435));
-    cmd[1]->setGeometry(twips(4080, 630, 1335, 435));
+    cmd[0]->setGeometry(platform::twipsRect(4080, 150, 1335, 435));
+    cmd[1]->setGeometry(platform::twipsRect(4080, 630, 1335, 435));
     cmd[0]->setDefault(true);
     cmd[0]->setEnabled(false);
 }
