@@ -153,18 +153,14 @@ void F_ELEGIR::cmd_Click(int index)
                                           windowTitle(), strAviso) == platform::Answer::Yes) {
                 booAceptar = true;
                 accept();
-            } else {
-                m_strArchivo.clear();
-                m_strCarpeta.clear();
-                booAceptar = false;
-                reject();
+                return;
             }
-        } else {
-            m_strArchivo.clear();
-            m_strCarpeta.clear();
-            booAceptar = false;
-            reject();
         }
+        // Cancelled, or the warning was refused: nothing is chosen.
+        m_strArchivo.clear();
+        m_strCarpeta.clear();
+        booAceptar = false;
+        reject();
     } catch (const std::exception &e) {
         runtime::failure::show(QStringLiteral("Cmd_Click"), e);
     }
