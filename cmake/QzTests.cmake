@@ -17,17 +17,24 @@ macro(qz_existing var)
     set(${var} ${_qz_kept})
 endmacro()
 
-# qz_add_tests(<folder> LIBRARIES <libs...> SOURCES <tst_X.cpp...>)
+# qz_add_tests(<folder> [GUI] LIBRARIES <libs...> SOURCES <tst_X.cpp...>)
 # One executable per library folder; each test file holds one test class named as the
-# file, registered with QZ_REGISTER_TEST, and becomes one CTest entry.
+# file, registered with QZ_REGISTER_TEST, and becomes one CTest entry. GUI gives the
+# test a QApplication and the modal-window driver (DialogDriver.h); without it the
+# tests run under a QCoreApplication.
 function(qz_add_tests folder)
-    cmake_parse_arguments(ARG "" "" "LIBRARIES;SOURCES;EXTRA_SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "" "LIBRARIES;SOURCES;EXTRA_SOURCES" ${ARGN})
     set(target test_${folder})
     qz_existing(ARG_SOURCES)
     qz_existing(ARG_EXTRA_SOURCES)
     add_executable(${target} ${ARG_SOURCES} ${ARG_EXTRA_SOURCES})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${target} PRIVATE qz_testsupport ${ARG_LIBRARIES} Qt6::Test)
+    if(ARG_GUI)
+        set(support qz_testsupport_gui)
+    else()
+        set(support qz_testsupport)
+    endif()
+    target_link_libraries(${target} PRIVATE ${support} ${ARG_LIBRARIES} Qt6::Test)
     target_compile_definitions(${target} PRIVATE
         QZ_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
         QZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

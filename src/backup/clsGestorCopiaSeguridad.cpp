@@ -5,6 +5,7 @@
 #include "backup/KOV_FIC.h"
 #include "externals/clsCompresorPkware.h"
 #include "externals/clsFicTemporal.h"
+#include "platform/Clock.h"
 #include "platform/CodePages.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
@@ -429,7 +430,7 @@ bool clsGestorCopiaSeguridad::booCrearFichero(const QString &p_strFichero,
         const int intMiembros = int(m_colFicheros.size());
         // Every value was checked against its field when it was added; a size that has
         // outgrown its field since is refused here rather than cut.
-        if (!FormatoZEL::booLineaCabecera(strClave, QDateTime::currentDateTime(), intMiembros,
+        if (!FormatoZEL::booLineaCabecera(strClave, platform::now(), intMiembros,
                                           strLinea))
             runtime::raise(runtime::err::Overflow);
         QByteArray bytCabecera = platform::toAnsi(strLinea) + "\r\n";

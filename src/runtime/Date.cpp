@@ -18,7 +18,6 @@ Date Date::fromDateTime(const QDate &date, const QTime &time)
     return fromSerial(days >= 0 ? days + fraction : days - fraction);
 }
 
-Date Date::now() { return fromQDateTime(QDateTime::currentDateTime()); }
 
 QDate Date::date() const { return kEpoch.addDays(qint64(std::trunc(m_serial))); }
 

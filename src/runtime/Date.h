@@ -22,7 +22,6 @@ public:
     static Date fromDate(const QDate &date);
     static Date fromDateTime(const QDate &date, const QTime &time);
     static Date fromQDateTime(const QDateTime &dt) { return fromDateTime(dt.date(), dt.time()); }
-    static Date now();
 
     constexpr double serial() const { return m_serial; }
     QDate date() const;

@@ -1,7 +1,13 @@
 // Runs the test classes of one folder: all of them, or the one named by the first argument.
 #include "TestRegistry.h"
 
+#ifdef QZ_TEST_GUI
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
 #include <QTest>
 #include <cstring>
 
@@ -15,10 +21,12 @@ std::vector<Entry> &registry()
 
 int main(int argc, char **argv)
 {
+#ifdef QZ_TEST_GUI
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("qztest"));
+#endif
+    TestApplication app(argc, argv);
+    TestApplication::setApplicationName(QStringLiteral("qztest"));
     const char *only = nullptr;
     int first = 1;
     if (argc > 1 && argv[1][0] != '-') {
