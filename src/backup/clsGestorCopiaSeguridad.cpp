@@ -2,7 +2,7 @@
 
 #include "backup/F_ELEGIR.h"
 #include "backup/F_GUARDAR.h"
-#include "backup/KOV_FIC.h"
+#include "common/KOV_FIC.h"
 #include "externals/clsCompresorPkware.h"
 #include "externals/clsFicTemporal.h"
 #include "platform/Clock.h"
@@ -55,7 +55,7 @@ public:
     void borrar(const QString &strFichero)
     {
         if (!strFichero.isEmpty() && QFileInfo::exists(strFichero))
-            KOV_FIC::booBorrarFichero(strFichero);
+            common::KOV_FIC::booBorrarFichero(strFichero);
         m_colFicheros.removeAll(strFichero);
     }
 
@@ -318,7 +318,7 @@ bool clsGestorCopiaSeguridad::booSalvar(QString &p_strFichero, bool &p_booCancel
 
         strElegido = platform::path::native(strElegido);
         // An existing copy is replaced only when the user says so.
-        if (KOV_FIC::booExisteRuta(strElegido)) {
+        if (common::KOV_FIC::booExisteRuta(strElegido)) {
             const QString strPregunta =
                 strTexto(QStringLiteral("Ya existe el fichero %1. ¿Desea sustituirlo?"),
                          QStringLiteral("%1 fitxategia badago lehendik. Ordeztu nahi duzu?"))
@@ -599,7 +599,7 @@ bool clsGestorCopiaSeguridad::booCompararBD(const QString &p_strComprimido,
         const QString strExpandido = oTemporales.add(strNuevoTemporal());
         if (!externals::clsCompresorPkware().bPKWExtract(p_strComprimido, strExpandido))
             return false;
-        return KOV_FIC::booCompararFicheros(strExpandido, p_strVivo);
+        return common::KOV_FIC::booCompararFicheros(strExpandido, p_strVivo);
     } catch (const std::exception &e) {
         runtime::failure::show(QStringLiteral("CompararBD"), e);
     }
@@ -672,7 +672,7 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString &p_strVivo,
             QFileInfo(strTemporal).size() == p_lngTamOrig;
         if (!booOK) {
             if (!strTemporal.isEmpty())
-                KOV_FIC::booBorrarFichero(strTemporal);
+                common::KOV_FIC::booBorrarFichero(strTemporal);
             platform::showInformation(
                 kTituloZEL, strTexto(QStringLiteral("No se ha podido descomprimir el fichero"),
                                      QStringLiteral("Fitxategia ezin izan da deskonprimatu")));
@@ -680,7 +680,7 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString &p_strVivo,
         }
         p_oExpandido.strVivo = p_strVivo;
         p_oExpandido.strTemporal = strTemporal;
-        p_oExpandido.booExistia = KOV_FIC::booExisteRuta(p_strVivo);
+        p_oExpandido.booExistia = common::KOV_FIC::booExisteRuta(p_strVivo);
         return true;
     } catch (const std::exception &e) {
         runtime::failure::show(kTituloDescomprimir, e);
@@ -690,13 +690,13 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString &p_strVivo,
 
 QString clsGestorCopiaSeguridad::strCopiaBak(const QString &p_strVivo) const
 {
-    const QString strCarpeta = KOV_FIC::strExtraerRuta(p_strVivo);
-    KOV_FIC::CrearCarpeta(strCarpeta + QStringLiteral("_bak"));
+    const QString strCarpeta = common::KOV_FIC::strExtraerRuta(p_strVivo);
+    common::KOV_FIC::CrearCarpeta(strCarpeta + QStringLiteral("_bak"));
     const QString strBase =
-        strCarpeta + QStringLiteral("_bak/") + KOV_FIC::strExtraerNombreSinExtension(p_strVivo);
+        strCarpeta + QStringLiteral("_bak/") + common::KOV_FIC::strExtraerNombreSinExtension(p_strVivo);
     for (int i = 1; i <= 32767; ++i) {
         const QString strCandidato = strBase + QString::number(i) + QStringLiteral(".BAK");
-        if (!KOV_FIC::booExisteRuta(strCandidato))
+        if (!common::KOV_FIC::booExisteRuta(strCandidato))
             return strCandidato;
     }
     runtime::raise(runtime::err::FileExists);

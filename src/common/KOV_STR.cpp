@@ -45,4 +45,11 @@ runtime::Variant varJustificar(const QString &p_strTexto, int16_t p_intAlineacio
     return strJustificar(p_strTexto, kTipoTexto, p_intAlineacion, p_lngAncho);
 }
 
+int32_t strBurcarCaracterDesdeElFinal(const QString &p_strTexto, const QString &p_strCaracter)
+{
+    if (p_strCaracter.isEmpty())
+        return 0;
+    return int32_t(p_strTexto.lastIndexOf(p_strCaracter.at(0), -1, Qt::CaseSensitive) + 1);
+}
+
 } // namespace common::KOV_STR

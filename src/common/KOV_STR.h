@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-// Justification of texts to a fixed width.
+// Justification of texts to a fixed width; a character search from the end.
 namespace common::KOV_STR {
 
 // Kinds: 33 numbers (sign dropped, cut on the left, "0" fill), any other text (cut on
@@ -22,5 +22,9 @@ QString strJustificar(const QString &p_strTexto, int16_t p_intTipo, int16_t p_in
 // strJustificar of the text kind, as a variant.
 runtime::Variant varJustificar(const QString &p_strTexto, int16_t p_intAlineacion,
                                int32_t p_lngAncho);
+
+// Position (from 1) of the last occurrence of the first character of p_strCaracter, case
+// counting; 0 when either text is empty or the character does not occur.
+int32_t strBurcarCaracterDesdeElFinal(const QString &p_strTexto, const QString &p_strCaracter);
 
 } // namespace common::KOV_STR

@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRandomGenerator>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -156,6 +157,61 @@ bool isFolderWritable(const QString &folder)
             return false;
     }
     return false;
+}
+
+QString findFileIgnoringCase(const QString &folder, const QString &name)
+{
+    if (name.isEmpty())
+        return QString();
+    const QString dir = path::native(folder);
+    const QString exact = path::join(dir, name);
+    if (QFileInfo::exists(exact))
+        return exact;
+    QStringList entries = QDir(dir.isEmpty() ? QStringLiteral(".") : dir)
+                              .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                         QDir::NoDotAndDotDot);
+    entries.sort(Qt::CaseSensitive);
+    for (const QString &entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return path::join(dir, entry);
+    }
+    return QString();
+}
+
+bool copyFileReplacing(const QString &source, const QString &destination, QString *error)
+{
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    QFile in(path::native(source));
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(in.errorString());
+    if (QFileInfo(in).isDir())
+        return fail(QStringLiteral("Is a directory"));
+    QSaveFile out(path::native(destination));
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(out.errorString());
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0) {
+            out.cancelWriting();
+            return fail(in.errorString());
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer, n) != n) {
+            const QString why = out.errorString();
+            out.cancelWriting();
+            return fail(why);
+        }
+    }
+    if (!out.commit())
+        return fail(out.errorString());
+    return true;
 }
 
 namespace path {

@@ -23,6 +23,16 @@ QString userDataFolder();
 QString writableProgramFolder();
 bool isFolderWritable(const QString &folder);
 
+// The path of the file or folder of that name in the folder, the letter case of the
+// name not counting: the exact name first, else the first match in name order; "" when
+// none.
+QString findFileIgnoringCase(const QString &folder, const QString &name);
+// Copies a file over the destination through a temporary file in the destination's
+// folder and a rename: a failed or interrupted copy leaves the old destination whole and
+// no temporary behind. The reason in *error on failure.
+bool copyFileReplacing(const QString &source, const QString &destination,
+                       QString *error = nullptr);
+
 namespace path {
 // Accepts "\" and "/" on input; answers "/" separated paths.
 QString native(const QString &path);

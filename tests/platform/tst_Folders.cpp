@@ -204,6 +204,47 @@ private Q_SLOTS:
         qputenv("TMPDIR", QFile::encodeName(m_dir->path()));
         QCOMPARE(platform::tempPath(), m_dir->path() + "/");
     }
+
+    void findingAFileWithoutCase_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("sought");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("exact") << QStringList{"QZ110_BDE.MDB"} << "QZ110_BDE.MDB"
+                               << "QZ110_BDE.MDB";
+        QTest::newRow("lower case on disk") << QStringList{"qz110_bde.mdb"} << "QZ110_BDE.MDB"
+                                            << "qz110_bde.mdb";
+        QTest::newRow("mixed") << QStringList{"Qz110_Bde.Mdb", "other"} << "QZ110_BDE.MDB"
+                               << "Qz110_Bde.Mdb";
+        QTest::newRow("exact wins") << QStringList{"bdv.mdb", "BDV.mdb"} << "BDV.mdb"
+                                    << "BDV.mdb";
+        QTest::newRow("first in name order") << QStringList{"bdv.MDB", "BDV.mdb"} << "Bdv.Mdb"
+                                             << "BDV.mdb";
+        QTest::newRow("absent") << QStringList{"QZ110_BDL.MDB"} << "QZ110_BDE.MDB" << "";
+        QTest::newRow("a folder") << QStringList{"_usuarios/"} << "_Usuarios" << "_usuarios";
+    }
+
+    void findingAFileWithoutCase()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QString, sought);
+        QFETCH(QString, found);
+        const QString folder = sub("Programa");
+        QVERIFY(QDir().mkpath(folder));
+        for (const QString &name : present) {
+            if (name.endsWith('/')) {
+                QVERIFY(QDir(folder).mkdir(name.chopped(1)));
+            } else {
+                QFile f(folder + '/' + name);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+            }
+        }
+        QCOMPARE(findFileIgnoringCase(folder, sought),
+                 found.isEmpty() ? QString() : folder + '/' + found);
+        QCOMPARE(findFileIgnoringCase(QString(folder).replace('/', '\\'), sought),
+                 found.isEmpty() ? QString() : folder + '/' + found);
+        QCOMPARE(findFileIgnoringCase(sub("none"), sought), QString());
+    }
 };
 
 QZ_REGISTER_TEST(tst_Folders)
