@@ -142,6 +142,31 @@ void voidTrocearNumero(const QString &p_strNumero, QString &p_strSigno, QString 
     });
 }
 
+void voidTrocearNumero(const QString &p_strNumero, QString &p_strSigno, QString &p_strEnteros,
+                       QString &p_strDecimales)
+{
+    p_strSigno.clear();
+    p_strEnteros.clear();
+    p_strDecimales.clear();
+    conversion::paso(titulo("voidTrocearNumero"), [&] {
+        const QString texto = runtime::trim(p_strNumero);
+        if (texto.isEmpty())
+            return;
+        QChar separador = QLatin1Char(',');
+        if (!texto.contains(separador) && texto.count(QLatin1Char('.')) == 1)
+            separador = QLatin1Char('.');
+        if (texto[0] == QLatin1Char('+') || texto[0] == QLatin1Char('-'))
+            p_strSigno = texto.left(1);
+        bool decimales = false;
+        for (const QChar c : texto) {
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                (decimales ? p_strDecimales : p_strEnteros).append(c);
+            else if (c == separador)
+                decimales = true;
+        }
+    });
+}
+
 QString strFormalizarValorBaseDatos(const QString &p_strImporte)
 {
     QString resultado = QStringLiteral("0");

@@ -29,6 +29,11 @@ QString strFormalizarValorBaseDatos(const QString &p_strImporte);
 // trailing zeros; each at least "0".
 void voidTrocearNumero(const QString &p_strNumero, QString &p_strSigno, QString &p_strEnteros,
                        QString &p_strDecimales, const QString &p_strSeparador);
+// A number as the user typed it: sign ("+", "-" or empty), integer digits and decimal
+// digits, every other character skipped. The decimal separator is "," when there is one,
+// else a single "." (two or more points are thousands separators).
+void voidTrocearNumero(const QString &p_strNumero, QString &p_strSigno, QString &p_strEnteros,
+                       QString &p_strDecimales);
 runtime::Currency curCrearCurrency(const QString &p_strSigno, const QString &p_strEnteros,
                                    const QString &p_strDecimales, const QString &p_strMoneda,
                                    bool *p_booCorrecto = nullptr);
