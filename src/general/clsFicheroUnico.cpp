@@ -23,8 +23,14 @@ bool sameFile(int fd, const QByteArray &name)
 {
     struct stat open;
     struct stat named;
-    return ::fstat(fd, &open) == 0 && ::stat(name.constData(), &named) == 0 &&
+    return ::fstat(fd, &open) == 0 && ::lstat(name.constData(), &named) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+bool existsUnfollowed(const QByteArray &name)
+{
+    struct stat st;
+    return ::lstat(name.constData(), &st) == 0;
 }
 
 // Opens and locks the file of a slot; the descriptor, kTaken when another holds it (or
@@ -32,14 +38,22 @@ bool sameFile(int fd, const QByteArray &name)
 int takeSlot(const QByteArray &name, bool create)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd =
-            ::open(name.constData(), O_WRONLY | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+        // A link at the slot name is never followed, and a FIFO never waits for a reader.
+        const int fd = ::open(name.constData(),
+                              O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK |
+                                  (create ? O_CREAT : 0),
+                              0666);
         if (fd < 0) {
             const int error = errno;
-            if (error == EISDIR || error == ELOOP || error == ETXTBSY ||
-                ((error == EACCES || error == EPERM) && QFileInfo::exists(QFile::decodeName(name))))
+            if (error == EISDIR || error == ELOOP || error == ETXTBSY || error == ENXIO ||
+                ((error == EACCES || error == EPERM) && existsUnfollowed(name)))
                 return kTaken;
             return create ? kFolderUnusable : kTaken;
+        }
+        struct stat kind;
+        if (::fstat(fd, &kind) != 0 || !S_ISREG(kind.st_mode)) {
+            ::close(fd);
+            return kTaken;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd);

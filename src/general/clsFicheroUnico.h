@@ -11,6 +11,7 @@ namespace general {
 // intLongitud - len(strPrefijo) digits + strFileExt. strCrear takes the first number
 // whose file it can lock (flock, exclusive), keeps it open and locked, and only then
 // empties it; other processes see the slot as taken for as long as the lock is held.
+// A link, folder or anything else that is not a plain file at a slot name is passed over.
 // Releasing the instance closes and deletes the slot file. Nothing is shown.
 class clsFicheroUnico
 {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 using general::clsFicheroUnico;
@@ -133,6 +134,43 @@ private Q_SLOTS:
             u.strCrear(dir.path(), QStringLiteral("SLOT"), int16_t(8), QStringLiteral("txt"), 1);
         QCOMPARE(QFileInfo(path).fileName(), QString("SLOT0002.txt"));
         QCOMPARE(readText(held), QByteArray("en uso"));
+    }
+
+    // What sits at a slot name and is not a plain file of ours is passed over untouched.
+    void notAPlainFileIsPassedOver_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a file") << "link";
+        QTest::newRow("dangling link") << "dangling";
+        QTest::newRow("fifo") << "fifo";
+    }
+    void notAPlainFileIsPassedOver()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString slot = dir.filePath("SLOT0001.txt");
+        const QString target = elsewhere.filePath("precious.txt");
+        if (kind == "link") {
+            QVERIFY(writeText(target, "precious"));
+            QVERIFY(QFile::link(target, slot));
+        } else if (kind == "dangling") {
+            QVERIFY(QFile::link(target, slot));
+        } else {
+            QVERIFY(::mkfifo(QFile::encodeName(slot).constData(), 0600) == 0);
+        }
+        clsFicheroUnico u;
+        const QString path =
+            u.strCrear(dir.path(), QStringLiteral("SLOT"), int16_t(8), QStringLiteral("txt"), 1);
+        QCOMPARE(QFileInfo(path).fileName(), QString("SLOT0002.txt"));
+        if (kind == "link")
+            QCOMPARE(readText(target), QByteArray("precious"));
+        if (kind == "dangling")
+            QVERIFY(!QFile::exists(target));
+        QVERIFY(u.booBorrar() == false);
+        struct stat st;
+        QVERIFY(::lstat(QFile::encodeName(slot).constData(), &st) == 0);
+        QVERIFY(!S_ISREG(st.st_mode));
     }
 
     void closedSlotIsFreeAgain()
