@@ -174,12 +174,13 @@ void ClsCampo::AsignarPropiedades(const Collection &p_Datos, bool p_booConClave)
 // ---- Positions ----
 
 bool ClsCampo::booAgregar_LngIni_Campos(bool p_booTrue, int32_t &p_lngInicial,
-                                        int32_t p_lngLongitudFila)
+                                        int32_t p_lngLongitudFila, int32_t p_lngFilas)
 {
     try {
         m_booEnTabla = p_booTrue;
         m_lngInicial = p_lngInicial;
         m_lngLongitudFilaTabla = p_booTrue ? p_lngLongitudFila : 0;
+        m_lngFilasTabla = p_booTrue ? p_lngFilas : 0;
         bool ok = true;
         if (p_booTrue && p_lngLongitudFila == 0) {
             runtime::failure::show(
@@ -187,6 +188,12 @@ bool ClsCampo::booAgregar_LngIni_Campos(bool p_booTrue, int32_t &p_lngInicial,
                 QStringLiteral("La longitud de la fila no puede ser 0 en un campo de una tabla."));
             ok = false;
         }
+        // The end of the field in its last row must be a position too.
+        const int64_t filas = p_booTrue && p_lngFilas > 1 ? p_lngFilas - 1 : 0;
+        const int64_t final = int64_t(p_lngInicial) + filas * int64_t(m_lngLongitudFilaTabla) +
+                              int64_t(lngLongRealCampo());
+        if (final > std::numeric_limits<int32_t>::max())
+            runtime::raise(runtime::err::Overflow);
         p_lngInicial += lngLongRealCampo();
         return ok;
     } catch (const std::exception &e) {
@@ -195,24 +202,29 @@ bool ClsCampo::booAgregar_LngIni_Campos(bool p_booTrue, int32_t &p_lngInicial,
     return false;
 }
 
+namespace {
+void avisarFila()
+{
+    runtime::failure::show(
+        QStringLiteral("Posición Inicial"),
+        QStringLiteral("Debe especificar el número de la fila del campo que desea recuperar."));
+}
+} // namespace
+
 int32_t ClsCampo::lngPosicionInicial(int32_t p_lngFila) const
 {
     if (!m_booEnTabla)
         return m_lngInicial;
-    if (p_lngFila >= 1)
-        return m_lngInicial + (p_lngFila - 1) * m_lngLongitudFilaTabla;
-    runtime::failure::show(
-        QStringLiteral("Posición Inicial"),
-        QStringLiteral("Debe especificar el número de la fila del campo que desea recuperar."));
+    if (p_lngFila >= 1 && p_lngFila <= m_lngFilasTabla)
+        return int32_t(int64_t(m_lngInicial) + int64_t(p_lngFila - 1) * m_lngLongitudFilaTabla);
+    avisarFila();
     return 0;
 }
 
 int32_t ClsCampo::lngPosicionFinal(int32_t p_lngFila) const
 {
-    if (m_booEnTabla && p_lngFila < 1) {
-        runtime::failure::show(
-            QStringLiteral("Posición Inicial"),
-            QStringLiteral("Debe especificar el número de la fila del campo que desea recuperar."));
+    if (m_booEnTabla && (p_lngFila < 1 || p_lngFila > m_lngFilasTabla)) {
+        avisarFila();
         return 0;
     }
     return lngPosicionInicial(p_lngFila) + lngLongRealCampo();
@@ -570,7 +582,7 @@ QString ClsCampo::strValorFichero_PorObjetoyPropiedad(const Collection &p_Datos,
                          p_booValido);
 }
 
-QString ClsCampo::strValorFichero_Col(const Collection &p_Datos, int16_t p_intPosicion,
+QString ClsCampo::strValorFichero_Col(const Collection &p_Datos, int32_t p_intPosicion,
                                       bool *p_booValido) const
 {
     QString valor = strValorPorDefecto();
@@ -602,7 +614,7 @@ QString ClsCampo::strValorFichero_PorNombre(const Collection &p_Datos, bool *p_b
 
 // ---- Records ----
 
-QString ClsCampo::strExtraerValor(const QString &p_strRegistro, int16_t p_intFila) const
+QString ClsCampo::strExtraerValor(const QString &p_strRegistro, int32_t p_intFila) const
 {
     try {
         const int32_t inicial = lngPosicionInicial(p_intFila);
@@ -616,7 +628,7 @@ QString ClsCampo::strExtraerValor(const QString &p_strRegistro, int16_t p_intFil
 }
 
 bool ClsCampo::BooAsignarValor(QString &p_strRegistro, const QString &p_strValor,
-                               int16_t p_intFila) const
+                               int32_t p_intFila) const
 {
     try {
         const int32_t inicial = lngPosicionInicial(p_intFila);
@@ -641,7 +653,7 @@ bool ClsCampo::BooAsignarValor(QString &p_strRegistro, const QString &p_strValor
     return false;
 }
 
-bool ClsCampo::booLlenarColeccion(const QString &p_strRegistro, int16_t p_intFila,
+bool ClsCampo::booLlenarColeccion(const QString &p_strRegistro, int32_t p_intFila,
                                   Collection &p_Datos) const
 {
     try {
@@ -660,7 +672,7 @@ bool ClsCampo::booLlenarColeccion(const QString &p_strRegistro, int16_t p_intFil
     return false;
 }
 
-bool ClsCampo::booFTO_CamposValoresCOL(const QString &p_strRegistro, int16_t p_intFila,
+bool ClsCampo::booFTO_CamposValoresCOL(const QString &p_strRegistro, int32_t p_intFila,
                                        Collection &p_Datos) const
 {
     try {
@@ -689,7 +701,7 @@ void ClsCampo::AgregarObjetoMaestro(Collection &p_Datos) const
         p_Datos.add(runtime::newCollection(), m_strObjeto);
 }
 
-bool ClsCampo::booCargar_Maestro(const QString &p_strRegistro, int16_t p_intFila,
+bool ClsCampo::booCargar_Maestro(const QString &p_strRegistro, int32_t p_intFila,
                                  Collection &p_Datos, const QString &p_strTipo) const
 {
     try {
@@ -730,7 +742,7 @@ bool ClsCampo::booVerificarRegistro(const QString &p_strRegistro, int32_t p_lngF
             p_Errores.add(texto);
             correcto = false;
         };
-        const QString texto = strExtraerValor(p_strRegistro, int16_t(p_lngFila));
+        const QString texto = strExtraerValor(p_strRegistro, p_lngFila);
         const QString posicion = QString::number(lngPosicionInicial(p_lngFila));
         const QString nombre = m_strNombreCampo + QLatin1Char(' ') + posicion;
         if (!booCumpleObligatorio(texto))
@@ -748,10 +760,11 @@ bool ClsCampo::booVerificarRegistro(const QString &p_strRegistro, int32_t p_lngF
         const QString tipo = strTipoFormateo();
         const QString alfanumerico = QStringLiteral("Contenido Alfanumerico en un Campo numérico ");
         const QString conSigno = QStringLiteral("Contenido Erroneo en un Campo numérico con signo");
-        if (tipo == kNUM || tipo == kCENT) {
+        // Amounts ("CENT", "CENT+-") have no content test.
+        if (tipo == kNUM) {
             if (!booEsNumerico(valor))
                 hallazgo(alfanumerico + nombre);
-        } else if (tipo == kNUMS || tipo == kCENTS) {
+        } else if (tipo == kNUMS) {
             if (!booEsNumericoConSigno(valor))
                 hallazgo(conSigno + nombre);
         } else if (tipo == kDEC3) {

@@ -42,9 +42,15 @@ public:
     // Positions, set by a load.
     bool booEnTabla() const { return m_booEnTabla; }
     int32_t lngLongitudFilaTabla() const { return m_lngLongitudFilaTabla; }
-    bool booAgregar_LngIni_Campos(bool p_booTrue, int32_t &p_lngInicial, int32_t p_lngLongitudFila);
+    // Places the field at p_lngInicial and moves it past the field; a group field also
+    // takes its group's row length and row count. Raises overflow (6) when a position of
+    // the field would not fit a 32-bit number.
+    bool booAgregar_LngIni_Campos(bool p_booTrue, int32_t &p_lngInicial, int32_t p_lngLongitudFila,
+                                  int32_t p_lngFilas = 0);
+    int32_t lngFilasTabla() const { return m_lngFilasTabla; }
     // First position of the field, and first position after it, in a row (from 1) of
-    // its group; the row is ignored outside groups. 0 for a group row below 1.
+    // its group; the row is ignored outside groups. 0, with the row message, for a group
+    // row outside 1..rows.
     int32_t lngPosicionInicial(int32_t p_lngFila) const;
     int32_t lngPosicionFinal(int32_t p_lngFila) const;
 
@@ -86,24 +92,24 @@ public:
                                         bool *p_booValido = nullptr) const;
     QString strValorFichero_PorObjetoyPropiedad(const runtime::Collection &p_Datos,
                                                 bool *p_booValido = nullptr) const;
-    QString strValorFichero_Col(const runtime::Collection &p_Datos, int16_t p_intPosicion,
+    QString strValorFichero_Col(const runtime::Collection &p_Datos, int32_t p_intPosicion,
                                 bool *p_booValido = nullptr) const;
     QString strValorFichero_PorNombre(const runtime::Collection &p_Datos,
                                       bool *p_booValido = nullptr) const;
 
     // Reading and writing the field in a record.
-    QString strExtraerValor(const QString &p_strRegistro, int16_t p_intFila) const;
+    QString strExtraerValor(const QString &p_strRegistro, int32_t p_intFila) const;
     // False, with the record unchanged, when the value is refused or the record does not
     // reach the field.
     bool BooAsignarValor(QString &p_strRegistro, const QString &p_strValor,
-                         int16_t p_intFila) const;
+                         int32_t p_intFila) const;
     // Appends the field's text to a COL; a missing mandatory text is reported and keeps
     // its place as an empty text.
-    bool booLlenarColeccion(const QString &p_strRegistro, int16_t p_intFila,
+    bool booLlenarColeccion(const QString &p_strRegistro, int32_t p_intFila,
                             runtime::Collection &p_Datos) const;
-    bool booFTO_CamposValoresCOL(const QString &p_strRegistro, int16_t p_intFila,
+    bool booFTO_CamposValoresCOL(const QString &p_strRegistro, int32_t p_intFila,
                                  runtime::Collection &p_Datos) const;
-    bool booCargar_Maestro(const QString &p_strRegistro, int16_t p_intFila,
+    bool booCargar_Maestro(const QString &p_strRegistro, int32_t p_intFila,
                            runtime::Collection &p_Datos, const QString &p_strTipo) const;
     void AgregarObjetoMaestro(runtime::Collection &p_Datos) const;
 
@@ -134,6 +140,7 @@ private:
 
     bool m_booEnTabla = false;
     int32_t m_lngLongitudFilaTabla = 0;
+    int32_t m_lngFilasTabla = 0;
     int32_t m_lngInicial = 0;
 };
 

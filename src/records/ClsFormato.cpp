@@ -5,6 +5,8 @@
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
+#include <limits>
+
 namespace records {
 
 using runtime::Collection;
@@ -22,14 +24,16 @@ void ClsFormato::setStrNombre(const QString &p_strNombre)
 
 int32_t ClsFormato::lnglongitud() const
 {
-    int32_t total = 0;
+    int64_t total = 0;
     for (const runtime::Variant &v : m_colCampos) {
         if (auto c = v.objectAs<ClsCampo>())
             total += c->lngLongRealCampo();
         else if (auto t = v.objectAs<clsTabla>())
             total += t->lngLongRealTabla();
     }
-    return total;
+    // A loaded format always fits; one edited past the limit reads as the limit.
+    return total > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                       : int32_t(total);
 }
 
 std::shared_ptr<ClsCampo> ClsFormato::campo(const QString &p_strCampo) const
@@ -132,7 +136,7 @@ QString ClsFormato::strConstruirRegistro(const Collection &p_Datos, const QStrin
                 if (p_strTipo == QLatin1String("MAC"))
                     registro += c->strValorFichero_PorContador(p_Datos, &valido);
                 else if (p_strTipo == QLatin1String("COL"))
-                    registro += c->strValorFichero_Col(p_Datos, int16_t(i), &valido);
+                    registro += c->strValorFichero_Col(p_Datos, i, &valido);
                 else if (p_strTipo == QLatin1String("MAO"))
                     registro += c->strValorFichero_PorObjetoyPropiedad(p_Datos, &valido);
                 else
@@ -149,7 +153,8 @@ QString ClsFormato::strConstruirRegistro(const Collection &p_Datos, const QStrin
     }
     if (p_colRechazados)
         p_colRechazados->append(rechazados);
-    if (fallo || !rechazados.isEmpty())
+    // A refused or missing value keeps its field's preset: the record keeps its layout.
+    if (fallo)
         return QString();
     return registro;
 }
@@ -159,9 +164,6 @@ QString ClsFormato::strConstruirRegistro(const Collection &p_Datos, const QStrin
 bool ClsFormato::booIdentificarRegistro(const QString &p_strRegistro) const
 {
     try {
-        // A cut record would be read with its later fields empty.
-        if (p_strRegistro.size() < lnglongitud())
-            return false;
         for (const runtime::Variant &v : m_colCampos) {
             auto c = v.objectAs<ClsCampo>();
             if (!c || !c->booDefineTipo())
@@ -195,7 +197,7 @@ bool ClsFormato::booExisteCampo(const QString &p_strCampo, const QString &p_strT
 }
 
 QString ClsFormato::strExtraerCampo(const QString &p_strRegistro, const QString &p_strCampo,
-                                    const QString &p_strTabla, int16_t p_intFila) const
+                                    const QString &p_strTabla, int32_t p_intFila) const
 {
     try {
         if (p_strCampo.isEmpty()) {
@@ -223,7 +225,7 @@ QString ClsFormato::strExtraerCampo(const QString &p_strRegistro, const QString 
 
 bool ClsFormato::BooAsignarValor(QString &p_strRegistro, const QString &p_strValor,
                                  const QString &p_strCampo, const QString &p_strTabla,
-                                 int16_t p_intFila) const
+                                 int32_t p_intFila) const
 {
     try {
         if (p_strCampo.isEmpty()) {

@@ -44,22 +44,22 @@ public:
     bool booAgregar_LngIni_Campos();
 
     // ---- Generation ----
-    // The record for a value map of kind "MAC", "MAO" or "COL"; the empty text when a
-    // field refused its value or a mandatory value is missing (their names are appended
-    // to p_colRechazados).
+    // The record for a value map of kind "MAC", "MAO" or "COL". A field whose value is
+    // refused or missing takes its preset or default text, and its name is appended to
+    // p_colRechazados; the empty text only when building itself failed.
     QString strConstruirRegistro(const runtime::Collection &p_Datos, const QString &p_strTipo,
                                  QStringList *p_colRechazados = nullptr) const;
 
     // ---- Reading ----
-    // True when the record is long enough for the format and every identifying field
-    // holds its fixed value.
+    // True when every identifying field holds its fixed value; the record's length is not
+    // compared, and a format without identifying fields accepts every record.
     bool booIdentificarRegistro(const QString &p_strRegistro) const;
     bool booExisteCampo(const QString &p_strCampo, const QString &p_strTabla) const;
     QString strExtraerCampo(const QString &p_strRegistro, const QString &p_strCampo,
-                            const QString &p_strTabla, int16_t p_intFila) const;
+                            const QString &p_strTabla, int32_t p_intFila) const;
     bool BooAsignarValor(QString &p_strRegistro, const QString &p_strValor,
                          const QString &p_strCampo, const QString &p_strTabla,
-                         int16_t p_intFila) const;
+                         int32_t p_intFila) const;
     bool booObtenerValorCampoTabla(const QString &p_strRegistro,
                                    runtime::Collection &p_Datos) const;
     bool booFTO_CamposValoresCOL(const QString &p_strRegistro, runtime::Collection &p_Datos) const;

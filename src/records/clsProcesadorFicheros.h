@@ -57,6 +57,9 @@ public:
     void ListaTiposDeCampo(runtime::Collection &p_Col);
 
     // ---- Generation: the whole record, exactly as long as its format, or "" ----
+    // A value a field refuses, and a missing mandatory value, are reported and give the
+    // field's preset or default: the record is still built, and colCamposRechazados names
+    // those fields.
     QString strGenerarRegistro(const QString &p_strRegistro, runtime::Collection &p_Datos);
     QString strMAO_FTO(const QString &p_strTipo, runtime::Collection &p_Datos);
     QString strMAC_FTO(const QString &p_strTipo, runtime::Collection &p_Datos);

@@ -6,6 +6,7 @@
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace records {
@@ -34,15 +35,33 @@ std::shared_ptr<ClsCampo> clsTabla::campoRequerido(int p_intPosicion) const
 
 int32_t clsTabla::lngLongitudFila() const
 {
-    int32_t total = 0;
+    int64_t total = 0;
     for (int i = 1; i <= m_colCampos.count(); ++i)
         total += campoRequerido(i)->lngLongRealCampo();
-    return total;
+    return total > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                       : int32_t(total);
 }
 
 int32_t clsTabla::lngLongRealTabla() const
 {
-    return lngLongitudFila() * m_lngFilas;
+    const int64_t total = int64_t(lngLongitudFila()) * m_lngFilas;
+    return total > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                       : int32_t(total);
+}
+
+int32_t clsTabla::lngFilasEn(const QString &p_strRegistro) const
+{
+    if (m_colCampos.count() == 0 || m_lngFilas <= 0)
+        return 0;
+    const auto primero = campoRequerido(1);
+    const int64_t fila = lngLongitudFila();
+    if (fila <= 0)
+        return 0;
+    // Rows from 1 whose first character lies inside the record.
+    const int64_t resto = int64_t(p_strRegistro.size()) - (primero->lngPosicionInicial(1) - 1);
+    if (resto <= 0)
+        return 0;
+    return int32_t(std::min<int64_t>(m_lngFilas, (resto + fila - 1) / fila));
 }
 
 void clsTabla::AsignarPropiedades(const Collection &p_Datos)
@@ -98,18 +117,28 @@ void clsTabla::AgregarCampo(const Collection &p_Datos, bool p_booConClave)
 bool clsTabla::booAgregar_LngIni_Campos(int32_t &p_lngInicial)
 {
     try {
-        const int32_t fila = lngLongitudFila();
+        // A group without fields takes no room.
+        if (m_colCampos.count() == 0)
+            return true;
+        int64_t fila = 0;
+        for (int i = 1; i <= m_colCampos.count(); ++i)
+            fila += campoRequerido(i)->lngLongRealCampo();
+        const int64_t final = int64_t(p_lngInicial) + fila * m_lngFilas;
+        if (fila > std::numeric_limits<int32_t>::max() ||
+            final > std::numeric_limits<int32_t>::max())
+            runtime::raise(runtime::err::Overflow);
         int32_t actual = p_lngInicial;
         for (int i = 1; i <= m_colCampos.count(); ++i)
-            if (!campoRequerido(i)->booAgregar_LngIni_Campos(true, actual, fila))
+            if (!campoRequerido(i)->booAgregar_LngIni_Campos(true, actual, int32_t(fila),
+                                                             m_lngFilas))
                 return false;
         // Laid out once as row 1; the group then takes all its rows.
-        p_lngInicial = campoRequerido(1)->lngPosicionInicial(1) + m_lngFilas * fila;
+        p_lngInicial = int32_t(final);
         return true;
     } catch (const std::exception &e) {
         runtime::failure::show(QStringLiteral("Longitud Inicial Campo"), e);
     }
-    return true;
+    return false;
 }
 
 QString clsTabla::strValorFichero(const Collection &p_Datos, const QString &p_strTipo,
@@ -130,7 +159,8 @@ QString clsTabla::strValorFichero(const Collection &p_Datos, const QString &p_st
     }
     QString texto;
     const Collection vacia;
-    for (int32_t r = 1; r <= m_lngFilas; ++r) {
+    const int32_t totalFilas = m_colCampos.count() > 0 ? m_lngFilas : 0;
+    for (int32_t r = 1; r <= totalFilas; ++r) {
         try {
             runtime::CollectionPtr fila;
             if (r <= filas->count())
@@ -166,10 +196,11 @@ bool clsTabla::booObtenerValorCampo(const QString &p_strRegistro, Collection &p_
 {
     bool correcto = true;
     try {
-        for (int32_t r = 1; r <= m_lngFilas; ++r) {
+        const int32_t filas = lngFilasEn(p_strRegistro);
+        for (int32_t r = 1; r <= filas; ++r) {
             auto fila = runtime::newCollection();
             for (int i = 1; i <= m_colCampos.count(); ++i)
-                if (!campoRequerido(i)->booLlenarColeccion(p_strRegistro, int16_t(r), *fila))
+                if (!campoRequerido(i)->booLlenarColeccion(p_strRegistro, r, *fila))
                     correcto = false;
             if (fila->count() > 0)
                 p_Datos.add(fila);
@@ -185,9 +216,10 @@ bool clsTabla::booFTO_CamposValoresCOL(const QString &p_strRegistro, Collection 
 {
     bool correcto = true;
     try {
-        for (int32_t r = 1; r <= m_lngFilas; ++r)
+        const int32_t filas = lngFilasEn(p_strRegistro);
+        for (int32_t r = 1; r <= filas; ++r)
             for (int i = 1; i <= m_colCampos.count(); ++i)
-                if (!campoRequerido(i)->booFTO_CamposValoresCOL(p_strRegistro, int16_t(r), p_Datos))
+                if (!campoRequerido(i)->booFTO_CamposValoresCOL(p_strRegistro, r, p_Datos))
                     correcto = false;
     } catch (const std::exception &e) {
         runtime::failure::show(QStringLiteral("FTO CampoValoresCOL"), e);
@@ -201,8 +233,8 @@ QString clsTabla::strExtraerCampo(const QString &p_strRegistro, const QString &p
     QString texto;
     try {
         const auto c = campoRequerido(p_strCampo);
-        for (int32_t r = 1; r <= m_lngFilas; ++r)
-            texto = c->strExtraerValor(p_strRegistro, int16_t(r));
+        if (m_lngFilas > 0)
+            texto = c->strExtraerValor(p_strRegistro, m_lngFilas);
     } catch (const std::exception &e) {
         runtime::failure::show(QStringLiteral("Extraer Campo"), e);
     }
@@ -214,10 +246,11 @@ bool clsTabla::booCargar_Maestro(const QString &p_strRegistro, Collection &p_Dat
 {
     bool correcto = true;
     try {
-        for (int32_t r = 1; r <= m_lngFilas; ++r) {
+        const int32_t filas = lngFilasEn(p_strRegistro);
+        for (int32_t r = 1; r <= filas; ++r) {
             auto fila = runtime::newCollection();
             for (int i = 1; i <= m_colCampos.count(); ++i) {
-                if (!campoRequerido(i)->booCargar_Maestro(p_strRegistro, int16_t(r), *fila,
+                if (!campoRequerido(i)->booCargar_Maestro(p_strRegistro, r, *fila,
                                                           p_strTipo)) {
                     correcto = false;
                     break;
@@ -238,7 +271,8 @@ bool clsTabla::booVerificarRegistro(const QString &p_strRegistro, int32_t,
 {
     bool correcto = true;
     try {
-        for (int32_t r = 1; r <= m_lngFilas; ++r)
+        const int32_t filas = lngFilasEn(p_strRegistro);
+        for (int32_t r = 1; r <= filas; ++r)
             for (int i = 1; i <= m_colCampos.count(); ++i)
                 if (!campoRequerido(i)->booVerificarRegistro(p_strRegistro, r, p_Errores))
                     correcto = false;

@@ -25,6 +25,8 @@ public:
     int16_t intCampos() const { return int16_t(m_colCampos.count()); }
     int32_t lngLongitudFila() const;
     int32_t lngLongRealTabla() const;
+    // Rows whose first character the record reaches, at most lngFilas; 0 without fields.
+    int32_t lngFilasEn(const QString &p_strRegistro) const;
     // The fields of one row, in order, keyed by field name.
     const runtime::Collection &colCampos() const { return m_colCampos; }
     // The field of that name; null when there is none.

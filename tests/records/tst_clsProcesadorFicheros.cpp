@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 using namespace ayudas;
 using records::clsProcesadorFicheros;
 using runtime::Currency;
@@ -158,7 +160,7 @@ private Q_SLOTS:
             << QStringList{"Procesador Ficheros"} << QStringList{"R01"};
         QTest::newRow("tabla sin campos")
             << QStringList{"R01|TAB|G|2|0", "R01|1|PERDIDO|TXT|1", "R01|2|B|TXT|1"} << true
-            << QStringList{"Gestor Ficheros", "Longitud Inicial Campo"} << QStringList{"R01"};
+            << QStringList{"Gestor Ficheros"} << QStringList{"R01"};
         QTest::newRow("fila de longitud cero")
             << QStringList{"R01|TAB|G|2|1", "R01|-|C|TXT|0"} << false
             << QStringList{"Establecer posiciones iniciales"} << QStringList{"R01"};
@@ -276,60 +278,86 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("valor");
         QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto"); // the field's text in the record
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("numero largo") << "K_3"
                                       << "20045"
                                       << "EJERCICIO"
+                                      << "0000"
                                       << "Intenta asignar un valor no numérico '20045' en un "
                                          "campo numérico 'EJERCICIO'";
         QTest::newRow("no numero") << "K_3"
                                    << "20a4"
                                    << "EJERCICIO"
+                                   << "0000"
                                    << "Intenta asignar un valor no numérico '20a4' en un campo "
                                       "numérico 'EJERCICIO'";
         QTest::newRow("signo en NE+") << "K_7"
                                       << "-5"
                                       << "NUMERO"
+                                      << "*@+00000#"
                                       << "Intenta asignar un valor no numérico '-5' en un campo "
                                          "numérico 'NUMERO'";
         QTest::newRow("signo doble") << "K_4"
                                      << "--1"
                                      << "SALDO"
+                                     << "+00000"
                                      << "Intenta asignar un valor no numérico con signo '--1' en "
                                         "un campo numérico 'SALDO'";
         QTest::newRow("cuatro decimales") << "K_5"
                                           << "1.2345"
                                           << "TIPO"
+                                          << "+0000.000"
                                           << "Intenta asignar un valor no numérico con 3 "
                                              "decimales '1.2345' en un campo numérico 'TIPO'";
         QTest::newRow("coma decimal") << "K_11"
                                       << "12,34"
                                       << "IMPORTE"
+                                      << "00000000"
                                       << "Intenta asignar un valor incorrecto '12,34' en el "
                                          "campo 'IMPORTE'";
         QTest::newRow("sin redondeo") << "K_12"
                                       << "12.345"
                                       << "IMPSIGNO"
+                                      << "+0000000"
                                       << "Intenta asignar un valor incorrecto '12.345' en el "
                                          "campo 'IMPSIGNO'";
         QTest::newRow("obligatorio vacio") << "K_1"
                                            << ""
                                            << "NIF"
+                                           << "         "
                                            << "El campo NIFes obligatorio. No tiene valor";
     }
 
+    // A refused value keeps the record's layout: the field takes its preset, the rest of
+    // the record is as given, and the field is named among the refused ones.
     void generarRechazado()
     {
         QFETCH(QString, clave);
         QFETCH(QString, valor);
         QFETCH(QString, campo);
+        QFETCH(QString, texto);
         QFETCH(QString, mensaje);
         auto mac = macR01();
         mac->item(clave) = valor;
         platform::ScopedMessageRecorder recorder;
-        QCOMPARE(m_motor->strMAC_FTO("R01", *mac), QString());
+        const QString registro = m_motor->strMAC_FTO("R01", *mac);
         QCOMPARE(m_motor->colCamposRechazados(), QStringList{campo});
         QVERIFY2(recorder->texts().contains(mensaje), qPrintable(recorder->texts().join('\n')));
+        recorder->clear();
+        QCOMPARE(registro.size(), m_registros[0].size());
+        QString formato = "R01";
+        QCOMPARE(m_motor->strFTO_ExtraerCampo(registro, campo, "", 0, formato), texto);
+        // Every other field is as in the whole record.
+        auto f = m_motor->formato("R01");
+        for (const Variant &v : f->colCampos()) {
+            auto c = v.objectAs<records::ClsCampo>();
+            if (c && c->strNombreCampo() != campo)
+                QCOMPARE(c->strExtraerValor(registro, 0), c->strExtraerValor(m_registros[0], 0));
+        }
+        // A second build with a good value clears the list.
+        QCOMPARE(m_motor->strMAC_FTO("R01", *macR01()), m_registros[0]);
+        QCOMPARE(m_motor->colCamposRechazados(), QStringList());
     }
 
     void generarRechazadoEnTabla()
@@ -337,9 +365,14 @@ private Q_SLOTS:
         auto mac = macR02();
         mac->item("LINEAS").toCollection()->item(2).toCollection()->item("IMPORTE") = "1.2.3";
         platform::ScopedMessageRecorder recorder;
-        QCOMPARE(m_motor->strMAC_FTO("R02", *mac), QString());
+        const QString registro = m_motor->strMAC_FTO("R02", *mac);
         QCOMPARE(m_motor->colCamposRechazados(), QStringList{"IMPORTE2"});
         QCOMPARE(recorder->titles(), QStringList{"Formatear Valor Fichero"});
+        QCOMPARE(registro.size(), m_registros[1].size());
+        QCOMPARE(m_motor->strFTO_ExtraerCampo(registro, "IMPORTE", "LINEAS", 2),
+                 QStringLiteral("+000000"));
+        QCOMPARE(m_motor->strFTO_ExtraerCampo(registro, "IMPORTE", "LINEAS", 1),
+                 m_motor->strFTO_ExtraerCampo(m_registros[1], "IMPORTE", "LINEAS", 1));
     }
 
     void generarCasos()
@@ -486,9 +519,8 @@ private Q_SLOTS:
         QTest::newRow("blancos en el tipo") << QStringLiteral("R2 ") + r[1].mid(3) << "";
         QTest::newRow("mas largo") << r[1] + "XX"
                                    << "R02";
-        QTest::newRow("corto") << r[0].left(112) << "";
-        QTest::newRow("solo el tipo") << "R01"
-                                      << "";
+        // The length is not compared: a cut record still belongs to its format.
+        QTest::newRow("corto") << r[0].left(112) << "R01";
         QTest::newRow("desconocido") << QStringLiteral("R09") + r[0].mid(3) << "";
         QTest::newRow("vacio") << ""
                                << "";
@@ -512,6 +544,29 @@ private Q_SLOTS:
             QCOMPARE(col.count(), 0);
             QCOMPARE(m_motor->strFTO_ExtraerCampo(registro, "TIPO_REG", "", 0), QString());
         }
+        QCOMPARE(recorder->texts(), QStringList());
+    }
+
+    void identificarSinLongitud()
+    {
+        platform::ScopedMessageRecorder recorder;
+        auto f = m_motor->IdentificarFormato("R01");
+        QCOMPARE(f ? f->strNombre() : QString(), QStringLiteral("R01"));
+        QCOMPARE(m_motor->strFTO_ExtraerCampo("R01", "TIPO_REG", "", 0), QStringLiteral("R01"));
+        // A record that ends inside its identifying field is compared on what is there.
+        QTemporaryDir dir;
+        const QString ruta = escribirDefinicion(
+            dir.path(), "F.TXT", {"A|-|T|TXT|4|AB|S", "A|1|X|TXT|3", "L|1|Y|NUM|2"});
+        clsProcesadorFicheros motor;
+        QVERIFY(motor.booFormatos_Cargar(ruta));
+        QCOMPARE(motor.IdentificarFormato("AB")->strNombre(), QStringLiteral("A"));
+        QCOMPARE(motor.IdentificarFormato("AB  x")->strNombre(), QStringLiteral("A"));
+        // A format without identifying fields takes every record, the empty text included.
+        QCOMPARE(motor.IdentificarFormato("")->strNombre(), QStringLiteral("L"));
+        QCOMPARE(motor.IdentificarFormato("AC")->strNombre(), QStringLiteral("L"));
+        Collection col;
+        QVERIFY(motor.booFTO_COL("", col));
+        QCOMPARE(textos(col), QStringList{""});
         QCOMPARE(recorder->texts(), QStringList());
     }
 
@@ -602,19 +657,149 @@ private Q_SLOTS:
         QCOMPARE(recorder->titles(), QStringList{"Formatear Valor Fichero"});
     }
 
+    // ---- Hostile definitions and rows ----
+
+    void gruposSinFinNiCampos()
+    {
+        QTemporaryDir dir;
+        // A group of no fields takes none of the lines after it (each is reported).
+        const QString ruta = escribirDefinicion(dir.path(), "F.TXT",
+                                                {"F|TAB|G|2000000000|0", "F|-|A|TXT|1",
+                                                 "F|1|B|TXT|1", "Z|TAB|H|5|0", "Z|-|X|TXT|1"});
+        platform::ScopedMessageRecorder recorder;
+        clsProcesadorFicheros motor;
+        QVERIFY(motor.booFormatos_Cargar(ruta));
+        QCOMPARE(recorder->titles(), (QStringList{"Gestor Ficheros", "Gestor Ficheros"}));
+        recorder->clear();
+        QCOMPARE(motor.formato("F")->lnglongitud(), 1);
+        QCOMPARE(motor.formato("Z")->lnglongitud(), 0);
+        Collection col;
+        QVERIFY(motor.booFTO_COL("x", col));
+        QCOMPARE(textos(col), QStringList{"x"});
+        QString formato;
+        QVERIFY(motor.booFTO_MAO("x", col, formato));
+        Collection errores;
+        QVERIFY(motor.booVerificarRegistro("x", errores));
+        auto datosF = runtime::newCollection();
+        datosF->add(lista({}), QStringLiteral("G"));
+        datosF->add(QStringLiteral("y"));
+        QCOMPARE(motor.strCOL_FTO("F", *datosF), QStringLiteral("y"));
+        QCOMPARE(motor.strFTO_ExtraerCampo("x", "B", "", 0), QStringLiteral("x"));
+        // A format of length 0 reads any record and builds the empty one.
+        formato = "Z";
+        QVERIFY(motor.booFTO_CamposValoresCOL("abc", col, formato));
+        QCOMPARE(motor.strCOL_FTO("Z", *conClaves({{"H", lista({lista({"y"})})}})), QString());
+        QCOMPARE(recorder->texts(), QStringList());
+    }
+
+    void posicionesDemasiadoGrandes_data()
+    {
+        QTest::addColumn<QStringList>("lineas");
+        QTest::addColumn<bool>("correcto");
+        // 65537 rows of 32767 characters end at 2147450880; 32767 more reach the last
+        // position a 32-bit number holds.
+        const QStringList casi = {"F|TAB|G|65537|1", "F|-|A|TXT|32767", "F|1|B|TXT|32767"};
+        QTest::newRow("cabe justo") << casi << true;
+        QTest::newRow("un caracter mas") << casi + QStringList{"F|2|C|TXT|1"} << false;
+        QTest::newRow("filas por longitud")
+            << QStringList{"F|TAB|G|70000|2", "F|-|A|TXT|32767", "F|-|B|TXT|32767"} << false;
+        QTest::newRow("campo tras un grupo enorme")
+            << QStringList{"F|TAB|G|2147483647|1", "F|-|A|TXT|1", "F|1|B|TXT|1"} << false;
+    }
+
+    void posicionesDemasiadoGrandes()
+    {
+        QFETCH(QStringList, lineas);
+        QFETCH(bool, correcto);
+        QTemporaryDir dir;
+        const QString ruta = escribirDefinicion(dir.path(), "F.TXT", lineas);
+        platform::ScopedMessageRecorder recorder;
+        clsProcesadorFicheros motor;
+        QCOMPARE(motor.booFormatos_Cargar(ruta), correcto);
+        if (correcto) {
+            QCOMPARE(recorder->texts(), QStringList());
+            QCOMPARE(motor.formato("F")->lnglongitud(), std::numeric_limits<int32_t>::max() - 1);
+            QCOMPARE(motor.formato("F")->campo("B")->lngPosicionFinal(0),
+                     std::numeric_limits<int32_t>::max());
+        } else {
+            QCOMPARE(recorder->texts().size(), 1);
+            QVERIFY2(recorder->texts().first().contains(QStringLiteral("Desbordamiento")),
+                     qPrintable(recorder->texts().first()));
+            QCOMPARE(motor.strFicheroFormatos(), QString());
+        }
+    }
+
+    void filasMasAllaDe32767()
+    {
+        QTemporaryDir dir;
+        const QString ruta = escribirDefinicion(
+            dir.path(), "F.TXT", {"F|-|T|TXT|1|F|S", "F|TAB|G|40000|1", "F|-|C|TXT|1| | |d|S"});
+        platform::ScopedMessageRecorder recorder;
+        clsProcesadorFicheros motor;
+        QVERIFY(motor.booFormatos_Cargar(ruta));
+        QString registro = QStringLiteral("F") + QString(40000, QLatin1Char('a'));
+        registro[40000] = QLatin1Char('z');
+        Collection col;
+        QVERIFY(motor.booFTO_COL(registro, col));
+        QCOMPARE(col.count(), 40001);
+        QCOMPARE(textos(*col[32769].toCollection()), QStringList{"a"});
+        QCOMPARE(textos(*col[40001].toCollection()), QStringList{"z"});
+        auto f = motor.formato("F");
+        QCOMPARE(f->strExtraerCampo(registro, "C", "G", 40000), QStringLiteral("z"));
+        QVERIFY(f->BooAsignarValor(registro, "y", "C", "G", 39999));
+        QCOMPARE(registro.mid(39999, 2), QStringLiteral("yz"));
+        Collection errores;
+        QVERIFY(motor.booFTO_VerificarRegistro(registro, errores, "F"));
+        QCOMPARE(recorder->texts(), QStringList());
+    }
+
+    void filaFueraDelGrupo_data()
+    {
+        QTest::addColumn<int>("fila");
+        QTest::newRow("despues de la ultima") << 4;
+        QTest::newRow("muy lejos") << 30000;
+        QTest::newRow("cero") << 0;
+        QTest::newRow("negativa") << -1;
+    }
+
+    void filaFueraDelGrupo()
+    {
+        QFETCH(int, fila);
+        const QString mensaje =
+            QStringLiteral("Debe especificar el número de la fila del campo que desea recuperar.");
+        platform::ScopedMessageRecorder recorder;
+        QString registro = m_registros[1];
+        QVERIFY(!m_motor->booFTO_AsignarValor(registro, "Z", "CLAVE", "LINEAS", int16_t(fila)));
+        QCOMPARE(registro, m_registros[1]);
+        QVERIFY(recorder->texts().contains(mensaje));
+        recorder->clear();
+        QCOMPARE(m_motor->strFTO_ExtraerCampo(registro, "IMPORTE", "LINEAS", int16_t(fila)),
+                 QString());
+        QCOMPARE(recorder->texts(), QStringList{mensaje});
+        // The last row still reads and writes in place.
+        QVERIFY(m_motor->booFTO_AsignarValor(registro, "Z", "CLAVE", "LINEAS", 3));
+        QCOMPARE(registro.size(), m_registros[1].size());
+        QCOMPARE(m_motor->strFTO_ExtraerCampo(registro, "TOTAL", "", 0),
+                 m_motor->strFTO_ExtraerCampo(m_registros[1], "TOTAL", "", 0));
+    }
+
     void camposConObligatorioAusente()
     {
-        // The format itself, on a record cut before its mandatory NIF: every later value
-        // keeps its position.
+        // The format itself, on a record cut before its mandatory NIF: the later plain
+        // values keep their positions; the group's rows end where the record ends.
         platform::ScopedMessageRecorder recorder;
         Collection col;
         QVERIFY(!m_motor->formato("R02")->booObtenerValorCampoTabla("R02", col));
         QCOMPARE(recorder->texts(), QStringList{"El campo NIFes obligatorio. No tiene valor"});
-        QCOMPARE(col.count(), 6);
-        QCOMPARE(col[1].toString(), QStringLiteral("R02"));
-        QCOMPARE(col[2].toString(), QString());
-        QCOMPARE(col[3].toCollection()->count(), 2);
-        QCOMPARE(col[6].toString(), QString());
+        QCOMPARE(textos(col), (QStringList{"R02", "", ""}));
+        recorder->clear();
+        // Cut inside the second row: rows 1 and 2 are read, row 3 is not.
+        col.clear();
+        QVERIFY(m_motor->formato("R02")->booObtenerValorCampoTabla(m_registros[1].left(25), col));
+        QCOMPARE(col.count(), 5);
+        QCOMPARE(textos(*col[4].toCollection()), (QStringList{"B ", "-0"}));
+        QCOMPARE(col[5].toString(), QString());
+        QCOMPARE(recorder->texts(), QStringList());
     }
 
     void camposValores()
@@ -716,17 +901,10 @@ private Q_SLOTS:
                            QStringLiteral(
                                "Contenido Erroneo en un Campo numérico con 3 decimalesTIPO 43")}
             << "R01";
+        // Amounts are not checked for their content.
         QTest::newRow("importes con letras")
-            << con(con(r[0], 93, "0001234A"), 101, "00012,50")
-            << QStringList{QStringLiteral("Contenido Alfanumerico en un Campo numérico IMPORTE 93"),
-                           QStringLiteral(
-                               "Contenido Erroneo en un Campo numérico con signoIMPSIGNO 101")}
-            << "R01";
-        QTest::newRow("fila de un grupo")
-            << con(r[1], 24, "-0003X0")
-            << QStringList{QStringLiteral(
-                   "Contenido Erroneo en un Campo numérico con signoIMPORTE 24")}
-            << "R02";
+            << con(con(r[0], 93, "0001234A"), 101, "00012,50") << QStringList() << "R01";
+        QTest::newRow("importe de un grupo") << con(r[1], 24, "-0003X0") << QStringList() << "R02";
     }
 
     void verificar()
