@@ -1,0 +1,7 @@
+-- Lock database: one row per object held, shipped empty.
+CREATE TABLE BLOQUEOS (
+    OBJETO TEXT NOT NULL COLLATE NOCASE,
+    VALOR TEXT NOT NULL COLLATE NOCASE,
+    USUARIO TEXT NOT NULL,
+    UNIQUE (OBJETO, VALOR)
+);
