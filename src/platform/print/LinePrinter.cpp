@@ -1,94 +1,22 @@
 #include "platform/print/LinePrinter.h"
 
 #include "platform/Folders.h"
+#include "platform/print/PrintDocument.h"
+#include "platform/print/Printers.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <QSaveFile>
 
 namespace platform {
-
-namespace {
-
-QString installedFamily(const QString &family)
-{
-    const QString wanted = family.trimmed();
-    const QStringList families = QFontDatabase::families();
-    for (const QString &f : families)
-        if (f.compare(wanted, Qt::CaseInsensitive) == 0)
-            return f;
-    return QString();
-}
-
-// Faces drawn with the same advance widths, best first.
-QStringList metricSubstitutes(const QString &family)
-{
-    const QString key = family.trimmed().toLower();
-    if (key == QLatin1String("courier new"))
-        return {QStringLiteral("Liberation Mono"), QStringLiteral("Cousine")};
-    if (key == QLatin1String("courier"))
-        return {QStringLiteral("Nimbus Mono PS"), QStringLiteral("Nimbus Mono L"),
-                QStringLiteral("Liberation Mono"), QStringLiteral("Cousine")};
-    return {};
-}
-
-struct Resolved
-{
-    QString family;
-    bool compatible = false; // the face asked for, or one with its metrics
-};
-
-Resolved resolveFamily(const QString &family)
-{
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return {family, false};
-    QString found = installedFamily(family);
-    if (!found.isEmpty())
-        return {found, true};
-    for (const QString &s : metricSubstitutes(family)) {
-        found = installedFamily(s);
-        if (!found.isEmpty())
-            return {found, true};
-    }
-    QFont mono(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::TypeWriter);
-    return {QFontInfo(mono).family(), false};
-}
-
-QString defaultPdfPath()
-{
-    return path::join(userDataFolder(), QStringLiteral("Impresion-%1.pdf")
-                                            .arg(QDateTime::currentDateTime().toString(
-                                                QStringLiteral("yyyyMMdd-HHmmss-zzz"))));
-}
-
-} // namespace
-
-struct LinePrinter::Job
-{
-    std::unique_ptr<QSaveFile> file;
-    std::unique_ptr<QPdfWriter> pdf;
-    std::unique_ptr<QPrinter> printer;
-    QPagedPaintDevice *device = nullptr;
-    QPainter painter;
-    qreal y = 0;
-};
 
 LinePrinter::LinePrinter() = default;
 
 LinePrinter::~LinePrinter()
 {
-    if (m_job && m_job->painter.isActive())
-        m_job->painter.end();
+    abandonDoc();
 }
 
 void LinePrinter::setPdfFile(const QString &path)
@@ -103,10 +31,17 @@ QString LinePrinter::pdfTarget() const
     const QString fromEnv = qEnvironmentVariable("QZ_PRINT_PDF");
     if (!fromEnv.isEmpty())
         return path::native(fromEnv);
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ||
-        QPrinterInfo::defaultPrinter().isNull())
-        return defaultPdfPath();
     return QString();
+}
+
+void LinePrinter::setPrinterName(const QString &name)
+{
+    m_printerName = name;
+}
+
+QString LinePrinter::printerName() const
+{
+    return m_printerName.isEmpty() ? printers::defaultPrinterName() : m_printerName;
 }
 
 void LinePrinter::setFont(const QString &family, double pointSize, bool bold)
@@ -118,13 +53,12 @@ void LinePrinter::setFont(const QString &family, double pointSize, bool bold)
 
 QString LinePrinter::fontName() const
 {
-    const Resolved r = resolveFamily(m_family);
-    return r.compatible ? m_family : r.family;
+    return resolveFont(m_family).reportedName;
 }
 
 QString LinePrinter::fontFamilyUsed() const
 {
-    return resolveFamily(m_family).family;
+    return resolveFont(m_family).family;
 }
 
 bool LinePrinter::isJobOpen() const
@@ -139,37 +73,17 @@ void LinePrinter::fail(const QString &description)
 
 bool LinePrinter::startJob()
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        fail(QStringLiteral("No hay impresora disponible."));
+    auto job = std::make_unique<PrintDocument>();
+    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                             QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    const QString title = QCoreApplication::applicationName();
+    if (!job->begin(printerName(), title, layout, pdfTarget())) {
+        fail(job->lastError());
         return false;
     }
-    auto job = std::make_unique<Job>();
-    const QString pdfPath = pdfTarget();
-    if (!pdfPath.isEmpty()) {
-        job->file = std::make_unique<QSaveFile>(pdfPath);
-        if (!job->file->open(QIODevice::WriteOnly)) {
-            fail(QStringLiteral("No se puede crear el fichero '%1': %2")
-                     .arg(pdfPath, job->file->errorString()));
-            return false;
-        }
-        job->pdf = std::make_unique<QPdfWriter>(job->file.get());
-        job->pdf->setResolution(600);
-        job->pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                            QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-        job->device = job->pdf.get();
-    } else {
-        job->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        job->device = job->printer.get();
-    }
-    if (!job->painter.begin(job->device)) {
-        fail(QStringLiteral("No se puede iniciar la impresión."));
-        if (job->file)
-            job->file->cancelWriting();
-        return false;
-    }
-    job->painter.setBackgroundMode(Qt::TransparentMode);
-    m_outputFile = pdfPath;
+    m_outputFile = job->outputFile();
     m_pages = 1;
+    m_y = 0;
     m_job = std::move(job);
     return true;
 }
@@ -182,20 +96,20 @@ bool LinePrinter::printLine(const QString &text)
     font.setPointSizeF(m_pointSize > 0 ? m_pointSize : 8);
     font.setBold(m_bold);
     font.setStyleHint(QFont::TypeWriter);
-    QPainter &p = m_job->painter;
+    QPainter &p = m_job->painter();
     p.setFont(font);
     const QFontMetricsF metrics(p.font(), p.device());
     const qreal height = metrics.lineSpacing();
-    if (m_job->y > 0 && m_job->y + height > m_job->device->height()) {
-        if (!m_job->device->newPage()) {
-            fail(QStringLiteral("No se puede pasar a una página nueva."));
+    if (m_y > 0 && m_y + height > m_job->device()->height()) {
+        if (!m_job->newPage()) {
+            fail(m_job->lastError());
             return false;
         }
-        ++m_pages;
-        m_job->y = 0;
+        m_pages = m_job->pageCount();
+        m_y = 0;
     }
-    p.drawText(QPointF(0, m_job->y + metrics.ascent()), text);
-    m_job->y += height;
+    p.drawText(QPointF(0, m_y + metrics.ascent()), text);
+    m_y += height;
     return true;
 }
 
@@ -203,17 +117,21 @@ bool LinePrinter::endDoc()
 {
     if (!m_job)
         return true;
-    std::unique_ptr<Job> job = std::move(m_job);
-    bool ok = job->painter.end();
+    std::unique_ptr<PrintDocument> job = std::move(m_job);
+    const bool ok = job->end();
     if (!ok)
-        fail(QStringLiteral("No se ha podido terminar la impresión."));
-    job->pdf.reset();
-    if (job->file && !job->file->commit()) {
-        fail(QStringLiteral("No se puede escribir el fichero '%1': %2")
-                 .arg(job->file->fileName(), job->file->errorString()));
-        ok = false;
-    }
+        fail(job->lastError());
+    m_outputFile = job->outputFile();
     return ok;
+}
+
+void LinePrinter::abandonDoc()
+{
+    if (!m_job)
+        return;
+    m_job->abandon();
+    m_job.reset();
+    m_outputFile.clear();
 }
 
 LinePrinter &linePrinter()

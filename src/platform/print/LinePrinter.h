@@ -5,10 +5,14 @@
 
 namespace platform {
 
-// The printer of the process, used line by line: the system's default printer, or a PDF
-// file when there is none or when a setting asks for one (setPdfFile, or the environment
-// setting QZ_PRINT_PDF=<path>). A job starts with its first line and stays open between
-// calls until endDoc(); lines that do not fit on the page go on a new one.
+class PrintDocument;
+
+// The printer of the process, used line by line: a printer of the printer service (the
+// default one unless setPrinterName chose another; "Fichero PDF" writes a new PDF file),
+// or a PDF file a setting names (setPdfFile, or the environment setting
+// QZ_PRINT_PDF=<path>). A job starts with its first line and stays open between calls
+// until endDoc() or abandonDoc(); lines that do not fit on the page go on a new one.
+// Portrait A4, margins of 10 mm: 85 lines of 8 points fit a page.
 // Needs a GUI application object (fonts); without one nothing prints.
 class LinePrinter
 {
@@ -19,13 +23,18 @@ public:
     LinePrinter &operator=(const LinePrinter &) = delete;
 
     // The next jobs go to this PDF file; an empty path gives the choice back to
-    // QZ_PRINT_PDF and the system printer. A job already open keeps its output.
+    // QZ_PRINT_PDF and the printer. A job already open keeps its output.
     void setPdfFile(const QString &path);
-    // The PDF file the next job would write, empty when it goes to the system printer.
+    // The named PDF file the next job would write, empty when it goes to the printer.
     QString pdfTarget() const;
+    // The printer of the next jobs, by the printer service's name; empty gives the
+    // service's default back.
+    void setPrinterName(const QString &name);
+    // The printer the next job would use: the one chosen, else the service's default
+    // (empty when there is no printer).
+    QString printerName() const;
 
-    // Font of the next lines. "Courier New" falls back to a metric-compatible face
-    // (Liberation Mono) and then to the monospace alias.
+    // Font of the next lines, resolved by platform::resolveFont.
     void setFont(const QString &family, double pointSize, bool bold);
     // The font name as the printer reports it: the name asked for when that face or a
     // metric-compatible one is installed, otherwise the family in use.
@@ -39,21 +48,25 @@ public:
     // Ends the open job so that the printer outputs the document; true when there is
     // no open job.
     bool endDoc();
+    // Drops the open job: nothing is printed and its PDF file is not written.
+    void abandonDoc();
     bool isJobOpen() const;
     // Pages of the open job, or of the last one ended.
     int pageCount() const { return m_pages; }
-    // The PDF file of the open job or of the last one ended; empty for a printer.
+    // The PDF file of the open job (for "Fichero PDF": once it ends) or of the last one
+    // ended; empty for a printer or an abandoned job.
     QString outputFile() const { return m_outputFile; }
     // Description of the last failure.
     QString lastError() const { return m_lastError; }
 
 private:
-    struct Job;
     bool startJob();
     void fail(const QString &description);
 
-    std::unique_ptr<Job> m_job;
+    std::unique_ptr<PrintDocument> m_job;
+    qreal m_y = 0;
     QString m_pdfFile;
+    QString m_printerName;
     QString m_family = QStringLiteral("Courier New");
     double m_pointSize = 8;
     bool m_bold = false;

@@ -1,6 +1,9 @@
 #include "TestRegistry.h"
 #include "platform/print/LinePrinter.h"
 
+#include "platform/print/Printers.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -103,17 +106,110 @@ private Q_SLOTS:
         QCOMPARE(impresora.pdfTarget(), QStringLiteral("/tmp/elegido.pdf"));
         qunsetenv("QZ_PRINT_PDF");
         impresora.setPdfFile(QString());
-        // No printer in the test environment: a new PDF file in the user's data folder.
-        QTemporaryDir datos;
-        const QByteArray antes = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(datos.path()));
-        const QString destino = impresora.pdfTarget();
-        if (antes.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", antes);
-        QVERIFY2(destino.startsWith(datos.path() + QLatin1Char('/')), qPrintable(destino));
-        QVERIFY(destino.endsWith(QLatin1String(".pdf")));
+        QCOMPARE(impresora.pdfTarget(), QString());
+    }
+
+    // With no printer installed, "Fichero PDF" takes the job: a new file in its folder.
+    void ficheroPdfSinImpresoras()
+    {
+        QTemporaryDir dir;
+        qputenv("QZ_PDF_FOLDER", QFile::encodeName(dir.path()));
+        platform::printers::ScopedInstalledPrinters ninguna({});
+        LinePrinter impresora;
+        QCOMPARE(impresora.printerName(), platform::kPdfPrinterName);
+        QVERIFY(impresora.printLine(QStringLiteral("Sin impresora")));
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty()); // aside until the end
+        QVERIFY(impresora.endDoc());
+        const QStringList ficheros = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(ficheros.size(), 1);
+        QCOMPARE(impresora.outputFile(), dir.filePath(ficheros.first()));
+        QCOMPARE(paginas(impresora.outputFile()),
+                 (QList<QStringList>{{QStringLiteral("Sin impresora")}}));
+        qunsetenv("QZ_PDF_FOLDER");
+    }
+
+    // Hidden pseudo-printer and nothing installed: nothing prints, the job never opens.
+    void sinNingunaImpresora()
+    {
+        qputenv("QZ_HIDE_PDF_PRINTER", "1");
+        platform::printers::ScopedInstalledPrinters ninguna({});
+        LinePrinter impresora;
+        QCOMPARE(impresora.printerName(), QString());
+        QVERIFY(!impresora.printLine(QStringLiteral("x")));
+        QVERIFY(!impresora.isJobOpen());
+        QCOMPARE(impresora.lastError(), QStringLiteral("No hay impresora disponible."));
+        qunsetenv("QZ_HIDE_PDF_PRINTER");
+    }
+
+    void abandonarTrabajo_data()
+    {
+        QTest::addColumn<bool>("conNombre");
+        QTest::newRow("fichero con nombre") << true;
+        QTest::newRow("Fichero PDF") << false;
+    }
+
+    // An abandoned job writes no PDF, and a named file already there stays as it was.
+    void abandonarTrabajo()
+    {
+        QFETCH(bool, conNombre);
+        QTemporaryDir dir;
+        qputenv("QZ_PDF_FOLDER", QFile::encodeName(dir.path()));
+        platform::printers::ScopedInstalledPrinters ninguna({});
+        const QString pdf = dir.filePath("anterior.pdf");
+        if (conNombre) {
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("anterior");
+        }
+        LinePrinter impresora;
+        impresora.setPdfFile(conNombre ? pdf : QString());
+        for (int i = 0; i < 150; ++i)
+            QVERIFY(impresora.printLine(QStringLiteral("Linea %1").arg(i)));
+        impresora.abandonDoc();
+        QVERIFY(!impresora.isJobOpen());
+        QCOMPARE(impresora.outputFile(), QString());
+        const QStringList quedan = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(quedan, conNombre ? QStringList{QStringLiteral("anterior.pdf")} : QStringList{});
+        if (conNombre) {
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("anterior"));
+        }
+        // The next job starts afresh.
+        QVERIFY(impresora.printLine(QStringLiteral("Nuevo")));
+        QVERIFY(impresora.endDoc());
+        QCOMPARE(paginas(impresora.outputFile()), (QList<QStringList>{{QStringLiteral("Nuevo")}}));
+        qunsetenv("QZ_PDF_FOLDER");
+    }
+
+    void lineasPorPagina_data()
+    {
+        QTest::addColumn<int>("lineas");
+        QTest::addColumn<int>("hojas");
+        QTest::newRow("85") << 85 << 1;
+        QTest::newRow("180") << 180 << 3;
+    }
+
+    // Portrait A4 holds 85 lines of 8 points (and not many more).
+    void lineasPorPagina()
+    {
+        QFETCH(int, lineas);
+        QFETCH(int, hojas);
+        QTemporaryDir dir;
+        LinePrinter impresora;
+        impresora.setPdfFile(dir.filePath("hojas.pdf"));
+        impresora.setFont(QStringLiteral("Courier New"), 8, false);
+        for (int i = 1; i <= lineas; ++i)
+            QVERIFY(impresora.printLine(QString(110, QLatin1Char('x'))));
+        QVERIFY(impresora.endDoc());
+        QCOMPARE(impresora.pageCount(), hojas);
+        QCOMPARE(ejecutar("pdfinfo", {dir.filePath("hojas.pdf")}).contains(
+                     QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(hojas))),
+                 true);
+        // 110 characters of 8 points fit the line.
+        for (const QStringList &p : paginas(dir.filePath("hojas.pdf")))
+            for (const QString &l : p)
+                QCOMPARE(l.trimmed(), QString(110, QLatin1Char('x')));
     }
 
     void letraDeRespaldo()

@@ -1,0 +1,246 @@
+#include "platform/print/PrintDocument.h"
+
+#include "platform/Clock.h"
+#include "platform/Folders.h"
+#include "platform/TempFiles.h"
+#include "platform/print/Printers.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// A file-name stem from the document's title: letters, digits, blanks, '-' and '_'.
+QString stemFromTitle(const QString &title)
+{
+    QString stem;
+    for (const QChar c : title.trimmed()) {
+        if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_'))
+            stem.append(c);
+        else if (c.isSpace() && !stem.endsWith(QLatin1Char(' ')))
+            stem.append(QLatin1Char(' '));
+    }
+    stem = stem.trimmed().left(60);
+    return stem.isEmpty() ? QStringLiteral("Impresion") : stem;
+}
+
+} // namespace
+
+struct PrintDocument::Impl
+{
+    std::unique_ptr<QSaveFile> named;         // a PDF file the caller names
+    std::unique_ptr<QTemporaryFile> aside;    // "Fichero PDF": a new file at the end
+    QString folder;
+    QString stem;
+    std::unique_ptr<QPdfWriter> pdf;
+    std::unique_ptr<QPrinter> printer;
+    QPagedPaintDevice *device = nullptr;
+    QPainter painter;
+
+    QIODevice *file() const
+    {
+        return named ? static_cast<QIODevice *>(named.get())
+                     : static_cast<QIODevice *>(aside.get());
+    }
+};
+
+PrintDocument::PrintDocument() = default;
+
+PrintDocument::~PrintDocument()
+{
+    abandon();
+}
+
+bool PrintDocument::isOpen() const
+{
+    return m_impl != nullptr;
+}
+
+QPainter &PrintDocument::painter()
+{
+    return m_impl->painter;
+}
+
+QPagedPaintDevice *PrintDocument::device()
+{
+    return m_impl ? m_impl->device : nullptr;
+}
+
+int PrintDocument::resolution() const
+{
+    return m_impl && m_impl->device ? m_impl->device->logicalDpiY() : 0;
+}
+
+bool PrintDocument::begin(const QString &printerName, const QString &title,
+                          const QPageLayout &layout, const QString &pdfFile)
+{
+    abandon();
+    m_pages = 0;
+    m_outputFile.clear();
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        m_lastError = QStringLiteral("No hay impresora disponible.");
+        return false;
+    }
+    auto impl = std::make_unique<Impl>();
+    const QString docName = title.trimmed().isEmpty() ? QStringLiteral("Impresion") : title;
+    QString chosen = pdfFile.isEmpty() ? printers::findPrinter(printerName) : QString();
+    if (pdfFile.isEmpty() && chosen.isEmpty()) {
+        m_lastError = printerName.trimmed().isEmpty()
+                          ? QStringLiteral("No hay impresora disponible.")
+                          : QStringLiteral("No existe la impresora '%1'.").arg(printerName);
+        return false;
+    }
+    if (!pdfFile.isEmpty() || printers::isPdfPrinter(chosen)) {
+        if (!pdfFile.isEmpty()) {
+            m_outputFile = path::native(pdfFile);
+            impl->named = std::make_unique<QSaveFile>(m_outputFile);
+            if (!impl->named->open(QIODevice::WriteOnly)) {
+                m_lastError = QStringLiteral("No se puede crear el fichero '%1': %2")
+                                  .arg(m_outputFile, impl->named->errorString());
+                m_outputFile.clear();
+                return false;
+            }
+        } else {
+            impl->folder = printers::pdfFolder();
+            impl->stem = stemFromTitle(title);
+            impl->aside = std::make_unique<QTemporaryFile>(
+                path::join(impl->folder, QStringLiteral(".impresion-XXXXXX.part")));
+            if (!impl->aside->open()) {
+                m_lastError = QStringLiteral("No se puede crear un fichero en '%1': %2")
+                                  .arg(impl->folder, impl->aside->errorString());
+                return false;
+            }
+        }
+        impl->pdf = std::make_unique<QPdfWriter>(impl->file());
+        impl->pdf->setTitle(docName);
+        impl->pdf->setCreator(QCoreApplication::applicationName());
+        impl->pdf->setResolution(600);
+        impl->pdf->setPageLayout(layout);
+        impl->device = impl->pdf.get();
+    } else {
+        impl->printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(chosen),
+                                                   QPrinter::HighResolution);
+        impl->printer->setDocName(docName);
+        impl->printer->setPageLayout(layout);
+        impl->device = impl->printer.get();
+    }
+    if (!impl->painter.begin(impl->device)) {
+        m_lastError = QStringLiteral("No se puede iniciar la impresión.");
+        if (impl->named)
+            impl->named->cancelWriting();
+        m_outputFile.clear();
+        return false;
+    }
+    impl->painter.setBackgroundMode(Qt::TransparentMode);
+    m_pages = 1;
+    m_impl = std::move(impl);
+    return true;
+}
+
+bool PrintDocument::newPage()
+{
+    if (!m_impl)
+        return false;
+    if (!m_impl->device->newPage()) {
+        m_lastError = QStringLiteral("No se puede pasar a una página nueva.");
+        return false;
+    }
+    ++m_pages;
+    return true;
+}
+
+bool PrintDocument::end()
+{
+    if (!m_impl)
+        return true;
+    std::unique_ptr<Impl> impl = std::move(m_impl);
+    bool ok = impl->painter.end();
+    if (!ok)
+        m_lastError = QStringLiteral("No se ha podido terminar la impresión.");
+    impl->pdf.reset();
+    impl->printer.reset();
+    if (impl->named) {
+        if (!ok || !impl->named->flush()) {
+            if (ok)
+                m_lastError = QStringLiteral("No se puede escribir el fichero '%1': %2")
+                                  .arg(m_outputFile, impl->named->errorString());
+            impl->named->cancelWriting();
+            return false;
+        }
+        if (!impl->named->commit()) {
+            m_lastError = QStringLiteral("No se puede escribir el fichero '%1': %2")
+                              .arg(m_outputFile, impl->named->errorString());
+            return false;
+        }
+        return ok;
+    }
+    if (impl->aside) {
+        QTemporaryFile &tmp = *impl->aside;
+        if (!ok)
+            return false;
+        if (!tmp.flush() || ::fsync(tmp.handle()) != 0) {
+            m_lastError = QStringLiteral("No se puede escribir el fichero '%1': %2")
+                              .arg(tmp.fileName(), tmp.errorString());
+            return false;
+        }
+        tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                           QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        // A new name: reserved exclusively, then replaced whole by the written file.
+        const QString base = path::join(
+            impl->folder, impl->stem + QLatin1Char('-') +
+                              platform::now().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+        for (int n = 1; n < 10000; ++n) {
+            const QString candidate =
+                (n == 1 ? base : base + QStringLiteral("-%1").arg(n)) + QStringLiteral(".pdf");
+            if (QFile::exists(candidate) || !createExclusive(candidate))
+                continue;
+            if (std::rename(QFile::encodeName(tmp.fileName()).constData(),
+                            QFile::encodeName(candidate).constData()) != 0) {
+                m_lastError = QStringLiteral("No se puede escribir el fichero '%1': %2")
+                                  .arg(candidate, QString::fromLocal8Bit(std::strerror(errno)));
+                QFile::remove(candidate);
+                return false;
+            }
+            tmp.setAutoRemove(false);
+            m_outputFile = candidate;
+            return true;
+        }
+        m_lastError = QStringLiteral("No se puede crear un fichero en '%1'.").arg(impl->folder);
+        return false;
+    }
+    return ok;
+}
+
+void PrintDocument::abandon()
+{
+    if (!m_impl)
+        return;
+    std::unique_ptr<Impl> impl = std::move(m_impl);
+    if (impl->printer)
+        impl->printer->abort();
+    if (impl->painter.isActive())
+        impl->painter.end();
+    impl->pdf.reset();
+    impl->printer.reset();
+    if (impl->named)
+        impl->named->cancelWriting();
+    if (impl->named || impl->aside)
+        m_outputFile.clear();
+    // The temporary file removes itself.
+}
+
+} // namespace platform

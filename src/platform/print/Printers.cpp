@@ -1,0 +1,204 @@
+#include "platform/print/Printers.h"
+
+#include "platform/Folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+#include <optional>
+
+namespace platform {
+
+const QString kPdfPrinterName = QStringLiteral("Fichero PDF");
+
+namespace printers {
+
+namespace {
+
+struct Replacement
+{
+    QStringList names;
+    QString defaultName;
+};
+
+QMutex &replacementMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::optional<Replacement> &replacement()
+{
+    static std::optional<Replacement> r;
+    return r;
+}
+
+bool hasGui()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace
+
+QStringList installedPrinterNames()
+{
+    {
+        QMutexLocker lock(&replacementMutex());
+        if (replacement())
+            return replacement()->names;
+    }
+    if (!hasGui())
+        return {};
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString systemDefaultPrinterName()
+{
+    {
+        QMutexLocker lock(&replacementMutex());
+        if (replacement())
+            return replacement()->defaultName;
+    }
+    if (!hasGui())
+        return {};
+    return QPrinterInfo::defaultPrinterName();
+}
+
+bool isPdfPrinterHidden()
+{
+    return qEnvironmentVariable("QZ_HIDE_PDF_PRINTER").trimmed() == QLatin1String("1");
+}
+
+bool isPdfPrinter(const QString &name)
+{
+    return name.trimmed().compare(kPdfPrinterName, Qt::CaseInsensitive) == 0;
+}
+
+QStringList printerNames()
+{
+    QStringList names;
+    for (const QString &n : installedPrinterNames())
+        if (!isPdfPrinter(n) && !names.contains(n))
+            names.append(n);
+    if (!isPdfPrinterHidden())
+        names.append(kPdfPrinterName);
+    return names;
+}
+
+QString defaultPrinterName()
+{
+    const QStringList installed = installedPrinterNames();
+    const QString system = systemDefaultPrinterName();
+    if (!system.isEmpty() && installed.contains(system))
+        return system;
+    if (!installed.isEmpty())
+        return installed.first();
+    return isPdfPrinterHidden() ? QString() : kPdfPrinterName;
+}
+
+QString findPrinter(const QString &name)
+{
+    const QStringList names = printerNames();
+    if (names.contains(name))
+        return name;
+    const QString wanted = name.trimmed();
+    for (const QString &n : names)
+        if (n.compare(wanted, Qt::CaseInsensitive) == 0)
+            return n;
+    return QString();
+}
+
+QString pdfFolder()
+{
+    QString folder = qEnvironmentVariable("QZ_PDF_FOLDER");
+    if (folder.trimmed().isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    folder = path::native(folder);
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+ScopedInstalledPrinters::ScopedInstalledPrinters(const QStringList &names,
+                                                 const QString &defaultName)
+{
+    QMutexLocker lock(&replacementMutex());
+    replacement() = Replacement{names, defaultName};
+}
+
+ScopedInstalledPrinters::~ScopedInstalledPrinters()
+{
+    QMutexLocker lock(&replacementMutex());
+    replacement().reset();
+}
+
+} // namespace printers
+
+namespace {
+
+QString installedFamily(const QString &family)
+{
+    const QString wanted = family.trimmed();
+    if (wanted.isEmpty())
+        return QString();
+    const QStringList families = QFontDatabase::families();
+    for (const QString &f : families)
+        if (f.compare(wanted, Qt::CaseInsensitive) == 0)
+            return f;
+    return QString();
+}
+
+// Faces drawn with the same advance widths, best first.
+QStringList metricSubstitutes(const QString &family)
+{
+    const QString key = family.trimmed().toLower();
+    if (key == QLatin1String("courier new"))
+        return {QStringLiteral("Liberation Mono"), QStringLiteral("Cousine")};
+    if (key == QLatin1String("courier"))
+        return {QStringLiteral("Nimbus Mono PS"), QStringLiteral("Nimbus Mono L"),
+                QStringLiteral("Liberation Mono"), QStringLiteral("Cousine")};
+    return {};
+}
+
+} // namespace
+
+ResolvedFont resolveFont(const QString &family)
+{
+    ResolvedFont r;
+    if (!printers::hasGui()) {
+        r.family = family;
+        r.reportedName = family;
+        return r;
+    }
+    QString found = installedFamily(family);
+    if (found.isEmpty()) {
+        for (const QString &s : metricSubstitutes(family)) {
+            found = installedFamily(s);
+            if (!found.isEmpty())
+                break;
+        }
+    }
+    if (!found.isEmpty()) {
+        r.family = found;
+        r.compatible = true;
+        r.reportedName = family;
+        return r;
+    }
+    QFont mono(QStringLiteral("monospace"));
+    mono.setStyleHint(QFont::TypeWriter);
+    r.family = QFontInfo(mono).family();
+    r.reportedName = r.family;
+    return r;
+}
+
+} // namespace platform

@@ -1,0 +1,269 @@
+#include "PdfTools.h"
+#include "TestRegistry.h"
+#include "platform/Clock.h"
+#include "platform/print/PrintDocument.h"
+#include "platform/print/Printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::kPdfPrinterName;
+using platform::PrintDocument;
+namespace printers = platform::printers;
+
+namespace {
+
+QPageLayout a4()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                       QPageLayout::Millimeter);
+}
+
+// Sets an environment variable for a scope.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const QByteArray &value) : m_name(name), m_old(qgetenv(name))
+    {
+        m_had = qEnvironmentVariableIsSet(name);
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    QByteArray m_old;
+    bool m_had = false;
+};
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class tst_Printers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lista_data()
+    {
+        QTest::addColumn<QStringList>("instaladas");
+        QTest::addColumn<QString>("predeterminadaSistema");
+        QTest::addColumn<bool>("oculta");
+        QTest::addColumn<QStringList>("nombres");
+        QTest::addColumn<QString>("predeterminada");
+        const QStringList dos{"HP_LaserJet", "Oficina"};
+        QTest::newRow("ninguna") << QStringList{} << "" << false << QStringList{kPdfPrinterName}
+                                 << kPdfPrinterName;
+        QTest::newRow("ninguna, oculta") << QStringList{} << "" << true << QStringList{} << "";
+        QTest::newRow("dos") << dos << "Oficina" << false
+                             << QStringList{"HP_LaserJet", "Oficina", kPdfPrinterName} << "Oficina";
+        QTest::newRow("dos sin predeterminada") << dos << "" << false
+                                                << QStringList{"HP_LaserJet", "Oficina", kPdfPrinterName}
+                                                << "HP_LaserJet";
+        QTest::newRow("dos, oculta") << dos << "Oficina" << true << dos << "Oficina";
+    }
+
+    void lista()
+    {
+        QFETCH(QStringList, instaladas);
+        QFETCH(QString, predeterminadaSistema);
+        QFETCH(bool, oculta);
+        ScopedEnv env("QZ_HIDE_PDF_PRINTER", oculta ? QByteArray("1") : QByteArray());
+        printers::ScopedInstalledPrinters sustitutas(instaladas, predeterminadaSistema);
+        QFETCH(QStringList, nombres);
+        QFETCH(QString, predeterminada);
+        QCOMPARE(printers::printerNames(), nombres);
+        QCOMPARE(printers::defaultPrinterName(), predeterminada);
+        QCOMPARE(printers::isPdfPrinterHidden(), oculta);
+    }
+
+    void buscar_data()
+    {
+        QTest::addColumn<bool>("oculta");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("encontrada");
+        QTest::newRow("exacta") << false << "Oficina" << "Oficina";
+        QTest::newRow("mayúsculas") << false << "FICHERO PDF" << kPdfPrinterName;
+        QTest::newRow("blancos") << false << " oficina " << "Oficina";
+        QTest::newRow("caso exacto primero") << false << "oficina" << "oficina";
+        QTest::newRow("desconocida") << false << "Nada" << "";
+        QTest::newRow("vacía") << false << "" << "";
+        QTest::newRow("oculta") << true << "FICHERO PDF" << "";
+    }
+
+    void buscar()
+    {
+        QFETCH(bool, oculta);
+        ScopedEnv env("QZ_HIDE_PDF_PRINTER", oculta ? QByteArray("1") : QByteArray());
+        printers::ScopedInstalledPrinters sustitutas({"Oficina", "oficina", "HP"});
+        QFETCH(QString, nombre);
+        QFETCH(QString, encontrada);
+        QCOMPARE(printers::findPrinter(nombre), encontrada);
+    }
+
+    void carpetaPdf()
+    {
+        QTemporaryDir dir;
+        {
+            ScopedEnv env("QZ_PDF_FOLDER", QFile::encodeName(dir.filePath("pdf/nueva/")));
+            QCOMPARE(printers::pdfFolder(), dir.filePath("pdf/nueva"));
+            QVERIFY(QDir(dir.filePath("pdf/nueva")).exists());
+        }
+        // Default: the user's documents folder, the same for both programs.
+        ScopedEnv sinCarpeta("QZ_PDF_FOLDER", QByteArray());
+        ScopedEnv home("HOME", QFile::encodeName(dir.path()));
+        ScopedEnv config("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
+        const QString esperada = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY2(esperada.startsWith(dir.path()), qPrintable(esperada));
+        QCOMPARE(printers::pdfFolder(), esperada);
+        QVERIFY(QDir(esperada).exists());
+    }
+
+    // Each document on "Fichero PDF" is a new file, named by its title and the moment.
+    void documentosNuevos()
+    {
+        QTemporaryDir dir;
+        ScopedEnv env("QZ_PDF_FOLDER", QFile::encodeName(dir.path()));
+        printers::ScopedInstalledPrinters ninguna({});
+        platform::ScopedClock reloj(QDateTime(QDate(2004, 2, 29), QTime(10, 30, 5)));
+        for (int i = 1; i <= 3; ++i) {
+            PrintDocument doc;
+            QVERIFY2(doc.begin(QStringLiteral("FICHERO PDF"), QStringLiteral("Modelo 110: copia/1"),
+                               a4()),
+                     qPrintable(doc.lastError()));
+            doc.painter().setFont(QFont(QStringLiteral("Liberation Mono"), 10));
+            doc.painter().drawText(QPointF(100, 200), QStringLiteral("Documento %1").arg(i));
+            if (i == 3) {
+                QVERIFY(doc.newPage());
+                doc.painter().drawText(QPointF(100, 200), QStringLiteral("Segunda hoja"));
+            }
+            QCOMPARE(filesIn(dir.path()).filter(QStringLiteral(".pdf")).size(), i - 1);
+            QVERIFY2(doc.end(), qPrintable(doc.lastError()));
+            QCOMPARE(pdftools::info(doc.outputFile(), QStringLiteral("Title")),
+                     QStringLiteral("Modelo 110: copia/1"));
+            QCOMPARE(pdftools::pageCount(doc.outputFile()), i == 3 ? 2 : 1);
+            QCOMPARE(pdftools::pages(doc.outputFile()).first().first().trimmed(),
+                     QStringLiteral("Documento %1").arg(i));
+        }
+        QCOMPARE(filesIn(dir.path()),
+                 (QStringList{"Modelo 110 copia1-20040229-103005-2.pdf",
+                              "Modelo 110 copia1-20040229-103005-3.pdf",
+                              "Modelo 110 copia1-20040229-103005.pdf"}));
+    }
+
+    void abandonar()
+    {
+        QTemporaryDir dir;
+        ScopedEnv env("QZ_PDF_FOLDER", QFile::encodeName(dir.path()));
+        printers::ScopedInstalledPrinters ninguna({});
+        {
+            PrintDocument doc;
+            QVERIFY(doc.begin(kPdfPrinterName, QString(), a4()));
+            doc.painter().drawText(QPointF(100, 200), QStringLiteral("x"));
+            doc.abandon();
+            QVERIFY(!doc.isOpen());
+            QVERIFY(doc.end()); // nothing open
+            QCOMPARE(doc.outputFile(), QString());
+            QVERIFY(doc.begin(kPdfPrinterName, QString(), a4()));
+            doc.painter().drawText(QPointF(100, 200), QStringLiteral("y"));
+        } // dropped open: abandoned
+        QCOMPARE(filesIn(dir.path()), QStringList{});
+    }
+
+    void sinImpresora_data()
+    {
+        QTest::addColumn<bool>("oculta");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("ninguna") << true << "" << "No hay impresora disponible.";
+        QTest::newRow("oculta pedida") << true << kPdfPrinterName
+                                       << "No existe la impresora 'Fichero PDF'.";
+        QTest::newRow("desconocida") << false << "Nada" << "No existe la impresora 'Nada'.";
+    }
+
+    void sinImpresora()
+    {
+        QFETCH(bool, oculta);
+        QTemporaryDir dir;
+        ScopedEnv folder("QZ_PDF_FOLDER", QFile::encodeName(dir.path()));
+        ScopedEnv env("QZ_HIDE_PDF_PRINTER", oculta ? QByteArray("1") : QByteArray());
+        printers::ScopedInstalledPrinters ninguna({});
+        QFETCH(QString, nombre);
+        QFETCH(QString, error);
+        PrintDocument doc;
+        QVERIFY(!doc.begin(nombre, QString(), a4()));
+        QVERIFY(!doc.isOpen());
+        QCOMPARE(doc.lastError(), error);
+        QCOMPARE(filesIn(dir.path()), QStringList{});
+    }
+
+    // A named file is replaced whole only when the document ends.
+    void ficheroConNombre()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("informe.pdf");
+        QFile previo(pdf);
+        QVERIFY(previo.open(QIODevice::WriteOnly));
+        previo.write("previo");
+        previo.close();
+        printers::ScopedInstalledPrinters ninguna({});
+        PrintDocument doc;
+        QVERIFY(doc.begin(QString(), QStringLiteral("Informe"), a4(), pdf));
+        QCOMPARE(doc.outputFile(), pdf);
+        doc.painter().drawText(QPointF(100, 200), QStringLiteral("Nuevo"));
+        QCOMPARE(QFileInfo(pdf).size(), qint64(6));
+        QVERIFY(doc.end());
+        QCOMPARE(pdftools::pages(pdf), (QList<QStringList>{{QStringLiteral("Nuevo")}}));
+        QCOMPARE(filesIn(dir.path()), QStringList{"informe.pdf"});
+    }
+
+    void letras_data()
+    {
+        QTest::addColumn<QString>("pedida");
+        QTest::addColumn<bool>("compatible");
+        QTest::newRow("COURIER NEW") << "COURIER NEW" << true;
+        QTest::newRow("Courier New") << "Courier New" << true;
+        QTest::newRow("COURIER") << "COURIER" << true;
+        QTest::newRow("instalada") << "Liberation Mono" << true;
+        QTest::newRow("desconocida") << "Tipo Que No Existe" << false;
+    }
+
+    void letras()
+    {
+        QFETCH(QString, pedida);
+        QFETCH(bool, compatible);
+        const platform::ResolvedFont r = platform::resolveFont(pedida);
+        QCOMPARE(r.compatible, compatible);
+        QCOMPARE(r.reportedName, compatible ? pedida : r.family);
+        QVERIFY(QFontDatabase::families().contains(r.family));
+        QVERIFY(QFontInfo(QFont(r.family)).fixedPitch());
+        if (pedida.startsWith(QLatin1String("COURIER")) &&
+            !QFontDatabase::families().contains(QStringLiteral("Courier New")) &&
+            !QFontDatabase::families().contains(QStringLiteral("Courier")))
+            QVERIFY2(r.family.contains(QLatin1String("Liberation Mono")) ||
+                         r.family.contains(QLatin1String("Nimbus Mono")),
+                     qPrintable(r.family));
+    }
+};
+
+QZ_REGISTER_TEST(tst_Printers)
+#include "tst_Printers.moc"
