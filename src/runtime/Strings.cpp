@@ -6,8 +6,10 @@
 #include <QDate>
 #include <QStringList>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace runtime {
 
@@ -43,13 +45,20 @@ QString right(const QString &s, int length)
     return s.right(length);
 }
 
+QString mid(const QString &s, int start)
+{
+    if (start < 1)
+        raise(err::InvalidCall);
+    return start > s.size() ? QString() : s.mid(start - 1);
+}
+
 QString mid(const QString &s, int start, int length)
 {
-    if (start < 1 || length < -1)
+    if (start < 1 || length < 0)
         raise(err::InvalidCall);
     if (start > s.size())
         return QString();
-    return length < 0 ? s.mid(start - 1) : s.mid(start - 1, length);
+    return s.mid(start - 1, length);
 }
 
 int inStr(const QString &s, const QString &find, int start)
@@ -108,6 +117,45 @@ QString string(int count, QChar c)
     return QString(count, c);
 }
 
+namespace {
+
+int digitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'z')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'Z')
+        return u - 'A' + 10;
+    return 99;
+}
+
+// The digits of a "&H" or "&O" literal as the original reads them: up to 4 hexadecimal
+// digits (octal: up to 6 and at most &O177777) are a 16-bit Integer, up to 8 (octal: 11
+// and at most &O37777777777) a signed 32-bit Long. False when wider: an overflow.
+bool literalConBase(QStringView digits, int base, double &out)
+{
+    if (digits.size() > (base == 16 ? 8 : 11))
+        return false;
+    quint64 v = 0;
+    for (QChar c : digits) {
+        v = v * quint64(base) + quint64(digitValue(c));
+        if (v > 0xFFFFFFFFull)
+            return false;
+    }
+    const bool entero = base == 16 ? digits.size() <= 4 : (digits.size() <= 6 && v <= 0xFFFF);
+    qint64 r = qint64(v);
+    if (entero && r > 0x7FFF)
+        r -= 0x10000;
+    else if (!entero && r > 0x7FFFFFFF)
+        r -= 0x100000000ll;
+    out = double(r);
+    return true;
+}
+
+} // namespace
+
 double val(const QString &s)
 {
     // Blanks, tabs and line feeds are skipped wherever they stand.
@@ -121,20 +169,13 @@ double val(const QString &s)
         QChar kind = t[1].toUpper();
         int base = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8 : 0;
         if (base) {
-            qint64 v = 0;
             int i = 2;
-            for (; i < t.size(); ++i) {
-                int d = QStringView(t).mid(i, 1).toInt(nullptr, 36);
-                bool digit = t[i].isLetterOrNumber() && t[i].unicode() < 128 && d < base &&
-                             (d != 0 || t[i] == QLatin1Char('0'));
-                if (!digit)
-                    break;
-                v = v * base + d;
-            }
-            // As the original: hexadecimal of up to 4 digits is a 16-bit signed value.
-            if (i - 2 <= 4 && base == 16 && v > 0x7FFF)
-                v -= 0x10000;
-            return double(v);
+            while (i < t.size() && digitValue(t[i]) < base)
+                ++i;
+            double v = 0;
+            if (!literalConBase(QStringView(t).mid(2, i - 2), base, v))
+                raise(err::Overflow);
+            return v;
         }
     }
     std::string num;
@@ -189,14 +230,11 @@ bool parseNumber(const QString &s, double &out)
         int base = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8 : 0;
         if (!base)
             return false;
-        bool ok = false;
-        qint64 v = t.mid(2).toLongLong(&ok, base);
-        if (!ok)
-            return false;
-        if (base == 16 && t.size() - 2 <= 4 && v > 0x7FFF)
-            v -= 0x10000;
-        out = double(v);
-        return true;
+        const QStringView digits = QStringView(t).mid(2);
+        for (QChar c : digits)
+            if (digitValue(c) >= base)
+                return false;
+        return literalConBase(digits, base, out);
     }
     std::string num;
     int i = 0;
@@ -511,9 +549,11 @@ QString formatNumberSection(double value, const QString &p, bool showSign)
         value *= 100;
     const int decimals = decZeros + decHashes;
     double rounded = roundHalfAway(std::fabs(value), decimals);
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
-    QString digits = QString::fromLatin1(buf);
+    // As long as the number needs: a large value has hundreds of digits.
+    const int needed = std::snprintf(nullptr, 0, "%.*f", decimals, rounded);
+    std::string buf(size_t(std::max(needed, 0)) + 1, '\0');
+    std::snprintf(buf.data(), buf.size(), "%.*f", decimals, rounded);
+    QString digits = QString::fromLatin1(buf.c_str());
     QString whole = digits, frac;
     int dot = int(digits.indexOf(QLatin1Char('.')));
     if (dot >= 0) {

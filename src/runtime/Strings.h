@@ -14,7 +14,8 @@ QString lTrim(const QString &s);
 QString rTrim(const QString &s);
 QString left(const QString &s, int length);
 QString right(const QString &s, int length);
-QString mid(const QString &s, int start, int length = -1);
+QString mid(const QString &s, int start); // the rest of the text
+QString mid(const QString &s, int start, int length);
 int inStr(const QString &s, const QString &find, int start = 1);
 int inStrRev(const QString &s, const QString &find, int start = -1);
 QString uCase(const QString &s);

@@ -193,7 +193,7 @@ Date Variant::toDate() const
         if (parseDate(*s, out))
             return out;
         double serial;
-        if (parseNumber(*s, serial))
+        if (parseNumber(*s, serial) && Date::inRange(serial))
             return Date::fromSerial(serial);
         mismatch();
     }
@@ -201,7 +201,10 @@ Date Variant::toDate() const
         raise(err::InvalidUseOfNull);
     if (isObject())
         mismatch();
-    return Date::fromSerial(toDouble());
+    const double serial = toDouble();
+    if (!Date::inRange(serial))
+        raise(err::Overflow);
+    return Date::fromSerial(serial);
 }
 
 QString Variant::toString() const

@@ -39,6 +39,11 @@ private Q_SLOTS:
                                  << "hhnnss" << "080409";
         QTest::newRow("date text") << Variant("7/3/2004") << "dd/mm/yyyy" << "07/03/2004";
         QTest::newRow("empty pattern") << Variant(1.5) << "" << "1,5";
+        // No fixed buffer: every digit of a large number is written.
+        QTest::newRow("1e300 whole") << Variant(1e300) << "0"
+                                     << QString::fromLatin1(QByteArray::number(1e300, 'f', 0));
+        QTest::newRow("many decimals") << Variant(0.5) << "0." + QString(600, QLatin1Char('0'))
+                                       << "0," + QString("5") + QString(599, QLatin1Char('0'));
     }
     void format()
     {

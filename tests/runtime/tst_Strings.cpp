@@ -22,7 +22,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("mid start") << "mid:1:2" << "ab";
         QTest::newRow("mid past end") << "mid:9:2" << "";
-        QTest::newRow("mid rest") << "mid:3:-1" << "cde";
+        QTest::newRow("mid rest") << "mid:3" << "cde";
+        QTest::newRow("mid rest past end") << "mid:9" << "";
+        QTest::newRow("mid rest zero start") << "mid:0" << "#5";
+        QTest::newRow("mid negative length") << "mid:1:-1" << "#5";
+        QTest::newRow("mid zero length") << "mid:2:0" << "";
         QTest::newRow("mid zero start") << "mid:0:1" << "#5";
         QTest::newRow("left long") << "left:9" << "abcde";
         QTest::newRow("left negative") << "left:-1" << "#5";
@@ -36,7 +40,9 @@ private Q_SLOTS:
         const QStringList p = call.split(':');
         QString got;
         try {
-            if (p[0] == "mid")
+            if (p[0] == "mid" && p.size() == 2)
+                got = mid(s, p[1].toInt());
+            else if (p[0] == "mid")
                 got = mid(s, p[1].toInt(), p[2].toInt());
             else if (p[0] == "left")
                 got = left(s, p[1].toInt());
@@ -80,6 +86,14 @@ private Q_SLOTS:
         QTest::newRow("hex") << "&H10" << 16.0;
         QTest::newRow("hex 16-bit") << "&HFFFF" << -1.0;
         QTest::newRow("octal") << "&O17" << 15.0;
+        QTest::newRow("hex 16-bit high") << "&HF000" << -4096.0;
+        QTest::newRow("hex 32-bit") << "&HFFFFFFFF" << -1.0;
+        QTest::newRow("hex 5 digits") << "&H0FFFF" << 65535.0;
+        QTest::newRow("hex 32-bit high") << "&H80000000" << -2147483648.0;
+        QTest::newRow("hex stops at non-digit") << "&H1FG" << 31.0;
+        QTest::newRow("octal 16-bit") << "&O177777" << -1.0;
+        QTest::newRow("octal past 16 bits") << "&O200000" << 65536.0;
+        QTest::newRow("octal 32-bit") << "&O37777777777" << -1.0;
         QTest::newRow("leading point") << ".5" << 0.5;
         QTest::newRow("second point stops") << "1.2.3" << 1.2;
     }
@@ -88,6 +102,30 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(double, expected);
         QCOMPARE(runtime::val(text), expected);
+    }
+    void valLiteralOverflow_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("9 hex digits") << "&H100000000";
+        QTest::newRow("16 hex digits") << "&HFFFFFFFFFFFFFFFF";
+        QTest::newRow("40 hex digits") << "&H" + QString(40, QLatin1Char('F'));
+        QTest::newRow("octal past 32 bits") << "&O40000000000";
+        QTest::newRow("30 octal digits") << "&O" + QString(30, QLatin1Char('7'));
+    }
+    void valLiteralOverflow()
+    {
+        QFETCH(QString, text);
+        int number = 0;
+        try {
+            runtime::val(text);
+        } catch (const Error &e) {
+            number = e.number();
+        }
+        QCOMPARE(number, 6);
+        double d = 0;
+        QVERIFY(!parseNumber(text, d));
+        QVERIFY(parseNumber("&HFFFFFFFF", d));
+        QCOMPARE(d, -1.0);
     }
     void isNumeric_data()
     {

@@ -154,6 +154,15 @@ private Q_SLOTS:
         QTest::newRow("29 feb 1900") << Variant("29/02/1900") << "#13";
         QTest::newRow("29 feb 2000") << Variant("29/02/2000") << "2000-02-29";
         QTest::newRow("serial") << Variant(2.0) << "1900-01-01";
+        // The original's range: 1 January 100 to 31 December 9999.
+        QTest::newRow("first day") << Variant(-657434.0) << "0100-01-01";
+        QTest::newRow("last day") << Variant(2958465.5) << "9999-12-31";
+        QTest::newRow("before the first") << Variant(-657435.0) << "#6";
+        QTest::newRow("after the last") << Variant(2958466.0) << "#6";
+        QTest::newRow("huge serial") << Variant(1e31) << "#6";
+        QTest::newRow("huge serial text") << Variant("1E+31") << "#13";
+        QTest::newRow("last serial text") << Variant("2958465") << "9999-12-31";
+        QTest::newRow("year 10000 text") << Variant("1/1/10000") << "#13";
     }
     void toDate()
     {
