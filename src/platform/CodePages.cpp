@@ -1,7 +1,8 @@
 #include "CodePages.h"
 
+#include "AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <array>
 
 namespace platform {
@@ -190,17 +191,10 @@ bool readAnsiFile(const QString &path, QString &text)
     return true;
 }
 
-bool writeAnsiFile(const QString &path, const QString &text, bool *representable)
+bool writeAnsiFile(const QString &path, const QString &text, bool *representable,
+                   int *systemError)
 {
-    const QByteArray bytes = toAnsi(text, representable);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return replaceFile(path, toAnsi(text, representable), systemError);
 }
 
 } // namespace platform

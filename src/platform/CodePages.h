@@ -18,7 +18,8 @@ QString ansiToOem(const QString &text);
 
 // Reads and writes whole single-byte text files.
 bool readAnsiFile(const QString &path, QString &text);
-// Atomic: temporary file in the same folder, then rename.
-bool writeAnsiFile(const QString &path, const QString &text, bool *representable = nullptr);
+// Atomic (AtomicFile): the old file stays whole on any failure, errno in *systemError.
+bool writeAnsiFile(const QString &path, const QString &text, bool *representable = nullptr,
+                   int *systemError = nullptr);
 
 } // namespace platform
