@@ -1,11 +1,11 @@
 #include "Zip.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/CodePages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <zip.h>
@@ -185,7 +185,7 @@ int extract(const QString &archive, const QString &folder, const QString &passwo
         entry.f = zip_fopen_index(a.z, zip_uint64_t(i), 0);
         if (!entry.f)
             return zip_error_code_zip(zip_get_error(a.z));
-        QSaveFile out(target);
+        platform::AtomicFile out(target);
         if (!out.open(QIODevice::WriteOnly))
             return WriteFailed;
         char buffer[1 << 15];
