@@ -82,6 +82,12 @@ struct Descompresor
                         "El archivo comprimido contiene un nombre que saldr\u00EDa de la "
                         "carpeta de destino y no se ha descomprimido: ") +
                         nombre);
+            else if (status == platform::zip::NameConflict)
+                platform::showInformation(
+                    QStringLiteral("Descomprimir"),
+                    QStringLiteral("El archivo comprimido usa el mismo nombre para un fichero y "
+                                   "una carpeta y no se ha descomprimido: ") +
+                        nombre);
             return status == platform::zip::Ok;
         } catch (const std::exception &e) {
             runtime::failure::show(QStringLiteral("Descomprimir"), e);

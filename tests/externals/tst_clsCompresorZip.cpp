@@ -193,6 +193,23 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dir.filePath("a/destino")));
     }
 
+    void fileAndFolderOfOneName()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("uno/a"), "a"));
+        QVERIFY(writeFile(dir.filePath("dos/a/x"), "x"));
+        const QString archive = dir.filePath("doble.zip");
+        QCOMPARE(run({"zip", "-q", archive, "a"}, dir.filePath("uno")), 0);
+        QCOMPARE(run({"zip", "-q", "-g", archive, "a/x"}, dir.filePath("dos")), 0);
+        platform::ScopedMessageRecorder boxes;
+        clsCompresorZip zip;
+        QVERIFY(!zip.booDescomprimir(archive, dir.filePath("destino")));
+        QCOMPARE(boxes->titles(), QStringList{"Descomprimir"});
+        QVERIFY2(boxes->texts().first().contains("un fichero y una carpeta"),
+                 qPrintable(boxes->texts().first()));
+        QVERIFY(!QFile::exists(dir.filePath("destino")));
+    }
+
     void countUntouched()
     {
         clsCompresorZip zip;

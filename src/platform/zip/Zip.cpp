@@ -6,11 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace platform::zip {
 
@@ -70,7 +73,8 @@ bool isSafeEntryName(const QString &name)
     n.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (n.startsWith(QLatin1Char('/')))
         return false;
-    if (n.size() >= 2 && n.at(1) == QLatin1Char(':')) // a drive, "C:..."
+    // A drive ("C:..."), a stream, or a Qt resource path (":/..."): none is a plain name.
+    if (n.contains(QLatin1Char(':')))
         return false;
     const QStringList parts = n.split(QLatin1Char('/'));
     for (const QString &part : parts)
@@ -137,6 +141,25 @@ int list(const QString &archive, QStringList &names, const QString &password)
     return Ok;
 }
 
+namespace {
+
+// An entry's place under the target folder: its path parts without empty and "." parts.
+struct Placement
+{
+    QString name;     // as in the archive
+    QString relative; // parts joined with "/"
+    bool folder = false;
+};
+
+int refuse(int status, const QString &name, QString *offending)
+{
+    if (offending)
+        *offending = name;
+    return status;
+}
+
+} // namespace
+
 int extract(const QString &archive, const QString &folder, const QString &password,
             QString *offending)
 {
@@ -146,41 +169,73 @@ int extract(const QString &archive, const QString &folder, const QString &passwo
     const zip_int64_t count = zip_get_num_entries(a.z, 0);
     if (count < 0)
         return ZIP_ER_INCONS;
-    QStringList names;
+
+    // Every entry is checked before anything is made: its name, then files against folders
+    // among the entries, then against what the target already holds.
+    std::vector<Placement> entries;
+    QHash<QString, QString> files;   // relative path -> entry name
+    QHash<QString, QString> folders; // relative path -> first entry needing it
     for (zip_int64_t i = 0; i < count; ++i) {
-        const QString name = entryName(a.z, zip_uint64_t(i));
-        if (!isSafeEntryName(name)) {
-            if (offending)
-                *offending = name;
-            return UnsafeName;
-        }
-        names << QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        Placement p;
+        p.name = entryName(a.z, zip_uint64_t(i));
+        if (!isSafeEntryName(p.name))
+            return refuse(UnsafeName, p.name, offending);
+        QString n = p.name;
+        n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        p.folder = n.endsWith(QLatin1Char('/'));
+        QStringList parts;
+        for (const QString &part : n.split(QLatin1Char('/')))
+            if (!part.isEmpty() && part != QLatin1String("."))
+                parts << part;
+        p.relative = parts.join(QLatin1Char('/'));
+        const int folderParts = p.folder ? int(parts.size()) : int(parts.size()) - 1;
+        for (int k = 1; k <= folderParts; ++k)
+            folders.insert(QStringList(parts.mid(0, k)).join(QLatin1Char('/')), p.name);
+        if (!p.folder && !p.relative.isEmpty())
+            files.insert(p.relative, p.name);
+        entries.push_back(p);
     }
-    if (!QDir().mkpath(folder))
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        if (folders.contains(it.key()))
+            return refuse(NameConflict, folders.value(it.key()), offending);
+
+    const QFileInfo rootInfo(folder);
+    if (rootInfo.exists() && !rootInfo.isDir())
         return TargetFolder;
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    auto inside = [&root](const QString &path) {
-        const QString real = QFileInfo(path).canonicalFilePath();
-        return !real.isEmpty() && (real == root || real.startsWith(root + QLatin1Char('/')));
+    const QString base = rootInfo.absoluteFilePath();
+    auto under = [&base](const QString &relative) {
+        return relative.isEmpty() ? base : base + QLatin1Char('/') + relative;
     };
+    // Nothing is made or written through a link, nor over an item of the other kind.
+    for (auto it = folders.cbegin(); it != folders.cend(); ++it) {
+        const QFileInfo info(under(it.key()));
+        if (info.isSymLink())
+            return refuse(UnsafeName, it.value(), offending);
+        if (info.exists() && !info.isDir())
+            return refuse(NameConflict, it.value(), offending);
+    }
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QFileInfo info(under(it.key()));
+        if (info.isSymLink())
+            return refuse(UnsafeName, it.value(), offending);
+        if (info.isDir())
+            return refuse(NameConflict, it.value(), offending);
+    }
+
+    if (!QDir().mkpath(base))
+        return TargetFolder;
+    QStringList needed = folders.keys();
+    std::sort(needed.begin(), needed.end()); // a parent before its children
+    for (const QString &relative : needed) {
+        const QString path = under(relative);
+        if (!QFileInfo(path).isDir() && !QDir().mkdir(path))
+            return refuse(TargetFolder, folders.value(relative), offending);
+    }
     for (zip_int64_t i = 0; i < count; ++i) {
-        const QString &name = names[int(i)];
-        const QString target = QDir(root).filePath(name);
-        const bool isFolder = name.endsWith(QLatin1Char('/'));
-        const QString parent = isFolder ? target : QFileInfo(target).absolutePath();
-        // Folders made on the way may not lead outside through a link.
-        if (!QDir().mkpath(parent) || !inside(parent)) {
-            if (offending)
-                *offending = name;
-            return UnsafeName;
-        }
-        if (isFolder)
+        const Placement &p = entries[size_t(i)];
+        if (p.folder || p.relative.isEmpty())
             continue;
-        if (QFileInfo(target).isSymLink()) {
-            if (offending)
-                *offending = name;
-            return UnsafeName;
-        }
+        const QString target = under(p.relative);
         EntryFile entry;
         entry.f = zip_fopen_index(a.z, zip_uint64_t(i), 0);
         if (!entry.f)

@@ -15,6 +15,8 @@ enum Status : int {
     TargetFolder = 1004,  // the target folder cannot be made
     WriteFailed = 1005,
     NothingToPack = 1006, // no file given: no archive would be written
+    NameConflict = 1007,  // one path would be both a file and a folder (two entries, or an
+                          // entry and what the target folder already holds)
 };
 
 // Writes a new archive at `archive` (an existing file there is replaced only when the new
@@ -26,10 +28,11 @@ int pack(const QString &archive, const QStringList &files, const QString &passwo
 // The entry names in archive order.
 int list(const QString &archive, QStringList &names, const QString &password = QString());
 
-// Extracts every entry into `folder` (made when missing). Entry names that are absolute,
-// carry a drive, or have a ".." part are refused before anything is written, and every
-// file is written inside the folder, each complete or not at all. `offending` receives a
-// refused name.
+// Extracts every entry into `folder` (made when missing). Every entry is checked before
+// anything is made or written: a name that is absolute, carries a drive or a ":", or has a
+// ".." part, and a path through a link, are refused (UnsafeName); a path that would be a
+// file and a folder at once is NameConflict. Each file is written complete or not at all.
+// `offending` receives the refused name.
 int extract(const QString &archive, const QString &folder, const QString &password = QString(),
             QString *offending = nullptr);
 

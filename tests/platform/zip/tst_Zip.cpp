@@ -165,6 +165,8 @@ private Q_SLOTS:
         QTest::newRow("backslash parent") << "..\\fuera.txt";
         QTest::newRow("backslash absolute") << "\\fuera.txt";
         QTest::newRow("drive") << "C:/fuera.txt";
+        QTest::newRow("resource") << ":fuera/x.txt";
+        QTest::newRow("stream") << "a.txt:oculto";
     }
 
     void unsafeNames()
@@ -202,6 +204,87 @@ private Q_SLOTS:
         QVERIFY(rawArchive(archive, {"enlace/x.txt"}));
         QCOMPARE(zip::extract(archive, target), int(zip::UnsafeName));
         QVERIFY(QDir(outside).isEmpty());
+    }
+
+    void resourceNameMakesNothing()
+    {
+        QTemporaryDir dir;
+        const QString archive = dir.filePath("r.zip");
+        QVERIFY(rawArchive(archive, {":uno/dos/x.txt"}));
+        const QString antes = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QString offending;
+        const int status = zip::extract(archive, dir.filePath("destino"), QString(), &offending);
+        QDir::setCurrent(antes);
+        QCOMPARE(status, int(zip::UnsafeName));
+        QCOMPARE(offending, QStringLiteral(":uno/dos/x.txt"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"r.zip"});
+    }
+
+    void noFolderThroughALink()
+    {
+        QTemporaryDir dir;
+        const QString outside = dir.filePath("fuera");
+        QDir().mkpath(outside);
+        const QString target = dir.filePath("destino");
+        QDir().mkpath(target);
+        QVERIFY(QFile::link(outside, target + "/lnk"));
+        const QString archive = dir.filePath("l.zip");
+        QVERIFY(rawArchive(archive, {"bueno.txt", "lnk/sub/evil.txt"}));
+        QString offending;
+        QCOMPARE(zip::extract(archive, target, QString(), &offending), int(zip::UnsafeName));
+        QCOMPARE(offending, QStringLiteral("lnk/sub/evil.txt"));
+        QVERIFY(QDir(outside).isEmpty());
+        QVERIFY(!QFile::exists(target + "/bueno.txt"));
+    }
+
+    void fileAndFolderOfOneName_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("offending");
+        QTest::newRow("file first") << QStringList{"bueno.txt", "a", "a/x"} << "a/x";
+        QTest::newRow("folder first") << QStringList{"a/x", "a"} << "a/x";
+        QTest::newRow("folder entry") << QStringList{"a", "a/"} << "a/";
+        QTest::newRow("deeper") << QStringList{"a/b", "a/b/c/d"} << "a/b/c/d";
+    }
+
+    // Checked before anything is written: no partial extraction, and the cause named.
+    void fileAndFolderOfOneName()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, offending);
+        QTemporaryDir dir;
+        const QString archive = dir.filePath("c.zip");
+        QVERIFY(rawArchive(archive, names));
+        const QString target = dir.filePath("destino");
+        QString refused;
+        QCOMPARE(zip::extract(archive, target, QString(), &refused), int(zip::NameConflict));
+        QCOMPARE(refused, offending);
+        QVERIFY(!QFile::exists(target));
+    }
+
+    void existingItemOfTheOtherKind()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("destino");
+        QDir().mkpath(target + "/carpeta");
+        QVERIFY(writeFile(target + "/fichero", "viejo"));
+        const QString archive = dir.filePath("e.zip");
+        QVERIFY(rawArchive(archive, {"nuevo.txt", "fichero/x.txt"}));
+        QString refused;
+        QCOMPARE(zip::extract(archive, target, QString(), &refused), int(zip::NameConflict));
+        QCOMPARE(refused, QStringLiteral("fichero/x.txt"));
+        QVERIFY(rawArchive(archive, {"nuevo.txt", "carpeta"}));
+        QCOMPARE(zip::extract(archive, target, QString(), &refused), int(zip::NameConflict));
+        QCOMPARE(refused, QStringLiteral("carpeta"));
+        QVERIFY(!QFile::exists(target + "/nuevo.txt"));
+        QCOMPARE(readFile(target + "/fichero"), QByteArray("viejo"));
+        // Folders that are there already, and "." parts, are fine.
+        QVERIFY(rawArchive(archive, {"carpeta/./x.txt", "./y.txt"}));
+        QCOMPARE(zip::extract(archive, target), int(zip::Ok));
+        QCOMPARE(readFile(target + "/carpeta/x.txt"), QByteArray("contenido"));
+        QCOMPARE(readFile(target + "/y.txt"), QByteArray("contenido"));
     }
 
     void damagedAndWrongPassword()
