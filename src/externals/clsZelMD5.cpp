@@ -2,13 +2,13 @@
 
 #include "externals/FileErrors.h"
 #include "externals/clsFicTemporal.h"
+#include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/Profile.h"
 #include "runtime/Error.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace externals {
 
@@ -152,10 +152,11 @@ bool clsZelMD5::booCodificarFichero(const QString &p_strFichero)
     }
 
     // In place: the sealed file replaces the original only once it is complete.
-    QSaveFile sellado(path);
+    platform::AtomicFile sellado(path);
     if (!sellado.open(QIODevice::WriteOnly) || !copiarConMarca(path, sellado, marca) ||
         !sellado.commit()) {
-        m_intError = qint16(errorEscritura(sellado));
+        m_intError = qint16(sellado.systemError() ? platform::writeErrorNumber(sellado.systemError())
+                                                  : runtime::err::DeviceIO);
         return false;
     }
     m_strFicheroCodificado = path;

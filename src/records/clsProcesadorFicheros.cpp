@@ -1,5 +1,6 @@
 #include "records/clsProcesadorFicheros.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/CodePages.h"
 #include "platform/Folders.h"
 #include "platform/print/LinePrinter.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <limits>
 
 namespace records {
@@ -513,7 +513,7 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString &p_strFichero, Collection &
     const QString titulo = QStringLiteral("COL_FXT");
     const QString ruta = platform::path::native(p_strFichero);
     // Written beside the target and renamed at the end: the old file stays whole on failure.
-    QSaveFile fichero(ruta);
+    platform::AtomicFile fichero(ruta);
     if (ruta.isEmpty() || !fichero.open(QIODevice::WriteOnly)) {
         const bool carpeta = !ruta.isEmpty() && QFileInfo(ruta).absoluteDir().exists();
         runtime::failure::show(

@@ -1,12 +1,12 @@
 #include "rules/clsGestorErrores.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/CodePages.h"
 #include "rules/Paso.h"
 #include "runtime/FailureBox.h"
 #include "runtime/Error.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace rules {
 
@@ -135,7 +135,7 @@ bool clsGestorErrores::booAnadirAlFichero()
         contenido += platform::toAnsi(linea);
         contenido += "\r\n";
     }
-    QSaveFile fichero(m_strNF_Err);
+    platform::AtomicFile fichero(m_strNF_Err);
     if (!fichero.open(QIODevice::WriteOnly))
         return falla(runtime::err::PathFileAccess);
     if (fichero.write(contenido) != contenido.size()) {

@@ -1,10 +1,11 @@
 #include "Dcl.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -781,14 +782,13 @@ int fileToFile(const QString &source, const QString &destination, Work work)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return SourceNotOpened;
-    QSaveFile out(destination);
+    platform::AtomicFile out(destination);
     if (!out.open(QIODevice::WriteOnly))
         return DestinationNotCreated;
     const int status = work(in, out);
     in.close();
     if (status != Ok) {
         out.cancelWriting();
-        out.commit();
         return status;
     }
     return out.commit() ? Ok : WriteFailed;

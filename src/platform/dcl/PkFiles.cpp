@@ -1,7 +1,8 @@
 #include "PkFiles.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <limits>
 #include <map>
@@ -15,7 +16,7 @@ namespace {
 struct Handle
 {
     std::unique_ptr<QFile> reading;
-    std::unique_ptr<QSaveFile> writing;
+    std::unique_ptr<platform::AtomicFile> writing;
     bool complete = false; // a compression into it succeeded
 };
 
@@ -56,7 +57,7 @@ qint32 PKOpenFile(const QString &path)
 
 qint32 PKCreateFile(const QString &path)
 {
-    auto file = std::make_unique<QSaveFile>(path);
+    auto file = std::make_unique<platform::AtomicFile>(path);
     if (path.isEmpty() || !file->open(QIODevice::WriteOnly))
         return -1;
     Handle handle;
@@ -79,7 +80,6 @@ qint32 PKCloseFile(qint32 handle)
     if (closing.writing) {
         if (!closing.complete) {
             closing.writing->cancelWriting();
-            closing.writing->commit();
             return 0;
         }
         return closing.writing->commit() ? 0 : -1;
@@ -93,7 +93,7 @@ qint32 PKCompressH2H(qint32 input, qint32 output, qint32 dictionarySize, qint32 
     bytesRead = 0;
     bytesWritten = 0;
     QIODevice *in = nullptr;
-    QSaveFile *out = nullptr;
+    platform::AtomicFile *out = nullptr;
     Handle *outHandle = nullptr;
     {
         auto &t = table();
