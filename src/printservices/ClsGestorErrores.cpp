@@ -1,0 +1,186 @@
+#include "printservices/ClsGestorErrores.h"
+
+#include "platform/CodePages.h"
+#include "runtime/Error.h"
+#include "runtime/FailureBox.h"
+#include "runtime/Strings.h"
+
+#include <QFile>
+
+namespace printservices {
+
+using runtime::Collection;
+using runtime::CollectionPtr;
+using runtime::Variant;
+
+CollectionPtr colRegistroError(int16_t p_intCorrelativo, const QString &p_strCodigo,
+                               const QString &p_strTipo, const QString &p_strDescripcion,
+                               const QString &p_strReferencia)
+{
+    auto registro = runtime::newCollection();
+    registro->add(Variant(p_intCorrelativo), QStringLiteral("CORRELATIVO"));
+    registro->add(p_strCodigo, QStringLiteral("CODIGO"));
+    registro->add(p_strTipo, QStringLiteral("TIPO"));
+    registro->add(p_strDescripcion, QStringLiteral("DESCRIPCION"));
+    registro->add(p_strReferencia, QStringLiteral("REFERENCIA"));
+    return registro;
+}
+
+bool ClsGestorErrores::booInicializar(const QString &p_strFichero)
+{
+    try {
+        return m_objProcesador.booFormatos_Cargar(p_strFichero);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Formato De Errores"), e);
+    }
+    return false;
+}
+
+QStringList ClsGestorErrores::colTrozosDescripcion(const QString &p_strDescripcion,
+                                                   int32_t p_lngAncho)
+{
+    QStringList trozos;
+    QString resto = p_strDescripcion;
+    const qsizetype w = qMax<qsizetype>(p_lngAncho, 0);
+    while (!resto.isEmpty()) {
+        if (resto.size() <= w) {
+            trozos << resto;
+            break;
+        }
+        const qsizetype blanco = resto.left(w + 1).lastIndexOf(QLatin1Char(' '));
+        qsizetype largo;
+        if (blanco >= 1) {
+            largo = blanco;
+        } else {
+            largo = (resto.startsWith(QLatin1Char(' ')) ? 1 : 0) + w;
+            largo = qMax<qsizetype>(largo, 1);
+        }
+        trozos << resto.left(largo);
+        resto = resto.mid(largo);
+    }
+    return trozos;
+}
+
+bool ClsGestorErrores::booLineasRegistro(Collection &p_Registro, QStringList &p_colLineas)
+{
+    try {
+        const QString correlativo = QString::number(p_Registro.item(QStringLiteral("CORRELATIVO")).toInteger());
+        QString codigo = p_Registro.item(QStringLiteral("CODIGO")).toString();
+        QString tipo = p_Registro.item(QStringLiteral("TIPO")).toString();
+        const QString descripcion = p_Registro.item(QStringLiteral("DESCRIPCION")).toString();
+        const QString referencia = p_Registro.item(QStringLiteral("REFERENCIA")).toString();
+
+        QStringList trozos;
+        try {
+            const int32_t ancho =
+                m_objProcesador.lngLongitudCampo(QStringLiteral("ERROR"), QString(),
+                                                 QStringLiteral("DESCRIPCION_ERROR"));
+            trozos = colTrozosDescripcion(descripcion, ancho);
+        } catch (const std::exception &e) {
+            runtime::failure::show(QStringLiteral("Descomponer Descripción"), e);
+            return false;
+        }
+        // A grave error must reach the file even without a text.
+        if (trozos.isEmpty() && runtime::trim(tipo) == TipoMensaje::GRV)
+            trozos << QString();
+        for (const QString &trozo : trozos) {
+            Collection valores;
+            for (const QString &v : {correlativo, QString(), referencia, QString(), codigo,
+                                     QString(), tipo, QString(), trozo})
+                valores.add(v);
+            const QString linea = m_objProcesador.strCOL_FTO(QStringLiteral("ERROR"), valores);
+            if (linea.isEmpty() || !m_objProcesador.colCamposRechazados().isEmpty())
+                return false;
+            p_colLineas << linea;
+            codigo = QStringLiteral("000");
+            tipo = TipoMensaje::CONTINUACION;
+        }
+        return true;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Escribir Fichero Errores"), e);
+    }
+    return false;
+}
+
+bool ClsGestorErrores::booAnexar(const QStringList &p_colLineas)
+{
+    if (p_colLineas.isEmpty())
+        return true;
+    QFile fichero(strFicheroErrores);
+    if (strFicheroErrores.isEmpty() || !fichero.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        runtime::failure::show(QStringLiteral("Grabar Error"),
+                               runtime::Error(runtime::err::PathFileAccess));
+        return false;
+    }
+    QByteArray bytes;
+    for (const QString &linea : p_colLineas)
+        bytes += platform::toAnsi(linea) + QByteArrayLiteral("\r\n");
+    if (fichero.write(bytes) != bytes.size() || !fichero.flush()) {
+        runtime::failure::show(QStringLiteral("Escritura De Fichero Errores"),
+                               runtime::Error(runtime::err::DeviceIO));
+        return false;
+    }
+    return true;
+}
+
+bool ClsGestorErrores::booGrabarError(Collection &p_Errores)
+{
+    try {
+        QStringList lineas;
+        if (!booLineasRegistro(p_Errores, lineas))
+            return false;
+        return booAnexar(lineas);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Grabar Error"), e);
+    }
+    return false;
+}
+
+bool ClsGestorErrores::booGrabarListaErrores(Collection &p_Errores)
+{
+    try {
+        for (Variant &v : p_Errores) {
+            const CollectionPtr registro = v.toCollection();
+            if (!booGrabarError(*registro))
+                return false;
+        }
+        return true;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Grabar Error"), e);
+    }
+    return false;
+}
+
+bool ClsGestorErrores::booGrabarErrorEjGrave(const QString &p_strDescripcion,
+                                             const QString &p_strRef)
+{
+    try {
+        const QString codigo = strCodigoErroresEjecucion.isEmpty() ? QStringLiteral("000")
+                                                                   : strCodigoErroresEjecucion;
+        const CollectionPtr registro =
+            colRegistroError(0, codigo, TipoMensaje::GRV, p_strDescripcion, p_strRef);
+        return booGrabarError(*registro);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Grabar Error"), e);
+    }
+    return false;
+}
+
+bool ClsGestorErrores::booActualizarColeccionErrores(int16_t p_intNumeroDeclaracion,
+                                                     const QString &p_strCodigo,
+                                                     const QString &p_strTipo,
+                                                     const QString &p_strDescripcion,
+                                                     const QString &p_strReferencia,
+                                                     Collection &p_colErrores)
+{
+    try {
+        p_colErrores.add(colRegistroError(p_intNumeroDeclaracion, p_strCodigo, p_strTipo,
+                                          p_strDescripcion, p_strReferencia));
+        return true;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Actualizar Coleccion de Errores"), e);
+    }
+    return false;
+}
+
+} // namespace printservices

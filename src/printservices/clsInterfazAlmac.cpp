@@ -1,0 +1,36 @@
+#include "printservices/clsInterfazAlmac.h"
+
+#include "printservices/FuncBrekovar.h"
+#include "runtime/FailureBox.h"
+
+namespace printservices {
+
+bool clsInterfazAlmac::booRecuperarDatos(runtime::Collection &p_colCamposRecuperar,
+                                         runtime::Collection &, runtime::Collection &,
+                                         runtime::Collection &,
+                                         runtime::Collection &x_colValores)
+{
+    try {
+        const int n = p_colCamposRecuperar.count();
+        const QString fichero = n == 1   ? m_strFicheroObjetos
+                                : n >= 2 ? m_strFicheroPropiedades
+                                         : QString();
+        const QStringList lineas = FuncBrekovar::colLeerLineas(fichero);
+        for (const QString &linea : lineas) {
+            if (FuncBrekovar::booLineaEnBlanco(linea))
+                continue;
+            auto fila = runtime::newCollection();
+            const bool correcto =
+                FuncBrekovar::booDescomponerLinea(linea, *fila, QStringLiteral("|"), int16_t(n));
+            x_colValores.add(fila);
+            if (!correcto)
+                return false;
+        }
+        return true;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Recuperar Datos"), e);
+    }
+    return false;
+}
+
+} // namespace printservices

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "runtime/Currency.h"
+
+#include <QString>
+#include <memory>
+
+namespace progress {
+
+class frmProgreso;
+
+// Drives the progress window for the print module's run. No member reports a failure.
+class clsGestorProgreso
+{
+public:
+    clsGestorProgreso();
+    ~clsGestorProgreso();
+    clsGestorProgreso(const clsGestorProgreso &) = delete;
+    clsGestorProgreso &operator=(const clsGestorProgreso &) = delete;
+
+    void setStrIdioma(const QString &p_strIdioma);
+    void Mostrar();
+    void setStrProcesoEnCurso(const QString &p_strTexto);
+    void setStrIconoAplicacion(const QString &p_strFichero);
+    void setCurProgreso(runtime::Currency p_curProgreso);
+    runtime::Currency curProgreso() const;
+    void setStrTituloProceso(const QString &p_strTitulo);
+    void setStrProcesoGeneral(const QString &p_strTexto);
+    void setStrMensajeCancelacion(const QString &p_strMensaje);
+    bool booCancelado() const;
+
+    frmProgreso &ventana() { return *m_frm; }
+
+private:
+    frmProgreso &preparada();
+
+    std::unique_ptr<frmProgreso> m_frm;
+    bool m_booCursor = false;
+};
+
+} // namespace progress
