@@ -20,10 +20,13 @@ QString strSeparadorDecimal()
     return FuncConversionYColecciones::strSeparadorDecimal();
 }
 
-QString strCurrencyMEM_BAS(Currency p_curValor, int32_t p_lngDecimales)
+namespace {
+
+// The amount with "." as decimal point; a failure is shown under the caller's title.
+QString conPunto(const QString &p_strTitulo, Currency p_curValor, int32_t p_lngDecimales)
 {
     QString texto;
-    conversion::paso(kTituloBAS, [&] {
+    conversion::paso(p_strTitulo, [&] {
         if (p_lngDecimales < std::numeric_limits<int16_t>::min() ||
             p_lngDecimales > std::numeric_limits<int16_t>::max())
             runtime::raise(runtime::err::Overflow);
@@ -36,11 +39,16 @@ QString strCurrencyMEM_BAS(Currency p_curValor, int32_t p_lngDecimales)
     return texto;
 }
 
+} // namespace
+
+QString strCurrencyMEM_BAS(Currency p_curValor, int32_t p_lngDecimales)
+{
+    return conPunto(kTituloBAS, p_curValor, p_lngDecimales);
+}
+
 QString strCurrencyMEM_FIC(Currency p_curValor, int32_t p_lngDecimales)
 {
-    QString texto;
-    conversion::paso(kTituloFIC, [&] { texto = strCurrencyMEM_BAS(p_curValor, p_lngDecimales); });
-    return texto;
+    return conPunto(kTituloFIC, p_curValor, p_lngDecimales);
 }
 
 Currency curFormarCurrency(const QString &p_strSigno, const QString &p_strEnteros,

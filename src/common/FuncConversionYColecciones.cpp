@@ -59,19 +59,19 @@ int32_t leerLong(const QString &texto)
     return int32_t(v);
 }
 
-// A whole number typed with thousands separators ("-1.234.567", "1.234,5") loses them, so
-// that it reads back as the number it shows.
+// A whole number written with thousands separators ("1.234", "-1.234.567") loses them, so
+// that it reads back as the number it shows. Only a well-formed grouping counts: a first
+// group of one to three digits without a leading zero, then groups of exactly three and
+// nothing after; any other text ("0.500", "12.345,6") is read as it stands.
 QString sinSeparadoresMiles(const QString &texto)
 {
     const QString miles = QRegularExpression::escape(strSeparadorMiles());
-    const QString decimal = QRegularExpression::escape(strSeparadorDecimal());
     const QRegularExpression agrupado(
-        QStringLiteral("^[+-]?[0-9]{1,3}(%1[0-9]{3})+(%2[0-9]*)?$").arg(miles, decimal));
-    if (!agrupado.match(texto).hasMatch())
+        QStringLiteral("^[+-]?[1-9][0-9]{0,2}(%1[0-9]{3})+$").arg(miles));
+    const QString t = runtime::trim(texto);
+    if (!agrupado.match(t).hasMatch())
         return texto;
-    QString t = texto;
-    t.remove(strSeparadorMiles());
-    return t;
+    return QString(t).remove(strSeparadorMiles());
 }
 
 // Rounds the digits once, half away from zero, to the kept decimals; a carry goes into the

@@ -76,14 +76,20 @@ QString clsConexionCampo::strValorBAS(runtime::Collection &p_Datos,
     try {
         namespace fc = common::FuncConversionBaseDatos;
         const int32_t numero = p_GestorObjetos.lngNumero(m_strObjeto, m_strPropiedad);
-        if (valor.isString() && numero > 0 && runtime::trim(valor.toString()).size() > numero) {
-            // Cutting the text would lose what the user typed.
-            platform::showInformation(
-                titulo, QStringLiteral("El valor de la propiedad '") + m_strPropiedad +
-                            QStringLiteral("' del objeto '") + m_strObjeto +
-                            QStringLiteral("' tiene más de ") + QString::number(numero) +
-                            QStringLiteral(" caracteres y no cabe en el campo ") + strNombreSQL() +
-                            QLatin1Char('.'));
+        const qsizetype largo = valor.isString() ? runtime::trim(valor.toString()).size() : 0;
+        if (numero > 0 && largo > numero) {
+            // Cutting the text would lose what the user typed. The box names the value as
+            // the screens do, by its description.
+            QString nombre =
+                runtime::trim(p_GestorObjetos.strDescripcion(m_strObjeto, m_strPropiedad, "C"));
+            if (nombre.isEmpty())
+                nombre = m_strPropiedad;
+            platform::showInformation(titulo, QStringLiteral("El valor de «") + nombre +
+                                                  QStringLiteral("» tiene ") +
+                                                  QString::number(largo) +
+                                                  QStringLiteral(" caracteres; admite como "
+                                                                 "máximo ") +
+                                                  QString::number(numero) + QLatin1Char('.'));
             p_booCorrecto = false;
             return QString();
         }

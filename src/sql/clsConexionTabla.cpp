@@ -95,11 +95,13 @@ QString clsConexionTabla::strConcatenar(const QString &p_strLista, const QString
 
 bool clsConexionTabla::booTerminos(runtime::Collection &p_Datos,
                                    objects::clsgestorObjetos &p_GestorObjetos, QString &p_strClave,
-                                   QString &p_strResto, const QString &p_strTitulo) const
+                                   QString *p_strResto, const QString &p_strTitulo) const
 {
     bool correcto = true;
     for (int i = 1; i <= m_colCampos.count(); ++i) {
         const clsConexionCampo &c = campo(i);
+        if (!p_strResto && !c.booClave())
+            continue;
         const QString literal = c.strValorBAS(p_Datos, p_GestorObjetos, correcto);
         if (!correcto)
             return false;
@@ -116,7 +118,7 @@ bool clsConexionTabla::booTerminos(runtime::Collection &p_Datos,
             }
             p_strClave = strConcatenar(p_strClave, termino, kAnd);
         } else {
-            p_strResto = strConcatenar(p_strResto, termino, kComa);
+            *p_strResto = strConcatenar(*p_strResto, termino, kComa);
         }
     }
     return true;
@@ -155,7 +157,7 @@ bool clsConexionTabla::booGenerarUPDATE(runtime::Collection &p_Datos,
     try {
         QString condicion;
         QString asignaciones;
-        if (!booTerminos(p_Datos, p_GestorObjetos, condicion, asignaciones, titulo))
+        if (!booTerminos(p_Datos, p_GestorObjetos, condicion, &asignaciones, titulo))
             return false;
         p_strSQL = QStringLiteral("UPDATE ") + strNombreSQL() + QStringLiteral(" SET ") +
                    asignaciones + QStringLiteral(" WHERE ") + condicion;
@@ -200,9 +202,9 @@ bool clsConexionTabla::booGenerarDELETE(runtime::Collection &p_Datos,
 {
     const QString titulo = QStringLiteral("Generar Delete");
     try {
+        // Only the key is needed: the other columns are neither read nor required.
         QString condicion;
-        QString resto;
-        if (!booTerminos(p_Datos, p_GestorObjetos, condicion, resto, titulo))
+        if (!booTerminos(p_Datos, p_GestorObjetos, condicion, nullptr, titulo))
             return false;
         p_strSQL =
             QStringLiteral("DELETE FROM ") + strNombreSQL() + QStringLiteral(" WHERE ") + condicion;

@@ -54,10 +54,11 @@ public:
 
 private:
     clsConexionCampo &campo(int p_lngIndice) const;
-    // Terms "name=literal" of every column, split into key and other columns; false, after
-    // a message under the title, when a key column has no value.
+    // Terms "name=literal" of every column, split into key and other columns (the key
+    // columns only when p_strResto is null); false, after a message under the title, when a
+    // key column has no value.
     bool booTerminos(runtime::Collection &p_Datos, objects::clsgestorObjetos &p_GestorObjetos,
-                     QString &p_strClave, QString &p_strResto, const QString &p_strTitulo) const;
+                     QString &p_strClave, QString *p_strResto, const QString &p_strTitulo) const;
 
     QString m_strNombre;
     QString m_strConexion;

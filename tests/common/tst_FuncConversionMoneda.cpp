@@ -50,7 +50,7 @@ private Q_SLOTS:
         QCOMPARE(strCurrencyMEM_BAS(importe("12.5"), 70000), QString());
         QCOMPARE(strCurrencyMEM_FIC(importe("12.5"), -70000), QString());
         QCOMPARE(cajas(*rec), (QStringList{"MEM->BAS (currency)|Desbordamiento",
-                                           "MEM->BAS (currency)|Desbordamiento"}));
+                                           "MEM->FIC (currency)|Desbordamiento"}));
     }
     void textoParaElFichero()
     {

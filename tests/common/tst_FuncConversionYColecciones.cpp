@@ -400,6 +400,28 @@ private Q_SLOTS:
         QTest::newRow("point not grouping")
             << "2.5"
             << "LNG" << 0 << false << true << Variant(2) << "2.5" << true;
+        // Anything but a well-formed grouping reads as a decimal point.
+        QTest::newRow("leading zero group")
+            << "0.500"
+            << "LNG" << 0 << false << true << Variant(0) << "0.500" << true;
+        QTest::newRow("grouping then decimals")
+            << "12.345,6"
+            << "LNG" << 0 << false << true << Variant(12) << "12.345,6" << true;
+        QTest::newRow("short last group")
+            << "1.234.5"
+            << "LNG" << 0 << false << true << Variant(1) << "1.234.5" << true;
+        QTest::newRow("long group")
+            << "1.2345"
+            << "LNG" << 0 << false << true << Variant(1) << "1.2345" << true;
+        QTest::newRow("zero first")
+            << "01.234"
+            << "LNG" << 0 << false << true << Variant(1) << "01.234" << true;
+        QTest::newRow("four digits first")
+            << "1234.567"
+            << "LNG" << 0 << false << true << Variant(1235) << "1234.567" << true;
+        QTest::newRow("grouped with plus")
+            << "+12.345"
+            << "LNG" << 0 << false << true << Variant(12345) << "+12.345" << true;
         QTest::newRow("long too large")
             << "99999999999"
             << "LNG" << 0 << false << true << Variant(0) << "99999999999" << false;

@@ -28,9 +28,10 @@ struct Definitions
     objects::clsgestorObjetos objetos;
     sql::clsGestorConexSQL builder;
 
-    explicit Definitions(const QList<QStringList> &extraMappings = {})
+    explicit Definitions(const QList<QStringList> &extraMappings = {},
+                         const QList<QStringList> &extraObjects = {})
     {
-        QList<QStringList> objectRows = socioObjectRows();
+        QList<QStringList> objectRows = socioObjectRows() + extraObjects;
         objectRows << objetoRow("OTRO", 1, "CODIGO", "LNG", 5) << objetoRow("P", 1, "K", "LNG", 5)
                    << objetoRow("P", 2, "TXT", "STR", 5) << objetoRow("P", 3, "CUR2", "CUR", 2)
                    << objetoRow("P", 4, "CUR0", "CUR", 0) << objetoRow("P", 5, "LNG", "LNG", 5)
@@ -290,7 +291,7 @@ private Q_SLOTS:
             QTest::newRow(("no key property " + k).constData())
                 << kind << "no key property" << missing;
         }
-        for (int kind : {int(Insert), int(Update), int(Delete)}) {
+        for (int kind : {int(Insert), int(Update)}) {
             const QByteArray k = QByteArray::number(kind);
             QTest::newRow(("no property " + k).constData()) << kind << "no property" << missing;
             QTest::newRow(("no memory type " + k).constData())
@@ -298,8 +299,7 @@ private Q_SLOTS:
                 << "Variable de tipo no tratable '5'";
             QTest::newRow(("text too long " + k).constData())
                 << kind << "text too long"
-                << "El valor de la propiedad 'NOMBRE' del objeto 'SOCIO' tiene más de 40 "
-                   "caracteres y no cabe en el campo [NOMBRE].";
+                << QStringLiteral("El valor de «NOMBRE» tiene 41 caracteres; admite como máximo 40.");
         }
     }
     void valueNotProduced()
@@ -326,6 +326,56 @@ private Q_SLOTS:
         QVERIFY(!generate(d, Kind(kind), "SOCIOS_ALTA", *set, statements));
         QCOMPARE(texts(statements), QStringList({"previous"}));
         QVERIFY(rec->texts().contains(message));
+    }
+
+    // A removal reads the key only: what the other columns hold does not matter.
+    void deleteNeedsOnlyTheKey_data()
+    {
+        QTest::addColumn<QString>("case_");
+        QTest::newRow("no property") << "no property";
+        QTest::newRow("no memory type") << "no memory type";
+        QTest::newRow("text too long") << "text too long";
+    }
+    void deleteNeedsOnlyTheKey()
+    {
+        QFETCH(QString, case_);
+        Definitions d;
+        auto set = socioSet();
+        auto socio = set->item("SOCIO").toCollection();
+        if (case_ == "no property")
+            socio->remove("NOMBRE");
+        else if (case_ == "no memory type")
+            socio->item("CUOTA") = runtime::Variant(12.5);
+        else
+            socio->item("NOMBRE") = runtime::Variant(QString(41, QLatin1Char('x')));
+        platform::ScopedMessageRecorder rec;
+        runtime::Collection statements;
+        QVERIFY(d.builder.booGenerarDELETE("SOCIOS_ALTA", *set, d.objetos, statements));
+        QCOMPARE(texts(statements), QStringList({kDelete}));
+        QCOMPARE(rec->texts(), QStringList());
+    }
+
+    // The box of a text too long names it by the description the screens show.
+    void tooLongTextNamedByItsDescription()
+    {
+        QStringList nombre = objetoRow("SOCIO_D", 2, "NOMBRE", "STR", 3);
+        nombre[3] = QStringLiteral("Nombre del socio");
+        nombre[4] = QStringLiteral("Bazkidearen izena");
+        Definitions d({{"SOCIO_D", "SOCIOS", "CODIGO", "S", "SOCIO_D", "CODIGO", "NUM"},
+                       {"SOCIO_D", "SOCIOS", "NOMBRE", "", "SOCIO_D", "NOMBRE", "TXT"}},
+                      {objetoRow("SOCIO_D", 1, "CODIGO", "LNG", 5), nombre});
+        QVERIFY(d.ok);
+        auto set = d.newSet("SOCIO_D");
+        set->item("SOCIO_D").toCollection()->item("CODIGO") = runtime::Variant(int32_t(7));
+        set->item("SOCIO_D").toCollection()->item("NOMBRE") = runtime::Variant(QString("Ane "));
+        runtime::Collection statements;
+        QVERIFY(d.builder.booGenerarINSERT("SOCIO_D", *set, d.objetos, statements));
+        set->item("SOCIO_D").toCollection()->item("NOMBRE") = runtime::Variant(QString("Aneko"));
+        platform::ScopedMessageRecorder rec;
+        QVERIFY(!d.builder.booGenerarINSERT("SOCIO_D", *set, d.objetos, statements));
+        QCOMPARE(rec->texts(),
+                 QStringList{QStringLiteral(
+                     "El valor de «Nombre del socio» tiene 5 caracteres; admite como máximo 3.")});
     }
 
     void textOfLengthFits()
