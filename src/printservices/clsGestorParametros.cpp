@@ -3,7 +3,7 @@
 #include "general/FuncionesBasicas.h"
 #include "platform/MessageService.h"
 #include "printservices/FuncBrekovar.h"
-#include "printservices/Impresoras.h"
+#include "platform/print/Printers.h"
 #include "printservices/frmCargarParametros.h"
 #include "runtime/Error.h"
 #include "runtime/FailureBox.h"
@@ -147,9 +147,7 @@ bool clsGestorParametros::booCargar_FicParametros(const QString &p_strFichero,
             const CollectionPtr fila = v.toCollection();
             QString defecto = itemDe(*fila, itmDefecto);
             if (uCase(trim(defecto)) == QLatin1String("$(PRINTER)"))
-                defecto = impresoras().colImpresoras().isEmpty()
-                              ? QString()
-                              : impresoras().strImpresoraPredeterminada();
+                defecto = platform::printers::defaultPrinterName();
             QString valor = general::FuncionesBasicas::INI_strLeerString(
                 fichero, itemDe(*fila, itmSeccion), itemDe(*fila, itmClave), defecto);
             if (valor.isEmpty())

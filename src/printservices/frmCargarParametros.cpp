@@ -4,7 +4,7 @@
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/Twips.h"
-#include "printservices/Impresoras.h"
+#include "platform/print/Printers.h"
 #include "runtime/Error.h"
 #include "runtime/FailureBox.h"
 
@@ -133,7 +133,7 @@ bool frmCargarParametros::booCrearControles()
                 cbo->setEditable(true);
                 cbo->setProperty("Tag", nombre);
                 cbo->setGeometry(platform::twipsRect(kLeftValor, f.intTop, kAnchoValor, kAltoValor));
-                cbo->addItems(impresoras().colImpresoras());
+                cbo->addItems(platform::printers::printerNames());
                 cbo->setCurrentText(valor);
                 cbo->show();
                 enOrden(cbo);

@@ -2,11 +2,10 @@
 
 #include "TestSupport.h"
 #include "platform/CodePages.h"
-#include "printservices/Impresoras.h"
+#include "platform/print/Printers.h"
 #include "runtime/Collection.h"
 
 #include <QStringList>
-#include <memory>
 
 namespace ayudas {
 
@@ -30,24 +29,20 @@ inline QStringList textos(const runtime::Collection &c)
     return r;
 }
 
-// A fixed set of printers.
-class ImpresorasPrueba : public printservices::FuenteImpresoras
+// The installed printers for a scope, "Fichero PDF" shown or hidden.
+class ImpresorasPrueba
 {
 public:
-    explicit ImpresorasPrueba(QStringList nombres) : m_nombres(std::move(nombres)) {}
-    QStringList colImpresoras() override { return m_nombres; }
-    QString strImpresoraPredeterminada() override
+    ImpresorasPrueba(const QStringList &instaladas, bool conPdf)
+        : m_instaladas(instaladas), m_oculta(qgetenv("QZ_HIDE_PDF_PRINTER"))
     {
-        return m_nombres.isEmpty() ? QString() : m_nombres.first();
+        qputenv("QZ_HIDE_PDF_PRINTER", conPdf ? "0" : "1");
     }
+    ~ImpresorasPrueba() { qputenv("QZ_HIDE_PDF_PRINTER", m_oculta); }
 
 private:
-    QStringList m_nombres;
+    platform::printers::ScopedInstalledPrinters m_instaladas;
+    QByteArray m_oculta;
 };
-
-inline std::shared_ptr<printservices::FuenteImpresoras> impresoras(QStringList nombres)
-{
-    return std::make_shared<ImpresorasPrueba>(std::move(nombres));
-}
 
 } // namespace ayudas

@@ -99,15 +99,18 @@ private Q_SLOTS:
     void printerDefault_data()
     {
         QTest::addColumn<QStringList>("instaladas");
+        QTest::addColumn<bool>("conPdf");
         QTest::addColumn<QString>("valor");
-        QTest::newRow("no printer") << QStringList{} << "";
-        QTest::newRow("printers") << QStringList{"Fichero PDF", "Laser"} << "Fichero PDF";
+        QTest::newRow("no printer") << QStringList{} << false << "";
+        QTest::newRow("only the PDF file") << QStringList{} << true << "Fichero PDF";
+        QTest::newRow("printers") << QStringList{"Laser", "Tinta"} << true << "Laser";
     }
     void printerDefault()
     {
         QFETCH(QStringList, instaladas);
+        QFETCH(bool, conPdf);
         QFETCH(QString, valor);
-        ScopedImpresoras imp(ayudas::impresoras(instaladas));
+        ayudas::ImpresorasPrueba imp(instaladas, conPdf);
         clsGestorParametros g;
         QVERIFY(g.booCargar_FicConfiguracion(
             definiciones({"S|TXT|Parametros|IMPRESORA|IMPRESORA|1|| $(printer) |PRI"})));

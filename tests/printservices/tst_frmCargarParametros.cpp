@@ -161,7 +161,7 @@ private Q_SLOTS:
 
     void printerRowListsThePrintersAndShowsTheFileValue()
     {
-        ScopedImpresoras imp(ayudas::impresoras({"Fichero PDF", "Laser"}));
+        ayudas::ImpresorasPrueba imp({"Laser"}, true);
         ayudas::escribir(m_dir.path(), QStringLiteral("~FicPar.ini"),
                          {"[Parametros]", "IMPRESORA=Otra"});
         frmCargarParametros f;
@@ -170,7 +170,8 @@ private Q_SLOTS:
         auto *cbo = control<QComboBox>(f, "cboLista", 1);
         QVERIFY(cbo);
         QCOMPARE(cbo->count(), 2);
-        QCOMPARE(cbo->itemText(0), QStringLiteral("Fichero PDF"));
+        QCOMPARE(cbo->itemText(0), QStringLiteral("Laser"));
+        QCOMPARE(cbo->itemText(1), QStringLiteral("Fichero PDF"));
         QCOMPARE(cbo->currentText(), QStringLiteral("Otra"));
     }
 
