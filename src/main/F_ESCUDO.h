@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+namespace mainprogram {
+
+// The bilingual notice shown once when the main window first comes up: Basque on the
+// left, Spanish on the right, over the program's artwork.
+class F_ESCUDO : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit F_ESCUDO(QWidget *parent = nullptr);
+
+    QString strTituloEus = QStringLiteral("Ereduaren Descripzioa - XXX");
+    QString strMsgEus1 =
+        QStringLiteral("Programa hau, ... -ren aitorpena errazteko asmoz egina izan da.");
+    QString strMsgEus2 =
+        QStringLiteral("Oharra: Indarreko arautegiak besterik balio, lehentasuna emango zaio.");
+    QString strTituloCas = QStringLiteral("Descripción Modelo - XXX");
+    QString strMsgCas1 = QStringLiteral("Este programa ha sido elaborado con la finalidad de "
+                                        "facilitarle la confección de su declaración de .... - "
+                                        "Modelo ....");
+    QString strMsgCas2 = QStringLiteral("Conviene señalar que en el supuesto de diferencias con "
+                                        "la normativa vigente, en todo caso, prevalecerá esta.");
+
+    // The artwork: 649 by 483 pixels on the window's grey, drawn here.
+    static QPixmap imagen();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void Form_Load();
+
+    QLabel *lblTitulo[2];
+    QLabel *lblMsg[4];
+    QPushButton *cmd;
+    bool m_booCargado = false;
+};
+
+} // namespace mainprogram

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+class QRadioButton;
+class QPushButton;
+
+namespace mainprogram {
+
+// Asks whether the installation is for this workstation alone or shared on a network
+// folder. Closed without "Continuar", the answer counts as local.
+class F_RED : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit F_RED(QWidget *parent = nullptr);
+
+    bool booRed = false;
+
+private:
+    void Cmd_Click();
+
+    QRadioButton *optRed[2];
+    QPushButton *Cmd;
+};
+
+} // namespace mainprogram
