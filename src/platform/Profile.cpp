@@ -6,7 +6,11 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace platform::profile {
@@ -194,6 +198,60 @@ QMutex &fileMutex()
     return mutex;
 }
 
+// Across processes (other workstations of a shared folder too) the read-modify-write holds
+// an exclusive flock on "<file>.lck", and reads a shared one. The settings file itself is
+// replaced by rename, so its own inode cannot carry the lock. The lock file stays: removing
+// it would let two writers lock two different files. Without one (a folder nobody may
+// write to) a read still sees a whole file, because every write is a rename.
+class FileLock
+{
+public:
+    FileLock(const QString &file, bool exclusive)
+    {
+        const QByteArray name = QFile::encodeName(file + QStringLiteral(".lck"));
+        if (exclusive) {
+            m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                          0666);
+            if (m_fd >= 0) {
+                // Others who may write the settings file may lock it too.
+                struct stat settings;
+                if (::stat(QFile::encodeName(file).constData(), &settings) == 0)
+                    ::fchmod(m_fd, settings.st_mode & 0666);
+            } else {
+                m_fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+            }
+        }
+        if (m_fd < 0)
+            m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (m_fd < 0)
+            return;
+        while (::flock(m_fd, exclusive ? LOCK_EX : LOCK_SH) != 0 && errno == EINTR) {
+        }
+    }
+    ~FileLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// Names and values that would not read back as written.
+bool roundTrips(const QString &section, const QString &key, const QString &value)
+{
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value) ||
+        section.contains(QLatin1Char(']')) || key.startsWith(QLatin1Char('[')) ||
+        key.contains(QLatin1Char('=')) || key.startsWith(QLatin1Char(';')))
+        return false;
+    bool representable = true;
+    toAnsi(section + key + value, &representable);
+    return representable;
+}
+
 QStringList uniqueNames(const QStringList &names)
 {
     QStringList out;
@@ -212,6 +270,7 @@ QString getString(const QString &file, const QString &section, const QString &ke
     Document doc;
     {
         QMutexLocker lock(&fileMutex());
+        FileLock shared(file, false);
         load(file, doc);
     }
     if (const Line *line = findKey(doc, trimmed(section), trimmed(key)))
@@ -225,6 +284,7 @@ QStringList getKeys(const QString &file, const QString &section)
     Document doc;
     {
         QMutexLocker lock(&fileMutex());
+        FileLock shared(file, false);
         load(file, doc);
     }
     QStringList keys;
@@ -244,6 +304,7 @@ QStringList getSections(const QString &file)
     Document doc;
     {
         QMutexLocker lock(&fileMutex());
+        FileLock shared(file, false);
         load(file, doc);
     }
     QStringList sections;
@@ -259,13 +320,12 @@ bool writeString(const QString &file, const QString &section, const QString &key
 {
     const QString sectionName = trimmed(section);
     const QString keyName = trimmed(key);
-    if (sectionName.isEmpty() || keyName.isEmpty() || hasLineBreak(sectionName) ||
-        hasLineBreak(keyName) || hasLineBreak(value) || keyName.contains(QLatin1Char('=')) ||
-        keyName.startsWith(QLatin1Char(';')))
+    if (sectionName.isEmpty() || keyName.isEmpty() || !roundTrips(sectionName, keyName, value))
         return false;
     const QString text = keyName + QLatin1Char('=') + value;
 
     QMutexLocker lock(&fileMutex());
+    FileLock exclusive(file, true);
     Document doc;
     if (!load(file, doc))
         return false;
@@ -309,6 +369,7 @@ bool writeString(const QString &file, const QString &section, const QString &key
 bool deleteKey(const QString &file, const QString &section, const QString &key)
 {
     QMutexLocker lock(&fileMutex());
+    FileLock exclusive(file, QFileInfo::exists(file));
     Document doc;
     if (!load(file, doc))
         return false;
@@ -330,6 +391,7 @@ bool deleteKey(const QString &file, const QString &section, const QString &key)
 bool deleteSection(const QString &file, const QString &section)
 {
     QMutexLocker lock(&fileMutex());
+    FileLock exclusive(file, QFileInfo::exists(file));
     Document doc;
     if (!load(file, doc))
         return false;

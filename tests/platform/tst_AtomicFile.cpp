@@ -193,6 +193,7 @@ private Q_SLOTS:
         QVERIFY(!answer);
         QCOMPARE(contents(path), old);
         fs.unfill();
+        QFile::remove(fs.filePath("QZ.INI.lck"));
         QCOMPARE(entries(fs.path()), QStringList{"QZ.INI"});
     }
 };

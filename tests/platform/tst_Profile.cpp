@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
 using namespace platform;
 
 class tst_Profile : public QObject
@@ -191,9 +195,10 @@ private Q_SLOTS:
         QVERIFY(done);
         QCOMPARE(QFile::exists(path), !after.isNull());
         QCOMPARE(contents(path), after);
-        // Nothing else left behind in the folder.
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
-                 after.isNull() ? 0 : 1);
+        // Nothing else left behind in the folder but the lock file that stays.
+        QStringList left = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QStringLiteral("test.ini.lck"));
+        QCOMPARE(left.size(), after.isNull() ? 0 : 1);
     }
 
     void writeThenRead()
@@ -238,6 +243,22 @@ private Q_SLOTS:
         QTest::newRow("line break in value") << "S"
                                              << "K"
                                              << "a\r\nb=c";
+        QTest::newRow("carriage return in key") << "S"
+                                                << "K\rJ"
+                                                << "v";
+        QTest::newRow("key read as a section") << "A"
+                                               << "[B"
+                                               << "x]";
+        QTest::newRow("bracket in section") << "S]x"
+                                            << "K"
+                                            << "v";
+        QTest::newRow("section outside Windows-1252") << QString::fromUtf8("\u03a9mega")
+                                                      << "K"
+                                                      << "v";
+        QTest::newRow("key outside Windows-1252") << "S" << QString::fromUtf8("cl\u2713")
+                                                  << "v";
+        QTest::newRow("value outside Windows-1252") << "S"
+                                                    << "K" << QString::fromUtf8("\u4e2d");
     }
 
     void refusals()
@@ -249,6 +270,45 @@ private Q_SLOTS:
         const QString path = fixture(before);
         QVERIFY(!profile::writeString(path, section, key, value));
         QCOMPARE(contents(path), before);
+    }
+
+    // Several processes writing different keys of one file lose none of them.
+    void processesWritingOneFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("shared.ini"));
+        constexpr int kProcesses = 4;
+        constexpr int kKeys = 100;
+        std::vector<pid_t> children;
+        for (int p = 0; p < kProcesses; ++p) {
+            const pid_t pid = ::fork();
+            QVERIFY(pid >= 0);
+            if (pid == 0) {
+                bool all = true;
+                for (int k = 0; k < kKeys; ++k)
+                    all = profile::writeString(path, QStringLiteral("P%1").arg(p % 2),
+                                               QStringLiteral("K%1_%2").arg(p).arg(k),
+                                               QString::number(k)) && all;
+                ::_exit(all ? 0 : 1);
+            }
+            children.push_back(pid);
+        }
+        for (const pid_t pid : children) {
+            int status = 0;
+            QCOMPARE(::waitpid(pid, &status, 0), pid);
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), 0);
+        }
+        int found = 0;
+        for (int p = 0; p < kProcesses; ++p)
+            for (int k = 0; k < kKeys; ++k)
+                found += profile::getString(path, QStringLiteral("P%1").arg(p % 2),
+                                            QStringLiteral("K%1_%2").arg(p).arg(k),
+                                            QStringLiteral("lost")) == QString::number(k);
+        QCOMPARE(found, kProcesses * kKeys);
+        QStringList sections = profile::getSections(path);
+        sections.sort();
+        QCOMPARE(sections, (QStringList{"P0", "P1"}));
     }
 
     void missingFolder()
