@@ -312,19 +312,51 @@ QString strSustituirString(const QString &p_strDonde, const QString &p_strOrigen
     // "Replace all" with a replacement that holds the searched text would never end when
     // searching again inside the replacement.
     const bool skipReplacement = p_intVeces < 0 && p_strDestino.contains(p_strOrigen, cs);
-    QString text = p_strDonde;
+    const qsizetype m = p_strOrigen.size();
+    // Built in one pass: `out` is final; the search goes on in `pending` (the replacement
+    // just written, where the next search starts) followed by the source from `i`.
+    QString out;
+    out.reserve(p_strDonde.size());
+    QString pending;
+    qsizetype i = 0;
     int remaining = p_intVeces;
-    qsizetype from = 0;
     for (;;) {
-        const qsizetype at = text.indexOf(p_strOrigen, from, cs);
-        if (at < 0)
-            break;
-        text = text.left(at) + p_strDestino + text.mid(at + p_strOrigen.size());
+        qsizetype k = -1;
+        if (!pending.isEmpty()) {
+            // A match starting in the replacement: it needs at most m - 1 more characters.
+            const QString window = pending + p_strDonde.mid(i, m - 1);
+            k = window.indexOf(p_strOrigen, 0, cs);
+            if (k >= pending.size())
+                k = -1;
+        }
+        if (k >= 0) {
+            out += QStringView(pending).left(k);
+            const qsizetype inPending = pending.size() - k;
+            QString rest;
+            if (m <= inPending)
+                rest = pending.mid(k + m);
+            else
+                i += m - inPending;
+            pending = p_strDestino + rest;
+        } else {
+            out += pending;
+            pending.clear();
+            const qsizetype at = p_strDonde.indexOf(p_strOrigen, i, cs);
+            if (at < 0)
+                break;
+            out += QStringView(p_strDonde).mid(i, at - i);
+            i = at + m;
+            if (skipReplacement)
+                out += p_strDestino;
+            else
+                pending = p_strDestino;
+        }
         if (remaining > 0 && --remaining == 0)
             break;
-        from = skipReplacement ? at + p_strDestino.size() : at;
     }
-    return text;
+    out += pending;
+    out += QStringView(p_strDonde).mid(i);
+    return out;
 }
 
 } // namespace general::FuncionesBasicas

@@ -235,6 +235,50 @@ private Q_SLOTS:
                  expected);
     }
 
+    // The one-pass build against the rule written out literally: replace, then search
+    // again where the replacement begins.
+    void sustituirComoLaRegla()
+    {
+        auto regla = [](QString text, const QString &find, const QString &with, bool cs,
+                        int times) {
+            const auto sens = cs ? Qt::CaseSensitive : Qt::CaseInsensitive;
+            const bool skip = times < 0 && with.contains(find, sens);
+            qsizetype from = 0;
+            for (int n = 0; n < 200; ++n) {
+                const qsizetype at = text.indexOf(find, from, sens);
+                if (at < 0)
+                    break;
+                text = text.left(at) + with + text.mid(at + find.size());
+                if (times > 0 && --times == 0)
+                    break;
+                from = skip ? at + with.size() : at;
+            }
+            return text;
+        };
+        const QStringList pieces = {"a", "b", "A", "ab", "ba", "aa", "", "bab", "abb"};
+        quint32 seed = 17;
+        auto next = [&seed](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 16) % quint32(n));
+        };
+        for (int round = 0; round < 3000; ++round) {
+            QString text;
+            for (int k = next(8); k > 0; --k)
+                text += pieces[next(pieces.size())];
+            const QString find = pieces[next(pieces.size() - 1)];
+            const QString with = pieces[next(pieces.size())];
+            const bool cs = next(2) == 0;
+            const int times = next(5) - 1; // -1 .. 3
+            if (times == 0 || find.isEmpty())
+                continue;
+            QCOMPARE(General::strSustituirString(text, find, with, cs, int16_t(times)),
+                     regla(text, find, with, cs, times));
+        }
+        const QString big = QString(40000, QLatin1Char('x'));
+        QCOMPARE(General::strSustituirString(big, "x", "yz", true, -1),
+                 QString(40000, QLatin1Char('y')).replace("y", "yz"));
+    }
+
     void between()
     {
         QVERIFY(General::booBetween(5, 5, 5));
