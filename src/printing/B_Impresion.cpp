@@ -1,0 +1,286 @@
+#include "printing/B_Impresion.h"
+
+#include "platform/Folders.h"
+#include "platform/print/PrintDocument.h"
+#include "platform/print/PrintTwips.h"
+#include "platform/print/Printers.h"
+#include "runtime/Error.h"
+#include "runtime/Strings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include <cmath>
+#include <memory>
+
+namespace printing::B_Impresion {
+
+namespace {
+
+struct Estado
+{
+    QString impresora;
+    int32_t orientacion = 1;
+    QString titulo;
+    bool tituloFijado = false;
+    QString ficheroPdf;
+    std::unique_ptr<platform::PrintDocument> documento;
+    bool hojaPendiente = false; // nuevaPagina() was called after a drawing
+    bool hojaUsada = false;     // something was drawn on the current sheet
+    bool fallo = false;         // a sheet of the open document could not be drawn
+    QString error;
+    QString ultimoFichero;
+};
+
+Estado &estado()
+{
+    static Estado e;
+    return e;
+}
+
+QPageLayout disposicion(const QString &impresora, bool pdf)
+{
+    const auto orientacion = estado().orientacion == 2 ? QPageLayout::Landscape
+                                                       : QPageLayout::Portrait;
+    // A PDF sheet is printable to its edges; a printer keeps its own margins.
+    Q_UNUSED(impresora);
+    return QPageLayout(QPageSize(QPageSize::A4), orientacion,
+                       pdf ? QMarginsF(0, 0, 0, 0) : QMarginsF(5, 5, 5, 5),
+                       QPageLayout::Millimeter);
+}
+
+} // namespace
+
+QString impresoraActual()
+{
+    return estado().impresora.isEmpty() ? platform::printers::defaultPrinterName()
+                                        : estado().impresora;
+}
+
+void setImpresoraActual(const QString &p_strNombre)
+{
+    estado().impresora = p_strNombre;
+}
+
+int32_t lngOrientacion()
+{
+    return estado().orientacion;
+}
+
+void setOrientacion(int32_t p_lngOrientacion)
+{
+    estado().orientacion = p_lngOrientacion;
+}
+
+QString strTituloPrograma()
+{
+    return estado().tituloFijado ? estado().titulo : QCoreApplication::applicationName();
+}
+
+void setTituloPrograma(const QString &p_strTitulo)
+{
+    estado().titulo = p_strTitulo;
+    estado().tituloFijado = true;
+}
+
+QPainter *pintor()
+{
+    Estado &e = estado();
+    if (!e.documento) {
+        auto doc = std::make_unique<platform::PrintDocument>();
+        const QString impresora = impresoraActual();
+        const bool pdf = !e.ficheroPdf.isEmpty() || platform::printers::isPdfPrinter(impresora);
+        if (!doc->begin(impresora, strTituloPrograma(), disposicion(impresora, pdf), e.ficheroPdf)) {
+            e.error = doc->lastError();
+            e.fallo = true;
+            return nullptr;
+        }
+        e.documento = std::move(doc);
+        e.hojaPendiente = false;
+        e.hojaUsada = false;
+        e.fallo = false;
+        // The printer's own font until a field sets one.
+        QFont letra(platform::resolveFont(QStringLiteral("Courier New")).family);
+        letra.setPointSizeF(8);
+        e.documento->painter().setFont(letra);
+        PrepararImpresora();
+    } else if (e.hojaPendiente) {
+        if (!e.documento->newPage()) {
+            e.error = e.documento->lastError();
+            e.fallo = true;
+            return nullptr;
+        }
+        e.hojaPendiente = false;
+        PrepararImpresora();
+    }
+    e.hojaUsada = true;
+    return &e.documento->painter();
+}
+
+int intResolucion()
+{
+    return estado().documento ? estado().documento->resolution() : 0;
+}
+
+bool booDocumentoAbierto()
+{
+    return estado().documento != nullptr;
+}
+
+QString strUltimoError()
+{
+    return estado().error;
+}
+
+bool booPintarImagen(const QString &p_strRuta, double p_dblX, double p_dblY,
+                     bool p_booBlancoTransparente, QString *p_strError)
+{
+    auto falla = [&](const QString &texto) {
+        if (p_strError)
+            *p_strError = texto;
+        return false;
+    };
+    const QString ruta = platform::path::native(p_strRuta);
+    if (ruta.isEmpty() || !QFileInfo(ruta).isFile())
+        return falla(runtime::standardDescription(runtime::err::FileNotFound) +
+                     QStringLiteral(" '%1'").arg(p_strRuta));
+    QImage imagen(ruta);
+    if (imagen.isNull())
+        return falla(QStringLiteral("Imagen no válida '%1'").arg(p_strRuta));
+    QPainter *p = pintor();
+    if (!p)
+        return falla(strUltimoError());
+    if (p_booBlancoTransparente) {
+        imagen = imagen.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < imagen.height(); ++y) {
+            auto *fila = reinterpret_cast<QRgb *>(imagen.scanLine(y));
+            for (int x = 0; x < imagen.width(); ++x)
+                if ((fila[x] & 0x00FFFFFFu) == 0x00FFFFFFu)
+                    fila[x] = 0;
+        }
+    }
+    const int ppp = intResolucion();
+    // Dots per metre to device units: 0.0254 m per inch.
+    const double ancho = imagen.dotsPerMeterX() > 0
+                             ? imagen.width() / (imagen.dotsPerMeterX() * 0.0254) * ppp
+                             : platform::twipsToDevice(imagen.width() * 15.0, ppp);
+    const double alto = imagen.dotsPerMeterY() > 0
+                            ? imagen.height() / (imagen.dotsPerMeterY() * 0.0254) * ppp
+                            : platform::twipsToDevice(imagen.height() * 15.0, ppp);
+    p->drawImage(QRectF(platform::twipsToDevice(p_dblX, p_dblY, ppp), QSizeF(ancho, alto)),
+                 imagen);
+    return true;
+}
+
+void PrepararImpresora()
+{
+    Estado &e = estado();
+    if (!e.documento)
+        return;
+    QPainter &p = e.documento->painter();
+    QFont f = p.font();
+    f.setBold(false);
+    p.setFont(f);
+    p.setBackgroundMode(Qt::TransparentMode);
+}
+
+void NuevaPagina()
+{
+    Estado &e = estado();
+    if (e.documento && e.hojaUsada) {
+        e.hojaPendiente = true;
+        e.hojaUsada = false;
+    }
+}
+
+bool FinalizarDocumento()
+{
+    Estado &e = estado();
+    if (!e.documento) {
+        const bool ok = !e.fallo;
+        e.fallo = false;
+        return ok;
+    }
+    std::unique_ptr<platform::PrintDocument> doc = std::move(e.documento);
+    bool ok = doc->end();
+    if (!ok)
+        e.error = doc->lastError();
+    ok = ok && !e.fallo;
+    e.ultimoFichero = doc->outputFile();
+    e.fallo = false;
+    e.hojaPendiente = false;
+    e.hojaUsada = false;
+    return ok;
+}
+
+void AbandonarDocumento()
+{
+    Estado &e = estado();
+    if (e.documento)
+        e.documento->abandon();
+    e.documento.reset();
+    e.fallo = false;
+    e.hojaPendiente = false;
+    e.hojaUsada = false;
+}
+
+QString strUltimoFichero()
+{
+    return estado().ultimoFichero;
+}
+
+void setFicheroPdf(const QString &p_strRuta)
+{
+    estado().ficheroPdf = p_strRuta;
+}
+
+QString strAlinearDer(const QString &p_strTexto, int16_t p_intLongitud)
+{
+    if (p_intLongitud < 0)
+        return p_strTexto;
+    const int n = int(p_strTexto.size());
+    if (n >= p_intLongitud)
+        return runtime::right(p_strTexto, p_intLongitud);
+    return runtime::space(p_intLongitud - n) + p_strTexto;
+}
+
+QString strAlinearIzq(const QString &p_strTexto, int16_t p_intLongitud)
+{
+    if (p_intLongitud < 0)
+        return p_strTexto;
+    const int n = int(p_strTexto.size());
+    if (n >= p_intLongitud)
+        return runtime::left(p_strTexto, p_intLongitud);
+    return p_strTexto + runtime::space(p_intLongitud - n);
+}
+
+QString strAlinearCen(const QString &p_strTexto, int16_t p_intLongitud)
+{
+    if (p_intLongitud < 0)
+        return p_strTexto;
+    const int n = int(p_strTexto.size());
+    if (n >= p_intLongitud)
+        return runtime::left(p_strTexto, p_intLongitud);
+    const int hueco = p_intLongitud - n;
+    const int despues = int(std::nearbyint(hueco / 2.0)); // halves to even
+    return runtime::space(hueco - despues) + p_strTexto + runtime::space(despues);
+}
+
+QString strAlinear(const QString &p_strAlineacion, const QString &p_strTexto,
+                   int16_t p_intLongitud)
+{
+    const QString codigo = runtime::uCase(runtime::trim(p_strAlineacion));
+    if (codigo == QLatin1String("D"))
+        return strAlinearDer(p_strTexto, p_intLongitud);
+    if (codigo == QLatin1String("C"))
+        return strAlinearCen(p_strTexto, p_intLongitud);
+    if (codigo == QLatin1String("I"))
+        return strAlinearIzq(p_strTexto, p_intLongitud);
+    return QString();
+}
+
+} // namespace printing::B_Impresion

@@ -1,0 +1,220 @@
+#include "printing/clsPagina.h"
+
+#include "platform/Folders.h"
+#include "printing/B_Impresion.h"
+#include "printing/ClsProcesadorImpresion.h"
+#include "runtime/Error.h"
+#include "runtime/FailureBox.h"
+#include "runtime/Strings.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace printing {
+
+using runtime::Collection;
+using runtime::trim;
+using runtime::uCase;
+
+namespace {
+
+const QString kTextoBorrador = QStringLiteral("Ejemplar no válido para su presentación.");
+// Where the marking picture goes, in twips.
+constexpr int kPosicionesBorrador[4][2] = {{0, 0}, {4000, 2000}, {4000, 7000}, {4000, 12000}};
+
+} // namespace
+
+void clsPagina::AsignarPropiedades(const Collection &p_Datos)
+{
+    try {
+        strCodigo = uCase(trim(p_Datos.item(2).toString()));
+        strDescripcion = trim(p_Datos.item(3).toString());
+        strFichero = uCase(trim(p_Datos.item(4).toString()));
+        strTag = uCase(trim(p_Datos.item(6).toString()));
+        booVital = uCase(trim(p_Datos.item(5).toString())) == QLatin1String("S");
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Asignar Propiedades"), e);
+    }
+}
+
+void clsPagina::AgregarCampo(std::unique_ptr<clsCampoImpresion> p_Campo)
+{
+    p_Campo->Pagina = this;
+    Campos.push_back(std::move(p_Campo));
+}
+
+bool clsPagina::ImprimirPag(const Collection &p_Datos, bool p_booImprimirSiempre)
+{
+    bool correcto = true;
+    bool imprimir = p_booImprimirSiempre || booVital;
+    try {
+        for (size_t i = 0; !imprimir && i < Campos.size(); ++i) {
+            const clsCampoImpresion &campo = *Campos[i];
+            if (!campo.booVital)
+                continue;
+            bool ok = true;
+            if (!trim(campo.strValor(p_Datos, &ok)).isEmpty())
+                imprimir = true;
+            correcto = correcto && ok;
+        }
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Imprimir Pagina"), e);
+        return false;
+    }
+    if (!imprimir)
+        return correcto;
+    return ImprimirPaginaCompleta(p_Datos) && correcto;
+}
+
+bool clsPagina::ImprimirPaginaCompleta(const Collection &p_Datos)
+{
+    bool correcto = true;
+    try {
+        ImprimirPreImpreso();
+        if (!B_Impresion::booDocumentoAbierto())
+            correcto = false;
+        for (const auto &campo : Campos)
+            correcto = campo->ImprimirCampo(p_Datos) && correcto;
+        B_Impresion::NuevaPagina();
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Imprimir Página"), e);
+        return false;
+    }
+    return correcto;
+}
+
+QString clsPagina::strRutaFichero() const
+{
+    const QString carpeta = Procesador ? Procesador->strRutaArchivo() : QString();
+    return carpeta + QLatin1Char('\\') + strFichero;
+}
+
+void clsPagina::ImprimirPreImpreso()
+{
+    // The sheet starts here, with or without its background.
+    if (!B_Impresion::pintor()) {
+        runtime::failure::show(QStringLiteral("Imprimir Preimpreso"), B_Impresion::strUltimoError());
+        return;
+    }
+    const QString carpeta = Procesador ? Procesador->strRutaArchivo() : QString();
+    QString ruta = platform::findFileIgnoringCase(platform::path::native(carpeta), strFichero);
+    if (ruta.isEmpty())
+        ruta = platform::path::native(strRutaFichero());
+    QString error;
+    if (!B_Impresion::booPintarImagen(ruta, 0, 0, false, &error))
+        runtime::failure::show(QStringLiteral("Imprimir Preimpreso"), error);
+    ImprimirBorrador();
+}
+
+void clsPagina::ImprimirBorrador()
+{
+    const QString borrador = Procesador ? trim(Procesador->strBorradorWMF) : QString();
+    if (borrador.isEmpty())
+        return;
+    for (const auto &pos : kPosicionesBorrador)
+        B_Impresion::booPintarImagen(borrador, pos[0], pos[1], true);
+    if (QPainter *p = B_Impresion::pintor()) {
+        const QFontMetricsF medidas(p->font(), p->device());
+        p->drawText(QPointF(0, medidas.ascent()), kTextoBorrador);
+    }
+}
+
+bool clsPagina::ImprimirListado(const Collection &p_Datos, Collection &p_DatosList,
+                                int32_t p_lngMax)
+{
+    bool correcto = true;
+    bool imprimir = booVital;
+    try {
+        for (size_t i = 0; !imprimir && i < Campos.size(); ++i) {
+            const clsCampoImpresion &campo = *Campos[i];
+            if (!campo.booVital)
+                continue;
+            bool ok = true;
+            if (!trim(campo.strValor(p_Datos, &ok)).isEmpty())
+                imprimir = true;
+            correcto = correcto && ok;
+        }
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Imprimir listado"), e);
+        return false;
+    }
+    if (!imprimir)
+        return correcto;
+    return ImprimirPaginaListado(p_Datos, p_DatosList, p_lngMax) && correcto;
+}
+
+bool clsPagina::ImprimirPaginaListado(const Collection &p_Datos, Collection &p_DatosList,
+                                      int32_t p_lngMax)
+{
+    bool correcto = true;
+    try {
+        ImprimirPreImpreso();
+        if (!B_Impresion::booDocumentoAbierto())
+            correcto = false;
+        for (const auto &campo : Campos)
+            if (!campo->booTabla)
+                correcto = campo->ImprimirCampo(p_Datos) && correcto;
+        const int32_t filas = std::min<int32_t>(p_lngMax, p_DatosList.count());
+        for (int32_t i = 1; i <= filas && !p_DatosList.isEmpty(); ++i) {
+            const runtime::CollectionPtr fila = p_DatosList.item(1).toCollection();
+            if (!fila)
+                runtime::raise(runtime::err::TypeMismatch);
+            for (const auto &campo : Campos)
+                if (campo->booTabla)
+                    correcto = campo->ImprimirCampoListado(*fila, i) && correcto;
+            p_DatosList.remove(1);
+        }
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Imprimir Página Listado"), e);
+        return false;
+    }
+    return correcto;
+}
+
+bool clsPagina::ImprimirAnexo(Collection &p_Datos)
+{
+    bool correcto = true;
+    try {
+        ImprimirPreImpreso();
+        if (!B_Impresion::booDocumentoAbierto())
+            correcto = false;
+        while (!p_Datos.isEmpty()) {
+            clsCampoImpresion campo;
+            campo.Pagina = this;
+            const runtime::CollectionPtr item = p_Datos.item(1).toCollection();
+            if (!item)
+                runtime::raise(runtime::err::TypeMismatch);
+            correcto = campo.ImprimirAnexo(*item) && correcto;
+            p_Datos.remove(1);
+        }
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Imprimir Anexo"), e);
+        return false;
+    }
+    return correcto;
+}
+
+bool clsPagina::ImprimirPaginaPrueba()
+{
+    ImprimirPreImpreso();
+    bool correcto = B_Impresion::booDocumentoAbierto();
+    for (const auto &campo : Campos)
+        correcto = campo->ImprimirCampoPrueba() && correcto;
+    return correcto;
+}
+
+QString clsPagina::strPropiedadesGrid() const
+{
+    return QStringList{strCodigo, strDescripcion, strFichero,
+                       booVital ? QStringLiteral("S") : QStringLiteral("N"), strTag}
+        .join(QLatin1Char('\t'));
+}
+
+QString clsPagina::strPropiedadesCampos(int32_t p_lngNum) const
+{
+    if (p_lngNum < 1 || size_t(p_lngNum) > Campos.size())
+        return QString();
+    return Campos[size_t(p_lngNum - 1)]->strPropiedadesGrid();
+}
+
+} // namespace printing
