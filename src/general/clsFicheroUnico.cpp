@@ -5,71 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <fcntl.h>
 #include <limits>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace general {
-
-namespace {
-
-constexpr int kTaken = -1;
-constexpr int kFolderUnusable = -2;
-
-bool sameFile(int fd, const QByteArray &name)
-{
-    struct stat open;
-    struct stat named;
-    return ::fstat(fd, &open) == 0 && ::lstat(name.constData(), &named) == 0 &&
-           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
-}
-
-bool existsUnfollowed(const QByteArray &name)
-{
-    struct stat st;
-    return ::lstat(name.constData(), &st) == 0;
-}
-
-// Opens and locks the file of a slot; the descriptor, kTaken when another holds it (or
-// it cannot be ours), kFolderUnusable when no file of the folder could be had.
-int takeSlot(const QByteArray &name, bool create)
-{
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        // A link at the slot name is never followed, and a FIFO never waits for a reader.
-        const int fd = ::open(name.constData(),
-                              O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK |
-                                  (create ? O_CREAT : 0),
-                              0666);
-        if (fd < 0) {
-            const int error = errno;
-            if (error == EISDIR || error == ELOOP || error == ETXTBSY || error == ENXIO ||
-                ((error == EACCES || error == EPERM) && existsUnfollowed(name)))
-                return kTaken;
-            return create ? kFolderUnusable : kTaken;
-        }
-        struct stat kind;
-        if (::fstat(fd, &kind) != 0 || !S_ISREG(kind.st_mode)) {
-            ::close(fd);
-            return kTaken;
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            return kTaken;
-        }
-        // Its holder may have deleted the file between our open and our lock.
-        if (sameFile(fd, name))
-            return fd;
-        ::close(fd);
-        if (!create)
-            return kTaken;
-    }
-    return kTaken;
-}
-
-} // namespace
 
 clsFicheroUnico::~clsFicheroUnico()
 {
@@ -130,9 +69,8 @@ QString clsFicheroUnico::strCrear(const std::optional<QString> &p_strPath,
                 FuncionesBasicas::strAlinNumeroDer(QString::number(code), int16_t(digits));
             const QString name = m_strPrefijo + number + m_strFileExt;
             const QString path = m_strPath + name;
-            const QByteArray encoded = QFile::encodeName(path);
-            const int fd = takeSlot(encoded, true);
-            if (fd == kFolderUnusable)
+            const int fd = platform::lockfile::acquire(path, true);
+            if (fd == platform::lockfile::kUnusable)
                 return QString();
             if (fd >= 0) {
                 // Emptied only now that it is ours.
@@ -169,16 +107,17 @@ bool clsFicheroUnico::booBorrar()
         booCerrar();
         return false;
     }
-    const QByteArray name = QFile::encodeName(m_strPath + m_strFileName);
+    const QString path = m_strPath + m_strFileName;
+    const QByteArray name = QFile::encodeName(path);
     if (m_booAbierto) {
         // Deleted while still locked, so nobody takes the old file meanwhile.
-        if (sameFile(m_fd, name))
+        if (platform::lockfile::namesOpenFile(m_fd, path))
             ::unlink(name.constData());
         booCerrar();
         return false;
     }
     // Closed before: delete it only when nobody has taken it since.
-    const int fd = takeSlot(name, false);
+    const int fd = platform::lockfile::acquire(path, false);
     if (fd >= 0) {
         ::unlink(name.constData());
         ::close(fd);

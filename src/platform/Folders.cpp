@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -213,6 +215,71 @@ bool copyFileReplacing(const QString &source, const QString &destination, QStrin
         return fail(out.errorString());
     return true;
 }
+
+namespace lockfile {
+
+namespace {
+bool existsUnfollowed(const QByteArray &name)
+{
+    struct stat st;
+    return ::lstat(name.constData(), &st) == 0;
+}
+
+bool sameFile(int fd, const QByteArray &name)
+{
+    struct stat open;
+    struct stat named;
+    return ::fstat(fd, &open) == 0 && ::lstat(name.constData(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+} // namespace
+
+bool namesOpenFile(int fd, const QString &path)
+{
+    return fd >= 0 && sameFile(fd, QFile::encodeName(path));
+}
+
+int acquire(const QString &path, bool create)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int fd;
+        do {
+            fd = ::open(name.constData(),
+                        O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0),
+                        0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            const int error = errno;
+            if (error == EISDIR || error == ELOOP || error == ETXTBSY || error == ENXIO ||
+                ((error == EACCES || error == EPERM) && existsUnfollowed(name)))
+                return kHeld;
+            return create ? kUnusable : kHeld;
+        }
+        struct stat kind;
+        if (::fstat(fd, &kind) != 0 || !S_ISREG(kind.st_mode)) {
+            ::close(fd);
+            return kHeld;
+        }
+        int rc;
+        do {
+            rc = ::flock(fd, LOCK_EX | LOCK_NB);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            ::close(fd);
+            return kHeld;
+        }
+        // Its holder may have deleted the file between our open and our lock.
+        if (sameFile(fd, name))
+            return fd;
+        ::close(fd);
+        if (!create)
+            return kHeld;
+    }
+    return kHeld;
+}
+
+} // namespace lockfile
 
 namespace path {
 

@@ -33,6 +33,21 @@ QString findFileIgnoringCase(const QString &folder, const QString &name);
 bool copyFileReplacing(const QString &source, const QString &destination,
                        QString *error = nullptr);
 
+// Files held by an exclusive advisory lock (flock) for as long as they stay open, the
+// stand-in of a file opened with all sharing denied.
+namespace lockfile {
+constexpr int kHeld = -1;     // another holds it, or it is no plain file of ours
+constexpr int kUnusable = -2; // no file could be made in the folder
+// Opens the file read-write (created when `create`), never following a link or waiting
+// on a FIFO, and takes the lock without waiting; after taking it, checks that the name
+// still names the locked file (same device and inode), else tries again, so a file its
+// holder deleted between our open and our lock is never taken. The descriptor, or
+// kHeld / kUnusable.
+int acquire(const QString &path, bool create);
+// The name names the open file (same device and inode; a link is not followed).
+bool namesOpenFile(int fd, const QString &path);
+} // namespace lockfile
+
 namespace path {
 // Accepts "\" and "/" on input; answers "/" separated paths.
 QString native(const QString &path);

@@ -245,6 +245,31 @@ private Q_SLOTS:
                  found.isEmpty() ? QString() : folder + '/' + found);
         QCOMPARE(findFileIgnoringCase(sub("none"), sought), QString());
     }
+
+    void lockedFiles()
+    {
+        const QString folder = sub("slots");
+        QVERIFY(QDir().mkpath(folder));
+        const QString a = folder + "/Usuario_0001.TXT";
+        const int fd = lockfile::acquire(a, true);
+        QVERIFY(fd >= 0);
+        QVERIFY(QFileInfo::exists(a));
+        QVERIFY(lockfile::namesOpenFile(fd, a));
+        QCOMPARE(lockfile::acquire(a, true), lockfile::kHeld);  // another open file
+        QCOMPARE(lockfile::acquire(a, false), lockfile::kHeld);
+        QFile::remove(a);
+        QVERIFY(!lockfile::namesOpenFile(fd, a));
+        const int again = lockfile::acquire(a, true); // a new file at the same name
+        QVERIFY(again >= 0);
+        ::close(again);
+        ::close(fd);
+        QCOMPARE(lockfile::acquire(folder + "/missing.TXT", false), lockfile::kHeld);
+        QCOMPARE(lockfile::acquire(sub("none") + "/x.TXT", true), lockfile::kUnusable);
+        QVERIFY(QFile::link(sub("elsewhere"), folder + "/Usuario_0002.TXT"));
+        QCOMPARE(lockfile::acquire(folder + "/Usuario_0002.TXT", true), lockfile::kHeld);
+        QVERIFY(!QFileInfo::exists(sub("elsewhere")));
+        QCOMPARE(lockfile::acquire(folder, true), lockfile::kHeld);
+    }
 };
 
 QZ_REGISTER_TEST(tst_Folders)
