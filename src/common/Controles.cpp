@@ -1,0 +1,544 @@
+#include "common/Controles.h"
+
+#include "runtime/Error.h"
+#include "runtime/Strings.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMetaProperty>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+
+namespace common::controles {
+
+using runtime::Variant;
+
+namespace {
+
+const char *const kIndice = "index";
+
+void recorrer(QObject *padre, QList<QObject *> &lista)
+{
+    for (QObject *hijo : padre->children()) {
+        const bool control = qobject_cast<QWidget *>(hijo) || qobject_cast<QAction *>(hijo);
+        if (!control)
+            continue;
+        const QString n = hijo->objectName();
+        if (!n.isEmpty() && !n.startsWith(QLatin1String("qt_")))
+            lista.append(hijo);
+        if (auto *w = qobject_cast<QWidget *>(hijo); w && !w->isWindow())
+            recorrer(hijo, lista);
+    }
+}
+
+[[noreturn]] void sinPropiedad() { runtime::raise(runtime::err::NoSuchMember); }
+
+// A property the control itself publishes under exactly that name (ctlTextBox).
+int propiedadPropia(const QObject *c, const QString &p)
+{
+    return c->metaObject()->indexOfProperty(p.toLatin1().constData());
+}
+
+Qt::Alignment alineacion(int codigo)
+{
+    switch (codigo) {
+    case 1:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case 2:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+int codigoAlineacion(Qt::Alignment a)
+{
+    if (a & Qt::AlignRight)
+        return 1;
+    if (a & Qt::AlignHCenter)
+        return 2;
+    return 0;
+}
+
+QString caption(const QObject *c)
+{
+    if (auto *l = qobject_cast<const QLabel *>(c))
+        return l->text();
+    if (auto *b = qobject_cast<const QAbstractButton *>(c))
+        return b->text();
+    if (auto *g = qobject_cast<const QGroupBox *>(c))
+        return g->title();
+    if (auto *a = qobject_cast<const QAction *>(c))
+        return a->text();
+    if (auto *w = qobject_cast<const QWidget *>(c); w && w->isWindow())
+        return w->windowTitle();
+    sinPropiedad();
+}
+
+void setCaption(QObject *c, const QString &t)
+{
+    if (auto *l = qobject_cast<QLabel *>(c))
+        l->setText(t);
+    else if (auto *b = qobject_cast<QAbstractButton *>(c))
+        b->setText(t);
+    else if (auto *g = qobject_cast<QGroupBox *>(c))
+        g->setTitle(t);
+    else if (auto *a = qobject_cast<QAction *>(c))
+        a->setText(t);
+    else if (auto *w = qobject_cast<QWidget *>(c); w && w->isWindow())
+        w->setWindowTitle(t);
+    else
+        sinPropiedad();
+}
+
+QString texto(const QObject *c)
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(c))
+        return e->text();
+    if (auto *cb = qobject_cast<const QComboBox *>(c))
+        return cb->currentText();
+    if (auto *p = qobject_cast<const QPlainTextEdit *>(c))
+        return p->toPlainText();
+    if (auto *l = qobject_cast<const QLabel *>(c))
+        return l->text();
+    sinPropiedad();
+}
+
+void setTexto(QObject *c, const QString &t)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(c)) {
+        e->setText(t);
+    } else if (auto *cb = qobject_cast<QComboBox *>(c)) {
+        const int i = cb->findText(t, Qt::MatchFixedString);
+        if (i >= 0 && cb->itemText(i) == t)
+            cb->setCurrentIndex(i);
+        else if (cb->isEditable())
+            cb->setEditText(t);
+        else if (t.isEmpty())
+            cb->setCurrentIndex(-1);
+        else
+            runtime::raise(383, QStringLiteral("No se puede asignar el texto '%1'").arg(t));
+    } else if (auto *p = qobject_cast<QPlainTextEdit *>(c)) {
+        p->setPlainText(t);
+    } else if (auto *l = qobject_cast<QLabel *>(c)) {
+        l->setText(t);
+    } else {
+        sinPropiedad();
+    }
+}
+
+// A check box's Value: 0 clear, 1 ticked, 2 grey.
+int valorCheck(const QCheckBox *c)
+{
+    switch (c->checkState()) {
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void setValorCheck(QCheckBox *c, int v)
+{
+    if (v == 2) {
+        c->setTristate(true);
+        c->setCheckState(Qt::PartiallyChecked);
+    } else if (v == 1 || v == 0) {
+        c->setCheckState(v == 1 ? Qt::Checked : Qt::Unchecked);
+    } else {
+        runtime::raise(380, QStringLiteral("Valor de propiedad no válido"));
+    }
+}
+
+void setValorOpcion(QRadioButton *r, bool v)
+{
+    // An exclusive option refuses to clear itself; the original cleared it.
+    const bool exclusiva = r->autoExclusive();
+    if (!v)
+        r->setAutoExclusive(false);
+    r->setChecked(v);
+    r->setAutoExclusive(exclusiva);
+}
+
+QWidget *widget(const QObject *c)
+{
+    auto *w = qobject_cast<QWidget *>(const_cast<QObject *>(c));
+    if (!w)
+        sinPropiedad();
+    return w;
+}
+
+Variant aVariant(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return Variant(v.toBool());
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+        return Variant(v.toInt());
+    case QMetaType::Double:
+        return Variant(v.toDouble());
+    default:
+        return Variant(v.toString());
+    }
+}
+
+QVariant aQVariant(const Variant &v)
+{
+    switch (v.type()) {
+    case runtime::VarType::Boolean:
+        return v.toBool();
+    case runtime::VarType::Integer:
+    case runtime::VarType::Long:
+        return int(v.toLong());
+    case runtime::VarType::Double:
+        return v.toDouble();
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace
+
+QList<QObject *> todos(QWidget *p_Ventana)
+{
+    QList<QObject *> lista;
+    if (p_Ventana)
+        recorrer(p_Ventana, lista);
+    return lista;
+}
+
+QObject *buscarSiExiste(QWidget *p_Ventana, const QString &p_strNombre, int p_lngIndice)
+{
+    const QString buscado = p_lngIndice < 0
+                                ? p_strNombre
+                                : p_strNombre + QLatin1Char('_') + QString::number(p_lngIndice);
+    for (QObject *c : todos(p_Ventana))
+        if (c->objectName().compare(buscado, Qt::CaseInsensitive) == 0 &&
+            indice(c) == (p_lngIndice < 0 ? -1 : p_lngIndice))
+            return c;
+    return nullptr;
+}
+
+QObject *buscar(QWidget *p_Ventana, const QString &p_strNombre, int p_lngIndice)
+{
+    if (QObject *c = buscarSiExiste(p_Ventana, p_strNombre, p_lngIndice))
+        return c;
+    if (p_lngIndice < 0)
+        runtime::raise(730, QStringLiteral("No se encuentra el control '%1'").arg(p_strNombre));
+    runtime::raise(340, QStringLiteral("No existe el elemento %2 de la matriz de controles '%1'")
+                           .arg(p_strNombre)
+                           .arg(p_lngIndice));
+}
+
+int indice(const QObject *p_Control)
+{
+    const QVariant v = p_Control ? p_Control->property(kIndice) : QVariant();
+    bool ok = false;
+    const int i = v.toInt(&ok);
+    return v.isValid() && ok ? i : -1;
+}
+
+QString nombre(const QObject *p_Control)
+{
+    QString n = p_Control->objectName();
+    const int i = indice(p_Control);
+    const QString sufijo = QLatin1Char('_') + QString::number(i);
+    if (i >= 0 && n.endsWith(sufijo))
+        n.chop(sufijo.size());
+    return n;
+}
+
+QString tipo(const QObject *p_Control)
+{
+    if (!p_Control)
+        return QString();
+    QString clase = QString::fromLatin1(p_Control->metaObject()->className());
+    if (const qsizetype at = clase.lastIndexOf(QLatin1String("::")); at >= 0)
+        clase = clase.mid(at + 2);
+    if (!clase.startsWith(QLatin1Char('Q')))
+        return clase;
+    if (qobject_cast<const QLineEdit *>(p_Control) || qobject_cast<const QPlainTextEdit *>(p_Control))
+        return QStringLiteral("TextBox");
+    if (qobject_cast<const QLabel *>(p_Control))
+        return QStringLiteral("Label");
+    if (qobject_cast<const QComboBox *>(p_Control))
+        return QStringLiteral("ComboBox");
+    if (qobject_cast<const QCheckBox *>(p_Control))
+        return QStringLiteral("CheckBox");
+    if (qobject_cast<const QRadioButton *>(p_Control))
+        return QStringLiteral("OptionButton");
+    if (qobject_cast<const QAbstractButton *>(p_Control))
+        return QStringLiteral("CommandButton");
+    if (qobject_cast<const QGroupBox *>(p_Control))
+        return QStringLiteral("Frame");
+    if (qobject_cast<const QAction *>(p_Control))
+        return QStringLiteral("Menu");
+    if (auto *w = qobject_cast<const QWidget *>(p_Control); w && w->isWindow())
+        return QStringLiteral("Form");
+    return clase.mid(1);
+}
+
+bool esMDIChild(const QWidget *p_Ventana)
+{
+    return p_Ventana && (qobject_cast<const QMdiSubWindow *>(p_Ventana) ||
+                         qobject_cast<const QMdiSubWindow *>(p_Ventana->parentWidget()));
+}
+
+bool tienePropiedad(const QObject *p_Control, const QString &p_strPropiedad)
+{
+    try {
+        leer(p_Control, p_strPropiedad);
+        return true;
+    } catch (const runtime::Error &) {
+        return false;
+    }
+}
+
+Variant leer(const QObject *c, const QString &p)
+{
+    if (!c)
+        runtime::raise(runtime::err::ObjectNotSet);
+    if (const int i = propiedadPropia(c, p); i >= 0) {
+        return aVariant(c->metaObject()->property(i).read(c));
+    }
+    // A dynamic property the control carries.
+    if (const QByteArray n = p.toLatin1(); c->dynamicPropertyNames().contains(n))
+        return aVariant(c->property(n.constData()));
+    const QString k = p.toUpper();
+    if (k == QLatin1String("NAME"))
+        return Variant(nombre(c));
+    if (k == QLatin1String("INDEX")) {
+        if (indice(c) < 0)
+            runtime::raise(343, QStringLiteral("El objeto no es una matriz"));
+        return Variant(indice(c));
+    }
+    if (k == QLatin1String("CAPTION"))
+        return Variant(caption(c));
+    if (k == QLatin1String("TEXT"))
+        return Variant(texto(c));
+    if (k == QLatin1String("ENABLED")) {
+        if (auto *a = qobject_cast<const QAction *>(c))
+            return Variant(a->isEnabled());
+        return Variant(widget(c)->isEnabled());
+    }
+    if (k == QLatin1String("VISIBLE")) {
+        if (auto *a = qobject_cast<const QAction *>(c))
+            return Variant(a->isVisible());
+        return Variant(!widget(c)->isHidden());
+    }
+    if (k == QLatin1String("TOOLTIPTEXT")) {
+        if (auto *a = qobject_cast<const QAction *>(c))
+            return Variant(a->toolTip());
+        return Variant(widget(c)->toolTip());
+    }
+    if (k == QLatin1String("LEFT"))
+        return Variant(widget(c)->x());
+    if (k == QLatin1String("TOP"))
+        return Variant(widget(c)->y());
+    if (k == QLatin1String("WIDTH"))
+        return Variant(widget(c)->width());
+    if (k == QLatin1String("HEIGHT"))
+        return Variant(widget(c)->height());
+    if (k == QLatin1String("TABSTOP")) {
+        if (propiedadPropia(c, QStringLiteral("booTabStop")) >= 0)
+            return Variant(c->property("booTabStop").toBool());
+        return Variant(bool(widget(c)->focusPolicy() & Qt::TabFocus));
+    }
+    if (k == QLatin1String("MDICHILD"))
+        return Variant(esMDIChild(widget(c)));
+    if (k == QLatin1String("VALUE")) {
+        if (auto *cb = qobject_cast<const QCheckBox *>(c))
+            return Variant(valorCheck(cb));
+        if (auto *b = qobject_cast<const QAbstractButton *>(c))
+            return Variant(b->isChecked());
+        sinPropiedad();
+    }
+    if (k == QLatin1String("LISTINDEX")) {
+        if (auto *cb = qobject_cast<const QComboBox *>(c))
+            return Variant(cb->currentIndex());
+        sinPropiedad();
+    }
+    if (k == QLatin1String("LISTCOUNT")) {
+        if (auto *cb = qobject_cast<const QComboBox *>(c))
+            return Variant(cb->count());
+        sinPropiedad();
+    }
+    if (k == QLatin1String("MAXLENGTH")) {
+        if (auto *e = qobject_cast<const QLineEdit *>(c))
+            return Variant(e->maxLength() == 32767 ? 0 : e->maxLength());
+        sinPropiedad();
+    }
+    if (k == QLatin1String("ALIGNMENT")) {
+        if (auto *e = qobject_cast<const QLineEdit *>(c))
+            return Variant(codigoAlineacion(e->alignment()));
+        if (auto *l = qobject_cast<const QLabel *>(c))
+            return Variant(codigoAlineacion(l->alignment()));
+        sinPropiedad();
+    }
+    sinPropiedad();
+}
+
+void escribir(QObject *c, const QString &p, const Variant &v)
+{
+    if (!c)
+        runtime::raise(runtime::err::ObjectNotSet);
+    if (const int i = propiedadPropia(c, p); i >= 0) {
+        const QMetaProperty mp = c->metaObject()->property(i);
+        QVariant qv;
+        switch (mp.typeId()) {
+        case QMetaType::Bool:
+            qv = v.toBool();
+            break;
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::UInt:
+            qv = int(v.toLong());
+            break;
+        case QMetaType::Double:
+            qv = v.toDouble();
+            break;
+        default:
+            qv = v.toString();
+        }
+        if (!mp.isWritable() || !mp.write(c, qv))
+            runtime::raise(383, QStringLiteral("La propiedad '%1' es de sólo lectura").arg(p));
+        return;
+    }
+    if (const QByteArray n = p.toLatin1(); c->dynamicPropertyNames().contains(n)) {
+        c->setProperty(n.constData(), aQVariant(v));
+        return;
+    }
+    const QString k = p.toUpper();
+    if (k == QLatin1String("CAPTION"))
+        return setCaption(c, v.toString());
+    if (k == QLatin1String("TEXT"))
+        return setTexto(c, v.toString());
+    if (k == QLatin1String("ENABLED")) {
+        if (auto *a = qobject_cast<QAction *>(c))
+            return a->setEnabled(v.toBool());
+        return widget(c)->setEnabled(v.toBool());
+    }
+    if (k == QLatin1String("VISIBLE")) {
+        if (auto *a = qobject_cast<QAction *>(c))
+            return a->setVisible(v.toBool());
+        return widget(c)->setVisible(v.toBool());
+    }
+    if (k == QLatin1String("TOOLTIPTEXT")) {
+        if (auto *a = qobject_cast<QAction *>(c))
+            return a->setToolTip(v.toString());
+        return widget(c)->setToolTip(v.toString());
+    }
+    if (k == QLatin1String("LEFT") || k == QLatin1String("TOP") || k == QLatin1String("WIDTH") ||
+        k == QLatin1String("HEIGHT")) {
+        QWidget *w = widget(c);
+        QRect g = w->geometry();
+        const int n = v.toLong();
+        if (k == QLatin1String("LEFT"))
+            g.moveLeft(n);
+        else if (k == QLatin1String("TOP"))
+            g.moveTop(n);
+        else if (k == QLatin1String("WIDTH"))
+            g.setWidth(n);
+        else
+            g.setHeight(n);
+        if (w->isWindow()) {
+            w->move(g.topLeft());
+            w->resize(g.size());
+        } else {
+            w->setGeometry(g);
+        }
+        return;
+    }
+    if (k == QLatin1String("TABSTOP")) {
+        if (propiedadPropia(c, QStringLiteral("booTabStop")) >= 0) {
+            c->setProperty("booTabStop", v.toBool());
+            return;
+        }
+        QWidget *w = widget(c);
+        const Qt::FocusPolicy actual = w->focusPolicy();
+        if (v.toBool() && actual == Qt::ClickFocus)
+            w->setFocusPolicy(Qt::StrongFocus);
+        else if (!v.toBool() && (actual & Qt::TabFocus))
+            w->setFocusPolicy(Qt::FocusPolicy(actual & ~Qt::TabFocus));
+        return;
+    }
+    if (k == QLatin1String("VALUE")) {
+        if (auto *cb = qobject_cast<QCheckBox *>(c))
+            return setValorCheck(cb, v.toLong());
+        if (auto *r = qobject_cast<QRadioButton *>(c))
+            return setValorOpcion(r, v.toBool());
+        if (auto *b = qobject_cast<QAbstractButton *>(c); b && b->isCheckable())
+            return b->setChecked(v.toBool());
+        sinPropiedad();
+    }
+    if (k == QLatin1String("LISTINDEX")) {
+        if (auto *cb = qobject_cast<QComboBox *>(c)) {
+            const int i = v.toLong();
+            if (i < -1 || i >= cb->count())
+                runtime::raise(380, QStringLiteral("Valor de propiedad no válido"));
+            return cb->setCurrentIndex(i);
+        }
+        sinPropiedad();
+    }
+    if (k == QLatin1String("MAXLENGTH")) {
+        if (auto *e = qobject_cast<QLineEdit *>(c)) {
+            const int n = v.toLong();
+            return e->setMaxLength(n <= 0 ? 32767 : n);
+        }
+        sinPropiedad();
+    }
+    if (k == QLatin1String("ALIGNMENT")) {
+        if (auto *e = qobject_cast<QLineEdit *>(c))
+            return e->setAlignment(alineacion(v.toLong()));
+        if (auto *l = qobject_cast<QLabel *>(c))
+            return l->setAlignment(alineacion(v.toLong()));
+        sinPropiedad();
+    }
+    sinPropiedad();
+}
+
+int16_t itemData(const QObject *p_Control, int p_lngIndice)
+{
+    auto *cb = qobject_cast<const QComboBox *>(p_Control);
+    if (!cb)
+        sinPropiedad();
+    if (p_lngIndice < 0 || p_lngIndice >= cb->count())
+        runtime::raise(381, QStringLiteral("Índice de matriz de propiedades no válido"));
+    return int16_t(cb->itemData(p_lngIndice).toInt());
+}
+
+QString valor(const QObject *c)
+{
+    if (auto *cb = qobject_cast<const QCheckBox *>(c))
+        return QString::number(valorCheck(cb));
+    if (auto *b = qobject_cast<const QAbstractButton *>(c); b && b->isCheckable())
+        return Variant(b->isChecked()).toString();
+    if (propiedadPropia(c, QStringLiteral("Text")) >= 0)
+        return leer(c, QStringLiteral("Text")).toString();
+    return texto(c);
+}
+
+void asignarValor(QObject *c, const QString &v)
+{
+    if (auto *cb = qobject_cast<QCheckBox *>(c))
+        return setValorCheck(cb, Variant(v).toLong());
+    if (auto *r = qobject_cast<QRadioButton *>(c))
+        return setValorOpcion(r, Variant(v).toBool());
+    if (propiedadPropia(c, QStringLiteral("Text")) >= 0)
+        return escribir(c, QStringLiteral("Text"), Variant(v));
+    setTexto(c, v);
+}
+
+} // namespace common::controles
