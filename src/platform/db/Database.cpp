@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
 
@@ -39,6 +41,82 @@ QString quoted(const QString &name)
 {
     return QLatin1Char('\'') + name + QLatin1Char('\'');
 }
+
+// Answered by openLockFile when no lock file exists and none can be made there.
+constexpr int kNoLockFile = -2;
+
+// The sharing lock is an flock on a companion file, never on the database file: SQLite's
+// own POSIX locks on that file would be dropped by our closing any other descriptor of it,
+// and over NFS an flock becomes a byte-range lock that would collide with them. The
+// companion is named after the file's inode, in the folder of the real file (links
+// resolved), so that every path to one file, a symbolic link or a hard link beside it,
+// meets the same lock, and every workstation of a shared folder computes the same name
+// (the device number is left out: an entry of a folder is on the folder's file system, and
+// clients of a share see it under different device numbers). It is made with the database
+// file's own permission bits, so that whoever may open the database may lock it; a
+// read-only descriptor holds an flock as well as a writable one.
+QString lockPathOf(const QString &file, struct stat &database)
+{
+    const QString real = QFileInfo(file).canonicalFilePath();
+    if (real.isEmpty() || ::stat(QFile::encodeName(real).constData(), &database) != 0)
+        return QString();
+    return QFileInfo(real).absolutePath() + QStringLiteral("/~") +
+           QString::number(qulonglong(database.st_ino)) + QStringLiteral(".lck");
+}
+
+int openLockFile(const QString &file)
+{
+    struct stat database;
+    const QString lockPath = lockPathOf(file, database);
+    if (lockPath.isEmpty())
+        return -1;
+    const QByteArray lockName = QFile::encodeName(lockPath);
+    int fd = ::open(lockName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                    0600);
+    if (fd >= 0) {
+        ::fchmod(fd, database.st_mode & 0666);
+        if (database.st_uid != ::geteuid() || database.st_gid != ::getegid())
+            (void)!::fchown(fd, database.st_uid, database.st_gid);
+        return fd;
+    }
+    const int createError = errno;
+    fd = ::open(lockName.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        fd = ::open(lockName.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0)
+        return fd;
+    struct stat lock;
+    if (createError != EEXIST && ::lstat(lockName.constData(), &lock) != 0)
+        return kNoLockFile;
+    return -1;
+}
+
+bool hotJournalSuspected(const QString &file)
+{
+    const QFileInfo journal(file + QStringLiteral("-journal"));
+    return journal.exists() && journal.size() > 0;
+}
+
+// Rolling back needs the file and its folder (the journal is deleted) writable.
+bool mayWrite(const QString &file)
+{
+    return ::access(QFile::encodeName(file).constData(), W_OK) == 0 &&
+           ::access(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK) == 0;
+}
+
+// Reading the schema through a read-write connection rolls a hot journal back; a journal
+// of a live writer is left alone by SQLite itself.
+void rollBackHotJournal(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+
 
 QString firstWord(const QString &sql)
 {
@@ -343,15 +421,13 @@ std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bo
     db->m_exclusive = exclusive;
     db->m_readOnly = readOnly;
 
-    // The sharing lock, on a companion file so that SQLite's own locks on the database file
-    // are never disturbed.
-    const QByteArray lockPath = QFile::encodeName(file + QStringLiteral(".lck"));
-    int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    // The sharing lock.
+    int fd = openLockFile(file);
+    if (fd == kNoLockFile) {
         if (exclusive || !readOnly)
             raiseEngine(CannotOpen, cannotOpen);
+    } else if (fd < 0) {
+        raiseEngine(CannotOpen, cannotOpen);
     } else {
         int rc;
         do {
@@ -372,6 +448,17 @@ std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bo
                                            "datos esté disponible."));
         }
         db->m_lockFd = fd;
+    }
+
+    // A writer that died mid-commit leaves a hot journal that a read-only connection cannot
+    // roll back: a brief read-write connection does it first, when this process may write.
+    // Without that right, a failing read-only open says who can mend it.
+    bool unrecoverable = false;
+    if (readOnly && hotJournalSuspected(file)) {
+        if (mayWrite(file))
+            rollBackHotJournal(file);
+        else
+            unrecoverable = true;
     }
 
     const QByteArray utf8 = file.toUtf8();
@@ -400,9 +487,21 @@ std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bo
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db->m_db));
         db->close();
+        if (unrecoverable && hotJournalSuspected(file))
+            raiseEngine(CannotOpen,
+                        QStringLiteral("La base de datos ") + quoted(file) +
+                            QStringLiteral(" quedó a medio escribir y necesita recuperarse: "
+                                           "ábrala una vez un usuario con permiso de escritura "
+                                           "sobre el archivo y su carpeta."));
         raiseSqlite(rc, message, QString(), file);
     }
     return db;
+}
+
+QString Database::lockFilePath(const QString &path)
+{
+    struct stat database;
+    return lockPathOf(platform::path::native(path), database);
 }
 
 Database::~Database()

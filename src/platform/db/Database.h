@@ -19,18 +19,22 @@ namespace platform::db {
 // SQLite. Every failure raises runtime::Error with an engine number (EngineErrors.h).
 //
 // Sharing follows the original engine across processes: an advisory lock (flock) on a
-// companion file, the database's name followed by ".lck", is held for the life of the
-// connection, shared for a shared open and exclusive for an exclusive one. So an exclusive
-// open fails while any other connection holds the file and a shared open fails while
-// another holds it exclusively, in this process or another. The companion file is left in
-// place. A read-only open in a folder where the companion file cannot be made goes without
-// the lock. Files are kept in the rollback-journal mode (never WAL), so that a closed
-// database is one plain file that may be copied.
+// companion file, "~<inode>.lck" in the folder of the real file (lockFilePath), is held for
+// the life of the connection, shared for a shared open and exclusive for an exclusive one.
+// So an exclusive open fails while any other connection holds the file and a shared open
+// fails while another holds it exclusively, in this process or another, whatever link it
+// was opened through. The companion file is left in place, with the database's permission
+// bits. Only a read-only open in a folder where no companion file exists or can be made
+// goes without the lock. A read-only open first rolls back the journal a killed writer left,
+// when this process may write the file. Files are kept in the rollback-journal mode (never
+// WAL), so that a closed database is one plain file that may be copied.
 class Database
 {
 public:
     // Opens an existing file; read-only refuses every change (3027). Never creates a file.
     static std::shared_ptr<Database> open(const QString &path, bool exclusive, bool readOnly);
+    // The companion lock file of an existing database file ("" when it is missing).
+    static QString lockFilePath(const QString &path);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
