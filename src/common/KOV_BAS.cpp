@@ -18,7 +18,8 @@ void mostrar(const std::exception &e)
 } // namespace
 
 bool booBAS_CargarColeccion(platform::db::Database *p_Dtb, runtime::Collection &p_Col,
-                            QString &p_strSQL, int32_t p_lngMaximo)
+                            QString &p_strSQL, int32_t p_lngMaximo,
+                            const QList<runtime::Variant> &p_Parametros)
 {
     bool fallo = false;
     p_Col.clear();
@@ -27,7 +28,7 @@ bool booBAS_CargarColeccion(platform::db::Database *p_Dtb, runtime::Collection &
     try {
         if (!p_Dtb)
             runtime::raise(runtime::err::ObjectNotSet);
-        rst = p_Dtb->openRecordset(p_strSQL);
+        rst = p_Dtb->openRecordset(p_strSQL, p_Parametros);
     } catch (const std::exception &e) {
         mostrar(e);
         return false;

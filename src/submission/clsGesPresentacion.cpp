@@ -1,0 +1,624 @@
+#include "submission/clsGesPresentacion.h"
+
+#include "common/FuncConversionYColecciones.h"
+#include "common/KOV_BAS.h"
+#include "common/KOV_COL.h"
+#include "common/KOV_FIC.h"
+#include "common/KOV_FINI.h"
+#include "common/KOV_FOR.h"
+#include "platform/Clock.h"
+#include "platform/Folders.h"
+#include "platform/MessageService.h"
+#include "platform/Process.h"
+#include "runtime/Error.h"
+#include "runtime/FailureBox.h"
+#include "runtime/Strings.h"
+#include "sql/FuncSQL.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <exception>
+
+namespace submission {
+
+namespace {
+
+const QString kTituloConfiguracion = QStringLiteral("Cargar Configuracion Gestor de Presentacion");
+const QString kTituloPersonal = QStringLiteral("Cargar Configuracion Personal");
+const QString kTituloGuardar = QStringLiteral("Guardar Configuracion Personal");
+const QString kTituloDeclaraciones = QStringLiteral("Cargar Declaraciones");
+const QString kSeccionGeneral = QStringLiteral("Gestion de Presentaciones");
+
+// Runs a step; a failure shows its description under the title. False when it failed.
+template <typename F> bool paso(const QString &titulo, F &&f)
+{
+    try {
+        f();
+        return true;
+    } catch (const std::exception &e) {
+        runtime::failure::show(titulo, e);
+    }
+    return false;
+}
+
+std::shared_ptr<clsCampoConsulta> campo(const runtime::Variant &v)
+{
+    auto c = v.objectAs<clsCampoConsulta>();
+    if (!c)
+        runtime::raise(runtime::err::TypeMismatch);
+    return c;
+}
+
+void exigirNombreSimple(const QString &nombre)
+{
+    if (!sql::FuncSQL::booNombreSimple(nombre))
+        runtime::raise(runtime::err::InvalidCall, QStringLiteral("El nombre '") + nombre +
+                                                      QStringLiteral("' no es v\u00E1lido."));
+}
+
+QString entreCorchetes(const QString &nombre) { return QLatin1Char('[') + nombre + QLatin1Char(']'); }
+
+qint32 entero(const QString &texto)
+{
+    return common::FuncConversionYColecciones::lngLongPAN_MEM(texto);
+}
+
+// Shows the wait pointer for the life of the object, when the program has a screen.
+struct CursorEspera
+{
+    const bool activo = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    CursorEspera()
+    {
+        if (activo)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~CursorEspera()
+    {
+        if (activo)
+            QGuiApplication::restoreOverrideCursor();
+    }
+};
+
+bool booSoloLetrasYCifras(const QString &texto)
+{
+    for (const QChar c : texto)
+        if (!((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+              (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
+            return false;
+    return true;
+}
+
+} // namespace
+
+clsGesPresentacion::clsGesPresentacion()
+    : colCampos(runtime::newCollection()), colCombos(runtime::newCollection()),
+      colDeclaraciones(runtime::newCollection()), colOrden(runtime::newCollection())
+{
+    try {
+        strFicConfiguracion = common::KOV_FIC::strComponerRuta(platform::writableProgramFolder(),
+                                                               QStringLiteral("Brondel.INI"));
+    } catch (const std::exception &) {
+    }
+}
+
+clsGesPresentacion::~clsGesPresentacion()
+{
+    try {
+        Cerrar();
+    } catch (...) {
+    }
+}
+
+QString clsGesPresentacion::strSeccionGeneral() const
+{
+    return kSeccionGeneral + QStringLiteral(" - ") + strNombre;
+}
+
+QString clsGesPresentacion::strTexto(const QString &p_strCodigo) const
+{
+    Q_UNUSED(p_strCodigo);
+    return QString();
+}
+
+void clsGesPresentacion::Cerrar()
+{
+    try {
+        if (colCampos && m_booConfiguracionCargada)
+            GuardarConfiguracionPersonal();
+    } catch (...) {
+    }
+    colCampos.reset();
+    colCombos.reset();
+    colDeclaraciones.reset();
+    colOrden.reset();
+    objPresentacion.reset();
+    frmSeleccion = nullptr;
+    m_booConfiguracionCargada = false;
+    try {
+        if (dtbW)
+            dtbW->close();
+    } catch (...) {
+    }
+    dtbW.reset();
+    m_booCerrado = true;
+}
+
+bool clsGesPresentacion::booCargarConfiguracion(const QString &p_strBDL)
+{
+    CursorEspera espera;
+    bool fallo = false;
+    m_booConfiguracionCargada = false;
+    if (m_booCerrado || !colCampos)
+        return false;
+
+    std::shared_ptr<platform::db::Database> definiciones;
+    fallo = !paso(kTituloConfiguracion, [&] {
+        definiciones = platform::db::Database::open(p_strBDL, false, true);
+    });
+    if (definiciones) {
+        if (!fallo && !booCargarCampos(*definiciones))
+            fallo = true;
+        if (!fallo && !booCargarCombos(*definiciones))
+            fallo = true;
+        if (!fallo) {
+            CargarOrdenacionInicial();
+            CargarConfiguracionPersonal();
+        }
+        paso(kTituloConfiguracion, [&] { definiciones->close(); });
+    }
+
+    if (dtbW) {
+        paso(kTituloConfiguracion, [&] { dtbW->close(); });
+        dtbW.reset();
+    }
+    if (!paso(kTituloConfiguracion,
+              [&] { dtbW = platform::db::Database::open(strBD, booExclusivo, false); }))
+        fallo = true;
+
+    for (int i = 1; i <= colCombos->count(); ++i) {
+        if (auto combo = colCombos->item(i).objectAs<clsComboConsulta>())
+            combo->CargarValores();
+    }
+
+    m_strPregunta = strTexto(QStringLiteral("M_VELHORIA_PREGUNTA"));
+    m_strCheck = strTexto(QStringLiteral("M_VELHORIA_CHECK"));
+    m_strAviso = strTexto(QStringLiteral("M_VELHORIA_AVISO"));
+
+    m_booConfiguracionCargada = !fallo;
+    return !fallo;
+}
+
+bool clsGesPresentacion::booCargarCampos(platform::db::Database &p_Dtb)
+{
+    const QString titulo = QStringLiteral("Cargar Campos");
+    bool fallo = false;
+    auto filas = runtime::newCollection();
+    QString sql;
+    if (!paso(titulo, [&] {
+            const QString tabla = strNombre + QStringLiteral("_CAMPOS");
+            exigirNombreSimple(tabla);
+            sql = QStringLiteral("SELECT * FROM ") + entreCorchetes(tabla) +
+                  QStringLiteral(" ORDER BY [ORDEN]");
+        }))
+        return false;
+    if (!common::KOV_BAS::booBAS_CargarColeccion(&p_Dtb, *filas, sql, 0))
+        return false;
+    for (const runtime::Variant &fila : *filas) {
+        if (!paso(titulo, [&] {
+                auto c = std::make_shared<clsCampoConsulta>();
+                c->objGesPresentacion = this;
+                if (!c->booCargar(*fila.toCollection())) {
+                    fallo = true;
+                    return;
+                }
+                colCampos->add(runtime::Variant(c), c->strNombre);
+            }))
+            fallo = true;
+    }
+    return !fallo;
+}
+
+bool clsGesPresentacion::booCargarCombos(platform::db::Database &p_Dtb)
+{
+    const QString titulo = QStringLiteral("Cargar Combos");
+    bool fallo = false;
+    auto filas = runtime::newCollection();
+    QString sql;
+    if (!paso(titulo, [&] {
+            const QString tabla = strNombre + QStringLiteral("_COMBOS");
+            exigirNombreSimple(tabla);
+            sql = QStringLiteral("SELECT * FROM ") + entreCorchetes(tabla) +
+                  QStringLiteral(" ORDER BY [ORDEN]");
+        }))
+        return false;
+    if (!common::KOV_BAS::booBAS_CargarColeccion(&p_Dtb, *filas, sql, 0))
+        return false;
+    for (const runtime::Variant &fila : *filas) {
+        if (!paso(titulo, [&] {
+                auto c = std::make_shared<clsComboConsulta>();
+                c->objGesPresentacion = this;
+                if (!c->booCargar(*fila.toCollection())) {
+                    fallo = true;
+                    return;
+                }
+                colCombos->add(runtime::Variant(c), c->strNombre);
+            }))
+            fallo = true;
+    }
+    return !fallo;
+}
+
+void clsGesPresentacion::CargarOrdenacionInicial()
+{
+    paso(QStringLiteral("Cargar Ordenacion Inicial"), [&] {
+        common::KOV_COL::VaciarColeccion(*colOrden);
+        const int n = colCampos->count();
+        for (int i = 1; i <= n; ++i) {
+            for (const runtime::Variant &v : *colCampos) {
+                auto c = campo(v);
+                if (c->intOrdenInicial == i) {
+                    colOrden->add(v, c->strNombre);
+                    break;
+                }
+            }
+        }
+    });
+}
+
+void clsGesPresentacion::CargarConfiguracionPersonal()
+{
+    using common::KOV_FINI::strLeerValorINI;
+    paso(kTituloPersonal, [&] {
+        if (!colCampos || !colOrden)
+            runtime::raise(runtime::err::ObjectNotSet);
+        const QString s = strSeccionGeneral();
+        const qint32 n = entero(
+            strLeerValorINI(strFicConfiguracion, s, QStringLiteral("Numero Campos Ordenacion"),
+                            QStringLiteral("0")));
+        if (n > 0) {
+            common::KOV_COL::VaciarColeccion(*colOrden);
+            for (qint32 i = 1; i <= n; ++i) {
+                const QString nombre = strLeerValorINI(
+                    strFicConfiguracion, s, QStringLiteral("Campo Ordenacion ") + QString::number(i),
+                    QString());
+                const runtime::Variant v = colCampos->item(nombre);
+                colOrden->add(v, campo(v)->strNombre);
+            }
+        }
+        const qint32 m = entero(strLeerValorINI(strFicConfiguracion, s,
+                                                QStringLiteral("Numero Campos"), QStringLiteral("0")));
+        for (qint32 i = 1; i <= m; ++i) {
+            const QString seccion = strNombre + QStringLiteral(" - Campo ") + QString::number(i);
+            const QString nombre =
+                strLeerValorINI(strFicConfiguracion, seccion, QStringLiteral("Nombre"), QString());
+            const QString valor = strLeerValorINI(strFicConfiguracion, seccion,
+                                                  QStringLiteral("Valor Seleccion"), QString());
+            campo(colCampos->item(nombre))->strValorSeleccion = valor;
+        }
+    });
+}
+
+void clsGesPresentacion::GuardarConfiguracionPersonal()
+{
+    using common::KOV_FINI::EscribirValorINI;
+    paso(kTituloGuardar, [&] {
+        if (!colCampos || !colOrden)
+            runtime::raise(runtime::err::ObjectNotSet);
+        const QString s = strSeccionGeneral();
+        EscribirValorINI(strFicConfiguracion, s, QStringLiteral("Numero Campos"),
+                         QString::number(colCampos->count()));
+        for (int i = 1; i <= colCampos->count(); ++i) {
+            auto c = campo(colCampos->item(i));
+            const QString seccion = strNombre + QStringLiteral(" - Campo ") + QString::number(i);
+            EscribirValorINI(strFicConfiguracion, seccion, QStringLiteral("Nombre"), c->strNombre);
+            EscribirValorINI(strFicConfiguracion, seccion, QStringLiteral("Valor Seleccion"),
+                             c->strValorSeleccion);
+        }
+        EscribirValorINI(strFicConfiguracion, s, QStringLiteral("Numero Campos Ordenacion"),
+                         QString::number(colOrden->count()));
+        for (int i = 1; i <= colOrden->count(); ++i)
+            EscribirValorINI(strFicConfiguracion, s,
+                             QStringLiteral("Campo Ordenacion ") + QString::number(i),
+                             campo(colOrden->item(i))->strNombre);
+    });
+}
+
+QString clsGesPresentacion::strListaCampos(const runtime::Collection &p_Campos) const
+{
+    QStringList nombres;
+    for (const runtime::Variant &v : p_Campos) {
+        const QString nombre = campo(v)->strCampoTabla();
+        exigirNombreSimple(nombre);
+        nombres << entreCorchetes(nombre);
+    }
+    return nombres.join(QLatin1Char(','));
+}
+
+QString clsGesPresentacion::strClausulaWhere(QList<runtime::Variant> *p_parametros)
+{
+    QStringList condiciones;
+    for (const runtime::Variant &v : *colCampos) {
+        auto c = campo(v);
+        const QString literal = c->strValorSQL();
+        if (literal == QLatin1String("NULL"))
+            continue;
+        if (!p_parametros) {
+            condiciones << entreCorchetes(c->strCampoTabla()) + QStringLiteral(" = ") + literal;
+            continue;
+        }
+        runtime::Variant valor;
+        if (!c->booValorParametro(valor)) {
+            const bool castellano = strIdioma == QLatin1String("C");
+            runtime::raise(runtime::err::TypeMismatch,
+                           castellano ? QStringLiteral("El valor '") + c->strValorSeleccion +
+                                            QStringLiteral("' del filtro de ") + c->strDescripcion +
+                                            QStringLiteral(" no es un n\u00FAmero.")
+                                      : c->strDescripcion + QStringLiteral(" iragazkiaren '") +
+                                            c->strValorSeleccion +
+                                            QStringLiteral("' balioa ez da zenbaki bat."));
+        }
+        condiciones << entreCorchetes(c->strCampoTabla()) + QStringLiteral(" = ?");
+        p_parametros->append(valor);
+    }
+    if (condiciones.isEmpty())
+        return QString();
+    return QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
+}
+
+QString clsGesPresentacion::strSQL_SELECT()
+{
+    QString sql;
+    if (!paso(QStringLiteral("strSQL_SELECT"), [&] {
+            if (!colCampos || !colOrden)
+                runtime::raise(runtime::err::ObjectNotSet);
+            exigirNombreSimple(strConsulta);
+            sql = QStringLiteral("SELECT ") + strListaCampos(*colCampos) + QStringLiteral(" FROM ") +
+                  entreCorchetes(strConsulta) + strClausulaWhere(nullptr);
+            if (colOrden->count() > 0)
+                sql += QStringLiteral(" ORDER BY ") + strListaCampos(*colOrden);
+        }))
+        return QString();
+    return sql;
+}
+
+QString clsGesPresentacion::strSQL_SELECT(QList<runtime::Variant> &p_parametros)
+{
+    QString sql;
+    p_parametros.clear();
+    if (!paso(QStringLiteral("strSQL_SELECT"), [&] {
+            if (!colCampos || !colOrden)
+                runtime::raise(runtime::err::ObjectNotSet);
+            exigirNombreSimple(strConsulta);
+            sql = QStringLiteral("SELECT ") + strListaCampos(*colCampos) + QStringLiteral(" FROM ") +
+                  entreCorchetes(strConsulta) + strClausulaWhere(&p_parametros);
+            if (colOrden->count() > 0)
+                sql += QStringLiteral(" ORDER BY ") + strListaCampos(*colOrden);
+        })) {
+        p_parametros.clear();
+        return QString();
+    }
+    return sql;
+}
+
+bool clsGesPresentacion::booCargarDeclaraciones()
+{
+    bool fallo = false;
+    if (!colDeclaraciones || !colCampos)
+        return false;
+    common::KOV_COL::VaciarColeccion(*colDeclaraciones);
+
+    QList<runtime::Variant> parametros;
+    QString sql = strSQL_SELECT(parametros);
+    if (sql.isEmpty())
+        return false;
+    if (!common::KOV_BAS::booBAS_CargarColeccion(dtbW.get(), *colDeclaraciones, sql, 0,
+                                                 parametros))
+        fallo = true;
+
+    for (const runtime::Variant &v : *colDeclaraciones) {
+        if (!paso(kTituloDeclaraciones, [&] {
+                runtime::Collection &fila = *v.toCollection();
+                for (const runtime::Variant &vc : *colCampos) {
+                    auto c = campo(vc);
+                    if (c->strFormateo != QLatin1String("IMPORTE"))
+                        continue;
+                    const QString clave = c->strCampoTabla();
+                    const int posicion = fila.indexOf(clave);
+                    if (posicion == 0)
+                        runtime::raise(runtime::err::InvalidCall);
+                    // In place: same key, same position.
+                    fila.item(posicion) = runtime::Variant(common::KOV_FOR::strCurrencyBAS_PAN(
+                        fila.item(posicion).toString(), QStringLiteral("E")));
+                }
+            }))
+            fallo = true;
+    }
+    return !fallo;
+}
+
+QString clsGesPresentacion::strListaOrdenacion() const
+{
+    QStringList descripciones;
+    try {
+        if (colOrden)
+            for (const runtime::Variant &v : *colOrden)
+                descripciones << campo(v)->strDescripcion;
+    } catch (const std::exception &) {
+    }
+    return descripciones.join(QStringLiteral(", "));
+}
+
+bool clsGesPresentacion::booComprobarCampoComun(const QString &p_strCampo,
+                                                runtime::Collection &p_colDeclaraciones)
+{
+    bool igual = true;
+    if (!paso(QString(), [&] {
+            if (p_colDeclaraciones.count() < 2)
+                return;
+            const auto valor = [&](int i) {
+                return runtime::uCase(runtime::trim(
+                    p_colDeclaraciones.item(i).toCollection()->item(p_strCampo).toString()));
+            };
+            const QString primero = valor(1);
+            for (int i = 2; i <= p_colDeclaraciones.count(); ++i)
+                if (valor(i) != primero) {
+                    igual = false;
+                    return;
+                }
+        }))
+        return false;
+    return igual;
+}
+
+void clsGesPresentacion::MostrarMensajeDomiciliacionCartaPago(qint16 p_intDomi, qint16 p_intCP,
+                                                              bool &p_booCancelado,
+                                                              QWidget *p_Formulario)
+{
+    if (p_Formulario)
+        p_Formulario->setVisible(false);
+    p_booCancelado = false;
+    const QString titulo = strTexto(QStringLiteral("M_MENTITULO"));
+    QString texto;
+    if (p_intDomi > 0)
+        texto = strTexto(QStringLiteral("M_MENSAJE1")) + QString::number(p_intDomi) +
+                QStringLiteral("\r\n");
+    if (p_intCP > 0)
+        texto += strTexto(QStringLiteral("M_MENSAJE2")) + QString::number(p_intCP);
+    if (p_intDomi != 0 || p_intCP != 0) {
+        if (platform::msgBox(texto, platform::Buttons::OkCancel, platform::Icon::Information,
+                             titulo) == platform::Answer::Cancel)
+            p_booCancelado = true;
+    }
+    if (p_Formulario)
+        p_Formulario->setVisible(true);
+}
+
+void clsGesPresentacion::MostrarMensajeSinOpcionCambioFP(const QString &p_strMensaje)
+{
+    platform::msgBox(strTexto(runtime::trim(p_strMensaje)), platform::Buttons::Ok,
+                     platform::Icon::Information, strTexto(QStringLiteral("M_MENTITULO2")));
+}
+
+bool clsGesPresentacion::booLlamarBrekovar(const QString &p_strPrograma,
+                                           const QStringList &p_Argumentos, int *p_intCodigoSalida)
+{
+    return booLanzarProceso(p_strPrograma, p_Argumentos, true, p_intCodigoSalida);
+}
+
+runtime::Variant clsGesPresentacion::booActivarFormularioSeleccion()
+{
+    ActivarFormularioSeleccion();
+    return runtime::Variant();
+}
+
+void clsGesPresentacion::ActivarFormularioSeleccion()
+{
+    if (frmSeleccion) {
+        frmSeleccion->show();
+        frmSeleccion->raise();
+        frmSeleccion->activateWindow();
+    }
+}
+
+QString clsGesPresentacion::strNombreFicheroInternet(qint16 p_intEjercicio,
+                                                     const QString &p_strPeriodicidad,
+                                                     qint16 p_intNumeroPeriodo,
+                                                     qint32 p_lngNumDeclaraciones,
+                                                     const QString &p_strNif,
+                                                     const QString &p_strModelo,
+                                                     const QString &p_strRuta)
+{
+    const auto aviso = [](const QString &texto) { runtime::failure::showUntitled(texto); };
+    QString periodicidad = runtime::uCase(runtime::trim(p_strPeriodicidad));
+    int ejercicio = p_intEjercicio;
+    if (ejercicio < 0 || ejercicio > 9999) {
+        const int actual = platform::today().year();
+        aviso(QStringLiteral("Ejercicio incorrecto '") + QString::number(ejercicio) +
+              QStringLiteral("' se asume '") + QString::number(actual) + QStringLiteral("'"));
+        ejercicio = actual;
+    }
+    const bool una = p_lngNumDeclaraciones == 1;
+    const QString nif = una ? runtime::uCase(runtime::trim(p_strNif)).left(8) : QString();
+    const QString modelo = runtime::uCase(runtime::trim(p_strModelo));
+
+    if (periodicidad != QLatin1String("M") && periodicidad != QLatin1String("T") &&
+        periodicidad != QLatin1String("S") && periodicidad != QLatin1String("A")) {
+        aviso(QStringLiteral("Periodicidad para el nombre del fichero de internet incorrecta: '") +
+              periodicidad + QStringLiteral("'"));
+        periodicidad = QStringLiteral("X");
+    }
+    int periodo = p_intNumeroPeriodo;
+    if (periodo < 0 || periodo > 12) {
+        aviso(QStringLiteral("N\u00FAmero de periodo err\u00F3neo '") + QString::number(periodo) +
+              QStringLiteral("' se asume 0"));
+        periodo = 0;
+    } else {
+        int maximo = 0;
+        if (periodicidad == QLatin1String("M"))
+            maximo = 12;
+        else if (periodicidad == QLatin1String("T"))
+            maximo = 4;
+        else if (periodicidad == QLatin1String("S"))
+            maximo = 2;
+        if (periodicidad == QLatin1String("A")) {
+            periodo = 0;
+        } else if (maximo > 0 && (periodo < 1 || periodo > maximo)) {
+            aviso(QStringLiteral("N\u00FAmero de periodo err\u00F3neo '") +
+                  QString::number(periodo) + QStringLiteral("' para una periodicidad '") +
+                  periodicidad + QStringLiteral("'.(Se asume 0)."));
+            periodo = 0;
+        }
+    }
+
+    // Only letters and digits, so that the name never leaves its folder.
+    if (!booSoloLetrasYCifras(nif) || !booSoloLetrasYCifras(modelo)) {
+        aviso(QStringLiteral("El NIF o el modelo contiene caracteres que no pueden formar el "
+                             "nombre del fichero de internet: '") +
+              (booSoloLetrasYCifras(nif) ? modelo : nif) + QStringLiteral("'"));
+        return QString();
+    }
+
+    const QString raiz = QStringLiteral("%1").arg(ejercicio, 4, 10, QLatin1Char('0')) +
+                         periodicidad + QStringLiteral("%1").arg(periodo, 2, 10, QLatin1Char('0')) +
+                         (una ? QStringLiteral("i") : QStringLiteral("c"));
+    if (una)
+        return common::KOV_FIC::strComponerRuta(p_strRuta, raiz + nif + QLatin1Char('.') + modelo);
+    for (int n = 1; n < 5000; ++n) {
+        const QString candidato = common::KOV_FIC::strComponerRuta(
+            p_strRuta, raiz + QStringLiteral("E%1").arg(n, 6, 10, QLatin1Char('0')) +
+                           QLatin1Char('.') + modelo);
+        if (!common::KOV_FIC::booExisteFichero(candidato))
+            return candidato;
+    }
+    aviso(QStringLiteral("Ya existen todos los ficheros de internet posibles (") + raiz +
+          QStringLiteral("E000001 a ") + raiz + QStringLiteral("E004999) en la carpeta '") +
+          p_strRuta + QStringLiteral("'"));
+    return QString();
+}
+
+bool booLanzarProceso(const QString &p_strPrograma, const QStringList &p_Argumentos,
+                      bool p_booEsperar, int *p_intCodigoSalida)
+{
+    const QString programa = runtime::trim(p_strPrograma);
+    if (programa.isEmpty())
+        return true;
+    bool iniciado = false;
+    try {
+        if (p_booEsperar) {
+            iniciado = platform::runAndWait(programa, p_Argumentos, p_intCodigoSalida);
+        } else {
+            iniciado = platform::startProcess(programa, p_Argumentos) != 0;
+        }
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("booLanzarProceso"), e);
+        return false;
+    }
+    if (!iniciado)
+        runtime::failure::show(QStringLiteral("booLanzarProceso"),
+                               QStringLiteral("No se ha podido iniciar el programa '") + programa +
+                                   QStringLiteral("'."));
+    return iniciado;
+}
+
+} // namespace submission

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/db/Database.h"
+#include "runtime/Collection.h"
+#include "submission/IFilingDriver.h"
+#include "submission/clsCampoConsulta.h"
+#include "submission/clsComboConsulta.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <memory>
+
+class QWidget;
+
+namespace submission {
+
+// The submission manager: the declaration list's definition, query and personal order and
+// filters, and the services of a printing or filing run. One instance per run: set the
+// members, booCargarConfiguracion, use it, Cerrar.
+class clsGesPresentacion
+{
+public:
+    clsGesPresentacion();
+    ~clsGesPresentacion();
+    clsGesPresentacion(const clsGesPresentacion &) = delete;
+    clsGesPresentacion &operator=(const clsGesPresentacion &) = delete;
+
+    QString strNombre = QStringLiteral("PRESENTACION");
+    QString strIdioma = QStringLiteral("C");
+    QString strCaption;
+    QString strBD;
+    std::shared_ptr<platform::db::Database> dtbW;
+    QString strConsulta;
+    bool booExclusivo = false;
+    QString strFicConfiguracion;
+    std::shared_ptr<IFilingDriver> objPresentacion; // borrowed from the main program
+    bool booHabilitarFormaPago = false;
+    bool booHabilitarInternet = true;
+    runtime::CollectionPtr colCampos;
+    runtime::CollectionPtr colCombos;
+    runtime::CollectionPtr colDeclaraciones;
+    runtime::CollectionPtr colOrden;
+    QWidget *frmSeleccion = nullptr; // the selection screen while it is shown
+
+    // Saves the personal configuration when it was loaded, releases everything and
+    // closes the data database; safe to call more than once.
+    void Cerrar();
+    // Loads the message table, the columns, the combos, the order and the personal
+    // configuration from the definitions database, then opens the data database.
+    bool booCargarConfiguracion(const QString &p_strBDL);
+    // The list statement with its filter values as literals; "" on failure.
+    QString strSQL_SELECT();
+    // The same with "?" marks, the filter values in p_parametros typed by column; "" on
+    // failure, and a box when a number column's value is no number.
+    QString strSQL_SELECT(QList<runtime::Variant> &p_parametros);
+    void CargarConfiguracionPersonal();
+    void GuardarConfiguracionPersonal();
+    bool booCargarDeclaraciones();
+    // The descriptions of the ordering columns, separated by ", ".
+    QString strListaOrdenacion() const;
+
+    bool booComprobarCampoComun(const QString &p_strCampo, runtime::Collection &p_colDeclaraciones);
+    void MostrarMensajeDomiciliacionCartaPago(qint16 p_intDomi, qint16 p_intCP,
+                                              bool &p_booCancelado, QWidget *p_Formulario);
+    void MostrarMensajeSinOpcionCambioFP(const QString &p_strMensaje);
+    // Runs the program with its arguments and waits for its end; true when it started
+    // (or the program is blank). *p_intCodigoSalida gets its exit code, -1 for a crash.
+    bool booLlamarBrekovar(const QString &p_strPrograma, const QStringList &p_Argumentos,
+                           int *p_intCodigoSalida = nullptr);
+    // Brings the selection screen back to the front; always an empty variant.
+    runtime::Variant booActivarFormularioSeleccion();
+    // The full path of the next Internet filing file in p_strRuta; "" (after a box) when
+    // the NIF or the model holds anything but A-Z and 0-9, or no sequence number is free.
+    QString strNombreFicheroInternet(qint16 p_intEjercicio, const QString &p_strPeriodicidad,
+                                     qint16 p_intNumeroPeriodo, qint32 p_lngNumDeclaraciones,
+                                     const QString &p_strNif, const QString &p_strModelo,
+                                     const QString &p_strRuta);
+    void ActivarFormularioSeleccion();
+
+    // The message of the code in the manager's language ("" when the table lacks it).
+    QString strTexto(const QString &p_strCodigo) const;
+    // Whether the last booCargarConfiguracion succeeded.
+    bool booConfiguracionCargada() const { return m_booConfiguracionCargada; }
+
+private:
+    bool booCargarCampos(platform::db::Database &p_Dtb);
+    bool booCargarCombos(platform::db::Database &p_Dtb);
+    void CargarOrdenacionInicial();
+    QString strListaCampos(const runtime::Collection &p_Campos) const;
+    QString strClausulaWhere(QList<runtime::Variant> *p_parametros);
+    QString strSeccionGeneral() const;
+
+    bool m_booConfiguracionCargada = false;
+    bool m_booCerrado = false;
+    QString m_strPregunta, m_strCheck, m_strAviso;
+};
+
+// Starts the program with its arguments (no shell) and, when asked, waits for its end.
+// True when it started or the program is blank; the exit code in *p_intCodigoSalida.
+bool booLanzarProceso(const QString &p_strPrograma, const QStringList &p_Argumentos,
+                      bool p_booEsperar, int *p_intCodigoSalida = nullptr);
+
+} // namespace submission

@@ -1,0 +1,607 @@
+#include "Fixtures.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+#include "platform/Clock.h"
+#include "platform/MessageService.h"
+#include "submission/clsGesPresentacion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using submission::clsCampoConsulta;
+using submission::clsGesPresentacion;
+
+namespace {
+
+using testsupport::readFile;
+using testsupport::writeFile;
+
+std::shared_ptr<clsCampoConsulta> columna(const clsGesPresentacion &g, const QString &nombre)
+{
+    return g.colCampos->item(nombre).objectAs<clsCampoConsulta>();
+}
+
+QStringList nombres(const runtime::Collection &c)
+{
+    QStringList out;
+    for (const runtime::Variant &v : c)
+        out << v.objectAs<clsCampoConsulta>()->strNombre;
+    return out;
+}
+
+// Each row as "value|value|...", in column order.
+QStringList filas(const runtime::Collection &rows)
+{
+    QStringList out;
+    for (const runtime::Variant &v : rows) {
+        QStringList values;
+        const runtime::Collection &row = *v.toCollection();
+        for (int i = 1; i <= row.count(); ++i)
+            values << row.keyAt(i) + "=" + row.item(i).toString();
+        out << values.join('|');
+    }
+    return out;
+}
+
+class Driver : public submission::IFilingDriver
+{
+public:
+    bool booValidarSeleccion(runtime::Collection &, const QString &, runtime::Collection &,
+                             bool) override
+    {
+        return true;
+    }
+    bool booRealizarPresentacion(runtime::Collection &, const QString &, bool &,
+                                 submission::clsGesPresentacion *) override
+    {
+        return true;
+    }
+    bool booModificarFormaPago(submission::clsGesPresentacion *, runtime::Collection &) override
+    {
+        return true;
+    }
+};
+
+} // namespace
+
+class tst_clsGesPresentacion : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    // A manager configured on the test databases.
+    std::unique_ptr<clsGesPresentacion> manager(const QString &idioma = "C")
+    {
+        auto g = std::make_unique<clsGesPresentacion>();
+        g->strIdioma = idioma;
+        g->strBD = path("datos.db");
+        g->strConsulta = "LST03";
+        g->strFicConfiguracion = path("Quelvix.INI");
+        return g;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QString error;
+        QVERIFY2(dbtest::buildDatabase(path("defs.db"), subtest::definiciones(), &error),
+                 qPrintable(error));
+        QVERIFY2(dbtest::buildDatabase(path("datos.db"), subtest::datos(), &error),
+                 qPrintable(error));
+        qputenv("QZ_PROGRAM_DIR", QFile::encodeName(m_dir->path()));
+    }
+
+    void creation()
+    {
+        clsGesPresentacion g;
+        QCOMPARE(g.strNombre, QStringLiteral("PRESENTACION"));
+        QCOMPARE(g.strIdioma, QStringLiteral("C"));
+        QCOMPARE(g.booExclusivo, false);
+        QCOMPARE(g.booHabilitarFormaPago, false);
+        QCOMPARE(g.booHabilitarInternet, true);
+        QCOMPARE(g.strFicConfiguracion, path("Brondel.INI"));
+        for (const auto &c : {g.colCampos, g.colCombos, g.colDeclaraciones, g.colOrden}) {
+            QVERIFY(c);
+            QCOMPARE(c->count(), 0);
+        }
+        QVERIFY(!g.dtbW);
+        QVERIFY(!g.objPresentacion);
+        QVERIFY(!g.frmSeleccion);
+    }
+
+    void loadsConfiguration_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("Spanish") << "C";
+        QTest::newRow("Basque") << "E";
+    }
+
+    void loadsConfiguration()
+    {
+        QFETCH(QString, idioma);
+        platform::ScopedMessageRecorder boxes;
+        auto g = manager(idioma);
+        QVERIFY(g->booCargarConfiguracion(path("defs.db")));
+        QCOMPARE(boxes->titles().join("|") + boxes->texts().join("|"), QString());
+        QCOMPARE(nombres(*g->colCampos),
+                 (QStringList{"NIF", "NOMBRE", "EJERCICIO", "PERIODO", "PARTIDA39"}));
+        QCOMPARE(nombres(*g->colOrden), (QStringList{"NIF", "EJERCICIO"}));
+        QCOMPARE(g->colCombos->count(), 2);
+        QVERIFY(g->dtbW && g->dtbW->isOpen() && !g->dtbW->isReadOnly());
+        QCOMPARE(g->strListaOrdenacion(),
+                 idioma == "C" ? QStringLiteral("NIF, Ejercicio") : QStringLiteral("IFZ, Ekitaldia"));
+        QVERIFY(g->booCargarDeclaraciones());
+        QCOMPARE(g->colDeclaraciones->count(), 4);
+        const QString nombre = idioma == "C" ? "NOMBRE" : "IZENA";
+        QCOMPARE(g->colDeclaraciones->item(1).toCollection()->keyAt(2), nombre);
+        g->Cerrar();
+        QVERIFY(!g->dtbW);
+    }
+
+    void initialOrder()
+    {
+        // Initial order numbers 2, 0, 1, 6, 0: the third column, then the first.
+        QString script = subtest::definiciones();
+        script.replace("'S','S','1','',''", "'S','S','2','',''")
+            .replace("'Ejercicio','Ekitaldia','S','S','2'", "'Ejercicio','Ekitaldia','S','S','1'")
+            .replace("'Periodo','Aldia','S','N','0'", "'Periodo','Aldia','S','N','6'");
+        QVERIFY(dbtest::buildDatabase(path("defs.db"), script));
+        auto g = manager();
+        QVERIFY(g->booCargarConfiguracion(path("defs.db")));
+        QCOMPARE(nombres(*g->colOrden), (QStringList{"EJERCICIO", "NIF"}));
+    }
+
+    void missingDefinitionsStillOpensData()
+    {
+        platform::ScopedMessageRecorder boxes;
+        auto g = manager();
+        QVERIFY(!g->booCargarConfiguracion(path("none.db")));
+        QCOMPARE(boxes->titles().value(0), QStringLiteral("Cargar Configuracion Gestor de Presentacion"));
+        QVERIFY(g->dtbW && g->dtbW->isOpen());
+        QCOMPARE(g->colCampos->count(), 0);
+    }
+
+    void duplicateColumnStopsTheLoad()
+    {
+        QVERIFY(dbtest::buildDatabase(
+            path("defs.db"),
+            subtest::definiciones(",(6,'NIF','STR','9','I','x','x','S','S','0','','','x','x','')")));
+        platform::ScopedMessageRecorder boxes;
+        auto g = manager();
+        QVERIFY(!g->booCargarConfiguracion(path("defs.db")));
+        QCOMPARE(boxes->titles(), QStringList{"Cargar Campos"});
+        QCOMPARE(g->colCampos->count(), 5);
+        QCOMPARE(g->colCombos->count(), 0);
+        QCOMPARE(g->colOrden->count(), 0);
+    }
+
+    void refusedNames_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("definition name") << "PRESENTACION]; DROP TABLE X; --" << "LST03"
+                                         << "Cargar Campos";
+        QTest::newRow("query name") << "PRESENTACION" << "LST03] --" << "Cargar";
+    }
+
+    void refusedNames()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, consulta);
+        QFETCH(QString, title);
+        platform::ScopedMessageRecorder boxes;
+        auto g = manager();
+        g->strNombre = nombre;
+        g->strConsulta = consulta;
+        g->booCargarConfiguracion(path("defs.db"));
+        QVERIFY(boxes->titles().contains(title));
+        if (consulta != "LST03")
+            QCOMPARE(g->strSQL_SELECT(), QString());
+        QVERIFY(!g->booCargarDeclaraciones());
+        QCOMPARE(g->colDeclaraciones->count(), 0);
+    }
+
+    void listQueries_data()
+    {
+        QTest::addColumn<QStringList>("filters"); // column=value
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QStringList>("rows"); // NIF of each row
+
+        const QString campos = "SELECT [NIF],[NOMBRE],[EJERCICIO],[PERIODO],[PARTIDA39] FROM [LST03]";
+        QTest::newRow("no filter, no order")
+            << QStringList{} << QStringList{} << campos
+            << QStringList{"11111111H", "22222222J", "33333333P", "44444444A"};
+        QTest::newRow("quote in a filter value")
+            << QStringList{"NOMBRE=O'Brien"} << QStringList{"NIF"}
+            << campos + " WHERE [NOMBRE] = 'O''Brien' ORDER BY [NIF]"
+            << QStringList{"11111111H", "44444444A"};
+        QTest::newRow("two filters")
+            << QStringList{"NOMBRE=O'Brien", "EJERCICIO=2005"} << QStringList{"NIF"}
+            << campos + " WHERE [NOMBRE] = 'O''Brien' AND [EJERCICIO] = 2005 ORDER BY [NIF]"
+            << QStringList{"44444444A"};
+        QTest::newRow("three order columns")
+            << QStringList{} << QStringList{"PERIODO", "EJERCICIO", "NIF"}
+            << campos + " ORDER BY [PERIODO],[EJERCICIO],[NIF]"
+            << QStringList{"11111111H", "33333333P", "44444444A", "22222222J"};
+        QTest::newRow("filter holding SQL")
+            << QStringList{"NIF=x' OR '1'='1"} << QStringList{}
+            << campos + " WHERE [NIF] = 'x'' OR ''1''=''1'" << QStringList{};
+    }
+
+    void listQueries()
+    {
+        QFETCH(QStringList, filters);
+        QFETCH(QStringList, order);
+        QFETCH(QString, statement);
+        QFETCH(QStringList, rows);
+        platform::ScopedMessageRecorder boxes;
+        auto g = manager();
+        QVERIFY(g->booCargarConfiguracion(path("defs.db")));
+        for (const QString &f : filters)
+            columna(*g, f.section('=', 0, 0))->strValorSeleccion = f.section('=', 1);
+        g->colOrden->clear();
+        for (const QString &o : order)
+            g->colOrden->add(runtime::Variant(columna(*g, o)), o);
+        QCOMPARE(g->strSQL_SELECT(), statement);
+        QVERIFY(g->booCargarDeclaraciones());
+        QStringList nifs;
+        for (const runtime::Variant &v : *g->colDeclaraciones)
+            nifs << v.toCollection()->item("NIF").toString();
+        QCOMPARE(nifs, rows);
+        QCOMPARE(boxes->texts(), QStringList{});
+    }
+
+    void amountsReplacedInPlace()
+    {
+        auto g = manager();
+        QVERIFY(g->booCargarConfiguracion(path("defs.db")));
+        g->colOrden->clear();
+        QVERIFY(g->booCargarDeclaraciones());
+        QCOMPARE(filas(*g->colDeclaraciones),
+                 (QStringList{
+                     "NIF=11111111H|NOMBRE=O'Brien|EJERCICIO=2004|PERIODO=1T|PARTIDA39=1.234,50",
+                     QStringLiteral("NIF=22222222J|NOMBRE=Garc\u00EDa|EJERCICIO=2004|PERIODO=2T|"
+                                    "PARTIDA39="),
+                     "NIF=33333333P|NOMBRE=Zubia|EJERCICIO=2005|PERIODO=1T|PARTIDA39=",
+                     "NIF=44444444A|NOMBRE=O'Brien|EJERCICIO=2005|PERIODO=1T|PARTIDA39=-7,25"}));
+    }
+
+    void numberFilterThatIsNoNumber()
+    {
+        platform::ScopedMessageRecorder boxes;
+        auto g = manager();
+        QVERIFY(g->booCargarConfiguracion(path("defs.db")));
+        columna(*g, "EJERCICIO")->strValorSeleccion = "20O4";
+        QVERIFY(!g->booCargarDeclaraciones());
+        QCOMPARE(g->colDeclaraciones->count(), 0);
+        QCOMPARE(boxes->titles(), QStringList{"strSQL_SELECT"});
+        QVERIFY(boxes->texts().first().contains("20O4"));
+    }
+
+    void personalConfigurationRoundTrip()
+    {
+        {
+            auto g = manager();
+            QVERIFY(g->booCargarConfiguracion(path("defs.db")));
+            columna(*g, "NOMBRE")->strValorSeleccion = "O'Brien";
+            columna(*g, "EJERCICIO")->strValorSeleccion = "2005";
+            g->colOrden->clear();
+            g->colOrden->add(runtime::Variant(columna(*g, "PERIODO")), "PERIODO");
+            g->colOrden->add(runtime::Variant(columna(*g, "NIF")), "NIF");
+            g->Cerrar();
+            g->Cerrar();
+        }
+        const QByteArray expected =
+            "[Gestion de Presentaciones - PRESENTACION]\r\n"
+            "Numero Campos=5\r\n"
+            "Numero Campos Ordenacion=2\r\n"
+            "Campo Ordenacion 1=PERIODO\r\n"
+            "Campo Ordenacion 2=NIF\r\n"
+            "\r\n[PRESENTACION - Campo 1]\r\nNombre=NIF\r\nValor Seleccion=\r\n"
+            "\r\n[PRESENTACION - Campo 2]\r\nNombre=NOMBRE\r\nValor Seleccion=O'Brien\r\n"
+            "\r\n[PRESENTACION - Campo 3]\r\nNombre=EJERCICIO\r\nValor Seleccion=2005\r\n"
+            "\r\n[PRESENTACION - Campo 4]\r\nNombre=PERIODO\r\nValor Seleccion=\r\n"
+            "\r\n[PRESENTACION - Campo 5]\r\nNombre=PARTIDA39\r\nValor Seleccion=\r\n";
+        QCOMPARE(readFile(path("Quelvix.INI")), expected);
+
+        auto g = manager();
+        QVERIFY(g->booCargarConfiguracion(path("defs.db")));
+        QCOMPARE(nombres(*g->colOrden), (QStringList{"PERIODO", "NIF"}));
+        QCOMPARE(columna(*g, "NOMBRE")->strValorSeleccion, QStringLiteral("O'Brien"));
+        QCOMPARE(columna(*g, "EJERCICIO")->strValorSeleccion, QStringLiteral("2005"));
+        QVERIFY(g->booCargarDeclaraciones());
+        QCOMPARE(g->colDeclaraciones->count(), 1);
+    }
+
+    void closeWithoutLoadLeavesSettings_data()
+    {
+        QTest::addColumn<bool>("attempt");
+        QTest::newRow("bare manager") << false;
+        QTest::newRow("failed load") << true;
+    }
+
+    void closeWithoutLoadLeavesSettings()
+    {
+        QFETCH(bool, attempt);
+        const QByteArray before = "[Gestion de Presentaciones - PRESENTACION]\r\n"
+                                  "Numero Campos Ordenacion=1\r\nCampo Ordenacion 1=PERIODO\r\n";
+        QVERIFY(writeFile(path("Quelvix.INI"), before));
+        platform::ScopedMessageRecorder boxes;
+        {
+            auto g = manager();
+            if (attempt)
+                QVERIFY(!g->booCargarConfiguracion(path("none.db")));
+        }
+        QCOMPARE(readFile(path("Quelvix.INI")), before);
+    }
+
+    void unknownColumnStopsPersonalConfiguration()
+    {
+        QVERIFY(writeFile(path("Quelvix.INI"),
+                          "[Gestion de Presentaciones - PRESENTACION]\r\n"
+                          "Numero Campos Ordenacion=3\r\nCampo Ordenacion 1=PERIODO\r\n"
+                          "Campo Ordenacion 2=NOSUCH\r\nCampo Ordenacion 3=NIF\r\n"
+                          "Numero Campos=1\r\n[PRESENTACION - Campo 1]\r\nNombre=NIF\r\n"
+                          "Valor Seleccion=X\r\n"));
+        platform::ScopedMessageRecorder boxes;
+        auto g = manager();
+        QVERIFY(g->booCargarConfiguracion(path("defs.db")));
+        QCOMPARE(boxes->titles(), QStringList{"Cargar Configuracion Personal"});
+        QCOMPARE(nombres(*g->colOrden), QStringList{"PERIODO"});
+        QCOMPARE(columna(*g, "NIF")->strValorSeleccion, QString());
+        g->Cerrar();
+        QVERIFY(readFile(path("Quelvix.INI")).contains("Numero Campos Ordenacion=1\r\n"));
+    }
+
+    void closeReleasesBorrowedObjects()
+    {
+        auto driver = std::make_shared<Driver>();
+        std::weak_ptr<Driver> weak = driver;
+        auto g = manager();
+        g->objPresentacion = driver;
+        driver.reset();
+        QVERIFY(!weak.expired());
+        g->Cerrar();
+        QVERIFY(weak.expired());
+        QVERIFY(!g->colCampos && !g->colOrden);
+    }
+
+    void commonField_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("none") << QStringList{} << true;
+        QTest::newRow("one") << QStringList{"x"} << true;
+        QTest::newRow("blanks around") << QStringList{"2004", " 2004 "} << true;
+        QTest::newRow("letter case") << QStringList{"1t", "1T"} << true;
+        QTest::newRow("different") << QStringList{"1T", "1T", "2T"} << false;
+    }
+
+    void commonField()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(bool, result);
+        auto rows = runtime::newCollection();
+        for (const QString &v : values) {
+            auto row = runtime::newCollection();
+            row->add(runtime::Variant(v), "PERIODO");
+            rows->add(row);
+        }
+        clsGesPresentacion g;
+        QCOMPARE(g.booComprobarCampoComun("PERIODO", *rows), result);
+    }
+
+    void commonFieldMissing()
+    {
+        auto rows = runtime::newCollection();
+        for (int i = 0; i < 2; ++i)
+            rows->add(runtime::newCollection());
+        platform::ScopedMessageRecorder boxes;
+        clsGesPresentacion g;
+        QVERIFY(!g.booComprobarCampoComun("PERIODO", *rows));
+        QCOMPARE(boxes->titles(), QStringList{QString()});
+    }
+
+    void internetFileName_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QString>("periodicity");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("nif");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("boxes");
+
+        QTest::newRow("one declaration") << 2004 << "t" << 1 << 1 << " 12345678z" << "110"
+                                         << "2004T01i12345678.110" << QStringList{};
+        QTest::newRow("long NIF cut") << 2004 << "A" << 7 << 1 << "123456789X" << " 110 "
+                                      << "2004A00i12345678.110" << QStringList{};
+        QTest::newRow("several") << 2004 << "M" << 12 << 3 << "ignored/" << "111"
+                                 << "2004M12cE000001.111" << QStringList{};
+        QTest::newRow("year 10000") << 10000 << "S" << 2 << 0 << "" << "110" << "2026S02cE000001.110"
+                                    << QStringList{"Ejercicio incorrecto '10000' se asume '2026'"};
+        QTest::newRow("5 with T") << 2004 << "T" << 5 << 2 << "" << "110" << "2004T00cE000001.110"
+                                  << QStringList{QStringLiteral(
+                                         "N\u00FAmero de periodo err\u00F3neo '5' para una "
+                                         "periodicidad 'T'.(Se asume 0).")};
+        QTest::newRow("Q gives X") << 2004 << " q" << 7 << 2 << "" << "110" << "2004X07cE000001.110"
+                                   << QStringList{"Periodicidad para el nombre del fichero de "
+                                                  "internet incorrecta: 'Q'"};
+        QTest::newRow("period 13") << 2004 << "M" << 13 << 2 << "" << "110" << "2004M00cE000001.110"
+                                   << QStringList{QStringLiteral(
+                                          "N\u00FAmero de periodo err\u00F3neo '13' se asume 0")};
+        QTest::newRow("NIF with a separator") << 2004 << "T" << 1 << 1 << "12/45678" << "110" << ""
+                                              << QStringList{"*12/45678*"};
+        QTest::newRow("model leaving the folder") << 2004 << "T" << 1 << 2 << "" << "..\\x" << ""
+                                                  << QStringList{"*..\\X*"};
+    }
+
+    void internetFileName()
+    {
+        QFETCH(int, year);
+        QFETCH(QString, periodicity);
+        QFETCH(int, period);
+        QFETCH(int, count);
+        QFETCH(QString, nif);
+        QFETCH(QString, model);
+        QFETCH(QString, name);
+        QFETCH(QStringList, boxes);
+        platform::ScopedClock clock(QDateTime(QDate(2026, 12, 26), QTime(10, 0)));
+        platform::ScopedMessageRecorder recorder;
+        clsGesPresentacion g;
+        const QString folder = path("Internet");
+        QVERIFY(QDir().mkpath(folder));
+        const QString result = g.strNombreFicheroInternet(qint16(year), periodicity, qint16(period),
+                                                          count, nif, model, folder);
+        QCOMPARE(result, name.isEmpty() ? QString() : folder + "/" + name);
+        QCOMPARE(recorder->texts().size(), boxes.size());
+        for (int i = 0; i < boxes.size(); ++i) {
+            if (boxes[i].startsWith('*'))
+                QVERIFY2(recorder->texts()[i].contains(boxes[i].mid(1, boxes[i].size() - 2)),
+                         qPrintable(recorder->texts()[i]));
+            else
+                QCOMPARE(recorder->texts()[i], boxes[i]);
+        }
+        for (const auto &m : recorder->messages()) {
+            QCOMPARE(m.icon, platform::Icon::None);
+            QCOMPARE(m.buttons, platform::Buttons::Ok);
+        }
+    }
+
+    void internetFileSequence()
+    {
+        platform::ScopedMessageRecorder boxes;
+        clsGesPresentacion g;
+        const QString folder = path("Internet");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeFile(folder + "/2004M12cE000001.111", "x"));
+        QCOMPARE(g.strNombreFicheroInternet(2004, "M", 12, 3, "", "111", folder),
+                 folder + "/2004M12cE000002.111");
+        for (int n = 2; n < 5000; ++n)
+            QVERIFY(writeFile(folder + QStringLiteral("/2004M12cE%1.111").arg(n, 6, 10, QChar('0')), ""));
+        QCOMPARE(g.strNombreFicheroInternet(2004, "M", 12, 3, "", "111", folder), QString());
+        QCOMPARE(boxes->texts().size(), 1);
+        QVERIFY(boxes->texts().first().contains("004999"));
+        QCOMPARE(g.strNombreFicheroInternet(2004, "M", 12, 1, "X1", "111", folder),
+                 folder + "/2004M12iX1.111");
+    }
+
+    void launchProcess_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<int>("exitCode");
+
+        QTest::newRow("true") << "/bin/true" << QStringList{} << true << 0;
+        QTest::newRow("blank") << "   " << QStringList{} << true << 99;
+        QTest::newRow("missing") << "/no/such/program" << QStringList{} << false << 99;
+        QTest::newRow("exit 3") << "sh" << QStringList{"-c", "exit 3"} << true << 3;
+        QTest::newRow("crash") << "sh" << QStringList{"-c", "kill -SEGV $$"} << true << -1;
+    }
+
+    void launchProcess()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, started);
+        QFETCH(int, exitCode);
+        platform::ScopedMessageRecorder boxes;
+        clsGesPresentacion g;
+        int code = 99;
+        QCOMPARE(g.booLlamarBrekovar(program, arguments, &code), started);
+        QCOMPARE(code, exitCode);
+        QCOMPARE(boxes->titles(), started ? QStringList{} : QStringList{"booLanzarProceso"});
+    }
+
+    void launchWaitsForTheEnd()
+    {
+        // The child writes its mark after a pause; the call returns only after it.
+        const QString mark = path("mark");
+        clsGesPresentacion g;
+        QVERIFY(g.booLlamarBrekovar("sh", {"-c", "sleep 1; echo done > \"$0\"", mark}));
+        QCOMPARE(readFile(mark), QByteArray("done\n"));
+    }
+
+    void launchProgramInFolderWithBlank()
+    {
+        const QString folder = path("Pelanor dir");
+        QVERIFY(QDir().mkpath(folder));
+        const QString program = folder + "/print module";
+        QVERIFY(writeFile(program, "#!/bin/sh\n[ \"$1\" = \"param file.txt\" ] && exit 7\nexit 1\n"));
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        clsGesPresentacion g;
+        int code = 0;
+        QVERIFY(g.booLlamarBrekovar(program, {"param file.txt"}, &code));
+        QCOMPARE(code, 7);
+    }
+
+    void paymentFormCounts_data()
+    {
+        QTest::addColumn<int>("domi");
+        QTest::addColumn<int>("cp");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("3 and 0") << 3 << 0 << false << 1;
+        QTest::newRow("0 and 2, cancelled") << 0 << 2 << true << 1;
+        QTest::newRow("0 and 0") << 0 << 0 << false << 0;
+    }
+
+    void paymentFormCounts()
+    {
+        QFETCH(int, domi);
+        QFETCH(int, cp);
+        QFETCH(bool, cancel);
+        QFETCH(int, shown);
+        auto g = manager();
+        QVERIFY(g->booCargarConfiguracion(path("defs.db")));
+        platform::ScopedMessageRecorder boxes;
+        if (cancel)
+            boxes->script(platform::Answer::Cancel);
+        QWidget window;
+        window.show();
+        bool cancelled = true;
+        g->MostrarMensajeDomiciliacionCartaPago(qint16(domi), qint16(cp), cancelled, &window);
+        QCOMPARE(cancelled, cancel);
+        QVERIFY(window.isVisible());
+        QCOMPARE(int(boxes->messages().size()), shown);
+        if (shown) {
+            const auto &m = boxes->messages().front();
+            QCOMPARE(m.buttons, platform::Buttons::OkCancel);
+            QCOMPARE(m.title, g->strTexto("M_MENTITULO"));
+            QCOMPARE(m.text, domi ? g->strTexto("M_MENSAJE1") + "3\r\n"
+                                  : g->strTexto("M_MENSAJE2") + "2");
+        }
+    }
+
+    void noPaymentFormChange()
+    {
+        auto g = manager();
+        QVERIFY(g->booCargarConfiguracion(path("defs.db")));
+        platform::ScopedMessageRecorder boxes;
+        g->MostrarMensajeSinOpcionCambioFP(" M_MENSAJE3 ");
+        QCOMPARE(boxes->texts(), QStringList{g->strTexto("M_MENSAJE3")});
+        QCOMPARE(boxes->titles(), QStringList{g->strTexto("M_MENTITULO2")});
+    }
+
+    void activateWithoutSelectionScreen()
+    {
+        clsGesPresentacion g;
+        QVERIFY(g.booActivarFormularioSeleccion().isEmpty());
+    }
+};
+
+QZ_REGISTER_TEST(tst_clsGesPresentacion)
+#include "tst_clsGesPresentacion.moc"
