@@ -1,7 +1,7 @@
 #include "externals/clsPDF.h"
 
-#include "externals/clsCompresorPkware.h"
 #include "externals/clsFicTemporal.h"
+#include "platform/dcl/Dcl.h"
 #include "platform/pdf417/Pdf417.h"
 #include "runtime/FailureBox.h"
 
@@ -68,15 +68,31 @@ void clsPDF::borrarBitmaps()
 
 void clsPDF::Borrar()
 {
-    if (m_booIniciado && !m_strComprimido.isEmpty())
+    if (m_booIniciado && !m_strComprimido.isEmpty() && QFile::exists(m_strComprimido))
         QFile::remove(m_strComprimido);
     if (m_booBorrarBMPsCreados)
         borrarBitmaps();
     reiniciar();
 }
 
+// The source compressed (PKWARE DCL, text mode, 4096-byte dictionary, as the compressor
+// class does), kept in memory for the encoder.
+bool clsPDF::comprimir(QByteArray &p_comprimido) const
+{
+    if (m_strComprimido.isEmpty())
+        return false;
+    QFile origen(m_strNF_Origen);
+    if (!origen.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray datos = origen.readAll();
+    if (origen.error() != QFileDevice::NoError)
+        return false;
+    return platform::dcl::implode(datos, p_comprimido, platform::dcl::Mode::Ascii,
+                                  platform::dcl::kDictionary4096) == platform::dcl::Ok;
+}
+
 // Settings, counting pass and one bitmap per symbol. True when every bitmap was written.
-bool clsPDF::booCodificar(const QString &strComprimido)
+bool clsPDF::booCodificar(const QByteArray &comprimido)
 {
     platform::pdf417::Encoder oPDF;
     if (oPDF.PDFSetDimType(kTipoDimension) == 0) {
@@ -97,17 +113,16 @@ bool clsPDF::booCodificar(const QString &strComprimido)
     try {
         oPDF.MPDFEnable();
         oPDF.MPDFBlockCount(kBloquesSinLimite);
-        if (strComprimido.isEmpty()) {
+        if (m_strComprimido.isEmpty()) {
             m_intError = 40;
         } else {
-            oPDF.MakeFilenameObject(entrada, 1, strComprimido);
-            oPDF.PDFEncode(entrada, 0);
+            oPDF.MakeDataObject(entrada, comprimido);
+            // The counting pass encodes the first symbol already: it is the one drawn first.
+            const qint16 intPrimero = oPDF.PDFEncode(entrada, 0);
             const qint16 n = qint16(oPDF.MPDFQueryBlockCount());
-            oPDF.PDFAbort(entrada);
             if (n > m_intNum_Maximo_Bloques) {
                 m_intError = 30;
             } else {
-                oPDF.MakeFilenameObject(entrada, 1, strComprimido);
                 qint16 intRespuesta = oPDF.PDFOutputAsDIBFile(kSalidaDIB, 0);
                 if (intRespuesta == 1) {
                     bool booTodos = true;
@@ -115,7 +130,7 @@ bool clsPDF::booCodificar(const QString &strComprimido)
                         m_intNum_Bloques = i;
                         while (m_strBloques.size() < i)
                             m_strBloques.append(QString());
-                        intRespuesta = oPDF.PDFEncode(entrada, 0);
+                        intRespuesta = i == 1 ? intPrimero : oPDF.PDFEncode(entrada, 0);
                         if (intRespuesta <= 0) {
                             booTodos = false;
                             break;
@@ -150,11 +165,12 @@ bool clsPDF::booGenerar()
         reiniciar();
         if (!m_booIniciado)
             return false;
-        if (!clsCompresorPkware().bPKWCompress(m_strNF_Origen, m_strComprimido)) {
+        QByteArray comprimido;
+        if (!comprimir(comprimido)) {
             m_intContador = 0;
             return false;
         }
-        const bool booCorrecto = booCodificar(m_strComprimido);
+        const bool booCorrecto = booCodificar(comprimido);
         if (booCorrecto) {
             m_booGenerado = true;
         } else {

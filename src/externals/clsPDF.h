@@ -7,7 +7,8 @@
 namespace externals {
 
 // Turns a data file into PDF417 barcode bitmaps (Macro PDF417 when it needs several
-// symbols): the file is compressed (PKWARE DCL) and each symbol written as a monochrome
+// symbols): the file is compressed (PKWARE DCL, in memory; a temporary file stays reserved
+// for it while the object is set up) and each symbol written as a monochrome
 // device-independent bitmap into a new temporary file ("ZEL..." in the temporary folder).
 class clsPDF
 {
@@ -56,7 +57,8 @@ public:
 
 private:
     void reiniciar();
-    bool booCodificar(const QString &strComprimido);
+    bool comprimir(QByteArray &p_comprimido) const;
+    bool booCodificar(const QByteArray &comprimido);
     void borrarBitmaps();
 
     bool m_booBorrarBMPsCreados = true;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,6 +152,43 @@ private Q_SLOTS:
         QCOMPARE(pdf.intError(), qint16(30));
         QCOMPARE(pdf.intNum_Bloques(), qint16(0));
         QVERIFY(tempFiles().isEmpty()); // no bitmap, and the compressed file is gone
+    }
+
+    // Near a symbol's capacity: one symbol of the 38 rows the form has room for, or the
+    // error of too many symbols; never a taller symbol.
+    void oneSymbolNearCapacity()
+    {
+        auto generar = [this](const QByteArray &data, int &height) {
+            const QString source = m_work.filePath("cerca.bin");
+            if (!writeFile(source, data))
+                return qint16(-1);
+            clsPDF pdf;
+            pdf.setIntFormato(38);
+            pdf.setStrNF_Origen(source);
+            height = 0;
+            if (!pdf.booGenerar())
+                return pdf.intError();
+            height = QImage(pdf.strNF_Bloque(1)).height();
+            bool ok = false;
+            if (readBack(pdf, &ok) != data || !ok)
+                return qint16(-2);
+            return qint16(0);
+        };
+        int height38 = 0;
+        QCOMPARE(generar("x", height38), qint16(0));
+        int fitted = 0, refused = 0;
+        for (int size = 560; size <= 760; size += 8) {
+            int height = 0;
+            const qint16 result = generar(randomBytes(size, quint32(size)), height);
+            if (result == 0) {
+                QCOMPARE(height, height38);
+                ++fitted;
+            } else {
+                QCOMPARE(result, qint16(30));
+                ++refused;
+            }
+        }
+        QVERIFY(fitted > 0 && refused > 0);
     }
 
     void threeSymbols()

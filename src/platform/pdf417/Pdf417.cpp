@@ -1,7 +1,6 @@
 #include "Pdf417.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <zint.h>
@@ -69,14 +68,20 @@ QByteArray monochromeBmp(const zint_symbol &s)
     put32(out, 2);
     put32(out, 0x00000000); // index 0 black
     put32(out, 0x00FFFFFF); // index 1 white
-    QByteArray row(stride, '\0');
+    const qsizetype header = out.size();
+    out.resize(header + qsizetype(imageSize), '\0');
+    unsigned char *pixels = reinterpret_cast<unsigned char *>(out.data()) + header;
+    const size_t rgbStride = size_t(width) * 3;
     for (int y = height - 1; y >= 0; --y) { // bottom row first
-        row.fill('\0');
-        const unsigned char *rgb = s.bitmap + size_t(y) * size_t(width) * 3;
+        unsigned char *row = pixels + size_t(height - 1 - y) * size_t(stride);
+        const unsigned char *rgb = s.bitmap + size_t(y) * rgbStride;
+        // A symbol's rows are drawn several pixels high: a row like the one above is copied.
+        if (y < height - 1 && std::memcmp(rgb, rgb + rgbStride, rgbStride) == 0) {
+            std::memcpy(row, row - stride, size_t(stride));
+            continue;
+        }
         for (int x = 0; x < width; ++x)
-            if (rgb[3 * x] >= 128)
-                row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
-        out += row;
+            row[x >> 3] |= (unsigned char)((rgb[3 * x] >> 7) << (7 - (x & 7)));
     }
     return out;
 }
@@ -158,6 +163,14 @@ qint16 Encoder::MakeFilenameObject(ObjectRecord &record, qint16 mode, const QStr
     return 1;
 }
 
+qint16 Encoder::MakeDataObject(ObjectRecord &record, const QByteArray &data)
+{
+    record = ObjectRecord();
+    record.mode = 1;
+    record.data = data;
+    return 1;
+}
+
 // Encodes one symbol with the settings in force; keeps it as the last symbol if asked.
 bool Encoder::encodes(const QByteArray &segment, int index, int count, const QByteArray &fileId,
                       bool keep)
@@ -181,11 +194,27 @@ bool Encoder::encodes(const QByteArray &segment, int index, int count, const QBy
         s.get(), reinterpret_cast<const unsigned char *>(segment.constData()), int(segment.size()));
     if (result >= ZINT_ERROR)
         return false;
-    if (keep) {
-        m_last = std::make_unique<Symbol>();
-        m_last->zint = std::move(s);
+    // Near a symbol's capacity zint adds rows of its own; the form has room for the rows
+    // asked only, so such a symbol does not fit.
+    if (m_rows > 0 && s->rows != m_rows)
+        return false;
+    auto symbol = std::make_shared<Symbol>();
+    symbol->zint = std::move(s);
+    if (keep)
+        m_last = symbol;
+    if (count == 1) {
+        // The whole data in one symbol: kept, so that encoding it again costs nothing.
+        m_single = symbol;
+        m_singleData = segment;
+        m_singleSettings = settings();
     }
     return true;
+}
+
+QByteArray Encoder::settings() const
+{
+    return QByteArray::number(m_rows) + ',' + QByteArray::number(m_columns) + ',' +
+           QByteArray::number(m_eccPercent) + ',' + QByteArray::number(int(m_macro));
 }
 
 namespace {
@@ -203,9 +232,15 @@ bool Encoder::split(ObjectRecord &record)
     record.split = true;
     record.segments.clear();
     const QByteArray &data = record.data;
+    // The same data with the same settings splits the same way.
+    if (!m_splitData.isNull() && m_splitData == data && m_splitSettings == settings()) {
+        record.segments = m_splitSegments;
+        return true;
+    }
     const QByteArray id = fileIdOf(data);
     if (encodes(data, 0, 1, id, false)) {
         record.segments.push_back(data);
+        remember(record);
         return true;
     }
     if (!m_macro)
@@ -227,7 +262,15 @@ bool Encoder::split(ObjectRecord &record)
         if (record.segments.size() > size_t(kMaxSegments))
             return false;
     }
+    remember(record);
     return true;
+}
+
+void Encoder::remember(const ObjectRecord &record)
+{
+    m_splitData = record.data;
+    m_splitSettings = settings();
+    m_splitSegments = record.segments;
 }
 
 qint16 Encoder::PDFEncode(ObjectRecord &input, qint16 options)
@@ -244,10 +287,13 @@ qint16 Encoder::PDFEncode(ObjectRecord &input, qint16 options)
     if (input.next >= m_blockCount)
         return 0;
     const int index = input.next + 1;
-    const bool ok = encodes(input.segments[size_t(input.next)], index, m_blockCount,
-                            fileIdOf(input.data), true);
-    if (!ok)
+    const QByteArray &segment = input.segments[size_t(input.next)];
+    if (m_blockCount == 1 && m_single && m_singleData == segment &&
+        m_singleSettings == settings()) {
+        m_last = m_single;
+    } else if (!encodes(segment, index, m_blockCount, fileIdOf(input.data), true)) {
         return -2;
+    }
     input.next = index;
     return qint16(index);
 }
@@ -274,11 +320,17 @@ qint16 Encoder::PDFMakeImage(ObjectRecord &output, qint16 &detail)
         detail = qint16(result);
         return 1;
     }
-    QSaveFile file(output.path);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(monochromeBmp(*s));
-    return file.commit() ? 0 : 1;
+    // A bitmap file is read at once and then removed: written in place, without a sync,
+    // and removed again when it could not be written whole.
+    const QByteArray bmp = monochromeBmp(*s);
+    QFile file(output.path);
+    const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                    file.write(bmp) == bmp.size() && file.flush();
+    file.close();
+    if (ok && file.error() == QFileDevice::NoError)
+        return 0;
+    QFile::remove(output.path);
+    return 1;
 }
 
 void Encoder::PDFAbort(ObjectRecord &record)

@@ -14,7 +14,8 @@
 //   (PDFSetRowCol). No other type is known (answer 0 = refused).
 // - PDFSetRowCol(rows, columns): rows 3..90 and data columns 1..30, 0 = chosen by the
 //   encoder. The programs pass (38, 0) and (58, 0): a fixed number of rows, as many
-//   columns as the data needs. Other values are refused.
+//   columns as the data needs. Other values are refused. Every symbol has exactly the rows
+//   asked: data that would need more rows in one symbol is split into more symbols.
 // - PDFSetECCPercent(p), p 0..99: the error-correction level of each symbol is the lowest
 //   (0..8) whose 2^(level+1) correction codewords are at least p percent of the symbol's
 //   data codewords. 10 gives level 3 for some 100 data codewords and level 6 for a full
@@ -35,8 +36,8 @@
 //   module size in percent of the base module (100 = 2 pixels wide, rows 3 modules
 //   high); options 0 = none. Answers 1 when accepted, 0 otherwise.
 // - PDFMakeImage(outputRecord, detail): writes the symbol last encoded as a bitmap file at
-//   the record's path (complete or not at all); answers 0 on success, and `detail` is 0 or
-//   zint's error number.
+//   the record's path, a file read at once (no sync; a file that could not be written
+//   whole is removed); answers 0 on success, and `detail` is 0 or zint's error number.
 // - PDFAbort(record): ends the record's work.
 namespace platform::pdf417 {
 
@@ -74,6 +75,8 @@ public:
     void MPDFEnable();
     qint16 MPDFBlockCount(qint32 count);
     qint16 MakeFilenameObject(ObjectRecord &record, qint16 mode, const QString &path);
+    // Mode 1 with the bytes given instead of read from a file. Answers 1.
+    qint16 MakeDataObject(ObjectRecord &record, const QByteArray &data);
     qint16 PDFEncode(ObjectRecord &input, qint16 options);
     qint32 MPDFQueryBlockCount() const { return m_blockCount; }
     qint16 PDFOutputAsDIBFile(qint32 format, qint16 options);
@@ -85,8 +88,12 @@ public:
 
 private:
     bool split(ObjectRecord &record);
+    void remember(const ObjectRecord &record);
+    // Encodes one symbol with the settings in force, false when it does not encode or not
+    // with the rows asked; keeps it as the last symbol if asked.
     bool encodes(const QByteArray &segment, int index, int count, const QByteArray &fileId,
                  bool keep);
+    QByteArray settings() const;
 
     int m_rows = 0;
     int m_columns = 0;
@@ -95,7 +102,13 @@ private:
     qint32 m_blockLimit = -1;
     qint32 m_blockCount = 0;
     int m_moduleScale = 0;          // percent; 0 = no bitmap output chosen
-    std::unique_ptr<Symbol> m_last; // the symbol last encoded
+    std::shared_ptr<Symbol> m_last; // the symbol last encoded
+    // The last split, and the last data that fitted one symbol, with their settings: a
+    // second pass over the same data (count, then encode) neither splits nor encodes again.
+    QByteArray m_splitData, m_splitSettings;
+    std::vector<QByteArray> m_splitSegments;
+    std::shared_ptr<Symbol> m_single;
+    QByteArray m_singleData, m_singleSettings;
 };
 
 } // namespace platform::pdf417

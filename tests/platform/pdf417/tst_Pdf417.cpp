@@ -34,6 +34,63 @@ void configure(Encoder &e, qint16 rows)
     e.MPDFBlockCount(-1);
 }
 
+// Writes the data, encodes every symbol and returns the bitmaps' heights and the decoded
+// bytes joined; empty heights when the encoder refused.
+struct Encoded
+{
+    QList<int> heights;
+    QByteArray joined;
+    int first = 0; // PDFEncode's first answer
+};
+
+Encoded encodeAll(const QByteArray &data, int rows, bool macro)
+{
+    Encoded r;
+    QTemporaryDir dir;
+    if (!writeFile(dir.filePath("d.bin"), data))
+        return r;
+    Encoder e;
+    e.PDFSetDimType(0);
+    e.PDFSetRowCol(qint16(rows), 0);
+    e.PDFSetECCPercent(10);
+    if (macro) {
+        e.MPDFEnable();
+        e.MPDFBlockCount(-1);
+    }
+    e.PDFOutputAsDIBFile(Encoder::kDibMonochrome, 0);
+    ObjectRecord in, out;
+    e.MakeFilenameObject(in, 1, dir.filePath("d.bin"));
+    for (int i = 1;; ++i) {
+        const qint16 answer = e.PDFEncode(in, 0);
+        if (i == 1)
+            r.first = answer;
+        if (answer <= 0)
+            break;
+        const QString bmp = dir.filePath(QStringLiteral("s%1.bmp").arg(i));
+        qint16 detail = 0;
+        if (e.MakeFilenameObject(out, 2, bmp) != 1 || e.PDFMakeImage(out, detail) != 0)
+            break;
+        r.heights << QImage(bmp).height();
+        r.joined += barcode::readPdf417(bmp).bytes;
+    }
+    return r;
+}
+
+// The bitmap height of a symbol of that many rows.
+int heightOfRows(int rows)
+{
+    const Encoded one = encodeAll("x", rows, false);
+    return one.heights.value(0, -1);
+}
+
+QByteArray textBytes(qsizetype size)
+{
+    QByteArray out;
+    while (out.size() < size)
+        out += "R01 12345678Z MUNOZ IBANEZ 2004 0000012340 ";
+    return out.left(size);
+}
+
 } // namespace
 
 class tst_Pdf417 : public QObject
@@ -95,6 +152,65 @@ private Q_SLOTS:
         QVERIFY(joined == data);
         e.PDFAbort(in);
         e.PDFAbort(out);
+    }
+
+    // Every symbol of a sequence has the rows asked, none more.
+    void sequenceSymbolsKeepTheirRows_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("text");
+        QTest::newRow("random, 38 rows") << 2400 << 38 << false;
+        QTest::newRow("random, 58 rows") << 2400 << 58 << false;
+        QTest::newRow("text, 38 rows") << 4000 << 38 << true;
+    }
+
+    void sequenceSymbolsKeepTheirRows()
+    {
+        QFETCH(int, size);
+        QFETCH(int, rows);
+        QFETCH(bool, text);
+        const QByteArray data = text ? textBytes(size) : randomBytes(size, 3);
+        const Encoded r = encodeAll(data, rows, true);
+        QVERIFY(r.heights.size() >= 2);
+        const int height = heightOfRows(rows);
+        for (int h : r.heights)
+            QCOMPARE(h, height);
+        QVERIFY(r.joined == data);
+    }
+
+    // At the edge of one symbol: the largest data that fits the rows asked, and one byte
+    // more, which needs a second symbol (or fails without Macro PDF417).
+    void edgeOfOneSymbol_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("text");
+        QTest::newRow("random, 38 rows") << 38 << false;
+        QTest::newRow("text, 38 rows") << 38 << true;
+        QTest::newRow("random, 58 rows") << 58 << false;
+    }
+
+    void edgeOfOneSymbol()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, text);
+        const QByteArray all = text ? textBytes(4000) : randomBytes(4000, 9);
+        auto fits = [&](qsizetype n) { return encodeAll(all.left(n), rows, false).first == 1; };
+        qsizetype low = 1, high = 3000;
+        QVERIFY(fits(low));
+        QVERIFY(!fits(high));
+        while (high - low > 1) {
+            const qsizetype mid = (low + high) / 2;
+            (fits(mid) ? low : high) = mid;
+        }
+        const int height = heightOfRows(rows);
+        const Encoded largest = encodeAll(all.left(low), rows, false);
+        QCOMPARE(largest.heights, QList<int>{height});
+        QVERIFY(largest.joined == all.left(low));
+        QCOMPARE(encodeAll(all.left(low + 1), rows, false).first, 0 - 1);
+        const Encoded more = encodeAll(all.left(low + 1), rows, true);
+        QCOMPARE(more.heights, (QList<int>{height, height}));
+        QVERIFY(more.joined == all.left(low + 1));
     }
 
     void blockLimit()
