@@ -61,7 +61,7 @@ QImage lienzo(int anchoTwips, int altoTwips, QImage::Format formato)
 
 QFont letra(double puntos, bool negrita)
 {
-    QFont f(QStringLiteral("DejaVu Sans"));
+    QFont f(QStringLiteral("Liberation Sans"));
     f.setPixelSize(qMax(1, qRound(px(puntos * 20))));
     f.setBold(negrita);
     return f;
