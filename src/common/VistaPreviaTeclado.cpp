@@ -24,12 +24,12 @@ bool VistaPreviaTeclado::eventFilter(QObject *watched, QEvent *event)
     auto *widget = static_cast<QWidget *>(watched);
     if (widget->window() != m_ventana)
         return false;
-    auto *tecla = static_cast<QKeyEvent *>(event);
-    // A key the focused control passes on reaches its parents as the same event: seen once.
-    if (event == m_ultimo && tecla->timestamp() == m_ultimoMarca)
+    // A key goes first to the focused control (or to the window when none has the focus);
+    // when the control passes it on, its parents get it again: those are not seen.
+    QWidget *foco = QApplication::focusWidget();
+    if (foco && foco->window() == m_ventana ? widget != foco : widget != m_ventana)
         return false;
-    m_ultimo = event;
-    m_ultimoMarca = tecla->timestamp();
+    auto *tecla = static_cast<QKeyEvent *>(event);
     if (m_manejador(*tecla)) {
         event->accept();
         return true;

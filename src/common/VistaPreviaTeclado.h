@@ -25,8 +25,6 @@ private:
     VistaPreviaTeclado(QWidget *ventana, Manejador manejador);
     QWidget *m_ventana;
     Manejador m_manejador;
-    const QEvent *m_ultimo = nullptr;
-    quint64 m_ultimoMarca = 0;
 };
 
 } // namespace common
