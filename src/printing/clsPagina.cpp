@@ -22,6 +22,15 @@ const QString kTextoBorrador = QStringLiteral("Ejemplar no válido para su prese
 // Where the marking picture goes, in twips.
 constexpr int kPosicionesBorrador[4][2] = {{0, 0}, {4000, 2000}, {4000, 7000}, {4000, 12000}};
 
+// The sheet to draw on; one box and false when there is no printer to draw with.
+bool hojaDisponible(const QString &titulo)
+{
+    if (B_Impresion::pintor())
+        return true;
+    runtime::failure::show(titulo, B_Impresion::strUltimoError());
+    return false;
+}
+
 } // namespace
 
 void clsPagina::AsignarPropiedades(const Collection &p_Datos)
@@ -70,9 +79,9 @@ bool clsPagina::ImprimirPaginaCompleta(const Collection &p_Datos)
 {
     bool correcto = true;
     try {
+        if (!hojaDisponible(QStringLiteral("Imprimir Página")))
+            return false;
         ImprimirPreImpreso();
-        if (!B_Impresion::booDocumentoAbierto())
-            correcto = false;
         for (const auto &campo : Campos)
             correcto = campo->ImprimirCampo(p_Datos) && correcto;
         B_Impresion::NuevaPagina();
@@ -92,10 +101,8 @@ QString clsPagina::strRutaFichero() const
 void clsPagina::ImprimirPreImpreso()
 {
     // The sheet starts here, with or without its background.
-    if (!B_Impresion::pintor()) {
-        runtime::failure::show(QStringLiteral("Imprimir Preimpreso"), B_Impresion::strUltimoError());
+    if (!B_Impresion::pintor())
         return;
-    }
     const QString carpeta = Procesador ? Procesador->strRutaArchivo() : QString();
     QString ruta = platform::findFileIgnoringCase(platform::path::native(carpeta), strFichero);
     if (ruta.isEmpty())
@@ -148,9 +155,9 @@ bool clsPagina::ImprimirPaginaListado(const Collection &p_Datos, Collection &p_D
 {
     bool correcto = true;
     try {
+        if (!hojaDisponible(QStringLiteral("Imprimir Página Listado")))
+            return false;
         ImprimirPreImpreso();
-        if (!B_Impresion::booDocumentoAbierto())
-            correcto = false;
         for (const auto &campo : Campos)
             if (!campo->booTabla)
                 correcto = campo->ImprimirCampo(p_Datos) && correcto;
@@ -175,9 +182,9 @@ bool clsPagina::ImprimirAnexo(Collection &p_Datos)
 {
     bool correcto = true;
     try {
+        if (!hojaDisponible(QStringLiteral("Imprimir Anexo")))
+            return false;
         ImprimirPreImpreso();
-        if (!B_Impresion::booDocumentoAbierto())
-            correcto = false;
         while (!p_Datos.isEmpty()) {
             clsCampoImpresion campo;
             campo.Pagina = this;
@@ -196,8 +203,10 @@ bool clsPagina::ImprimirAnexo(Collection &p_Datos)
 
 bool clsPagina::ImprimirPaginaPrueba()
 {
+    if (!hojaDisponible(QStringLiteral("Impresion de prueba")))
+        return false;
     ImprimirPreImpreso();
-    bool correcto = B_Impresion::booDocumentoAbierto();
+    bool correcto = true;
     for (const auto &campo : Campos)
         correcto = campo->ImprimirCampoPrueba() && correcto;
     return correcto;

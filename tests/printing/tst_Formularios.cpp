@@ -519,6 +519,8 @@ private Q_SLOTS:
         QVERIFY(cajas->messages().empty());
         auto datos = valoresF01();
         QVERIFY(!m_proc->ImprimirPagina(*datos, "F01", "t"));
+        QCOMPARE(cajas->titles(), QStringList{"Imprimir Página"});
+        QCOMPARE(cajas->texts(), QStringList{"No hay impresora disponible."});
         QVERIFY(!m_proc->FinalizarDocumento());
         QVERIFY(m_proc->FinalizarDocumento());
         QCOMPARE(pdfs(), QStringList{});
