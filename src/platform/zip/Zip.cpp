@@ -222,6 +222,24 @@ int extract(const QString &archive, const QString &folder, const QString &passwo
             return refuse(NameConflict, it.value(), offending);
     }
 
+    // Every file's data is read through once (checksum, password) before anything is made,
+    // so that a damaged later entry does not leave the earlier ones extracted.
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const Placement &p = entries[size_t(i)];
+        if (p.folder || p.relative.isEmpty())
+            continue;
+        EntryFile entry;
+        entry.f = zip_fopen_index(a.z, zip_uint64_t(i), 0);
+        if (!entry.f)
+            return zip_error_code_zip(zip_get_error(a.z));
+        char buffer[1 << 15];
+        zip_int64_t got;
+        while ((got = zip_fread(entry.f, buffer, sizeof buffer)) > 0) {
+        }
+        if (got < 0)
+            return zip_error_code_zip(zip_file_get_error(entry.f));
+    }
+
     if (!QDir().mkpath(base))
         return TargetFolder;
     QStringList needed = folders.keys();

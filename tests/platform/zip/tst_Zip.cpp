@@ -10,6 +10,8 @@
 
 #include <zip.h>
 
+#include <cstring>
+
 using namespace platform;
 
 namespace {
@@ -285,6 +287,36 @@ private Q_SLOTS:
         QCOMPARE(zip::extract(archive, target), int(zip::Ok));
         QCOMPARE(readFile(target + "/carpeta/x.txt"), QByteArray("contenido"));
         QCOMPARE(readFile(target + "/y.txt"), QByteArray("contenido"));
+    }
+
+    // A damaged later entry fails the extraction before the earlier ones are written.
+    void damagedLaterEntryWritesNothing()
+    {
+        QTemporaryDir dir;
+        const QString archive = dir.filePath("d.zip");
+        {
+            int error = 0;
+            zip_t *z = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE, &error);
+            QVERIFY(z);
+            static const char uno[] = "uno-uno-uno-uno";
+            static const char dos[] = "dos-dos-dos-dos";
+            for (const char *text : {uno, dos}) {
+                zip_source_t *src = zip_source_buffer(z, text, std::strlen(text), 0);
+                const zip_int64_t i =
+                    zip_file_add(z, text == uno ? "a.txt" : "b.txt", src, ZIP_FL_ENC_UTF_8);
+                QVERIFY(i >= 0);
+                QCOMPARE(zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0), 0);
+            }
+            QCOMPARE(zip_close(z), 0);
+        }
+        QByteArray bytes = readFile(archive);
+        const qsizetype at = bytes.indexOf("dos-dos-dos-dos");
+        QVERIFY(at > 0);
+        bytes[at + 14] = 'X';
+        QVERIFY(writeFile(archive, bytes));
+        const QString target = dir.filePath("destino");
+        QVERIFY(zip::extract(archive, target) != int(zip::Ok));
+        QVERIFY(!QFile::exists(target));
     }
 
     void damagedAndWrongPassword()
