@@ -5,6 +5,7 @@
 
 #include "database/clsInterfazAlmacDAO36.h"
 #include "externals/clsPDF.h"
+#include "general/FuncionesBasicas.h"
 #include "objects/clsgestorObjetos.h"
 #include "platform/CodePages.h"
 #include "platform/MessageService.h"
@@ -170,7 +171,10 @@ private Q_SLOTS:
         QString texto;
         QVERIFY(platform::readAnsiFile(fichero, texto));
         texto.chop(2);
-        const QStringList lineas = texto.split("\r\n");
+        QStringList lineas = texto.split("\r\n");
+        // The print module takes every line in the host character set before parsing it.
+        for (QString &l : lineas)
+            QVERIFY(general::FuncionesBasicas::booConvertir_Cadena_HOST(l));
 
         // The print side reads every R line into its objects' properties, every box line
         // by position.
@@ -204,8 +208,11 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(rec->texts(), QStringList());
+        const QHash<QString, QString> host{{"NOMBRE", QStringLiteral("PEÑA IBAÑEZ, JOSE ANGEL")},
+                                           {"VIA", QStringLiteral("CAMINO DE LA CAÑADA")},
+                                           {"ACT_PRAL", QStringLiteral("FABRICACION")}};
         for (const auto &v : m_declarante)
-            QCOMPARE(leidos.value("DECLARANTE." + v.first), v.second);
+            QCOMPARE(leidos.value("DECLARANTE." + v.first), host.value(v.first, v.second.toUpper()));
         QCOMPARE(leidos.value("DEC110.EJERCICIO"), QStringLiteral("2004"));
         QCOMPARE(leidos.value("DEC110.PERIODO"), QStringLiteral("1T"));
         QCOMPARE(leidos.value("OTROS.MODELO"), QStringLiteral("110"));
