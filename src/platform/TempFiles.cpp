@@ -2,12 +2,19 @@
 
 #include "Folders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <map>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace platform {
@@ -22,16 +29,82 @@ QString nameFor(const QString &folder, const QString &prefix, unsigned number)
                                   QStringLiteral(".TMP"));
 }
 
+// Temporary files this process made: those it named itself are held under an exclusive
+// flock while their name still names them, so that another process's sweep passes them
+// over; every one is remembered, so that this process never sweeps its own.
+struct Made
+{
+    QMutex mutex;
+    std::map<QString, int> held; // path -> locked descriptor
+    QSet<QString> names;
+    QSet<QString> swept; // folder + prefix already swept in this process
+};
+
+Made &made()
+{
+    static Made instance;
+    return instance;
+}
+
+// Lets go of the files that were deleted or renamed since (the caller holds the mutex).
+void prune(Made &m)
+{
+    for (auto it = m.held.begin(); it != m.held.end();) {
+        if (lockfile::namesOpenFile(it->second, it->first)) {
+            ++it;
+        } else {
+            ::close(it->second);
+            it = m.held.erase(it);
+        }
+    }
+}
+
+// Deletes the files of this naming pattern in the folder that no process holds: what a
+// killed process left behind (the caller holds the mutex).
+void sweep(Made &m, const QString &folder, const QString &prefix)
+{
+    const QString key = QFileInfo(folder).absoluteFilePath() + QLatin1Char('\n') + prefix;
+    if (m.swept.contains(key))
+        return;
+    m.swept.insert(key);
+    const QRegularExpression pattern(QStringLiteral("^") +
+                                     QRegularExpression::escape(prefix.left(3)) +
+                                     QStringLiteral("[0-9A-F]{1,4}\\.TMP$"));
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!pattern.match(name).hasMatch())
+            continue;
+        const QString path = path::join(folder, name);
+        if (m.names.contains(path))
+            continue;
+        const int fd = lockfile::acquire(path, false);
+        if (fd >= 0) {
+            ::unlink(QFile::encodeName(path).constData());
+            ::close(fd);
+        }
+    }
+}
+
 // 1 when created, 0 when taken, -1 on any other failure.
-int tryCreate(const QString &path)
+int tryCreate(const QString &path, bool hold)
 {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::close(fd);
+    if (fd < 0)
+        return errno == EEXIST ? 0 : -1;
+    Made &m = made();
+    m.names.insert(path);
+    if (hold && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // A sweep elsewhere may have taken it between our open and our lock.
+        if (!lockfile::namesOpenFile(fd, path)) {
+            ::close(fd);
+            return 0;
+        }
+        m.held[path] = fd;
         return 1;
     }
-    return errno == EEXIST ? 0 : -1;
+    ::close(fd);
+    return 1;
 }
 
 } // namespace
@@ -45,10 +118,14 @@ QString tempFileName(const QString &folder, const QString &prefix, unsigned uniq
     if (unique != 0)
         return nameFor(folder, prefix, unique);
 
+    Made &m = made();
+    QMutexLocker lock(&m.mutex);
+    prune(m);
+    sweep(m, folder, prefix);
     unsigned number = QRandomGenerator::global()->bounded(1u, kLastNumber + 1);
     for (unsigned tried = 0; tried < kLastNumber; ++tried) {
         const QString candidate = nameFor(folder, prefix, number);
-        const int result = tryCreate(candidate);
+        const int result = tryCreate(candidate, true);
         if (result > 0)
             return candidate;
         if (result < 0)
@@ -60,7 +137,19 @@ QString tempFileName(const QString &folder, const QString &prefix, unsigned uniq
 
 bool createExclusive(const QString &path)
 {
-    return tryCreate(path::native(path)) > 0;
+    QMutexLocker lock(&made().mutex);
+    return tryCreate(path::native(path), false) > 0;
+}
+
+void releaseTempFile(const QString &path)
+{
+    Made &m = made();
+    QMutexLocker lock(&m.mutex);
+    const auto it = m.held.find(path::native(path));
+    if (it != m.held.end()) {
+        ::close(it->second);
+        m.held.erase(it);
+    }
 }
 
 } // namespace platform

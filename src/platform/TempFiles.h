@@ -8,9 +8,16 @@ namespace platform {
 // the prefix + a hexadecimal number + ".TMP". With unique 0 a free number is chosen and
 // the file is created empty (O_EXCL, mode 0600); otherwise the name is built from the
 // number and nothing is created. Answers the empty text on failure.
+// A file created here is held under an exclusive flock until it is deleted or renamed (or
+// releaseTempFile). The first such call for a folder and prefix in a process deletes the
+// files of that pattern there that no process holds and this one did not make: what a
+// killed process left.
 QString tempFileName(const QString &folder, const QString &prefix, unsigned unique = 0);
 
 // Creates a new empty file exclusively (O_EXCL, 0600). False when it exists or fails.
 bool createExclusive(const QString &path);
+
+// Lets go of the lock on a temporary file this process made.
+void releaseTempFile(const QString &path);
 
 } // namespace platform

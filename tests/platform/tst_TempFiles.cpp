@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 using namespace platform;
@@ -112,6 +116,71 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(freed));
         QCOMPARE(tempFileName(dir.path(), QStringLiteral("T")), freed);
         QCOMPARE(tempFileName(dir.path(), QStringLiteral("U")).isEmpty(), false);
+    }
+
+    // Files of the pattern a killed process left go at this process's first use of the
+    // folder; one a live process holds, other names and other prefixes stay.
+    void leftoversOfKilledProcessesAreSwept()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        int ready[2];
+        QVERIFY(::pipe(ready) == 0);
+        auto child = [&](bool keepRunning) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                const QString a = tempFileName(dir.path(), QStringLiteral("ZEL"));
+                const QString b = tempFileName(dir.path(), QStringLiteral("ZEL"));
+                const char made = !a.isEmpty() && !b.isEmpty() ? 1 : 0;
+                (void)!::write(ready[1], &made, 1);
+                if (keepRunning)
+                    ::pause();
+                ::_exit(0);
+            }
+            char made = 0;
+            (void)!::read(ready[0], &made, 1);
+            return made ? pid : pid_t(-1);
+        };
+        const pid_t live = child(true);
+        QVERIFY(live > 0);
+        struct Reaper
+        {
+            pid_t pid;
+            ~Reaper()
+            {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+        } reaper{live};
+        const pid_t dead = child(false);
+        QVERIFY(dead > 0);
+        ::waitpid(dead, nullptr, 0);
+        QVERIFY(createExclusive(dir.filePath(QStringLiteral("QZ12.TMP"))));
+        QFile other(dir.filePath(QStringLiteral("ZELNOTE.TXT")));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        QCOMPARE(QDir(dir.path()).entryList({"ZEL*.TMP"}, QDir::Files).size(), 4);
+
+        const QString mine = tempFileName(dir.path(), QStringLiteral("ZEL"));
+        QVERIFY(!mine.isEmpty());
+        for (int fd : ready)
+            ::close(fd);
+        QStringList left = QDir(dir.path()).entryList({"ZEL*.TMP"}, QDir::Files);
+        // The live child's two, and ours.
+        QCOMPARE(left.size(), 3);
+        QVERIFY(left.contains(QFileInfo(mine).fileName()));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("QZ12.TMP"))));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("ZELNOTE.TXT"))));
+
+        // A file this process made and holds is passed over by another process's sweep.
+        const pid_t sweeper = ::fork();
+        if (sweeper == 0) {
+            ::_exit(tempFileName(dir.path(), QStringLiteral("ZEL")).isEmpty() ? 1 : 0);
+        }
+        int status = -1;
+        ::waitpid(sweeper, &status, 0);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QVERIFY(QFile::exists(mine));
     }
 
     void failures()
