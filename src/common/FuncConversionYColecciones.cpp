@@ -655,4 +655,26 @@ QString strNormalizarHora(const QString &p_strTexto)
     return hora;
 }
 
+bool booBooleanFIC_MEM(const QString &p_strTexto)
+{
+    const QString t = runtime::uCase(runtime::trim(p_strTexto));
+    return t == QLatin1String("S") || t == QLatin1String("X");
+}
+
+int32_t lngLongFIC_MEM(const QString &p_strTexto)
+{
+    return lngLongPAN_MEM(p_strTexto);
+}
+
+QString strStringFIC_MEM(const QString &p_strTexto)
+{
+    return runtime::trim(p_strTexto);
+}
+
+runtime::Currency curCurrencyFIC_MEM(const QString &p_strTexto, bool *p_booCorrecto)
+{
+    return curCurrencyPAN_MEM(QString(p_strTexto).replace(QLatin1Char('.'), QLatin1Char(',')), 2,
+                              p_booCorrecto);
+}
+
 } // namespace common::FuncConversionYColecciones

@@ -81,6 +81,15 @@ void DescomponerHora(const QString &p_strTexto, int32_t &p_lngHoras, int32_t &p_
 // "HH:MM:SS", or the empty text.
 QString strNormalizarHora(const QString &p_strTexto);
 
+// Data-file values to memory values (print module). No box of their own beyond the
+// screen conversions they use.
+// "S" or "X" (trimmed, any case).
+bool booBooleanFIC_MEM(const QString &p_strTexto);
+int32_t lngLongFIC_MEM(const QString &p_strTexto);
+QString strStringFIC_MEM(const QString &p_strTexto);
+// Every "." read as ",", then an amount of 2 decimals: "1234.5" is 1234,50.
+runtime::Currency curCurrencyFIC_MEM(const QString &p_strTexto, bool *p_booCorrecto = nullptr);
+
 namespace detail {
 // An amount from its parts; a value beyond the range gives 0. The overflow is told as
 // "Importe demasiado grande" with p_booImporteGrande, else by its own description under

@@ -218,4 +218,18 @@ bool booCompararFicheros(const QString &p_strFichero1, const QString &p_strFiche
     return false;
 }
 
+QString strExtensionFichero(const QString &p_strRuta)
+{
+    try {
+        const QString nombre = strExtraerNombreFichero(runtime::trim(p_strRuta));
+        const qsizetype punto = nombre.lastIndexOf(QLatin1Char('.')) + 1; // 0 when none
+        if (punto < nombre.size())
+            return nombre.mid(punto);
+        return QString();
+    } catch (const std::exception &e) {
+        runtime::failure::show(kTitulo + QStringLiteral("strExtraerRuta"), e);
+    }
+    return QString();
+}
+
 } // namespace common::KOV_FIC

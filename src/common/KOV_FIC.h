@@ -44,4 +44,8 @@ void CrearCarpeta(const QString &p_strCarpeta);
 // Byte-for-byte comparison in pieces of 5000 bytes; two empty files are equal.
 bool booCompararFicheros(const QString &p_strFichero1, const QString &p_strFichero2);
 
+// What follows the last "." of the file name: the whole name without one, "" when the
+// name ends in it.
+QString strExtensionFichero(const QString &p_strRuta);
+
 } // namespace common::KOV_FIC

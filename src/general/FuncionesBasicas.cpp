@@ -8,6 +8,8 @@
 #include "runtime/Strings.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <limits>
 
@@ -357,6 +359,156 @@ QString strSustituirString(const QString &p_strDonde, const QString &p_strOrigen
     out += pending;
     out += QStringView(p_strDonde).mid(i);
     return out;
+}
+
+// ---- Print module additions ----
+
+namespace {
+
+// The host character of each Windows-1252 code.
+unsigned char caracterHost(int c)
+{
+    auto en = [c](std::initializer_list<int> codigos) {
+        return std::find(codigos.begin(), codigos.end(), c) != codigos.end();
+    };
+    auto entre = [c](int a, int b) { return c >= a && c <= b; };
+    if (c <= 31 || en({34, 39, 91, 93, 94, 96}) || entre(123, 127))
+        return ' ';
+    if (entre(97, 122))
+        return static_cast<unsigned char>(c - 32);
+    if (entre(32, 126))
+        return static_cast<unsigned char>(c);
+    if (c == 128)
+        return 'E';
+    if (en({162, 169, 199, 231}))
+        return 'C';
+    if (c == 163)
+        return 'L';
+    if (en({165, 208, 209, 241}))
+        return 209; // Ñ
+    if (c == 174)
+        return 'R';
+    if (entre(192, 198) || entre(224, 230))
+        return 'A';
+    if (entre(200, 203) || entre(232, 235))
+        return 'E';
+    if (entre(204, 207) || entre(236, 239))
+        return 'I';
+    if (entre(210, 214) || c == 240 || entre(242, 246))
+        return 'O';
+    if (c == 215)
+        return 'X';
+    if (en({216, 248}))
+        return '0';
+    if (entre(217, 220) || entre(249, 252))
+        return 'U';
+    if (en({221, 253, 255}))
+        return 'Y';
+    if (en({222, 254}))
+        return 'P';
+    if (c == 223)
+        return 'B';
+    if (c == 247)
+        return '/';
+    return ' ';
+}
+
+bool esSeparador(QChar c)
+{
+    return c == QLatin1Char('\\') || c == QLatin1Char('/');
+}
+
+} // namespace
+
+bool booConvertir_Cadena_HOST(QString &p_strTexto)
+{
+    static const QString tabla = [] {
+        QByteArray bytes(256, '\0');
+        for (int c = 0; c < 256; ++c)
+            bytes[c] = char(caracterHost(c));
+        return platform::fromAnsi(bytes);
+    }();
+    const qsizetype longitud = p_strTexto.size();
+    QString r;
+    r.reserve(longitud);
+    for (const QChar ch : p_strTexto) {
+        const QByteArray codigo = platform::toAnsi(QString(ch));
+        r += tabla.at(codigo.isEmpty() ? 0 : static_cast<unsigned char>(codigo.at(0)));
+    }
+    p_strTexto = r;
+    return p_strTexto.size() == longitud;
+}
+
+QString strConvertirHOST_OEM(QString &p_strTexto)
+{
+    if (!booConvertir_Cadena_HOST(p_strTexto))
+        return QString();
+    return strAnsiToOem(p_strTexto);
+}
+
+QString strAcortarRuta(const QString &p_strRuta, int32_t p_lngAncho)
+{
+    const QString &p = p_strRuta;
+    qsizetype primero = -1;
+    qsizetype ultimo = -1;
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        if (esSeparador(p.at(i))) {
+            if (primero < 0)
+                primero = i;
+            ultimo = i;
+        }
+    }
+    const QString cabeza = primero < 0 ? p : p.left(primero);
+    const QString nombre = ultimo < 0 ? p : p.mid(ultimo + 1);
+    const QChar separador = primero < 0 ? QLatin1Char('\\') : p.at(primero);
+    const qsizetype h = cabeza.size() + 4;
+    if (p.size() < p_lngAncho)
+        return p;
+    if (nombre.size() > p_lngAncho)
+        return QString(qMax<int32_t>(p_lngAncho, 0), QLatin1Char('#'));
+    if (nombre.size() + h > p_lngAncho)
+        return nombre;
+    return cabeza + separador + QStringLiteral("...") + p.right(p_lngAncho - h);
+}
+
+int intVersionMayor()
+{
+    return QZ_VERSION_MAJOR;
+}
+
+int intVersionMenor()
+{
+    return QZ_VERSION_MINOR;
+}
+
+int intVersionRevision()
+{
+    return QZ_VERSION_PATCH;
+}
+
+QString strVersionAplicacion(const InterfazBooZel &p_objParametros, const QString &p_strTexto)
+{
+    return strVersionAplicacion(p_objParametros, p_strTexto, intVersionMayor(), intVersionMenor(),
+                                intVersionRevision());
+}
+
+QString strVersionAplicacion(const InterfazBooZel &p_objParametros, const QString &p_strTexto,
+                             int p_intMayor, int p_intMenor, int p_intRevision)
+{
+    const QString sufijo = runtime::trim(p_strTexto).isEmpty()
+                               ? QString()
+                               : QLatin1Char('-') + p_strTexto;
+    QString digito;
+    try {
+        digito = p_objParametros.BooZel() ? QStringLiteral("1") : QStringLiteral("2");
+    } catch (const std::exception &) {
+        // a part that cannot be built is left out
+    }
+    QString r = QLatin1Char('V') + QString::number(p_intMayor) + QLatin1Char('.') +
+                QString::number(p_intMenor);
+    if (p_intRevision > 0)
+        r += QLatin1Char('.') + QString::number(p_intRevision);
+    return r + QLatin1Char(' ') + digito + sufijo;
 }
 
 } // namespace general::FuncionesBasicas

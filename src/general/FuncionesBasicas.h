@@ -76,4 +76,37 @@ QString strSustituirString(const QString &p_strDonde, const QString &p_strOrigen
                            const QString &p_strDestino, bool p_booCaseSensitive = true,
                            int16_t p_intVeces = 1);
 
+// ---- Print module additions ----
+
+// Reduces the text, in place, to the host character set: upper case A-Z, digits, Ñ,
+// blank and ! # $ % & ( ) * + , - . / : ; < = > ? @ \ _ (accents dropped, quotes,
+// brackets and control characters as blanks), one character for each. True unless the
+// length changed.
+bool booConvertir_Cadena_HOST(QString &p_strTexto);
+// The host form of the text (converted in place) in the OEM code page; "" when the
+// conversion fails.
+QString strConvertirHOST_OEM(QString &p_strTexto);
+// The path to show in a field of p_lngAncho characters: the path when shorter; else the
+// head (before the first "\" or "/"), that separator, "..." and the path's end, exactly
+// p_lngAncho long; the file name alone when that does not fit; "#"s when the name alone
+// does not.
+QString strAcortarRuta(const QString &p_strRuta, int32_t p_lngAncho);
+
+// What strVersionAplicacion asks of the run's parameters.
+class InterfazBooZel
+{
+public:
+    virtual ~InterfazBooZel() = default;
+    virtual bool BooZel() const = 0;
+};
+// "V" major "." minor ["." revision when above 0] " " ("1" for BooZel, else "2")
+// ["-" text when the text is not blank], with the program's version.
+QString strVersionAplicacion(const InterfazBooZel &p_objParametros, const QString &p_strTexto);
+QString strVersionAplicacion(const InterfazBooZel &p_objParametros, const QString &p_strTexto,
+                             int p_intMayor, int p_intMenor, int p_intRevision);
+// The program's version numbers, from the build's project version.
+int intVersionMayor();
+int intVersionMenor();
+int intVersionRevision();
+
 } // namespace general::FuncionesBasicas

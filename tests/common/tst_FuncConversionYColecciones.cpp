@@ -779,6 +779,52 @@ private Q_SLOTS:
         QFETCH(QString, texto);
         QTEST(common::FuncConversionYColecciones::strNormalizarHora(texto), "esperado");
     }
+
+    void booleanFIC_MEM_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("esperado");
+        QTest::newRow("x con blancos") << " x " << true;
+        QTest::newRow("s") << "s" << true;
+        QTest::newRow("X") << "X" << true;
+        QTest::newRow("N") << "N" << false;
+        QTest::newRow("vacío") << "" << false;
+        QTest::newRow("SI") << "SI" << false;
+    }
+
+    void booleanFIC_MEM()
+    {
+        QFETCH(QString, texto);
+        QTEST(booBooleanFIC_MEM(texto), "esperado");
+    }
+
+    void currencyFIC_MEM_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<qint64>("diezmilesimas");
+        QTest::newRow("1234.5") << "1234.5" << qint64(12345000);
+        QTest::newRow("0012.34") << "0012.34" << qint64(123400);
+        QTest::newRow("coma") << "7,25" << qint64(72500);
+        QTest::newRow("negativo") << "-3.10" << qint64(-31000);
+        QTest::newRow("redondeo") << "1.005" << qint64(10100);
+    }
+
+    void currencyFIC_MEM()
+    {
+        QFETCH(QString, texto);
+        QFETCH(qint64, diezmilesimas);
+        bool ok = false;
+        const Currency c = curCurrencyFIC_MEM(texto, &ok);
+        QVERIFY(ok);
+        QCOMPARE(c.raw(), diezmilesimas);
+    }
+
+    void longYStringFIC_MEM()
+    {
+        QCOMPARE(lngLongFIC_MEM("42"), common::FuncConversionYColecciones::lngLongPAN_MEM("42"));
+        QCOMPARE(lngLongFIC_MEM("-1.234"), common::FuncConversionYColecciones::lngLongPAN_MEM("-1.234"));
+        QCOMPARE(strStringFIC_MEM("  Ana  Pérez "), QStringLiteral("Ana  Pérez"));
+    }
 };
 
 QZ_REGISTER_TEST(tst_FuncConversionYColecciones)

@@ -320,6 +320,24 @@ private Q_SLOTS:
         QVERIFY(KOV_FIC::booExisteRuta(dir.filePath("_bak")));
         QVERIFY(!KOV_FIC::booExisteRuta(dir.filePath("no")));
     }
+
+    void extensionFichero_data()
+    {
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("110") << "C:\\ZEL\\DECLARA.110" << "110";
+        QTest::newRow("barras") << " /home/ana/envio.tar.110 " << "110";
+        QTest::newRow("punto final") << "C:\\ZEL\\DECLARA." << "";
+        QTest::newRow("sin punto") << "/tmp/DECLARA" << "DECLARA";
+        QTest::newRow("punto en la carpeta") << "/tmp/a.b/DECLARA" << "DECLARA";
+        QTest::newRow("vacía") << "" << "";
+    }
+
+    void extensionFichero()
+    {
+        QFETCH(QString, ruta);
+        QTEST(KOV_FIC::strExtensionFichero(ruta), "esperado");
+    }
 };
 
 QZ_REGISTER_TEST(tst_KOV_FIC)

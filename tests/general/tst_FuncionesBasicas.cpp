@@ -1,10 +1,12 @@
 #include "TestRegistry.h"
+#include "general/FuncionesBasicas.h"
 #include "general/General.h"
 #include "platform/CodePages.h"
 #include "platform/Process.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -403,6 +405,155 @@ private Q_SLOTS:
     }
 
     void computerName() { QVERIFY(!General::strGetComputerName().isEmpty()); }
+
+    // Every Windows-1252 code to its host character.
+    void tablaHost()
+    {
+        const auto esperado = [](int c) -> int {
+            const auto entre = [c](int a, int b) { return c >= a && c <= b; };
+            const QList<QPair<QList<int>, int>> sueltos = {
+                {{34, 39, 91, 93, 94, 96}, ' '}, {{128}, 'E'}, {{162, 169, 199, 231}, 'C'},
+                {{163}, 'L'}, {{165, 208, 209, 241}, 209}, {{174}, 'R'}, {{215}, 'X'},
+                {{216, 248}, '0'}, {{221, 253, 255}, 'Y'}, {{222, 254}, 'P'}, {{223}, 'B'},
+                {{247}, '/'}, {{240}, 'O'}};
+            for (const auto &s : sueltos)
+                if (s.first.contains(c))
+                    return s.second;
+            if (c <= 31 || entre(123, 127))
+                return ' ';
+            if (entre(97, 122))
+                return c - 32;
+            if (entre(32, 126))
+                return c;
+            if (entre(192, 198) || entre(224, 230))
+                return 'A';
+            if (entre(200, 203) || entre(232, 235))
+                return 'E';
+            if (entre(204, 207) || entre(236, 239))
+                return 'I';
+            if (entre(210, 214) || entre(242, 246))
+                return 'O';
+            if (entre(217, 220) || entre(249, 252))
+                return 'U';
+            return ' '; // 129 to 191
+        };
+        QByteArray todos(256, '\0');
+        for (int c = 0; c < 256; ++c)
+            todos[c] = char(c);
+        QString texto = platform::fromAnsi(todos);
+        QVERIFY(general::FuncionesBasicas::booConvertir_Cadena_HOST(texto));
+        const QByteArray convertido = platform::toAnsi(texto);
+        QCOMPARE(convertido.size(), 256);
+        for (int c = 0; c < 256; ++c)
+            QVERIFY2(static_cast<unsigned char>(convertido[c]) == esperado(c),
+                     qPrintable(QStringLiteral("código %1 da %2")
+                                    .arg(c)
+                                    .arg(static_cast<unsigned char>(convertido[c]))));
+    }
+
+    void host_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("minúsculas") << "abc xyz" << "ABC XYZ";
+        QTest::newRow("Peña") << "Peña" << "PEÑA";
+        QTest::newRow("Ibáñez") << "Ibáñez" << "IBAÑEZ";
+        QTest::newRow("Über") << "Über" << "UBER";
+        QTest::newRow("O'Neil") << "O'Neil" << "O NEIL";
+        QTest::newRow("tabulador") << "a\tb" << "A B";
+        QTest::newRow("euro y comillas") << "5€ “x”" << "5E  X ";
+        QTest::newRow("vacío") << "" << "";
+    }
+
+    void host()
+    {
+        QFETCH(QString, texto);
+        QVERIFY(general::FuncionesBasicas::booConvertir_Cadena_HOST(texto));
+        QTEST(texto, "esperado");
+    }
+
+    // The OEM form against iconv's code page 850.
+    void hostOem()
+    {
+        QByteArray todos(256, '\0');
+        for (int c = 0; c < 256; ++c)
+            todos[c] = char(c);
+        QString texto = platform::fromAnsi(todos);
+        QString host = texto;
+        QVERIFY(general::FuncionesBasicas::booConvertir_Cadena_HOST(host));
+        const QString oem = general::FuncionesBasicas::strConvertirHOST_OEM(texto);
+        QCOMPARE(texto, host); // converted in place
+        QProcess iconv;
+        iconv.start("iconv", {"-f", "UTF-8", "-t", "CP850"});
+        QVERIFY(iconv.waitForStarted());
+        iconv.write(host.toUtf8());
+        iconv.closeWriteChannel();
+        QVERIFY(iconv.waitForFinished(30000));
+        QCOMPARE(iconv.exitCode(), 0);
+        QCOMPARE(platform::toAnsi(oem), iconv.readAllStandardOutput());
+        QString vacio;
+        QCOMPARE(general::FuncionesBasicas::strConvertirHOST_OEM(vacio), QString());
+    }
+
+    void acortarRuta_data()
+    {
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("corta") << QString(30, 'a') << 40 << QString(30, 'a');
+        const QString disco = "C:\\Carpeta\\Subcarpeta\\Otra\\Mas\\Ultima\\Fin\\" "ABCDEFGH.TXT";
+        const QString c60 = disco.left(3) + QString(60 - disco.size(), 'k') + disco.mid(3);
+        QTest::newRow("60 a 20") << c60 << 20 << "C:\\..." + c60.right(14);
+        QTest::newRow("60 a 14") << c60 << 14 << "ABCDEFGH.TXT";
+        QTest::newRow("60 a 10") << c60 << 10 << "##########";
+        QTest::newRow("exacta") << "C:\\ab\\cd.txt" << 12 << "C:\\...cd.txt";
+        const QString unix = "/home/ana/declaraciones/2003/ABCDEFGH.TXT";
+        QTest::newRow("barras") << unix << 20 << "/..." + unix.right(16);
+        QTest::newRow("relativa, el nombre") << "datos/sub/ABCDEFGH.TXT" << 20 << "ABCDEFGH.TXT";
+        QTest::newRow("relativa") << "datos/sub/ABCDEFGH.TXT" << 21 << "datos/...ABCDEFGH.TXT";
+        QTest::newRow("sin separador") << "ABCDEFGHIJKLMNOP.TXT" << 10 << "##########";
+    }
+
+    void acortarRuta()
+    {
+        QFETCH(QString, ruta);
+        QFETCH(int, ancho);
+        const QString r = general::FuncionesBasicas::strAcortarRuta(ruta, ancho);
+        QTEST(r, "esperado");
+        if (ruta.size() >= ancho && r.startsWith(ruta.left(2)) && r.contains("..."))
+            QCOMPARE(r.size(), ancho);
+    }
+
+    void versionAplicacion_data()
+    {
+        QTest::addColumn<int>("revision");
+        QTest::addColumn<bool>("zel");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("1.2 sin zel") << 0 << false << "2003" << "V1.2 2-2003";
+        QTest::newRow("1.2.3 zel") << 3 << true << "2003" << "V1.2.3 1-2003";
+        QTest::newRow("sin texto") << 3 << true << "" << "V1.2.3 1";
+        QTest::newRow("texto en blanco") << 3 << false << "  " << "V1.2.3 2";
+    }
+
+    void versionAplicacion()
+    {
+        struct Parametros : general::FuncionesBasicas::InterfazBooZel
+        {
+            bool zel = false;
+            bool BooZel() const override { return zel; }
+        } parametros;
+        QFETCH(int, revision);
+        QFETCH(bool, zel);
+        QFETCH(QString, texto);
+        parametros.zel = zel;
+        QTEST(general::FuncionesBasicas::strVersionAplicacion(parametros, texto, 1, 2, revision),
+              "esperado");
+        const QString propia = general::FuncionesBasicas::strVersionAplicacion(parametros, texto);
+        QVERIFY(propia.startsWith(QStringLiteral("V%1.%2")
+                                      .arg(general::FuncionesBasicas::intVersionMayor())
+                                      .arg(general::FuncionesBasicas::intVersionMenor())));
+    }
 };
 
 QZ_REGISTER_TEST(tst_FuncionesBasicas)
