@@ -108,8 +108,10 @@ bool ClsConversionBD::booTranspasarDatos(const QString &p_strBD_Origen,
         // The temporary goes whatever happened (the copy replaced the file made for it),
         // and the engine's companion lock file with it.
         if (!strTemporal.isEmpty()) {
+            const QString strBloqueo = Database::lockFilePath(strTemporal);
             common::KOV_FIC::booBorrarFichero(strTemporal);
-            QFile::remove(strTemporal + QStringLiteral(".lck"));
+            if (!strBloqueo.isEmpty())
+                QFile::remove(strBloqueo);
         }
         oTemporal.Borrar();
         return booOK;
