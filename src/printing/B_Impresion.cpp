@@ -100,6 +100,13 @@ QPainter *pintor()
             return nullptr;
         }
         e.documento = std::move(doc);
+        // A document still open when the application goes is delivered, as the line
+        // printer's is.
+        static const bool alSalir = [] {
+            qAddPostRoutine([] { FinalizarDocumento(); });
+            return true;
+        }();
+        Q_UNUSED(alSalir);
         e.hojaPendiente = false;
         e.hojaUsada = false;
         e.fallo = false;
