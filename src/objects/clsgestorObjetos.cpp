@@ -543,15 +543,15 @@ QString clsgestorObjetos::strDescripcion(const QString &p_strObjeto, const QStri
 
 int16_t clsgestorObjetos::VersionMajor()
 {
-    return 1;
+    return QZ_VERSION_MAJOR;
 }
 int16_t clsgestorObjetos::VersionMinor()
 {
-    return 0;
+    return QZ_VERSION_MINOR;
 }
 int16_t clsgestorObjetos::VersionRevision()
 {
-    return 0;
+    return QZ_VERSION_PATCH;
 }
 QString clsgestorObjetos::VersionPath()
 {
