@@ -354,6 +354,19 @@ private Q_SLOTS:
         }
     }
 
+    void listadoSinFilasPorHoja()
+    {
+        platform::ScopedMessageRecorder cajas;
+        auto cabecera = mapa({{1, "Resumen"}});
+        Collection lista;
+        lista.add(mapa({{2, "x"}, {3, "1"}}));
+        QVERIFY(!m_proc->MAC_ImprimirListado(*cabecera, lista, "L04", 0, "Listado"));
+        QCOMPARE(cajas->titles(), QStringList{"Imprimir Documento"});
+        QCOMPARE(lista.count(), 1);
+        QVERIFY(m_proc->FinalizarDocumento());
+        QCOMPARE(pdfs(), QStringList{});
+    }
+
     void listadoSinValorVital()
     {
         auto cabecera = mapa({{1, "  "}});
