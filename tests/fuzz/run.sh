@@ -1,0 +1,18 @@
+#!/bin/sh
+# Builds the fuzz targets with clang (libFuzzer, ASan, UBSan) in build-fuzz, writes their
+# seed corpora and runs each for a while. Usage: tests/fuzz/run.sh [seconds per target]
+set -eu
+seconds=${1:-600}
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=${QZ_FUZZ_BUILD:-$top/build-fuzz}
+CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DQZ_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target fuzz_seeds fuzz_records fuzz_runtime fuzz_zip fuzz_dcl
+corpus=$build/fuzz/corpus
+"$build/fuzz/fuzz_seeds" "$corpus"
+for target in records runtime zip dcl; do
+    mkdir -p "$corpus/$target" "$build/fuzz/found/$target"
+    echo "== fuzz_$target for $seconds s"
+    "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+        -artifact_prefix="$build/fuzz/found/$target/" -print_final_stats=1 \
+        "$corpus/$target" 2>&1 | grep -E "stat::number_of_executed_units|Done|ERROR|SUMMARY|property broken" || true
+done
