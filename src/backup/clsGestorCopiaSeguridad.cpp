@@ -5,11 +5,13 @@
 #include "common/KOV_FIC.h"
 #include "externals/clsCompresorPkware.h"
 #include "externals/clsFicTemporal.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/CodePages.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/TempFiles.h"
+#include "platform/dcl/Dcl.h"
 #include "runtime/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
@@ -17,8 +19,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -56,6 +60,7 @@ public:
     {
         if (!strFichero.isEmpty() && QFileInfo::exists(strFichero))
             common::KOV_FIC::booBorrarFichero(strFichero);
+        platform::releaseTempFile(strFichero);
         m_colFicheros.removeAll(strFichero);
     }
 
@@ -169,6 +174,152 @@ QString strClaveSubRuta(const QString &strSubRuta)
     return strClave.toUpper();
 }
 
+// Expands a member's stream into a file, stopping as soon as it would pass the recorded
+// length, so that a hostile stream cannot fill the disk first. True only for a stream that
+// gives exactly the recorded length; synced when it is to replace a live file.
+bool booExpandirMiembro(const QString &strComprimido, const QString &strDestino,
+                        qint64 lngTamOrig, bool booSincronizar)
+{
+    QFile oEntrada(strComprimido);
+    QFile oSalida(strDestino);
+    if (!oEntrada.open(QIODevice::ReadOnly) ||
+        !oSalida.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    qint64 lngEscritos = 0;
+    const int intEstado = platform::dcl::explode(
+        [&](char *buffer, qint64 size) { return oEntrada.read(buffer, size); },
+        [&](const char *data, qint64 size) {
+            if (lngEscritos + size > lngTamOrig)
+                return false;
+            lngEscritos += size;
+            return oSalida.write(data, size) == size;
+        });
+    bool booOK = intEstado == platform::dcl::Ok && lngEscritos == lngTamOrig && oSalida.flush();
+    if (booOK && booSincronizar)
+        booOK = ::fsync(oSalida.handle()) == 0;
+    oSalida.close();
+    return booOK && oSalida.error() == QFileDevice::NoError;
+}
+
+// A member's place as the copy records it, relative to the base folder: either separator,
+// no drive, no root, and no empty, "." or ".." part. Its parts, or nothing when refused.
+QStringList colPartesMiembro(const QString &strSubRuta, const QString &strNombre)
+{
+    const QString strSub = runtime::trim(strSubRuta);
+    const QString strArchivo = runtime::trim(strNombre);
+    const QString strRelativa = strSub.isEmpty() ? strArchivo : strSub + QLatin1Char('/') + strArchivo;
+    if (strRelativa.startsWith(QLatin1Char('/')) || strRelativa.startsWith(QLatin1Char('\\')))
+        return {};
+    const QStringList colPartes =
+        strRelativa.split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    if (colPartes.first().contains(QLatin1Char(':')))
+        return {};
+    for (const QString &strParte : colPartes) {
+        if (strParte.isEmpty() || strParte == QLatin1String(".") || strParte == QLatin1String(".."))
+            return {};
+    }
+    return colPartes;
+}
+
+// The restore in progress, written beside the members' base folder before the first live
+// file is replaced and removed after the last: a restore cut short there is completed or
+// undone by the next use of the manager in that folder.
+const QString kManifiesto = QStringLiteral("ZEL_RESTAURACION.TXT");
+
+struct Entrada
+{
+    QString strVivo;
+    QString strTemporal;
+    QString strCopiaBak; // empty when the live file did not exist
+    qint64 lngTamOrig = 0;
+};
+
+QString strRelativo(const QString &strBase, const QString &strRuta)
+{
+    return strRuta.isEmpty() ? QString() : QDir(strBase).relativeFilePath(strRuta);
+}
+
+QString strAbsoluto(const QString &strBase, const QString &strRelativa)
+{
+    return strRelativa.isEmpty() ? QString()
+                                 : QDir::cleanPath(QDir(strBase).absoluteFilePath(strRelativa));
+}
+
+bool booEscribirManifiesto(const QString &strBase, const QList<Entrada> &colEntradas, int *intError)
+{
+    QString strTexto;
+    for (const Entrada &e : colEntradas)
+        strTexto += strRelativo(strBase, e.strVivo) + QLatin1Char('|') +
+                    strRelativo(strBase, e.strTemporal) + QLatin1Char('|') +
+                    strRelativo(strBase, e.strCopiaBak) + QLatin1Char('|') +
+                    QString::number(e.lngTamOrig) + QStringLiteral("\r\n");
+    return platform::writeAnsiFile(platform::path::join(strBase, kManifiesto), strTexto, nullptr,
+                                   intError);
+}
+
+// False when the manifest is there but cannot be read whole.
+bool booLeerManifiesto(const QString &strBase, QList<Entrada> &colEntradas)
+{
+    QString strTexto;
+    if (!platform::readAnsiFile(platform::path::join(strBase, kManifiesto), strTexto))
+        return false;
+    for (const QString &strLinea : strTexto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const QStringList colCampos = strLinea.split(QLatin1Char('|'));
+        bool booNumero = false;
+        Entrada e;
+        if (colCampos.size() != 4 || colCampos.at(0).isEmpty() || colCampos.at(1).isEmpty())
+            return false;
+        e.strVivo = strAbsoluto(strBase, colCampos.at(0));
+        e.strTemporal = strAbsoluto(strBase, colCampos.at(1));
+        e.strCopiaBak = strAbsoluto(strBase, colCampos.at(2));
+        e.lngTamOrig = colCampos.at(3).toLongLong(&booNumero);
+        if (!booNumero)
+            return false;
+        colEntradas.append(e);
+    }
+    return true;
+}
+
+bool booMismoContenido(const QString &strA, const QString &strB)
+{
+    QFile a(strA);
+    QFile b(strB);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    while (!a.atEnd()) {
+        if (a.read(1 << 16) != b.read(1 << 16))
+            return false;
+    }
+    return true;
+}
+
+// Copies a file whole and synced, or not at all; errno in *intError.
+bool booCopiarSincronizado(const QString &strDesde, const QString &strHasta, int &intError)
+{
+    QFile oDesde(strDesde);
+    if (!oDesde.open(QIODevice::ReadOnly)) {
+        intError = ENOENT;
+        return false;
+    }
+    platform::AtomicFile oHasta(strHasta);
+    if (!oHasta.open()) {
+        intError = oHasta.systemError();
+        return false;
+    }
+    while (!oDesde.atEnd()) {
+        const QByteArray bytPieza = oDesde.read(1 << 16);
+        if (bytPieza.isEmpty() || oHasta.write(bytPieza) != bytPieza.size()) {
+            intError = oHasta.systemError() ? oHasta.systemError() : EIO;
+            return false;
+        }
+    }
+    if (!oHasta.commit()) {
+        intError = oHasta.systemError();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString strComponerRutaCopia(const QString &p_strParte1, const QString &p_strParte2)
@@ -265,6 +416,31 @@ bool clsGestorCopiaSeguridad::booRutaEsperada(const QString &p_strSubRuta,
     return false;
 }
 
+// A member no listed file names goes where the copy says, once its place is safe: the
+// letter case of a file already there is kept.
+bool clsGestorCopiaSeguridad::booRutaDeLaCopia(const QString &p_strSubRuta,
+                                               const QString &p_strNombre,
+                                               QString &p_strVivo) const
+{
+    QStringList colPartes = colPartesMiembro(p_strSubRuta, p_strNombre);
+    if (colPartes.isEmpty())
+        return false;
+    QString strCarpeta = platform::path::native(runtime::trim(strRuta));
+    const QString strNombre = colPartes.takeLast();
+    for (const QString &strParte : colPartes) {
+        const QString strSiguiente = platform::path::join(strCarpeta, strParte);
+        // Never through a link out of the base folder.
+        if (QFileInfo(strSiguiente).isSymLink())
+            return false;
+        strCarpeta = strSiguiente;
+    }
+    const QString strExistente = platform::findFileIgnoringCase(strCarpeta, strNombre);
+    p_strVivo = platform::path::join(strCarpeta, strExistente.isEmpty()
+                                                     ? strNombre
+                                                     : QFileInfo(strExistente).fileName());
+    return !QFileInfo(p_strVivo).isSymLink() && !QFileInfo(p_strVivo).isDir();
+}
+
 bool clsGestorCopiaSeguridad::booAgregarFichero(const QString &p_strSubRuta,
                                                 const QString &p_strArchivo)
 {
@@ -284,6 +460,8 @@ bool clsGestorCopiaSeguridad::booSalvar(QString &p_strFichero, bool &p_booCancel
     const QString strTitulo = QStringLiteral("Salvar fichero");
     p_booCancelado = false;
     try {
+        if (!booRecuperarRestauracion())
+            return false;
         Temporales oTemporales;
         QString strCampo;
         if (!FormatoZEL::booAjustar(strClave, FormatoZEL::kAnchoClave, strCampo)) {
@@ -361,12 +539,18 @@ bool clsGestorCopiaSeguridad::booSalvar(QString &p_strFichero, bool &p_booCancel
         // The copy is written and verified under a temporary name beside its place, and
         // takes the chosen name only when it has proved sound.
         const QString strCarpeta = platform::path::folderOf(p_strFichero);
+        errno = 0;
         const QString strNuevo = oTemporales.add(
             strCarpeta.isEmpty() ? QString()
                                  : platform::tempFileName(strCarpeta, QStringLiteral("ZEL")));
         if (strNuevo.isEmpty()) {
+            const int intError = errno;
+            // A folder that is there but refuses the file says why.
             runtime::failure::show(QStringLiteral("Crear fichero"),
-                                     runtime::Error(runtime::err::PathNotFound));
+                                   runtime::Error(!strCarpeta.isEmpty() &&
+                                                          QFileInfo(strCarpeta).isDir()
+                                                      ? platform::writeErrorNumber(intError)
+                                                      : runtime::err::PathNotFound));
             p_strFichero.clear();
             return false;
         }
@@ -529,11 +713,13 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString &p_strFichero,
             lngPosicion != m_lngBytesCabecera)
             runtime::raise(runtime::err::TypeMismatch);
 
-        // Every member must be one of the listed files before anything is expanded.
+        // Every member must have a safe place under the base folder before anything is
+        // expanded.
         QStringList colVivos;
         for (const Miembro &oMiembro : m_colMiembros) {
             QString strVivo;
-            if (!booRutaEsperada(oMiembro.SUBRUTINA, oMiembro.NOMBRE, strVivo)) {
+            if (!booRutaEsperada(oMiembro.SUBRUTINA, oMiembro.NOMBRE, strVivo) &&
+                !booRutaDeLaCopia(oMiembro.SUBRUTINA, oMiembro.NOMBRE, strVivo)) {
                 platform::showInformation(
                     kTituloClave,
                     strTexto(QStringLiteral("La copia de seguridad contiene un fichero que no "
@@ -570,7 +756,7 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString &p_strFichero,
             }
             bool booOK;
             if (p_modo == Modo::Comprobar) {
-                booOK = booCompararBD(strComprimido, colVivos.at(i));
+                booOK = booCompararBD(strComprimido, colVivos.at(i), oMiembro.TAMORIG);
             } else {
                 Expandido oExpandido;
                 booOK = booDescomprimirFichero(colVivos.at(i), strComprimido, oMiembro.TAMORIG,
@@ -592,12 +778,12 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString &p_strFichero,
 }
 
 bool clsGestorCopiaSeguridad::booCompararBD(const QString &p_strComprimido,
-                                            const QString &p_strVivo)
+                                            const QString &p_strVivo, qint64 p_lngTamOrig)
 {
     try {
         Temporales oTemporales;
         const QString strExpandido = oTemporales.add(strNuevoTemporal());
-        if (!externals::clsCompresorPkware().bPKWExtract(p_strComprimido, strExpandido))
+        if (!booExpandirMiembro(p_strComprimido, strExpandido, p_lngTamOrig, false))
             return false;
         return common::KOV_FIC::booCompararFicheros(strExpandido, p_strVivo);
     } catch (const std::exception &e) {
@@ -625,6 +811,8 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool &p_booCancelado)
         // Without a base folder the members would land at the file system's root.
         if (runtime::trim(strRuta).isEmpty())
             runtime::raise(runtime::err::PathNotFound);
+        if (!booRecuperarRestauracion())
+            return false;
 
         QString strElegido;
         {
@@ -662,14 +850,14 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString &p_strVivo,
 {
     try {
         const QString strCarpeta = platform::path::folderOf(p_strVivo);
+        if (!strCarpeta.isEmpty() && !QFileInfo(strCarpeta).isDir())
+            QDir().mkpath(strCarpeta);
         const QString strTemporal = strCarpeta.isEmpty()
                                         ? QString()
                                         : platform::tempFileName(strCarpeta, QStringLiteral("ZEL"));
         // A member counts as whole only when it expands and gives back its recorded length.
-        const bool booOK =
-            !strTemporal.isEmpty() &&
-            externals::clsCompresorPkware().bPKWExtract(p_strComprimido, strTemporal) &&
-            QFileInfo(strTemporal).size() == p_lngTamOrig;
+        const bool booOK = !strTemporal.isEmpty() &&
+                           booExpandirMiembro(p_strComprimido, strTemporal, p_lngTamOrig, true);
         if (!booOK) {
             if (!strTemporal.isEmpty())
                 common::KOV_FIC::booBorrarFichero(strTemporal);
@@ -703,49 +891,64 @@ QString clsGestorCopiaSeguridad::strCopiaBak(const QString &p_strVivo) const
 }
 
 // Keeps a numbered copy of every live file, then puts every expanded member in its place.
-// A failure on the way puts back the files already replaced.
+// A failure on the way puts back the files already replaced; a kill on the way is mended
+// from the manifest by booRecuperarRestauracion.
 bool clsGestorCopiaSeguridad::booSustituirFicheros(QList<Expandido> &p_colExpandidos)
 {
+    const QString strBase = platform::path::native(runtime::trim(strRuta));
+    bool booManifiesto = false;
     const auto deshacer = [&] {
         for (Expandido &oExpandido : p_colExpandidos) {
             if (oExpandido.booSustituido) {
                 if (oExpandido.booExistia) {
-                    const QString strCarpeta = platform::path::folderOf(oExpandido.strVivo);
-                    const QString strVuelta =
-                        platform::tempFileName(strCarpeta, QStringLiteral("ZEL"));
-                    QFile::remove(strVuelta);
-                    if (!strVuelta.isEmpty() && QFile::copy(oExpandido.strCopiaBak, strVuelta)) {
-                        igualarPermisos(strVuelta, oExpandido.strVivo);
-                        if (strRenombrar(strVuelta, oExpandido.strVivo).isEmpty())
-                            oExpandido.booSustituido = false;
-                        else
-                            QFile::remove(strVuelta);
-                    }
+                    int intError = 0;
+                    if (booCopiarSincronizado(oExpandido.strCopiaBak, oExpandido.strVivo,
+                                              intError))
+                        oExpandido.booSustituido = false;
                 } else if (QFile::remove(oExpandido.strVivo)) {
                     oExpandido.booSustituido = false;
                 }
             }
         }
         // A numbered copy stays only where it is still the one place of the old contents.
+        bool booTodos = true;
         for (const Expandido &oExpandido : p_colExpandidos) {
             if (!oExpandido.strCopiaBak.isEmpty() && !oExpandido.booSustituido)
                 QFile::remove(oExpandido.strCopiaBak);
+            booTodos = booTodos && !oExpandido.booSustituido;
         }
+        if (booManifiesto && booTodos)
+            QFile::remove(platform::path::join(strBase, kManifiesto));
     };
     try {
         for (Expandido &oExpandido : p_colExpandidos) {
             if (!oExpandido.booExistia)
                 continue;
             const QString strCopia = strCopiaBak(oExpandido.strVivo);
-            if (!QFile::copy(oExpandido.strVivo, strCopia)) {
-                QFile::remove(strCopia);
-                platform::showInformation(kTituloDescomprimir, runtime::standardDescription(
-                                                                   runtime::err::PathFileAccess));
+            int intError = 0;
+            if (!booCopiarSincronizado(oExpandido.strVivo, strCopia, intError)) {
+                platform::showInformation(
+                    kTituloDescomprimir,
+                    runtime::standardDescription(platform::writeErrorNumber(intError)));
                 deshacer();
                 return false;
             }
             oExpandido.strCopiaBak = strCopia;
         }
+        QList<Entrada> colEntradas;
+        for (const Expandido &oExpandido : p_colExpandidos)
+            colEntradas.append({oExpandido.strVivo, oExpandido.strTemporal, oExpandido.strCopiaBak,
+                                QFileInfo(oExpandido.strTemporal).size()});
+        int intError = 0;
+        if (!booEscribirManifiesto(strBase, colEntradas, &intError)) {
+            platform::showInformation(
+                kTituloDescomprimir,
+                runtime::standardDescription(platform::writeErrorNumber(intError)));
+            deshacer();
+            return false;
+        }
+        booManifiesto = true;
+        int intRenombrados = 0;
         for (Expandido &oExpandido : p_colExpandidos) {
             igualarPermisos(oExpandido.strTemporal, oExpandido.strVivo);
             const QString strError = strRenombrar(oExpandido.strTemporal, oExpandido.strVivo);
@@ -755,7 +958,11 @@ bool clsGestorCopiaSeguridad::booSustituirFicheros(QList<Expandido> &p_colExpand
                 return false;
             }
             oExpandido.booSustituido = true;
+            if (testing::intCorteTrasRenombrar > 0 &&
+                ++intRenombrados == testing::intCorteTrasRenombrar)
+                ::_exit(0);
         }
+        QFile::remove(platform::path::join(strBase, kManifiesto));
         return true;
     } catch (const std::exception &e) {
         runtime::failure::show(kTituloDescomprimir, e);
@@ -763,5 +970,95 @@ bool clsGestorCopiaSeguridad::booSustituirFicheros(QList<Expandido> &p_colExpand
     }
     return false;
 }
+
+bool clsGestorCopiaSeguridad::booRecuperarRestauracion()
+{
+    const QString strBase = platform::path::native(runtime::trim(strRuta));
+    if (strBase.isEmpty() || !QFileInfo::exists(platform::path::join(strBase, kManifiesto)))
+        return true;
+    const QString strTitulo = QStringLiteral("Restaurar copia de seguridad");
+    QList<Entrada> colEntradas;
+    if (!booLeerManifiesto(strBase, colEntradas)) {
+        platform::showInformation(
+            strTitulo,
+            strTexto(QStringLiteral("No se puede leer el registro de una restauración "
+                                    "interrumpida: %1"),
+                     QStringLiteral("Ezin da irakurri eten zen berreskurapen baten erregistroa: "
+                                    "%1"))
+                .arg(platform::path::join(strBase, kManifiesto)));
+        return false;
+    }
+    // Which live files had taken their member's place: a temporary that is gone was renamed
+    // over its live file (or lost: then the live file is still the numbered copy's twin).
+    QList<bool> colSustituido;
+    bool booCompleto = true;
+    for (const Entrada &e : colEntradas) {
+        const bool booPendiente = QFileInfo::exists(e.strTemporal);
+        bool booHecho;
+        if (booPendiente)
+            booHecho = false;
+        else if (e.strCopiaBak.isEmpty())
+            booHecho = QFileInfo::exists(e.strVivo);
+        else
+            booHecho = !booMismoContenido(e.strVivo, e.strCopiaBak);
+        colSustituido.append(booHecho);
+        if (!booHecho && !(booPendiente && QFileInfo(e.strTemporal).size() == e.lngTamOrig))
+            booCompleto = false;
+    }
+    bool booOK = true;
+    if (booCompleto) {
+        for (qsizetype i = 0; i < colEntradas.size(); ++i) {
+            const Entrada &e = colEntradas.at(i);
+            if (colSustituido.at(i))
+                continue;
+            igualarPermisos(e.strTemporal, e.strVivo);
+            booOK = strRenombrar(e.strTemporal, e.strVivo).isEmpty() && booOK;
+        }
+    } else {
+        for (qsizetype i = 0; i < colEntradas.size(); ++i) {
+            const Entrada &e = colEntradas.at(i);
+            QFile::remove(e.strTemporal);
+            if (!colSustituido.at(i)) {
+                if (!e.strCopiaBak.isEmpty())
+                    QFile::remove(e.strCopiaBak);
+                continue;
+            }
+            int intError = 0;
+            if (e.strCopiaBak.isEmpty())
+                booOK = QFile::remove(e.strVivo) && booOK;
+            else if (booCopiarSincronizado(e.strCopiaBak, e.strVivo, intError))
+                QFile::remove(e.strCopiaBak);
+            else
+                booOK = false;
+        }
+    }
+    if (!booOK) {
+        platform::showInformation(
+            strTitulo,
+            strTexto(QStringLiteral("No se ha podido terminar una restauración interrumpida; "
+                                    "las copias de los ficheros están en las carpetas _bak."),
+                     QStringLiteral("Ezin izan da amaitu eten zen berreskurapen bat; "
+                                    "fitxategien kopiak _bak karpetetan daude.")));
+        return false;
+    }
+    QFile::remove(platform::path::join(strBase, kManifiesto));
+    platform::showInformation(
+        strTitulo,
+        booCompleto
+            ? strTexto(QStringLiteral("Se ha completado una restauración de copia de seguridad "
+                                      "que quedó interrumpida."),
+                       QStringLiteral("Eten zen segurtasun kopia baten berreskurapena amaitu "
+                                      "da."))
+            : strTexto(QStringLiteral("Se ha deshecho una restauración de copia de seguridad "
+                                      "que quedó interrumpida: los ficheros vuelven a estar "
+                                      "como antes."),
+                       QStringLiteral("Eten zen segurtasun kopia baten berreskurapena desegin "
+                                      "da: fitxategiak lehen bezala daude.")));
+    return true;
+}
+
+namespace testing {
+int intCorteTrasRenombrar = 0;
+} // namespace testing
 
 } // namespace backup

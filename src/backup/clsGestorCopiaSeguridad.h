@@ -32,6 +32,11 @@ public:
     // Asks for a copy and puts back the listed files it holds; a failure leaves every live
     // file as it was.
     bool booRestaurar(bool &p_booCancelado);
+    // Completes a restore into strRuta that was cut short between its renames when every
+    // expanded member is still there whole, else undoes it from the numbered copies; the
+    // user is told once. True when there was none or it was mended. booSalvar and
+    // booRestaurar call it first.
+    bool booRecuperarRestauracion();
 
 private:
     struct Fichero
@@ -62,6 +67,8 @@ private:
     QString strRutaMiembro(const QString &p_strSubRuta, const QString &p_strNombre) const;
     bool booRutaEsperada(const QString &p_strSubRuta, const QString &p_strNombre,
                          QString &p_strVivo) const;
+    bool booRutaDeLaCopia(const QString &p_strSubRuta, const QString &p_strNombre,
+                          QString &p_strVivo) const;
     QString strNombreDefecto() const;
     void RellenarCabeceras(const Fichero &p_oFichero, const QString &p_strComprimido,
                            const QString &p_strOrigen);
@@ -70,7 +77,8 @@ private:
     bool booConcatenarFicheros(QFile &p_oDestino, const QString &p_strOrigen);
     bool booRecuperarCabeceras(const QString &p_strFichero);
     bool booRecomponerFicheros(const QString &p_strFichero, Modo p_modo);
-    bool booCompararBD(const QString &p_strComprimido, const QString &p_strVivo);
+    bool booCompararBD(const QString &p_strComprimido, const QString &p_strVivo,
+                       qint64 p_lngTamOrig);
     bool booComprobarCopiaSeguridad(const QString &p_strFichero);
     bool booDescomprimirFichero(const QString &p_strVivo, const QString &p_strComprimido,
                                 qint64 p_lngTamOrig, Expandido &p_oExpandido);
@@ -82,6 +90,11 @@ private:
     QList<Miembro> m_colMiembros;
     qint64 m_lngBytesCabecera = 0;
 };
+
+namespace testing {
+// When positive, the process ends (as if killed) right after that many renames of a restore.
+extern int intCorteTrasRenombrar;
+} // namespace testing
 
 // Joins two parts of a member's path with one separator: both stripped of outer blanks,
 // one leading separator of the second removed. Letter case is kept.
