@@ -195,7 +195,8 @@ void marca(const QString &salida)
     p.drawText(todo.adjusted(0, todo.height() / 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
                QStringLiteral("ZIRRIBORROA"));
     p.end();
-    guardar(imagen, salida, "bmp");
+    // Grey levels only: an 8-bit picture.
+    guardar(imagen.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither), salida, "bmp");
 }
 
 void icono(const QString &salida)
