@@ -1,5 +1,6 @@
 #include "../platform/dcl/StormOracle.h"
 #include "DialogDriver.h"
+#include "SmallFileSystem.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "backup/F_ELEGIR.h"
@@ -7,6 +8,7 @@
 #include "backup/FolderTree.h"
 #include "backup/clsGestorCopiaSeguridad.h"
 #include "platform/MessageService.h"
+#include "platform/TempFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,6 +23,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace backup;
@@ -583,6 +587,216 @@ private Q_SLOTS:
         QVERIFY(!g.booRestaurar(cancelled));
         QVERIFY(!cancelled);
         QCOMPARE(recorder->titles(), QStringList{"Restaurar"});
+    }
+
+    // The main program restores with booRestaurar alone: every member goes where the copy
+    // records it under the base folder, subfolders made as needed.
+    void restoreWithoutListingTheFiles()
+    {
+        Work w;
+        const QByteArray binary = randomBytes(5000);
+        writeThree(w, "datos", binary);
+        platform::ScopedMessageRecorder recorder;
+        const QString copy = save(w, kThree);
+        QVERIFY(!copy.isEmpty());
+        const QString other = w.root.filePath("otro");
+        QVERIFY(QDir().mkdir(other));
+        QVERIFY(restore(w, copy, {}, nullptr, other));
+        QCOMPARE(testsupport::readFile(other + "/QZ110_BDE.mdb"), QByteArray("datos"));
+        QCOMPARE(testsupport::readFile(other + "/SUB/Binario.dat"), binary);
+        QVERIFY(QFileInfo::exists(other + "/vacio.txt"));
+        // A live file of another letter case keeps its name.
+        QVERIFY(testsupport::writeFile(other + "/qz110_bde.MDB", "vivo"));
+        QVERIFY(QFile::remove(other + "/QZ110_BDE.mdb"));
+        QVERIFY(restore(w, copy, {}, nullptr, other));
+        QCOMPARE(testsupport::readFile(other + "/qz110_bde.MDB"), QByteArray("datos"));
+        QVERIFY(!QFileInfo::exists(other + "/QZ110_BDE.mdb"));
+    }
+
+    // A member whose recorded place is not a plain relative path fails the whole restore.
+    void unsafeMemberPlacesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("sub");
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("root") << QByteArray("/tmp") << QByteArray("Binario.dat");
+        QTest::newRow("backslash root") << QByteArray("\\tmp") << QByteArray("Binario.dat");
+        QTest::newRow("drive") << QByteArray("C:\\datos") << QByteArray("Binario.dat");
+        QTest::newRow("drive-relative") << QByteArray("C:datos") << QByteArray("Binario.dat");
+        QTest::newRow("empty part") << QByteArray("SUB//X") << QByteArray("Binario.dat");
+        QTest::newRow("dot part") << QByteArray("SUB/./X") << QByteArray("Binario.dat");
+        QTest::newRow("up, backslash") << QByteArray("SUB\\..\\..") << QByteArray("Binario.dat");
+        QTest::newRow("up in the name") << QByteArray("SUB") << QByteArray("..\\..\\x");
+        QTest::newRow("dot name") << QByteArray("SUB") << QByteArray(".");
+    }
+    void unsafeMemberPlacesAreRefused()
+    {
+        QFETCH(QByteArray, sub);
+        QFETCH(QByteArray, name);
+        Work w;
+        writeThree(w, "datos", "binario");
+        platform::ScopedMessageRecorder recorder;
+        const QString copy = save(w, kThree);
+        QByteArray bytes = testsupport::readFile(copy);
+        bytes.replace(120 + 65, 30, sub.leftJustified(30, ' '));
+        bytes.replace(120 + 65 + 30, 15, name.leftJustified(15, ' '));
+        QVERIFY(testsupport::writeFile(copy, bytes));
+        writeThree(w, "vivo", "vivo binario");
+        const auto before = snapshot(w.root.path());
+        QVERIFY(!restore(w, copy, {}));
+        QCOMPARE(recorder->titles().last(), QString("Restaurar copia de seguridad"));
+        QVERIFY(recorder->texts().last().startsWith(
+            "La copia de seguridad contiene un fichero que no se puede restaurar"));
+        QCOMPARE(snapshot(w.root.path()), before);
+    }
+
+    // A member whose stream expands past its recorded length is stopped there, not
+    // expanded to the end first.
+    void expansionStopsAtTheRecordedLength()
+    {
+        QFile io(QStringLiteral("/proc/self/io"));
+        if (!io.open(QIODevice::ReadOnly))
+            QSKIP("no /proc/self/io to count the bytes written");
+        io.close();
+        const auto written = [] {
+            QFile f(QStringLiteral("/proc/self/io"));
+            f.open(QIODevice::ReadOnly);
+            const QRegularExpression wchar(QStringLiteral("wchar: (\\d+)"));
+            return wchar.match(QString::fromLatin1(f.readAll())).captured(1).toLongLong();
+        };
+        Work w;
+        const QList<QPair<QString, QString>> files = {{QString(), "QZ110_BDE.mdb"}};
+        QVERIFY(testsupport::writeFile(w.live() + "/QZ110_BDE.mdb", QByteArray(30 << 20, '\0')));
+        platform::ScopedMessageRecorder recorder;
+        const QString copy = save(w, files);
+        QVERIFY(!copy.isEmpty());
+        QByteArray bytes = testsupport::readFile(copy);
+        bytes.replace(120 + 54, 9, QByteArray("1000").leftJustified(9, ' '));
+        QVERIFY(testsupport::writeFile(copy, bytes));
+        QVERIFY(testsupport::writeFile(w.live() + "/QZ110_BDE.mdb", "vivo"));
+        const qint64 before = written();
+        QVERIFY(!restore(w, copy, files));
+        QVERIFY(written() - before < (4 << 20));
+        QCOMPARE(recorder->texts().last(), QString("No se ha podido descomprimir el fichero"));
+        QCOMPARE(testsupport::readFile(w.live() + "/QZ110_BDE.mdb"), QByteArray("vivo"));
+        QVERIFY(tempLeftovers(w.live()).isEmpty());
+    }
+
+    // A restore killed after rename k of n is completed by the next use of the manager in
+    // that folder, or undone when an expanded member is missing; the user is told once.
+    void killedRestoreIsMended_data()
+    {
+        QTest::addColumn<int>("k");
+        QTest::addColumn<bool>("loseAMember");
+        QTest::newRow("after 1 of 3") << 1 << false;
+        QTest::newRow("after 2 of 3") << 2 << false;
+        QTest::newRow("after 3 of 3") << 3 << false;
+        QTest::newRow("after 1 of 3, a member lost") << 1 << true;
+        QTest::newRow("after 2 of 3, a member lost") << 2 << true;
+    }
+    void killedRestoreIsMended()
+    {
+        QFETCH(int, k);
+        QFETCH(bool, loseAMember);
+        Work w;
+        const QByteArray text = QByteArray("copia\r\n").repeated(500);
+        const QByteArray binary = randomBytes(40000);
+        writeThree(w, text, binary);
+        const QString copy = save(w, kThree);
+        QVERIFY(!copy.isEmpty());
+        QVERIFY(testsupport::writeFile(w.live() + "/QZ110_BDE.mdb", "viejo"));
+        QVERIFY(testsupport::writeFile(w.live() + "/SUB/Binario.dat", "viejo binario"));
+        QVERIFY(QFile::remove(w.live() + "/vacio.txt"));
+
+        const pid_t child = ::fork();
+        if (child == 0) {
+            platform::ScopedMessageRecorder recorder;
+            testing::intCorteTrasRenombrar = k;
+            restore(w, copy, {});
+            ::_exit(3); // not reached when the cut works
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QVERIFY(QFileInfo::exists(w.live() + "/ZEL_RESTAURACION.TXT"));
+        // What the killed process left in the temporary folder goes with the next process
+        // that uses it.
+        const pid_t sweeper = ::fork();
+        if (sweeper == 0) {
+            const QString own = platform::tempFileName(QDir::tempPath(), "ZEL");
+            ::_exit(QFile::remove(own) ? 0 : 1);
+        }
+        QCOMPARE(::waitpid(sweeper, &status, 0), sweeper);
+        QVERIFY(tempLeftovers(QDir::tempPath()).isEmpty());
+
+        if (loseAMember) {
+            const QStringList pending = tempLeftovers(w.live()) + tempLeftovers(w.live() + "/SUB");
+            QVERIFY(!pending.isEmpty());
+            for (const QString &dir : {w.live(), w.live() + "/SUB"})
+                for (const QString &f : tempLeftovers(dir))
+                    QVERIFY(QFile::remove(dir + "/" + f));
+        }
+        platform::ScopedMessageRecorder recorder;
+        clsGestorCopiaSeguridad g;
+        g.strRuta = w.live();
+        QVERIFY(g.booRecuperarRestauracion());
+        QCOMPARE(recorder->texts().size(), 1);
+        if (loseAMember) {
+            QVERIFY(recorder->texts().first().startsWith("Se ha deshecho"));
+            QCOMPARE(testsupport::readFile(w.live() + "/QZ110_BDE.mdb"), QByteArray("viejo"));
+            QCOMPARE(testsupport::readFile(w.live() + "/SUB/Binario.dat"),
+                     QByteArray("viejo binario"));
+            QVERIFY(!QFileInfo::exists(w.live() + "/vacio.txt"));
+        } else {
+            QVERIFY(recorder->texts().first().startsWith("Se ha completado"));
+            QCOMPARE(testsupport::readFile(w.live() + "/QZ110_BDE.mdb"), text);
+            QCOMPARE(testsupport::readFile(w.live() + "/SUB/Binario.dat"), binary);
+            QVERIFY(QFileInfo::exists(w.live() + "/vacio.txt"));
+        }
+        QVERIFY(!QFileInfo::exists(w.live() + "/ZEL_RESTAURACION.TXT"));
+        QVERIFY(tempLeftovers(w.live()).isEmpty());
+        QVERIFY(tempLeftovers(w.live() + "/SUB").isEmpty());
+        // Told once only.
+        QVERIFY(g.booRecuperarRestauracion());
+        QCOMPARE(recorder->texts().size(), 1);
+    }
+
+    // A save into a folder that refuses files, and a numbered copy on a full disk, say so.
+    void refusedFolderAndFullDiskAreNamed()
+    {
+        testsupport::SmallFileSystem fs("512k");
+        if (!fs.mounted())
+            QSKIP(qPrintable(fs.reason()));
+        Work w;
+        QVERIFY(testsupport::writeFile(w.live() + "/QZ110_BDE.mdb", "datos"));
+        QVERIFY(fs.makeReadOnly());
+        {
+            platform::ScopedMessageRecorder recorder;
+            clsGestorCopiaSeguridad g;
+            prepare(g, w.live(), {{QString(), "QZ110_BDE.mdb"}});
+            answerSave(fs.path(), QStringLiteral("copia"));
+            QString path;
+            bool cancelled = true;
+            QVERIFY(!g.booSalvar(path, cancelled));
+            QCOMPARE(recorder->texts(), QStringList{"Permiso denegado"});
+        }
+
+        testsupport::SmallFileSystem live("512k");
+        QVERIFY(live.mounted());
+        const QByteArray binary = randomBytes(150000);
+        QVERIFY(testsupport::writeFile(live.filePath("QZ110_BDE.mdb"), binary));
+        platform::ScopedMessageRecorder recorder;
+        clsGestorCopiaSeguridad g;
+        prepare(g, live.path(), {{QString(), "QZ110_BDE.mdb"}});
+        answerSave(w.copies(), QStringLiteral("copia"));
+        QString path;
+        bool cancelled = true;
+        QVERIFY(g.booSalvar(path, cancelled));
+        QVERIFY(live.fillLeaving(200000));
+        QVERIFY(!restore(w, path, {}, nullptr, live.path()));
+        QCOMPARE(recorder->texts().last(), QString("Disco lleno"));
+        live.unfill();
+        QCOMPARE(testsupport::readFile(live.filePath("QZ110_BDE.mdb")), binary);
+        QCOMPARE(QDir(live.path()).entryList(QDir::Files), QStringList{"QZ110_BDE.mdb"});
     }
 
     void basqueMessages()

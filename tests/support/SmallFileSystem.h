@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -67,6 +68,19 @@ public:
         }
     }
     void unfill() { QFile::remove(filePath(QStringLiteral("filler.bin"))); }
+    // Fills it and then frees about `bytes` again.
+    bool fillLeaving(qint64 bytes)
+    {
+        if (!fill())
+            return false;
+        QFile filler(filePath(QStringLiteral("filler.bin")));
+        return filler.resize(std::max<qint64>(0, filler.size() - bytes));
+    }
+    bool makeReadOnly()
+    {
+        return m_mounted && ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs",
+                                    MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
 
 private:
     QTemporaryDir m_dir;
