@@ -1,0 +1,40 @@
+-- Texts of the submission manager, Spanish and Basque, by message code.
+CREATE TABLE PRESENTACION_MENSAJES (
+    CODIGO TEXT NOT NULL PRIMARY KEY,
+    DES_CAS TEXT NOT NULL,
+    DES_EUS TEXT NOT NULL
+);
+
+INSERT INTO PRESENTACION_MENSAJES (CODIGO, DES_CAS, DES_EUS) VALUES
+    ('M_VELHORIA_PREGUNTA', '¿Desea Acceder a la página de Velhoria para realizar la transmisión de la declaración?', 'Velhoriaren orrira sartu nahi duzu aitorpena bidaltzeko?'),
+    ('M_VELHORIA_CHECK', 'No volver a preguntar.', 'Ez galdetu berriro.'),
+    ('M_VELHORIA_AVISO', 'Para transmitir por Internet, debe estar dado de alta en el sistema Velhoria', 'Internet bidez bidaltzeko, Velhoria sisteman alta emanda egon behar duzu'),
+    ('M_TRANSMISION', 'Generando el fichero de la presentación', 'Aurkezpenaren fitxategia sortzen'),
+    ('M_CANCELAR', '&Cancelar', '&Ezeztatu'),
+    ('M_MENTITULO', 'Formas de pago', 'Ordainketa motak'),
+    ('M_MENSAJE1', 'Declaraciones con domiciliación bancaria: ', 'Banku helbideraketa duten aitorpenak: '),
+    ('M_MENSAJE2', 'Declaraciones con carta de pago: ', 'Ordain gutuna duten aitorpenak: '),
+    ('M_MENTITULO2', 'Cambiar Forma de Pago', 'Aldatu Ordainketa Mota'),
+    ('M_MENSAJE3', 'La declaración no tiene importe a ingresar: no se puede cambiar su forma de pago.', 'Aitorpenak ez du sartu beharreko zenbatekorik: ezin da ordainketa mota aldatu.'),
+    ('M_FP_SELUNA', 'Seleccione una sola declaración para cambiar su forma de pago.', 'Hautatu aitorpen bakar bat ordainketa mota aldatzeko.'),
+    ('M_IMPRIMIR_LISTA', 'Imprimir Lista', 'Zerrenda Inprimatu'),
+    ('M_SELECCIONAR_TODAS', 'Seleccionar Todas', 'Guztiak Hautatu'),
+    ('M_IMPRESO_TITULO', 'Lista de declaraciones', 'Aitorpenen zerrenda'),
+    ('M_IMPRESO_NUMERO', 'Número de declaraciones', 'Aitorpen kopurua'),
+    ('(TODOS)', '(TODOS)', '(GUZTIAK)'),
+    ('M_CARGA_ERRORES', 'Cargando la lista de errores', 'Akatsen zerrenda kargatzen'),
+    ('M_ESPERE', 'Espere, por favor...', 'Itxaron, mesedez...'),
+    ('M_GENERANDO_INFORME', 'Generando el informe de errores', 'Akatsen txostena sortzen'),
+    ('M_FORM_ORDEN', 'Definición de la ordenación de la lista', 'Zerrendaren ordenaren definizioa'),
+    ('M_LISTA_ERRORES', 'Lista de errores', 'Akatsen zerrenda'),
+    ('M_SALIR', '&Salir', '&Irten'),
+    ('M_ORDENAR', 'Ordenar por ...', 'Ordenatu honen arabera ...'),
+    ('M_SEL_TODAS', 'Seleccionar Todas', 'Guztiak Hautatu'),
+    ('M_LISTA', 'Imprimir Lista', 'Zerrenda Inprimatu'),
+    ('M_TECLAS', 'Ctrl+A selecciona todas las declaraciones; la barra espaciadora marca o desmarca la declaración actual.', 'Ktrl+A: aitorpen guztiak hautatzen ditu; zuriune-barrak uneko aitorpena markatu edo desmarkatzen du.'),
+    ('M_FORMA_PAGO', 'Modificar Forma de Pago', 'Aldatu Ordainketa Mota'),
+    ('M_INTERNET', 'Obtener fichero para presentar por INTERNET', 'INTERNET bidez aurkezteko fitxategia lortu'),
+    ('M_IMPRIMIR', 'IMPRIMIR declaraciones', 'Aitorpenak INPRIMATU'),
+    ('M_LISTA_ORDEN', 'Campos por los que se ordenará la lista', 'Zerrenda ordenatzeko eremuak'),
+    ('M_LISTA_DISP', 'Campos Diponibles', 'Eremu Erabilgarriak'),
+    ('M_ERRORES_NO_MOSTRADOS', 'Hay más errores que no se muestran.', 'Erakusten ez diren akats gehiago daude.');
