@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace datos {
 
@@ -27,6 +28,16 @@ inline QString prn(const QString &nombre)
 
 inline QString bdl() { return programa(QString::fromLatin1(mainprogram::ficheros::BD_DEFINICIONES)); }
 inline QString bde() { return programa(QString::fromLatin1(mainprogram::ficheros::BD_DATOS)); }
+
+// A byte-identical copy of a built database in a temporary folder. The engine layer
+// leaves its lock file beside the database it opens, so tests open copies.
+inline QString copia(const QTemporaryDir &dir, const QString &path)
+{
+    const QString destino = dir.filePath(path.section(QLatin1Char('/'), -1));
+    if (!QFile::exists(destino))
+        QFile::copy(path, destino);
+    return destino;
+}
 
 // One line of data/contadores.txt.
 struct Contador

@@ -32,6 +32,7 @@ class tst_BaseDatos : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_tmp;
     database::clsInterfazAlmacDAO36 m_bdl;
     objects::clsgestorObjetos m_objetos;
     sql::clsGestorConexSQL m_sql;
@@ -82,7 +83,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         platform::ScopedMessageRecorder rec;
-        QVERIFY(m_bdl.booConectar(datos::bdl(), false, true));
+        QVERIFY(m_bdl.booConectar(datos::copia(m_tmp, datos::bdl()), false, true));
         QVERIFY(m_objetos.booCargarGestorObjetos(m_bdl));
         QVERIFY(m_sql.booCargarConexiones(m_bdl));
     }

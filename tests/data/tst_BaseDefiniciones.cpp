@@ -52,6 +52,7 @@ class tst_BaseDefiniciones : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_tmp;
     database::clsInterfazAlmacDAO36 m_bd;
     objects::clsgestorObjetos m_objetos;
     sql::clsGestorConexSQL m_sql;
@@ -63,7 +64,7 @@ private Q_SLOTS:
     {
         QVERIFY2(QFile::exists(datos::bdl()), qPrintable(datos::bdl()));
         platform::ScopedMessageRecorder rec;
-        QVERIFY(m_bd.booConectar(datos::bdl(), false, true));
+        QVERIFY(m_bd.booConectar(datos::copia(m_tmp, datos::bdl()), false, true));
         QVERIFY(m_objetos.booCargarGestorObjetos(m_bd));
         QVERIFY(m_sql.booCargarConexiones(m_bd));
         QCOMPARE(rec->texts(), QStringList());
@@ -211,7 +212,7 @@ private Q_SLOTS:
         QFETCH(int, numero);
         platform::ScopedMessageRecorder rec;
         messages::clsGestorMensajes gestor;
-        QVERIFY(gestor.booInicializar(datos::bdl(), "CON", "CON"));
+        QVERIFY(gestor.booInicializar(datos::copia(m_tmp, datos::bdl()), "CON", "CON"));
         const QString cas = gestor.strMensaje(grupo, numero, "C");
         const QString eus = gestor.strMensaje(grupo, numero, "E");
         QVERIFY(!cas.isEmpty());
@@ -401,7 +402,7 @@ private Q_SLOTS:
         builder.DiseñoBaseDatos(diseno);
         QVERIFY(diseno.count() >= 4); // DECLARANTES, DECLARACION110 and the two list views
         database::clsInterfazAlmacDAO36 datosBd;
-        QVERIFY(datosBd.booConectar(fichero, false, true));
+        QVERIFY(datosBd.booConectar(datos::copia(m_tmp, fichero), false, true));
         QVERIFY(datosBd.booValidarDiseñoBaseDatos(diseno));
         QCOMPARE(rec->texts(), QStringList());
         // PERSONAS is never checked by the program: it is checked here.

@@ -91,7 +91,8 @@ private Q_SLOTS:
         database::clsInterfazAlmacDAO36 bd;
         objects::clsgestorObjetos objetos;
         platform::ScopedMessageRecorder rec;
-        QVERIFY(bd.booConectar(datos::bdl(), false, true));
+        QTemporaryDir tmp;
+        QVERIFY(bd.booConectar(datos::copia(tmp, datos::bdl()), false, true));
         QVERIFY(objetos.booCargarGestorObjetos(bd));
         QHash<int, datos::Contador> tabla;
         for (const datos::Contador &c : datos::contadores())

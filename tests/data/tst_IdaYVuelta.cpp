@@ -150,7 +150,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         platform::ScopedMessageRecorder rec;
-        QVERIFY(m_bdl.booConectar(datos::bdl(), false, true));
+        QVERIFY(m_bdl.booConectar(datos::copia(m_dir, datos::bdl()), false, true));
         QVERIFY(m_principal.booCargarGestorObjetos(m_bdl));
         printservices::clsInterfazAlmac almacen;
         almacen.setStrFicheroObjetos(prn(f::OBJETOS_IMPRESION));

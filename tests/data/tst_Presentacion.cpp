@@ -38,7 +38,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, idioma);
         platform::ScopedMessageRecorder rec;
-        auto bd = platform::db::Database::open(datos::bdl(), false, true);
+        QTemporaryDir tmp;
+        auto bd = platform::db::Database::open(datos::copia(tmp, datos::bdl()), false, true);
         submission::clsGesMSG mensajes;
         mensajes.strIdioma = idioma;
         mensajes.strTabla = "PRESENTACION_MENSAJES";
