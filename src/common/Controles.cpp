@@ -352,7 +352,8 @@ Variant leer(const QObject *c, const QString &p)
     if (k == QLatin1String("HEIGHT"))
         return Variant(widget(c)->height());
     if (k == QLatin1String("TABSTOP")) {
-        if (propiedadPropia(c, QStringLiteral("booTabStop")) >= 0)
+        if (propiedadPropia(c, QStringLiteral("booTabStop")) >= 0 ||
+            c->dynamicPropertyNames().contains("booTabStop"))
             return Variant(c->property("booTabStop").toBool());
         return Variant(bool(widget(c)->focusPolicy() & Qt::TabFocus));
     }
@@ -462,7 +463,9 @@ void escribir(QObject *c, const QString &p, const Variant &v)
         return;
     }
     if (k == QLatin1String("TABSTOP")) {
-        if (propiedadPropia(c, QStringLiteral("booTabStop")) >= 0) {
+        // The formatted box keeps its own tab stop.
+        if (propiedadPropia(c, QStringLiteral("booTabStop")) >= 0 ||
+            c->dynamicPropertyNames().contains("booTabStop")) {
             c->setProperty("booTabStop", v.toBool());
             return;
         }
@@ -470,6 +473,8 @@ void escribir(QObject *c, const QString &p, const Variant &v)
         const Qt::FocusPolicy actual = w->focusPolicy();
         if (v.toBool() && actual == Qt::ClickFocus)
             w->setFocusPolicy(Qt::StrongFocus);
+        else if (v.toBool() && (actual & Qt::ClickFocus))
+            w->setFocusPolicy(Qt::FocusPolicy(actual | Qt::TabFocus));
         else if (!v.toBool() && (actual & Qt::TabFocus))
             w->setFocusPolicy(Qt::FocusPolicy(actual & ~Qt::TabFocus));
         return;

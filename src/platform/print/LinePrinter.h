@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageLayout>
 #include <QString>
 #include <memory>
 
@@ -43,6 +44,10 @@ public:
     double fontSize() const { return m_pointSize; }
     bool fontBold() const { return m_bold; }
 
+    // Orientation of the next jobs (portrait at start); it stays set afterwards.
+    void setOrientation(QPageLayout::Orientation orientation) { m_orientation = orientation; }
+    QPageLayout::Orientation orientation() const { return m_orientation; }
+
     // Prints one line at the current position and moves to the start of the next one.
     bool printLine(const QString &text);
     // Ends the open job so that the printer outputs the document; true when there is
@@ -70,6 +75,7 @@ private:
     QString m_family = QStringLiteral("Courier New");
     double m_pointSize = 8;
     bool m_bold = false;
+    QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
     int m_pages = 0;
     QString m_outputFile;
     QString m_lastError;

@@ -1,0 +1,248 @@
+#include "screens/FlexGrid.h"
+
+#include "platform/Twips.h"
+#include "runtime/Error.h"
+#include "runtime/Strings.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace screens {
+
+namespace {
+
+Qt::Alignment alineacion(int codigo)
+{
+    Qt::Alignment h = Qt::AlignLeft;
+    if (codigo >= 3 && codigo <= 5)
+        h = Qt::AlignHCenter;
+    else if (codigo >= 6 && codigo <= 8)
+        h = Qt::AlignRight;
+    Qt::Alignment v = Qt::AlignVCenter;
+    if (codigo >= 0 && codigo <= 8) {
+        const int dentro = codigo % 3;
+        v = dentro == 0 ? Qt::AlignTop : dentro == 1 ? Qt::AlignVCenter : Qt::AlignBottom;
+    }
+    return h | v;
+}
+
+} // namespace
+
+FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    horizontalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    setRowCount(1);
+}
+
+int FlexGrid::Rows() const { return rowCount() + m_fixedRows; }
+
+void FlexGrid::setRows(int p_lngRows) { setRowCount(qMax(0, p_lngRows - m_fixedRows)); }
+
+void FlexGrid::setCols(int p_lngCols)
+{
+    setColumnCount(p_lngCols);
+    while (m_alignments.size() < p_lngCols)
+        m_alignments.append(9);
+}
+
+void FlexGrid::setFixedRows(int p_lngFixedRows)
+{
+    const int filas = Rows();
+    m_fixedRows = qBound(0, p_lngFixedRows, 1);
+    horizontalHeader()->setVisible(m_fixedRows == 1);
+    setRows(filas);
+}
+
+void FlexGrid::setRow(int p_lngRow)
+{
+    m_row = p_lngRow;
+    if (p_lngRow >= m_fixedRows && tableRow(p_lngRow) < rowCount())
+        setCurrentCell(tableRow(p_lngRow), qBound(0, m_col, qMax(0, columnCount() - 1)),
+                       QItemSelectionModel::NoUpdate);
+}
+
+int FlexGrid::RowSel() const
+{
+    const QModelIndexList filas = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    if (filas.isEmpty())
+        return m_row;
+    return filas.first().row() + m_fixedRows;
+}
+
+void FlexGrid::setRowSel(int p_lngRowSel)
+{
+    clearSelection();
+    const int desde = qMin(m_row, p_lngRowSel), hasta = qMax(m_row, p_lngRowSel);
+    if (hasta < m_fixedRows)
+        return;
+    QItemSelection seleccion;
+    const int primera = tableRow(qMax(desde, m_fixedRows)), ultima = tableRow(hasta);
+    if (ultima >= rowCount() || columnCount() == 0)
+        return;
+    seleccion.select(model()->index(primera, 0), model()->index(ultima, columnCount() - 1));
+    selectionModel()->select(seleccion, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+int FlexGrid::TopRow() const
+{
+    const int fila = rowAt(0);
+    return (fila < 0 ? 0 : fila) + m_fixedRows;
+}
+
+void FlexGrid::setTopRow(int p_lngRow)
+{
+    const int fila = tableRow(p_lngRow);
+    if (fila >= 0 && fila < rowCount())
+        verticalScrollBar()->setValue(fila);
+}
+
+bool FlexGrid::RowIsVisible(int p_lngRow) const
+{
+    if (p_lngRow < m_fixedRows)
+        return true;
+    const int fila = tableRow(p_lngRow);
+    if (fila >= rowCount())
+        return false;
+    const int y = rowViewportPosition(fila);
+    return y >= 0 && y + rowHeight(fila) <= viewport()->height();
+}
+
+QTableWidgetItem *FlexGrid::celda(int row, int col) const
+{
+    if (row < m_fixedRows)
+        return horizontalHeaderItem(col);
+    return item(tableRow(row), col);
+}
+
+QString FlexGrid::TextMatrix(int p_lngRow, int p_lngCol) const
+{
+    if (p_lngRow < 0 || p_lngRow >= Rows() || p_lngCol < 0 || p_lngCol >= columnCount())
+        runtime::raise(381, QStringLiteral("Subíndice fuera del intervalo"));
+    const QTableWidgetItem *i = celda(p_lngRow, p_lngCol);
+    return i ? i->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int p_lngRow, int p_lngCol, const QString &p_strTexto)
+{
+    if (p_lngRow < 0 || p_lngRow >= Rows() || p_lngCol < 0 || p_lngCol >= columnCount())
+        runtime::raise(381, QStringLiteral("Subíndice fuera del intervalo"));
+    if (p_lngRow < m_fixedRows) {
+        auto *h = horizontalHeaderItem(p_lngCol);
+        if (!h) {
+            h = new QTableWidgetItem;
+            setHorizontalHeaderItem(p_lngCol, h);
+        }
+        h->setText(p_strTexto);
+        h->setTextAlignment(alineacion(m_alignments.value(p_lngCol, 9)));
+        return;
+    }
+    auto *i = item(tableRow(p_lngRow), p_lngCol);
+    if (!i) {
+        i = new QTableWidgetItem(p_strTexto);
+        i->setTextAlignment(alineacion(m_alignments.value(p_lngCol, 9)));
+        setItem(tableRow(p_lngRow), p_lngCol, i);
+    } else {
+        i->setText(p_strTexto);
+    }
+}
+
+int FlexGrid::ColWidth(int p_lngCol) const
+{
+    return isColumnHidden(p_lngCol) ? 0 : columnWidth(p_lngCol) * platform::kTwipsPerPixel;
+}
+
+void FlexGrid::setColWidth(int p_lngCol, int p_lngTwips)
+{
+    if (p_lngCol < 0 || p_lngCol >= columnCount())
+        runtime::raise(381, QStringLiteral("Subíndice fuera del intervalo"));
+    setColumnHidden(p_lngCol, p_lngTwips <= 0);
+    if (p_lngTwips > 0)
+        setColumnWidth(p_lngCol, platform::twipsToPixels(p_lngTwips));
+}
+
+int FlexGrid::ColAlignment(int p_lngCol) const { return m_alignments.value(p_lngCol, 9); }
+
+void FlexGrid::setColAlignment(int p_lngCol, int p_lngAlineacion)
+{
+    if (p_lngCol < 0 || p_lngCol >= columnCount())
+        runtime::raise(381, QStringLiteral("Subíndice fuera del intervalo"));
+    while (m_alignments.size() <= p_lngCol)
+        m_alignments.append(9);
+    m_alignments[p_lngCol] = p_lngAlineacion;
+    applyAlignment(p_lngCol);
+}
+
+void FlexGrid::applyAlignment(int col)
+{
+    const Qt::Alignment a = alineacion(m_alignments.value(col, 9));
+    for (int r = 0; r < rowCount(); ++r)
+        if (auto *i = item(r, col))
+            i->setTextAlignment(a);
+    if (auto *h = horizontalHeaderItem(col))
+        h->setTextAlignment(a);
+}
+
+void FlexGrid::setSort(int p_intSort)
+{
+    if (p_intSort != 1 || m_col < 0 || m_col >= columnCount())
+        return;
+    const int cols = columnCount();
+    QList<QList<QTableWidgetItem *>> filas;
+    for (int r = 0; r < rowCount(); ++r) {
+        QList<QTableWidgetItem *> fila;
+        for (int c = 0; c < cols; ++c)
+            fila.append(takeItem(r, c));
+        filas.append(fila);
+    }
+    const int col = m_col;
+    auto texto = [col](const QList<QTableWidgetItem *> &f) {
+        return f.value(col) ? f.value(col)->text() : QString();
+    };
+    std::stable_sort(filas.begin(), filas.end(), [&](const auto &a, const auto &b) {
+        const QString ta = texto(a), tb = texto(b);
+        double na = 0, nb = 0;
+        const bool numA = runtime::parseNumber(ta, na), numB = runtime::parseNumber(tb, nb);
+        if (numA && numB)
+            return na < nb;
+        if (numA != numB)
+            return numA;
+        return QString::compare(ta, tb, Qt::CaseInsensitive) < 0;
+    });
+    for (int r = 0; r < filas.size(); ++r)
+        for (int c = 0; c < cols; ++c)
+            setItem(r, c, filas[r][c]);
+}
+
+void FlexGrid::AddItem(const QString &p_strTexto, int p_lngRow)
+{
+    const int fila = p_lngRow < 0 ? rowCount() : tableRow(p_lngRow);
+    if (fila < 0 || fila > rowCount())
+        runtime::raise(381, QStringLiteral("Subíndice fuera del intervalo"));
+    insertRow(fila);
+    const QStringList textos = p_strTexto.split(QLatin1Char('\t'));
+    for (int c = 0; c < columnCount() && c < textos.size(); ++c) {
+        auto *i = new QTableWidgetItem(textos[c]);
+        i->setTextAlignment(alineacion(m_alignments.value(c, 9)));
+        setItem(fila, c, i);
+    }
+}
+
+void FlexGrid::RemoveItem(int p_lngRow)
+{
+    const int fila = tableRow(p_lngRow);
+    if (fila < 0 || fila >= rowCount())
+        runtime::raise(381, QStringLiteral("Subíndice fuera del intervalo"));
+    // The grid keeps one row below the fixed one, as the original refused to remove it.
+    if (rowCount() <= 1)
+        runtime::raise(30015, QStringLiteral("No se puede eliminar la última fila no fija"));
+    removeRow(fila);
+}
+
+} // namespace screens

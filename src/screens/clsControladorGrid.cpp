@@ -1,0 +1,516 @@
+#include "screens/clsControladorGrid.h"
+
+#include "common/Controles.h"
+#include "common/FuncConversionYColecciones.h"
+#include "common/KOV_IMP.h"
+#include "common/KOV_STR.h"
+#include "database/clsInterfazAlmacDAO36.h"
+#include "objects/clsgestorObjetos.h"
+#include "platform/print/LinePrinter.h"
+#include "runtime/Error.h"
+#include "runtime/FailureBox.h"
+#include "runtime/Strings.h"
+#include "screens/FlexGrid.h"
+#include "screens/clsGestorPantallas.h"
+#include "screens/clsInterfazPantalla.h"
+#include "sql/clsGestorConexSQL.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPrinter>
+
+namespace screens {
+
+using runtime::Collection;
+using runtime::CollectionPtr;
+using runtime::Variant;
+namespace conv = common::FuncConversionYColecciones;
+
+namespace {
+
+template <typename F> void silencioso(F &&f)
+{
+    try {
+        f();
+    } catch (const std::exception &) {
+    }
+}
+
+template <typename F> bool paso(const QString &titulo, F &&f)
+{
+    try {
+        f();
+        return true;
+    } catch (const std::exception &e) {
+        runtime::failure::show(titulo, e);
+        return false;
+    }
+}
+
+CollectionPtr conjunto(const QString &item, const CollectionPtr &instancia)
+{
+    auto c = runtime::newCollection();
+    c->add(instancia, item);
+    return c;
+}
+
+int16_t codigoJustificar(int alineacion)
+{
+    if (alineacion >= 3 && alineacion <= 5)
+        return common::KOV_STR::kCentro;
+    if (alineacion >= 6 && alineacion <= 8)
+        return 10;
+    return common::KOV_STR::kIzquierda;
+}
+
+// The hourglass for the life of the object, also after a failure.
+struct RelojDeArena
+{
+    RelojDeArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~RelojDeArena() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+clsControladorGrid::clsControladorGrid()
+    : Datos(runtime::newCollection()), colValoresSeleccion(runtime::newCollection()),
+      colCamposSeleccion(runtime::newCollection()), colControlesDependientes(runtime::newCollection()),
+      colCondicionesConsulta(runtime::newCollection()), colColumnas(runtime::newCollection())
+{
+}
+
+void clsControladorGrid::ValoresSeleccion_ADD(const Variant &p_varValor)
+{
+    silencioso([&] { colValoresSeleccion->add(p_varValor); });
+}
+
+void clsControladorGrid::ValoresSeleccion_RESET()
+{
+    silencioso([&] { colValoresSeleccion->clear(); });
+}
+
+void clsControladorGrid::AddColumna(int32_t p_lngColumna, int32_t p_lngAncho, int32_t p_lngAlineacion)
+{
+    silencioso([&] {
+        auto c = runtime::newCollection();
+        c->add(int(p_lngColumna), QStringLiteral("COLUMNA"));
+        c->add(int(p_lngAncho), QStringLiteral("ANCHO"));
+        c->add(int(p_lngAlineacion), QStringLiteral("ALINEACION"));
+        colColumnas->add(c);
+    });
+}
+
+void clsControladorGrid::AddCondicionConsulta(const QString &p_strCampoItem, const QString &p_strOperando,
+                                              const Variant &p_varValor, const QString &p_strCampo)
+{
+    silencioso([&] {
+        auto c = runtime::newCollection();
+        c->add(p_strCampoItem, QStringLiteral("PROPIEDAD"));
+        c->add(p_strOperando, QStringLiteral("OPERADOR"));
+        c->add(p_varValor, QStringLiteral("VALOR"));
+        if (!p_strCampo.isEmpty())
+            c->add(p_strCampo, QStringLiteral("CAMPO"));
+        colCondicionesConsulta->add(c);
+    });
+}
+
+void clsControladorGrid::RemoveCondicionConsulta(const QString &p_strCampoItem)
+{
+    silencioso([&] {
+        for (int i = 1; i <= colCondicionesConsulta->count(); ++i)
+            if (colCondicionesConsulta->item(i).toCollection()->item(QStringLiteral("PROPIEDAD")).toString() ==
+                p_strCampoItem) {
+                colCondicionesConsulta->remove(i);
+                return;
+            }
+    });
+}
+
+void clsControladorGrid::AddControlDependiente(const QString &p_strNombre, int16_t p_intIndex)
+{
+    silencioso([&] {
+        auto c = runtime::newCollection();
+        c->add(p_strNombre, QStringLiteral("NOMBRE"));
+        c->add(p_intIndex, QStringLiteral("INDEX"));
+        colControlesDependientes->add(c);
+    });
+}
+
+void clsControladorGrid::AddCampoSeleccion(int16_t p_intNumero)
+{
+    silencioso([&] { colCamposSeleccion->add(p_intNumero); });
+}
+
+void clsControladorGrid::Inicializar(clsGestorPantallas *p_GestorPantallas,
+                                     sql::clsGestorConexSQL *p_GestorConexionesSQL,
+                                     database::clsInterfazAlmacDAO36 *p_GestorAlmacenamiento,
+                                     objects::clsgestorObjetos *p_GestorObjetos, QWidget *p_Form,
+                                     const QString &p_strConexion, const QString &p_strItem,
+                                     const QString &, FlexGrid *p_Grid)
+{
+    const QString titulo = QStringLiteral("Inicialización del Grid ...");
+    GestorPantallas = p_GestorPantallas;
+    GestorConexionesSQL = p_GestorConexionesSQL;
+    GestorAlmacenamiento = p_GestorAlmacenamiento;
+    GestorObjetos = p_GestorObjetos;
+    Form = p_Form;
+    strConexion = p_strConexion;
+    strItem = p_strItem;
+    Grid = p_Grid;
+    for (const Variant &v : *colCondicionesConsulta)
+        paso(titulo, [&] {
+            const CollectionPtr c = v.toCollection();
+            c->add(GestorConexionesSQL->strNombreCampoBas(
+                       strConexion, strItem, c->item(QStringLiteral("PROPIEDAD")).toString()),
+                   QStringLiteral("CAMPO"));
+        });
+    ConfigurarColumnas();
+}
+
+void clsControladorGrid::ConfigurarColumnas()
+{
+    const QString titulo = QStringLiteral("Columnas del grid");
+    for (const Variant &v : *colColumnas) {
+        const CollectionPtr c = v.toCollection();
+        const int col = c->item(QStringLiteral("COLUMNA")).toLong() - 1;
+        paso(titulo, [&] { Grid->setColWidth(col, c->item(QStringLiteral("ANCHO")).toLong()); });
+        paso(titulo, [&] { Grid->setColAlignment(col, c->item(QStringLiteral("ALINEACION")).toLong()); });
+    }
+}
+
+int32_t clsControladorGrid::lngFilas() const
+{
+    try {
+        return Datos->count();
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
+int32_t clsControladorGrid::lngFilaSeleccionada() const
+{
+    try {
+        return Grid ? Grid->RowSel() : 0;
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
+void clsControladorGrid::CargarGrid(Collection &p_CamposOrden, bool p_booFilaTopRow)
+{
+    if (m_booCargando) {
+        // Asked again from an event handled during this load's yields: once after it.
+        m_booPendiente = true;
+        m_OrdenPendiente.clear();
+        for (const Variant &v : p_CamposOrden)
+            m_OrdenPendiente.add(v);
+        m_booTopPendiente = p_booFilaTopRow;
+        return;
+    }
+    m_booCargando = true;
+    cargar(p_CamposOrden, p_booFilaTopRow);
+    while (m_booPendiente) {
+        m_booPendiente = false;
+        Collection orden;
+        for (const Variant &v : m_OrdenPendiente)
+            orden.add(v);
+        cargar(orden, m_booTopPendiente);
+    }
+    m_booCargando = false;
+}
+
+void clsControladorGrid::cargar(Collection &p_CamposOrden, bool p_booFilaTopRow)
+{
+    const QString titulo = QStringLiteral("Cargar Grid");
+    paso(titulo, [&] { Datos = runtime::newCollection(); });
+    paso(titulo, [&] { booCargarLista(p_CamposOrden); });
+    paso(titulo, [&] { CargarFlexGrid(Grid, *Datos, *GestorObjetos, strItem, strIdioma); });
+    bool estado = false;
+    paso(titulo, [&] {
+        if (Datos->count() == 0)
+            return;
+        estado = true;
+        const int32_t p = lngBuscarFilaSeleccion();
+        if (p > 0) {
+            SeleccionarFilaGrid(Grid, p);
+            if (p_booFilaTopRow)
+                silencioso([&] {
+                    if (!Grid->RowIsVisible(p))
+                        Grid->setTopRow(p);
+                });
+        }
+    });
+    HabilitarControlesDependientes(estado);
+}
+
+bool clsControladorGrid::booCargarLista(Collection &p_CamposOrden)
+{
+    const QString titulo = QStringLiteral("Carga de una lista");
+    bool correcto = true;
+    auto marcar = [&](auto &&f) {
+        if (!paso(titulo, f))
+            correcto = false;
+    };
+    // The collection is new for each load; a caller's previous one keeps its instances.
+    CollectionPtr datos = Datos;
+    CollectionPtr valores;
+    marcar([&] {
+        auto instancia = runtime::newCollection();
+        if (!GestorObjetos->booCrearObjeto(strItem, *instancia))
+            correcto = false;
+        for (const Variant &v : *colCondicionesConsulta) {
+            const CollectionPtr c = v.toCollection();
+            GestorObjetos->AsignarValor(strItem, c->item(QStringLiteral("PROPIEDAD")).toString(),
+                                        c->item(QStringLiteral("VALOR")), *instancia);
+        }
+        valores = conjunto(strItem, instancia);
+    });
+    QString sentencia;
+    marcar([&] {
+        if (!valores || !GestorConexionesSQL->booGenerarCONSULTA(strConexion, *valores, p_CamposOrden,
+                                                                 *colCondicionesConsulta,
+                                                                 *GestorObjetos, sentencia))
+            correcto = false;
+    });
+    Collection filas;
+    if (correcto)
+        marcar([&] {
+            if (!GestorAlmacenamiento->booRecuperarDatosSQL(sentencia, filas))
+                correcto = false;
+        });
+    if (!correcto)
+        return false;
+    // Rows go from the front of the result, each dropped once converted.
+    int siguiente = 1;
+    const int total = filas.count();
+    while (siguiente <= total) {
+        marcar([&] {
+            auto instancia = runtime::newCollection();
+            GestorObjetos->booCrearObjeto(strItem, *instancia);
+            Collection set;
+            set.add(instancia, strItem);
+            GestorConexionesSQL->booBAS_MEM(strConexion, *filas.item(siguiente).toCollection(), set,
+                                            *GestorObjetos);
+            datos->add(instancia);
+        });
+        filas.item(siguiente) = Variant();
+        ++siguiente;
+        QCoreApplication::processEvents();
+    }
+    return correcto;
+}
+
+void clsControladorGrid::CargarFlexGrid(FlexGrid *p_Grid, Collection &p_Datos,
+                                        objects::clsgestorObjetos &p_GestorObjetos,
+                                        const QString &p_strObjeto, const QString &p_strIdioma)
+{
+    const QString titulo = QStringLiteral("Cargar Grid");
+    paso(titulo, [&] {
+        // Emptying in one go: the same as removing row 1 until one row is left.
+        if (p_Grid->Rows() > p_Grid->FixedRows() + 1)
+            p_Grid->setRows(p_Grid->FixedRows() + 1);
+    });
+    Collection propiedades;
+    std::shared_ptr<clsInterfazPantalla> set;
+    paso(titulo, [&] { p_GestorObjetos.ObtenerListaPropiedades(p_strObjeto, propiedades); });
+    paso(titulo, [&] {
+        set = GestorPantallas->Interfaces->item(strItem).objectAs<clsInterfazPantalla>();
+    });
+    const int n = p_Datos.count();
+    for (int i = 1; i <= n; ++i) {
+        paso(titulo, [&] {
+            Collection valores;
+            valores.add(p_Datos.item(i), strItem);
+            const QString linea = set ? set->strMEM_GRID(valores, *GestorObjetos, GestorPantallas, p_strIdioma)
+                                      : QString();
+            p_Grid->AddItem(linea, i);
+        });
+        QCoreApplication::processEvents();
+    }
+    paso(titulo, [&] {
+        p_Grid->setRow(0);
+        for (int c = 1; c <= propiedades.count(); ++c) {
+            p_Grid->setCol(c - 1);
+            if (c - 1 < p_Grid->Cols())
+                p_Grid->setText(p_GestorObjetos.strDescripcion(p_strObjeto, propiedades.item(c).toString(),
+                                                               p_strIdioma));
+        }
+    });
+    paso(titulo, [&] {
+        if (p_Grid->Rows() > p_Grid->FixedRows() + 1 && n > 0)
+            p_Grid->RemoveItem(p_Grid->Rows() - 1);
+    });
+    paso(titulo, [&] {
+        if (n == 0)
+            for (int c = 0; c < p_Grid->Cols(); ++c) {
+                p_Grid->setCol(c);
+                p_Grid->setRow(p_Grid->FixedRows() == 1 ? 1 : 0);
+                p_Grid->setText(QString());
+            }
+    });
+    SeleccionarFilaGrid(p_Grid, 1);
+}
+
+void clsControladorGrid::SeleccionarFilaGrid(FlexGrid *p_Grid, int32_t p_lngNum)
+{
+    silencioso([&] {
+        const int r = p_lngNum + p_Grid->FixedRows() - 1;
+        p_Grid->setCol(0);
+        p_Grid->setRow(r);
+        p_Grid->setColSel(p_Grid->Cols() - 1);
+        p_Grid->setRowSel(r);
+    });
+}
+
+int32_t clsControladorGrid::lngBuscarFilaSeleccion() const
+{
+    try {
+        if (colCamposSeleccion->count() == 0 || colValoresSeleccion->count() != colCamposSeleccion->count())
+            return -1;
+        Collection propiedades;
+        GestorObjetos->ObtenerListaPropiedades(strItem, propiedades);
+        for (int p = 1; p <= Datos->count(); ++p) {
+            const CollectionPtr instancia = Datos->item(p).toCollection();
+            bool iguales = true;
+            for (int k = 1; k <= colCamposSeleccion->count() && iguales; ++k) {
+                const QString propiedad =
+                    propiedades.item(int(colCamposSeleccion->item(k).toLong())).toString();
+                const Variant a = colValoresSeleccion->item(k);
+                const Variant b = instancia->item(propiedad);
+                // Equality of value: texts exactly, numbers by their value.
+                if (a.isString() || b.isString())
+                    iguales = a.toString() == b.toString() && a.isString() == b.isString();
+                else
+                    iguales = a.toDouble() == b.toDouble();
+            }
+            if (iguales)
+                return p;
+        }
+    } catch (const std::exception &) {
+    }
+    return -1;
+}
+
+void clsControladorGrid::HabilitarControlesDependientes(bool p_booEstado)
+{
+    for (const Variant &v : *colControlesDependientes)
+        silencioso([&] {
+            const CollectionPtr c = v.toCollection();
+            QObject *control = common::controles::buscar(Form, c->item(QStringLiteral("NOMBRE")).toString(),
+                                                         c->item(QStringLiteral("INDEX")).toLong());
+            common::controles::escribir(control, QStringLiteral("Enabled"), p_booEstado);
+        });
+}
+
+void clsControladorGrid::ImprimirFlexGrid(const QString &p_strTitulo, const QString &p_strTitulo2,
+                                          FlexGrid *p_Grid, Collection &p_Datos,
+                                          objects::clsgestorObjetos &p_GestorObjetos,
+                                          const QString &p_strObjeto, const QString &p_strIdioma,
+                                          Collection &p_colTotales, bool p_booHorizontal,
+                                          int32_t p_lngTama)
+{
+    const QString titulo = QStringLiteral("Cargar Grid");
+    RelojDeArena reloj;
+    platform::LinePrinter &impresora = platform::linePrinter();
+    paso(titulo, [&] {
+        impresora.setOrientation(p_booHorizontal ? QPageLayout::Landscape : QPageLayout::Portrait);
+    });
+    Collection propiedades;
+    QList<int> anchos;
+    QList<runtime::Currency> totales;
+    QList<QStringList> lineas; // the caption line first, then one per instance
+    paso(titulo, [&] {
+        p_GestorObjetos.ObtenerListaPropiedades(p_strObjeto, propiedades);
+        QStringList captions;
+        for (int k = 1; k <= propiedades.count(); ++k) {
+            const QString p = propiedades.item(k).toString();
+            anchos.append(p_GestorObjetos.lngNumero(p_strObjeto, p));
+            totales.append(runtime::Currency());
+            captions.append(p_GestorObjetos.strDescripcion(p_strObjeto, p, p_strIdioma));
+        }
+        lineas.append(captions);
+    });
+    paso(titulo, [&] {
+        const auto set = GestorPantallas->Interfaces->item(strItem).objectAs<clsInterfazPantalla>();
+        for (const Variant &v : p_Datos) {
+            Collection valores;
+            valores.add(v, strItem);
+            Collection textos;
+            if (set)
+                set->MEM_LIST(valores, p_GestorObjetos, GestorPantallas, p_strIdioma, &textos);
+            QStringList linea;
+            for (int k = 1; k <= propiedades.count(); ++k) {
+                const QString t = k <= textos.count() ? textos.item(k).toString() : QString();
+                linea.append(t);
+                if (t.size() > anchos[k - 1])
+                    anchos[k - 1] = int(t.size());
+                const QString p = runtime::uCase(runtime::trim(propiedades.item(k).toString()));
+                for (const Variant &nombre : p_colTotales)
+                    if (runtime::uCase(runtime::trim(nombre.toString())) == p)
+                        totales[k - 1] += conv::curCurrencyPAN_MEM(t, 2);
+            }
+            lineas.append(linea);
+        }
+    });
+    auto columnas = [&](const QStringList &textos, bool derecha) {
+        QString r;
+        for (int k = 0; k < anchos.size(); ++k) {
+            if (p_Grid->ColWidth(k) <= 0)
+                continue;
+            const int16_t codigo = derecha ? 10 : codigoJustificar(p_Grid->ColAlignment(k));
+            r += QLatin1Char(' ') + common::KOV_STR::strJustificar(textos.value(k), 31, codigo, anchos[k]);
+        }
+        return r;
+    };
+    // Positions widen beyond four digits only when the list reaches 10,000.
+    const int anchoPosicion = qMax(4, int(QString::number(qMax(0, int(lineas.size()) - 1)).size()));
+    QString regla;
+    const int tama = p_lngTama;
+    auto imprimir = [&](bool negrita, const QString &texto) {
+        common::KOV_IMP::ImprimirCadena(negrita, texto, tama);
+    };
+    for (int i = 0; i < lineas.size(); ++i) {
+        paso(titulo, [&] {
+            const bool cabecera = i == 0;
+            const QString parte = columnas(lineas[i], false);
+            if (cabecera) {
+                regla = QString(int(parte.size()) + 10, QLatin1Char('-'));
+                imprimir(true, regla);
+                if (!p_strTitulo.isEmpty()) {
+                    imprimir(true, QString());
+                    imprimir(true, common::KOV_STR::strJustificar(runtime::uCase(runtime::trim(p_strTitulo)),
+                                                                  31, common::KOV_STR::kCentro,
+                                                                  int(regla.size())));
+                    if (!p_strTitulo2.isEmpty()) {
+                        imprimir(true, QString());
+                        imprimir(true, common::KOV_STR::strJustificar(
+                                           runtime::uCase(runtime::trim(p_strTitulo2)), 31,
+                                           common::KOV_STR::kCentro, int(regla.size())));
+                    }
+                    imprimir(true, QString());
+                }
+                imprimir(true, QString(5, QLatin1Char(' ')) + parte);
+                imprimir(true, regla);
+                imprimir(true, QString());
+            } else {
+                imprimir(false, common::KOV_STR::strJustificar(QString::number(i), 31, 10, anchoPosicion) +
+                                    QLatin1Char('.') + parte);
+            }
+        });
+    }
+    paso(titulo, [&] {
+        if (lineas.size() <= 1 || p_colTotales.count() == 0)
+            return;
+        QStringList textos;
+        for (const runtime::Currency &t : totales)
+            textos.append(t == runtime::Currency() ? QString()
+                                                    : conv::strCurrencyMEM_PAN(t, true, 2, false));
+        imprimir(true, QString());
+        imprimir(true, regla);
+        imprimir(true, QString(5, QLatin1Char(' ')) + columnas(textos, true));
+        imprimir(true, regla);
+    });
+    paso(titulo, [&] { impresora.endDoc(); });
+}
+
+} // namespace screens
