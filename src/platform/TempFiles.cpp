@@ -59,8 +59,9 @@ void prune(Made &m)
     }
 }
 
-// Deletes the files of this naming pattern in the folder that no process holds: what a
-// killed process left behind (the caller holds the mutex).
+// Deletes the files of this naming pattern in the folder that no process holds, with the
+// half-written replacements of them (AtomicFile): what a killed process left behind (the
+// caller holds the mutex).
 void sweep(Made &m, const QString &folder, const QString &prefix)
 {
     const QString key = QFileInfo(folder).absoluteFilePath() + QLatin1Char('\n') + prefix;
@@ -69,7 +70,7 @@ void sweep(Made &m, const QString &folder, const QString &prefix)
     m.swept.insert(key);
     const QRegularExpression pattern(QStringLiteral("^") +
                                      QRegularExpression::escape(prefix.left(3)) +
-                                     QStringLiteral("[0-9A-F]{1,4}\\.TMP$"));
+                                     QStringLiteral("[0-9A-F]{1,4}\\.TMP(\\.~[A-Za-z0-9]{6})?$"));
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         if (!pattern.match(name).hasMatch())

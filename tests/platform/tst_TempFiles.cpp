@@ -156,6 +156,9 @@ private Q_SLOTS:
         QVERIFY(dead > 0);
         ::waitpid(dead, nullptr, 0);
         QVERIFY(createExclusive(dir.filePath(QStringLiteral("QZ12.TMP"))));
+        QFile halfWritten(dir.filePath(QStringLiteral("ZEL12.TMP.~Abc123")));
+        QVERIFY(halfWritten.open(QIODevice::WriteOnly));
+        halfWritten.close();
         QFile other(dir.filePath(QStringLiteral("ZELNOTE.TXT")));
         QVERIFY(other.open(QIODevice::WriteOnly));
         other.close();
@@ -171,6 +174,7 @@ private Q_SLOTS:
         QVERIFY(left.contains(QFileInfo(mine).fileName()));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("QZ12.TMP"))));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("ZELNOTE.TXT"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("ZEL12.TMP.~Abc123"))));
 
         // A file this process made and holds is passed over by another process's sweep.
         const pid_t sweeper = ::fork();
