@@ -1,6 +1,7 @@
 #include "submission/F_AVANCE.h"
 
 #include "platform/Twips.h"
+#include "submission/Fuentes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,12 +30,12 @@ F_AVANCE::F_AVANCE(QWidget *parent) : QDialog(parent)
                    Qt::WindowStaysOnTopHint);
     setModal(false);
     setFixedSize(platform::twipsSize(kAncho, kAlto));
+    fuenteVentana(this);
     setCursor(Qt::BusyCursor);
 
     lblTitulo = new QLabel(this);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont negrita(QStringLiteral("MS Sans Serif"));
-    negrita.setPointSizeF(8.25);
+    QFont negrita = font();
     negrita.setBold(true);
     lblTitulo->setFont(negrita);
     lblTitulo->setGeometry(platform::twipsRect(90, 150, 4485, 255));

@@ -1,6 +1,7 @@
 #include "submission/F_AVISOFORMAPAGO.h"
 
 #include "platform/Twips.h"
+#include "submission/Fuentes.h"
 #include "runtime/FailureBox.h"
 #include "runtime/Strings.h"
 #include "submission/F_CAMBIARFP.h"
@@ -21,12 +22,12 @@ F_AVISOFORMAPAGO::F_AVISOFORMAPAGO(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(platform::twipsSize(5820, 2550));
-    const int geo[4][4] = {{435, 240, 4845, 300},
+    fuenteVentana(this);
+    const int geo[4][4] = {{435, 240, 5250, 300},
                            {870, 840, 1815, 330},
                            {2745, 840, 2925, 330},
-                           {870, 1260, 4230, 390}};
-    QFont negrita(QStringLiteral("MS Sans Serif"));
-    negrita.setPointSizeF(8.25);
+                           {870, 1260, 4230, 600}}; // the note needs three lines
+    QFont negrita = font();
     negrita.setBold(true);
     for (int i = 0; i < 4; ++i) {
         Lbl[i] = new QLabel(this);
@@ -43,7 +44,7 @@ F_AVISOFORMAPAGO::F_AVISOFORMAPAGO(QWidget *parent) : QDialog(parent)
     Image1->setGeometry(platform::twipsRect(210, 855, 480, 480));
     Image1->setScaledContents(true);
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
-    const int cmdGeo[3][2] = {{600, 1350}, {2055, 1890}, {4065, 1350}};
+    const int cmdGeo[3][2] = {{600, 1350}, {2055, 1980}, {4065, 1350}};
     for (int i = 0; i < 3; ++i) {
         Cmd[i] = new QPushButton(this);
         Cmd[i]->setObjectName(QStringLiteral("Cmd_%1").arg(i));

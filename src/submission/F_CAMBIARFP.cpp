@@ -3,6 +3,7 @@
 #include "general/clsValBanco.h"
 #include "platform/MessageService.h"
 #include "platform/Twips.h"
+#include "submission/Fuentes.h"
 #include "runtime/Error.h"
 #include "runtime/FailureBox.h"
 #include "runtime/Strings.h"
@@ -38,6 +39,7 @@ F_CAMBIARFP::F_CAMBIARFP(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(platform::twipsSize(4200, 2490));
+    fuenteVentana(this);
 
     Fra = new QFrame(this);
     Fra->setObjectName(QStringLiteral("Fra"));
@@ -51,14 +53,16 @@ F_CAMBIARFP::F_CAMBIARFP(QWidget *parent) : QDialog(parent)
     for (int i = 0; i < 2; ++i)
         connect(Opt[i], &QRadioButton::clicked, this, [this, i] { Opt_Click(i); });
 
-    const int lblLeft[4] = {435, 1110, 1845, 2265}, lblAncho[4] = {735, 735, 465, 1470};
-    const int txtLeft[4] = {525, 1200, 1890, 2535}, txtAncho[4] = {405, 405, 225, 930};
+    const int lblLeft[4] = {435, 1110, 1845, 2265}, lblAncho[4] = {735, 735, 465, 1600};
+    // Boxes a little wider than designed, so that every digit shows in the font in use.
+    const int txtLeft[4] = {525, 1200, 1890, 2535}, txtAncho[4] = {465, 465, 270, 1230};
     const int largo[4] = {4, 4, 2, 10};
     for (int i = 0; i < 4; ++i) {
         Lbl[i] = elemento<QLabel>(Fra, "Lbl", i);
         Lbl[i]->setGeometry(platform::twipsRect(lblLeft[i], 510, lblAncho[i], 270));
         Txt[i] = elemento<QLineEdit>(Fra, "Txt", i);
         Txt[i]->setFrame(false);
+        Txt[i]->setTextMargins(0, 0, 0, 0);
         Txt[i]->setMaxLength(largo[i]);
         // Room for the digits of the font in use.
         Txt[i]->setGeometry(platform::twipsRect(txtLeft[i], 765, txtAncho[i], 240));

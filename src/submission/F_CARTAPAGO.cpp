@@ -1,6 +1,7 @@
 #include "submission/F_CARTAPAGO.h"
 
 #include "platform/Twips.h"
+#include "submission/Fuentes.h"
 #include "runtime/FailureBox.h"
 
 #include <QFrame>
@@ -22,6 +23,7 @@ F_CARTAPAGO::F_CARTAPAGO(QWidget *parent) : QDialog(parent), colMensajes(runtime
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     resize(platform::twipsSize(7155, kAlto));
+    fuenteVentana(this);
     for (int i = 0; i < 2; ++i) {
         Fra[i] = new QFrame(this);
         Fra[i]->setObjectName(QStringLiteral("Fra_%1").arg(i));
