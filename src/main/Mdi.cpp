@@ -1,0 +1,390 @@
+#include "main/Mdi.h"
+
+#include "backup/clsGestorCopiaSeguridad.h"
+#include "common/B_Utilidades_Comun.h"
+#include "common/B_Utilidades_ComunVentanas.h"
+#include "common/KOV_FIC.h"
+#include "database/clsInterfazAlmacDAO36.h"
+#include "general/clsFicheroTemporal.h"
+#include "main/ClsConversionBD.h"
+#include "main/F_ATTCON.h"
+#include "main/F_ESCUDO.h"
+#include "main/FicherosPrograma.h"
+#include "main/PantallasPrograma.h"
+#include "main/ProgramaINI.h"
+#include "main/QZ110_MAIN.h"
+#include "main/VarGlobal.h"
+#include "main/clsGestorRed.h"
+#include "platform/Folders.h"
+#include "platform/MessageService.h"
+#include "runtime/FailureBox.h"
+#include "runtime/Strings.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+
+namespace mainprogram {
+
+using namespace VarGlobal;
+
+namespace {
+QPointer<Mdi> &unica()
+{
+    static QPointer<Mdi> m;
+    return m;
+}
+const QString kClave = QStringLiteral("COP_") + QStringLiteral("110/111") + QStringLiteral("_") +
+                       QZ110_MAIN::kEjercicio;
+} // namespace
+
+Mdi *Mdi::instancia()
+{
+    return unica();
+}
+
+Mdi::Mdi(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Mdi"));
+    unica() = this;
+    setWindowTitle(QStringLiteral("Mdi_"));
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(m_mdiArea);
+    stbMDI = new QStatusBar(this);
+    stbMDI->setObjectName(QStringLiteral("stbMDI"));
+    setStatusBar(stbMDI);
+
+    const auto titulo = [this](const QString &nombre, const QString &texto) {
+        auto *menu = new QMenu(this);
+        QAction *a = crearAccion(nombre, 0, texto);
+        a->setMenu(menu);
+        return std::pair(a, menu);
+    };
+    auto [aDeclarante, mDeclarante] = titulo(QStringLiteral("MnuDeclarante"), QStringLiteral("Declarante_"));
+    QAction *abrir = crearAccion(QStringLiteral("MnuDec"), 1, QStringLiteral("&Abrir_"));
+    QAction *separador = crearAccion(QStringLiteral("MnuDec"), 2, QStringLiteral("-"));
+    separador->setSeparator(true);
+    QAction *salir = crearAccion(QStringLiteral("MnuDec"), 3, QStringLiteral("&Salir_"));
+    mDeclarante->addActions({abrir, separador, salir});
+    connect(abrir, &QAction::triggered, this, [this] { MnuDec_Click(1); });
+    connect(salir, &QAction::triggered, this, [this] { MnuDec_Click(3); });
+    // The declarant list window comes with a later part of the program.
+    abrir->setEnabled(false);
+
+    auto [aUtil, mUtil] = titulo(QStringLiteral("mnuUtil"), QStringLiteral("Utilidades_"));
+    QAction *hacer = crearAccion(QStringLiteral("mnuHacerCS"), 0,
+                                 QStringLiteral("Hacer Copia de Seguridad_"));
+    QAction *recuperar = crearAccion(QStringLiteral("mnuRecuperarCS"), 0,
+                                     QStringLiteral("Recuperar Copia de Seguridad_"));
+    QAction *iva = crearAccion(QStringLiteral("mnuImportarIVA"), 0,
+                               QStringLiteral("Importar Declarantes IVA_"));
+    QAction *m190 = crearAccion(QStringLiteral("mnuImportar190"), 0,
+                                QStringLiteral("Importar Declarantes 190_"));
+    auto [aIdioma, mIdioma] = titulo(QStringLiteral("mnuIdioma"), QStringLiteral("Idioma_"));
+    mnuIdCas = crearAccion(QStringLiteral("mnuIdCas"), 0, QStringLiteral("Castellano_"));
+    mnuIdEus = crearAccion(QStringLiteral("mnuIdEus"), 0, QStringLiteral("Euskera_"));
+    mnuIdCas->setCheckable(true);
+    mnuIdEus->setCheckable(true);
+    mIdioma->addActions({mnuIdCas, mnuIdEus});
+    mUtil->addActions({hacer, recuperar, iva, m190, aIdioma});
+    connect(hacer, &QAction::triggered, this, &Mdi::mnuHacerCS_Click);
+    connect(recuperar, &QAction::triggered, this, &Mdi::mnuRecuperarCS_Click);
+    connect(mnuIdCas, &QAction::triggered, this, [this] { CambiarIdioma(QStringLiteral("C")); });
+    connect(mnuIdEus, &QAction::triggered, this, [this] { CambiarIdioma(QStringLiteral("E")); });
+    // The importer comes with a later part of the program.
+    iva->setEnabled(false);
+    m190->setEnabled(false);
+
+    QAction *impresion = crearAccion(QStringLiteral("MnuImpresion"), 0,
+                                     QStringLiteral("Impresión/Internet_"));
+    // The filing driver comes with a later part of the program.
+    impresion->setEnabled(false);
+
+    auto [aAyuda, mAyuda] = titulo(QStringLiteral("mnuAyuda"), QStringLiteral("Ayuda_"));
+    QAction *consultas = crearAccion(QStringLiteral("mnuAyCons"), 0,
+                                     QStringLiteral("Atención a consultas_"));
+    mAyuda->addAction(consultas);
+    connect(consultas, &QAction::triggered, this, &Mdi::mnuAyCons_Click);
+
+    menuBar()->addActions({aDeclarante, aUtil, impresion, aAyuda});
+}
+
+Mdi::~Mdi()
+{
+    // The unload releases the services; the network manager lives on to the process's end.
+    QZ110_MAIN::LiberarObjetosGlobales();
+}
+
+QAction *Mdi::crearAccion(const QString &p_strNombre, int p_intIndice, const QString &p_strTexto)
+{
+    auto *a = new QAction(p_strTexto, this);
+    a->setObjectName(p_strNombre + QLatin1Char('_') + QString::number(p_intIndice));
+    a->setProperty("index", p_intIndice);
+    return a;
+}
+
+void Mdi::setStrIdioma(const QString &p_strIdioma)
+{
+    m_strIdioma = runtime::uCase(runtime::trim(p_strIdioma)) == QLatin1String("E")
+                      ? QStringLiteral("E")
+                      : QStringLiteral("C");
+}
+
+void Mdi::showEvent(QShowEvent *event)
+{
+    if (!m_booCargado) {
+        m_booCargado = true;
+        MDIForm_Load();
+    }
+    QMainWindow::showEvent(event);
+}
+
+bool Mdi::event(QEvent *event)
+{
+    const bool r = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        MDIForm_Activate();
+    return r;
+}
+
+void Mdi::MDIForm_Load()
+{
+    try {
+        booInicializarPantalla(QStringLiteral("MDI"), *this, m_strIdioma, false);
+        common::B_Utilidades_Comun::PonerVersionCaption(*this);
+        mnuIdCas->setChecked(m_strIdioma == QLatin1String("C"));
+        mnuIdEus->setChecked(!mnuIdCas->isChecked());
+        m_booInformacion = false;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("MDI:Load"), e);
+    }
+}
+
+void Mdi::MDIForm_Activate()
+{
+    if (m_booInformacion)
+        return;
+    m_booInformacion = true;
+    try {
+        F_ESCUDO oEscudo(this);
+        oEscudo.strMsgCas1 = QStringLiteral("Este programa ha sido elaborado con la finalidad") +
+                             QStringLiteral(" de facilitarle la confección de su declaración del ") +
+                             QStringLiteral("I.R.P.F.-Retenciones modelos 110/111");
+        oEscudo.strMsgEus1 = QStringLiteral("Programa hau P.F.E.Z.-Atxikipenen 110/111 ereduen "
+                                            "aitorpena errazteko asmoz egina izan da.");
+        oEscudo.strTituloCas = QStringLiteral("I.R.P.F - Retenciones Modelos 110/111");
+        oEscudo.strTituloEus = QStringLiteral("P.F.E.Z - Atxipenak. Ereduak: 110/111");
+        oEscudo.exec();
+        QCoreApplication::processEvents();
+    } catch (...) {
+    }
+}
+
+void Mdi::CambiarIdioma(const QString &p_strIdioma)
+{
+    try {
+        const bool booCas = p_strIdioma == QLatin1String("C");
+        mnuIdCas->setChecked(booCas);
+        mnuIdEus->setChecked(!booCas);
+        if (m_strIdioma != p_strIdioma) {
+            m_strIdioma = p_strIdioma;
+            booInicializarPantalla(QStringLiteral("MDI"), *this, m_strIdioma, false);
+            common::B_Utilidades_Comun::PonerVersionCaption(*this);
+        }
+        common::B_Utilidades_Comun::EscribirINI(strCarpetaINIPrograma(), strNombreINIPrograma(),
+                                                QStringLiteral("Opciones"),
+                                                QStringLiteral("Idioma"), m_strIdioma);
+    } catch (...) {
+    }
+}
+
+void Mdi::MnuDec_Click(int index)
+{
+    try {
+        if (index == 3)
+            close();
+    } catch (...) {
+    }
+}
+
+void Mdi::mnuAyCons_Click()
+{
+    try {
+        F_ATTCON oAtencion(this);
+        oAtencion.strIdioma = m_strIdioma;
+        oAtencion.exec();
+    } catch (...) {
+    }
+}
+
+runtime::Variant Mdi::ListaDeclarantes(runtime::CollectionPtr &)
+{
+    try {
+        if (goGestorRed)
+            goGestorRed->Desbloquear(QStringLiteral("DECLARANTE"), QString());
+        // The declarant list window comes with a later part of the program.
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Lista declarantes"), e);
+    }
+    return runtime::Variant();
+}
+
+runtime::Variant Mdi::ListaDeclaraciones(runtime::CollectionPtr &, runtime::CollectionPtr &)
+{
+    // The declaration list window comes with a later part of the program.
+    return runtime::Variant();
+}
+
+void Mdi::closeEvent(QCloseEvent *event)
+{
+    if (!m_booTerminado && !m_mdiArea->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void Mdi::Mensaje(int32_t p_lngNumero, const QString &p_strDetras)
+{
+    QString texto = QZ110_MAIN::strObtenerMensaje(QStringLiteral("PAN"), p_lngNumero, m_strIdioma)
+                        .toString();
+    if (!p_strDetras.isEmpty())
+        texto += QLatin1Char(' ') + p_strDetras;
+    platform::showInformation(windowTitle(), texto);
+}
+
+void Mdi::mnuHacerCS_Click()
+{
+    try {
+        if (!goGestorRed || !goGestorRed->booConectarAccesoExclusivo()) {
+            Mensaje(6);
+            return;
+        }
+        if (goBDEscritura)
+            goBDEscritura->CerrarBD();
+        try {
+            backup::clsGestorCopiaSeguridad oCopia;
+            oCopia.strIdioma = m_strIdioma;
+            oCopia.strClave = kClave;
+            oCopia.strModelo = QStringLiteral("110");
+            oCopia.intEjercicio = 2004;
+            oCopia.strRuta = gstrCarpetaTrabajo;
+            const QString strNombre = QFileInfo(QZ110_MAIN::strFichero(gstrCarpetaTrabajo,
+                                                                       ficheros::BD_DATOS))
+                                          .fileName();
+            if (oCopia.booAgregarFichero(QString(), strNombre)) {
+                QString strFichero;
+                bool booCancelado = false;
+                if (!oCopia.booSalvar(strFichero, booCancelado))
+                    Mensaje(17, strFichero);
+                else if (!booCancelado)
+                    Mensaje(15, strFichero);
+            }
+        } catch (const std::exception &e) {
+            runtime::failure::show(QStringLiteral("Hacer Copia"), e);
+        }
+        Reconectar();
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Hacer Copia"), e);
+    }
+}
+
+void Mdi::mnuRecuperarCS_Click()
+{
+    try {
+        if (!goGestorRed || !goGestorRed->booConectarAccesoExclusivo()) {
+            Mensaje(6);
+            return;
+        }
+        if (goBDEscritura)
+            goBDEscritura->CerrarBD();
+        const QString strVivo = QZ110_MAIN::strFichero(gstrCarpetaTrabajo, ficheros::BD_DATOS);
+        general::clsFicheroTemporal oAparte;
+        general::clsFicheroTemporal oTemporal;
+        QString strAparte;
+        try {
+            // The live database aside, to put back when the rebuild fails.
+            strAparte = oAparte.strCrear();
+            bool booOK = !strAparte.isEmpty() &&
+                         common::KOV_FIC::booCopiarFichero(strVivo, strAparte);
+            bool booCancelado = false;
+            backup::clsGestorCopiaSeguridad oCopia;
+            oCopia.strIdioma = m_strIdioma;
+            oCopia.strClave = kClave;
+            oCopia.strRuta = gstrCarpetaTrabajo;
+            if (!booOK) {
+                Mensaje(18);
+            } else if (!oCopia.booRestaurar(booCancelado)) {
+                Mensaje(18);
+            } else if (!booCancelado) {
+                const QString strTemporal = oTemporal.strCrear();
+                booOK = !strTemporal.isEmpty() &&
+                        common::KOV_FIC::booCopiarFichero(
+                            QZ110_MAIN::strFichero(gstrCarpetaTrabajo, ficheros::BD_DATOS),
+                            strTemporal);
+                if (booOK) {
+                    ClsConversionBD oConversion;
+                    oConversion.AgregarTablasNuevas(QStringLiteral("T_VERSION"));
+                    oConversion.AgregarTablas(QStringLiteral("PERSONAS"));
+                    oConversion.AgregarTablas(QStringLiteral("DECLARANTES"));
+                    oConversion.AgregarTablas(QStringLiteral("DECLARACION110"));
+                    oConversion.StrBDVacia = QZ110_MAIN::strFichero(
+                        platform::writableProgramFolder(), ficheros::BD_DATOS_VACIA);
+                    booOK = oConversion.booTranspasarDatos(
+                        strTemporal,
+                        QZ110_MAIN::strFichero(gstrCarpetaTrabajo, ficheros::BD_DATOS), true);
+                }
+                if (!strTemporal.isEmpty())
+                    common::KOV_FIC::booBorrarFichero(strTemporal);
+                if (booOK) {
+                    Mensaje(16);
+                } else {
+                    common::KOV_FIC::booCopiarFichero(strAparte, strVivo);
+                    Mensaje(18);
+                }
+            }
+        } catch (const std::exception &e) {
+            runtime::failure::show(QStringLiteral("Recuperar Copia"), e);
+        }
+        if (!strAparte.isEmpty())
+            common::KOV_FIC::booBorrarFichero(strAparte);
+        oAparte.Borrar();
+        oTemporal.Borrar();
+        Reconectar();
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Recuperar Copia"), e);
+    }
+}
+
+void Mdi::Reconectar()
+{
+    bool booOK = goBDEscritura &&
+                 goBDEscritura->booConectar(
+                     QZ110_MAIN::strFichero(gstrCarpetaTrabajo, ficheros::BD_DATOS), false, false);
+    if (!booOK) {
+        Terminar();
+        return;
+    }
+    if (!goGestorRed || !goGestorRed->booConectarAccesoCompartido()) {
+        platform::showInformation(QStringLiteral("Tarmendia"),
+                                  QStringLiteral("El programa está bloqueado por otro usuario."));
+        Terminar();
+    }
+}
+
+void Mdi::Terminar()
+{
+    m_booTerminado = true;
+    Q_EMIT terminado();
+    close();
+    QCoreApplication::exit(1);
+}
+
+} // namespace mainprogram

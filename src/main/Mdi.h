@@ -1,0 +1,75 @@
+#pragma once
+
+#include "runtime/Collection.h"
+#include "runtime/Variant.h"
+
+#include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QMdiArea;
+class QStatusBar;
+
+namespace mainprogram {
+
+// The main program's frame window: the menus, the language switch, the backup and restore
+// commands and the child windows. It closes only when no child window is open, and its
+// unload releases the global services.
+class Mdi : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Mdi(QWidget *parent = nullptr);
+    ~Mdi() override;
+
+    QString strIdioma() const { return m_strIdioma; }
+    // "E" in any case with blanks gives "E", anything else "C".
+    void setStrIdioma(const QString &p_strIdioma);
+
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+    // The main window, for the list windows that switch through it.
+    static Mdi *instancia();
+
+    runtime::Variant ListaDeclarantes(runtime::CollectionPtr &p_Declarante);
+    runtime::Variant ListaDeclaraciones(runtime::CollectionPtr &p_Declarante,
+                                        runtime::CollectionPtr &p_Declaracion);
+
+    void mnuHacerCS_Click();
+    void mnuRecuperarCS_Click();
+
+    // Set when a command could not give the program its databases back: the window
+    // closes and the program ends.
+    bool booTerminado() const { return m_booTerminado; }
+
+Q_SIGNALS:
+    void terminado();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QAction *crearAccion(const QString &p_strNombre, int p_intIndice, const QString &p_strTexto);
+    void MDIForm_Load();
+    void MDIForm_Activate();
+    void CambiarIdioma(const QString &p_strIdioma);
+    void MnuDec_Click(int index);
+    void mnuAyCons_Click();
+    void Mensaje(int32_t p_lngNumero, const QString &p_strDetras = QString());
+    // Reopens the data database and shared access; ends the program when either fails.
+    void Reconectar();
+    void Terminar();
+
+    QMdiArea *m_mdiArea;
+    QStatusBar *stbMDI;
+    QAction *mnuIdCas;
+    QAction *mnuIdEus;
+    QString m_strIdioma = QStringLiteral("C");
+    bool m_booCargado = false;
+    bool m_booInformacion = false;
+    bool m_booTerminado = false;
+};
+
+} // namespace mainprogram

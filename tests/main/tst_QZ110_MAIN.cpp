@@ -1,0 +1,199 @@
+#include "../platform/db/DbFixture.h"
+#include "DialogDriver.h"
+#include "ProgramaRed.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+#include "common/KOV_FINI.h"
+#include "main/F_ESCUDO.h"
+#include "main/F_RED.h"
+#include "main/Mdi.h"
+#include "main/QZ110_MAIN.h"
+#include "main/VarGlobal.h"
+#include "main/clsGestorRed.h"
+#include "platform/MessageService.h"
+#include "platform/db/Database.h"
+
+#include "platform/Folders.h"
+
+#include <QDirIterator>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace mainprogram;
+
+namespace {
+
+const QStringList kEstados = {
+    "Abriendo el Interfaz de Red",       "Abriendo base de datos de lectura",
+    "Abriendo base de datos de escritura", "Cargando el gestor de mensajes",
+    "Cargando el gestor de pantallas",   "Cargando el gestor de objetos",
+    "Cargando el gestor de validaciones", "Cargando el gestor de conexiones SQL",
+    "Cargando el gestor de ficheros"};
+const QString kCritico =
+    "No se pudo iniciar correctamente la carga de la aplicación 'Declaración y Liquidación-2004'.";
+
+bool copiarCarpeta(const QString &de, const QString &a)
+{
+    QDirIterator it(de, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QString destino = a + '/' + QDir(de).relativeFilePath(f);
+        QDir().mkpath(QFileInfo(destino).absolutePath());
+        if (QFileInfo(f).fileName() == "quelvix" || QFileInfo(f).fileName().endsWith(".lck"))
+            continue;
+        if (!QFile::copy(f, destino))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class tst_QZ110_MAIN : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_prog;
+    QHash<QByteArray, std::optional<QByteArray>> m_saved;
+    QStringList m_estados;
+
+    QString ini() const { return m_prog + "/quelvix.INI"; }
+
+private Q_SLOTS:
+    void init()
+    {
+        for (const char *name : {"QZ_PROGRAM_DIR", "QZ_WINDOWS_DIR", "XDG_DATA_HOME"})
+            m_saved[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                            : std::nullopt;
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_prog = m_dir->filePath("programa");
+        QVERIFY(copiarCarpeta(QZ_BINARY_DIR "/programa", m_prog));
+        qputenv("QZ_PROGRAM_DIR", QFile::encodeName(m_prog));
+        qputenv("QZ_WINDOWS_DIR", QFile::encodeName(m_dir->filePath("windows")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath("datos")));
+        platform::setProgramName("quelvix");
+        m_estados.clear();
+        QZ110_MAIN::setObservadorEstados([this](const QString &s) { m_estados << s; });
+    }
+
+    void cleanup()
+    {
+        QZ110_MAIN::setObservadorEstados({});
+        QZ110_MAIN::LiberarObjetosGlobales();
+        VarGlobal::goGestorRed.reset();
+        testsupport::clearModals();
+        for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it) {
+            if (it.value())
+                qputenv(it.key().constData(), *it.value());
+            else
+                qunsetenv(it.key().constData());
+        }
+        m_dir.reset();
+    }
+
+    void startUp_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<bool>("arranca");
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<int>("estados");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("no settings file") << "sin-ini" << true << "C" << 9 << QStringList();
+        QTest::newRow("Idioma \" e\"") << "idioma" << true << "E" << 9 << QStringList();
+        QTest::newRow("definitions database missing")
+            << "sin-bdl" << false << "" << 2
+            << QStringList{"No se encuentra el archivo '<prog>/QZ110_BDL.MDB'.", kCritico};
+        QTest::newRow("lock database held exclusively")
+            << "bloqueada" << false << "" << 1
+            << QStringList{"El programa está bloqueado por otro usuario.", kCritico};
+        QTest::newRow("BDV.mdb missing") << "sin-bdv" << true << "C" << 9 << QStringList();
+        QTest::newRow("BDV.mdb current") << "bdv-actual" << true << "C" << 9 << QStringList();
+        QTest::newRow("data database as qz110_bde.mdb")
+            << "minusculas" << true << "C" << 9 << QStringList();
+    }
+
+    void startUp()
+    {
+        QFETCH(QString, caso);
+        QFETCH(bool, arranca);
+        QFETCH(QString, idioma);
+        QFETCH(int, estados);
+        QFETCH(QStringList, textos);
+        const QString bdv = m_prog + "/BDV.mdb";
+        std::unique_ptr<QProcess> bloqueo;
+        if (caso == "sin-ini") {
+            whenModal<F_RED>([](F_RED &w) {
+                QTest::mouseClick(w.findChild<QPushButton *>("Cmd"), Qt::LeftButton);
+            });
+        } else {
+            QVERIFY(testsupport::writeFile(
+                ini(), caso == "idioma" ? "[Opciones]\r\nIdioma=\" e\"\r\n[Instalacion]\r\n"
+                                          "PrimeraVez=N\r\n"
+                                        : "[Instalacion]\r\nPrimeraVez=N\r\n"));
+        }
+        if (caso == "sin-bdl")
+            QVERIFY(QFile::remove(m_prog + "/QZ110_BDL.MDB"));
+        if (caso == "sin-bdv")
+            QVERIFY(QFile::remove(bdv));
+        if (caso == "bdv-actual")
+            QVERIFY(dbtest::rawQuery(bdv, "CREATE TABLE MARCA (A)").isEmpty());
+        if (caso == "minusculas")
+            QVERIFY(QFile::rename(m_prog + "/QZ110_BDE.MDB", m_prog + "/qz110_bde.mdb"));
+        if (caso == "bloqueada") {
+            const QString lck =
+                platform::db::Database::lockFilePath(m_prog + "/WQ11003RED.MDB");
+            QVERIFY(!lck.isEmpty());
+            bloqueo = std::make_unique<QProcess>();
+            bloqueo->start("flock", {"-x", lck, "sleep", "30"});
+            QVERIFY(bloqueo->waitForStarted());
+            QTRY_VERIFY(maintest::bloqueadoPorOtro(lck));
+        }
+        const QByteArray bdvAntes = dbtest::fileBytes(bdv);
+        if (arranca)
+            whenModal<F_ESCUDO>([](F_ESCUDO &w) {
+                QCOMPARE(w.findChild<QLabel *>("lblTitulo_1")->text(),
+                         "I.R.P.F - Retenciones Modelos 110/111");
+                QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton);
+            });
+
+        platform::ScopedMessageRecorder recorder;
+        std::unique_ptr<Mdi> mdi(QZ110_MAIN::Main());
+        if (bloqueo) {
+            bloqueo->kill();
+            bloqueo->waitForFinished();
+        }
+        textos.replaceInStrings("<prog>", m_prog);
+        QCOMPARE(recorder->texts(), textos);
+        QCOMPARE(m_estados, kEstados.mid(0, estados));
+        QCOMPARE(mdi != nullptr, arranca);
+        const QString primera =
+            common::KOV_FINI::strLeerValorINI(ini(), "Instalacion", "PrimeraVez", "S");
+        if (!arranca) {
+            QCOMPARE(recorder->messages().back().icon, platform::Icon::Critical);
+            QCOMPARE(recorder->titles().back(), "Tarmendia");
+            QVERIFY(!VarGlobal::goBDEscritura && !VarGlobal::goGestorPantallas);
+            return;
+        }
+        QCOMPARE(primera, "N");
+        QCOMPARE(mdi->strIdioma(), idioma);
+        QTRY_COMPARE(testsupport::pendingModals(), 0);
+        QCOMPARE(mdi->windowTitle(), idioma == "E"
+                                         ? "Atxikipenen aitorpenak: 110 eta 111 ereduak (v1.1)"
+                                         : "Declaraciones de retenciones: modelos 110 y 111 (v1.1)");
+        if (caso == "sin-bdv")
+            QCOMPARE(dbtest::fileBytes(bdv), dbtest::fileBytes(m_prog + "/QZ110_BDE.MDB"));
+        if (caso == "bdv-actual")
+            QCOMPARE(dbtest::fileBytes(bdv), bdvAntes);
+        if (caso == "minusculas")
+            QVERIFY(!QFile::exists(m_prog + "/QZ110_BDE.MDB"));
+        QVERIFY(VarGlobal::goGestorRed->booConectado());
+        mdi.reset();
+        QVERIFY(!VarGlobal::goBDEscritura);
+    }
+};
+
+QZ_REGISTER_TEST(tst_QZ110_MAIN)
+#include "tst_QZ110_MAIN.moc"
