@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <cstdio>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +20,23 @@ Answer firstButton(Buttons buttons)
         return Answer::Yes;
     case Buttons::RetryCancel:
         return Answer::Cancel; // unattended, a retry would repeat for ever
+    case Buttons::AbortRetryIgnore:
+        return Answer::Abort;
+    }
+    return Answer::Ok;
+}
+
+Answer cautiousButton(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::YesNo:
+        return Answer::No;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel:
+    case Buttons::RetryCancel:
+        return Answer::Cancel;
     case Buttons::AbortRetryIgnore:
         return Answer::Abort;
     }
@@ -53,6 +71,7 @@ std::shared_ptr<MessageService> echoingRecorder()
 {
     auto recorder = std::make_shared<MessageRecorder>();
     recorder->echo = true;
+    recorder->cautious = true;
     return recorder;
 }
 
@@ -72,7 +91,7 @@ std::shared_ptr<MessageService> boundService()
 
 Answer MessageRecorder::show(Icon icon, Buttons buttons, const QString &title, const QString &text)
 {
-    Answer answer = firstButton(buttons);
+    Answer answer = cautious ? cautiousButton(buttons) : firstButton(buttons);
     if (!m_script.empty()) {
         answer = m_script.front();
         m_script.pop_front();
@@ -104,7 +123,6 @@ QStringList MessageRecorder::titles() const
 
 MessageService &messages()
 {
-    // The reference stays valid while the service is bound; callers do not keep it.
     return *boundService();
 }
 
@@ -113,6 +131,9 @@ void setMessageService(std::shared_ptr<MessageService> service)
     if (!service)
         service = echoingRecorder();
     QMutexLocker lock(&serviceMutex());
+    // Kept alive: a reference from messages() may still be in use.
+    static std::vector<std::shared_ptr<MessageService>> retired;
+    retired.push_back(std::move(currentService()));
     currentService() = std::move(service);
 }
 

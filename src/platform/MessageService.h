@@ -44,14 +44,17 @@ public:
     // Every text shown, in order, for compact checks in tests.
     QStringList texts() const;
     QStringList titles() const;
-    bool echo = false; // also print each box to stderr
+    bool echo = false;     // also print each box to stderr
+    bool cautious = false; // unscripted: the cautious button (OK, No, Cancel, Abort)
 
 private:
     std::vector<RecordedMessage> m_messages;
     std::deque<Answer> m_script;
 };
 
-// The service in use. Until a program binds one, a recorder that echoes to stderr.
+// The service in use. Until a program binds one, a cautious recorder that echoes to
+// stderr: a program that forgot to bind never says Yes for its user. A service once bound
+// is kept to the end of the process, so the reference never dangles.
 MessageService &messages();
 void setMessageService(std::shared_ptr<MessageService> service);
 

@@ -20,8 +20,12 @@ private Q_SLOTS:
         QVERIFY(recorder);
         QVERIFY(recorder->echo);
         const auto before = recorder->messages().size();
-        QCOMPARE(msgBox(QStringLiteral("sin programa"), Buttons::YesNo), Answer::Yes);
-        QCOMPARE(recorder->messages().size(), before + 1);
+        // Without a program's dialogs nobody says Yes: the cautious button, on stderr.
+        QCOMPARE(msgBox(QStringLiteral("sin programa"), Buttons::YesNo), Answer::No);
+        QCOMPARE(msgBox(QStringLiteral("sin programa"), Buttons::YesNoCancel), Answer::Cancel);
+        QCOMPARE(msgBox(QStringLiteral("sin programa"), Buttons::OkCancel), Answer::Cancel);
+        QCOMPARE(msgBox(QStringLiteral("sin programa"), Buttons::Ok), Answer::Ok);
+        QCOMPARE(recorder->messages().size(), before + 4);
     }
 
     void answers_data()
@@ -121,8 +125,15 @@ private Q_SLOTS:
         auto *fallback = dynamic_cast<MessageRecorder *>(&messages());
         QVERIFY(fallback);
         QVERIFY(fallback->echo);
-        QCOMPARE(msgBox("y", Buttons::OkCancel), Answer::Ok);
+        QCOMPARE(msgBox("y", Buttons::OkCancel), Answer::Cancel);
         QCOMPARE(fixed->calls, 1);
+        // A reference taken before a rebinding still answers.
+        MessageService &held = messages();
+        {
+            ScopedMessageRecorder other;
+        }
+        setMessageService(std::make_shared<MessageRecorder>());
+        QCOMPARE(held.show(Icon::None, Buttons::Ok, "t", "z"), Answer::Ok);
     }
 };
 
