@@ -355,6 +355,7 @@ void F_ARBOL_ERRORES::Imprimir()
     try {
         if (cboImpresoras->count() > 0) {
             SeleccionarImpresora();
+            platform::linePrinter().setOrientation(QPageLayout::Portrait);
             const QStringList lineas = colLineasListado(colNodos());
             const int total = int((lineas.size() + kLineasPagina - 1) / kLineasPagina);
             const QDateTime ahora = platform::now();

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -35,6 +37,15 @@ private Q_SLOTS:
         QCOMPARE(f.valor(), 100);
         f.Avanzar(F_AVANCE::kSinCambio);
         QCOMPARE(f.valor(), 100);
+    }
+
+    void standsOneHeightAboveTheCentre()
+    {
+        F_AVANCE f;
+        f.show();
+        const QRect pantalla = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(f.x(), pantalla.x() + (pantalla.width() - f.width()) / 2);
+        QCOMPARE(f.y(), pantalla.y() + (pantalla.height() - f.height()) / 2 - f.height());
     }
 
     void autoReverse()
