@@ -144,6 +144,7 @@ private Q_SLOTS:
         preparar(g);
         // A number too wide for its field.
         QVERIFY(!g.booGrabarError(*colRegistroError(1234, "001", "GRV", "texto", "")));
+        QCOMPARE(g.objProcesador().colCamposRechazados(), QStringList{"CORRELATIVO"});
         QVERIFY(!QFile::exists(g.strFicheroErrores));
     }
 
