@@ -154,7 +154,7 @@ public:
                               "intAlineacion", "booCualquierCaracter", "booAlfabeticos",
                               "booDigitos", "booEspacios", "strOtrosCaracteres", "strProhibidos",
                               "Text", "lngBackColor", "booTabStop", "Enabled"})
-            setProperty(p, QString());
+            setProperty(p, QStringLiteral("?"));
         log.clear();
     }
     QStringList log;
