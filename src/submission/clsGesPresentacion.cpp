@@ -14,7 +14,9 @@
 #include "runtime/FailureBox.h"
 #include "runtime/Strings.h"
 #include "sql/FuncSQL.h"
+#include "submission/F_VELHORIA.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -100,6 +102,31 @@ clsGesPresentacion::clsGesPresentacion()
                                                                QStringLiteral("Brondel.INI"));
     } catch (const std::exception &) {
     }
+    // Windows only where the program has a screen; each step on its own.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        try {
+            frmAvance = std::make_unique<F_AVANCE>();
+        } catch (const std::exception &) {
+        }
+        try {
+            frmAvisoCartaPago = std::make_unique<F_AVISOFORMAPAGO>();
+            frmAvisoCartaPago->objGesPresentacion = &m_interfaz;
+        } catch (const std::exception &) {
+        }
+        try {
+            frmCambiarFP = std::make_unique<F_CAMBIARFP>();
+            frmCambiarFP->objGesPresentacion = &m_interfaz;
+        } catch (const std::exception &) {
+        }
+    }
+    try {
+        objArbolErrores = std::make_unique<clsArbolErrores>();
+    } catch (const std::exception &) {
+    }
+    try {
+        objGestorMensajes = std::make_unique<clsGesMSG>();
+    } catch (const std::exception &) {
+    }
 }
 
 clsGesPresentacion::~clsGesPresentacion()
@@ -117,7 +144,11 @@ QString clsGesPresentacion::strSeccionGeneral() const
 
 QString clsGesPresentacion::strTexto(const QString &p_strCodigo) const
 {
-    Q_UNUSED(p_strCodigo);
+    try {
+        if (objGestorMensajes)
+            return objGestorMensajes->strMensaje(p_strCodigo);
+    } catch (const std::exception &) {
+    }
     return QString();
 }
 
@@ -133,7 +164,13 @@ void clsGesPresentacion::Cerrar()
     colDeclaraciones.reset();
     colOrden.reset();
     objPresentacion.reset();
+    objGrabDatosBanco.reset();
+    frmAvance.reset();
+    frmAvisoCartaPago.reset();
+    frmCambiarFP.reset();
     frmSeleccion = nullptr;
+    objGestorMensajes.reset();
+    objArbolErrores.reset();
     m_booConfiguracionCargada = false;
     try {
         if (dtbW)
@@ -157,6 +194,19 @@ bool clsGesPresentacion::booCargarConfiguracion(const QString &p_strBDL)
         definiciones = platform::db::Database::open(p_strBDL, false, true);
     });
     if (definiciones) {
+        if (!fallo && !paso(kTituloConfiguracion, [&] {
+                if (!objGestorMensajes)
+                    runtime::raise(runtime::err::ObjectNotSet);
+                const QString tabla = strNombre + QStringLiteral("_MENSAJES");
+                exigirNombreSimple(tabla);
+                objGestorMensajes->strIdioma = strIdioma;
+                objGestorMensajes->strTabla = tabla;
+                objGestorMensajes->strCampoCas = QStringLiteral("DES_CAS");
+                objGestorMensajes->strCampoEus = QStringLiteral("DES_EUS");
+                if (!objGestorMensajes->booCargar(definiciones.get()))
+                    fallo = true;
+            }))
+            fallo = true;
         if (!fallo && !booCargarCampos(*definiciones))
             fallo = true;
         if (!fallo && !booCargarCombos(*definiciones))
@@ -469,6 +519,44 @@ bool clsGesPresentacion::booComprobarCampoComun(const QString &p_strCampo,
         }))
         return false;
     return igual;
+}
+
+void clsGesPresentacion::MostrarFormularioAvance()
+{
+    if (!frmAvance)
+        return;
+    frmAvance->setStrTitulo(strTexto(QStringLiteral("M_TRANSMISION")));
+    frmAvance->setStrCancelar(strTexto(QStringLiteral("M_CANCELAR")));
+    frmAvance->show();
+}
+
+void clsGesPresentacion::MostrarFormularioAvisoCartaPago(QWidget *p_Formulario)
+{
+    if (p_Formulario)
+        p_Formulario->setVisible(false);
+    if (frmAvisoCartaPago)
+        frmAvisoCartaPago->exec();
+    if (p_Formulario)
+        p_Formulario->setVisible(true);
+}
+
+void clsGesPresentacion::MostrarFormularioCambiarFP()
+{
+    if (frmCambiarFP)
+        frmCambiarFP->exec();
+}
+
+bool clsGesPresentacion::booMostrarConexionVelHoria()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return false;
+    try {
+        F_VELHORIA ventana;
+        return ventana.booConectarVelhoria(strIdioma, m_strPregunta, m_strCheck, m_strAviso,
+                                           strFicConfiguracion);
+    } catch (const std::exception &) {
+    }
+    return false;
 }
 
 void clsGesPresentacion::MostrarMensajeDomiciliacionCartaPago(qint16 p_intDomi, qint16 p_intCP,

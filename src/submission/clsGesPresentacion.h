@@ -2,7 +2,14 @@
 
 #include "platform/db/Database.h"
 #include "runtime/Collection.h"
+#include "submission/F_AVANCE.h"
+#include "submission/F_AVISOFORMAPAGO.h"
+#include "submission/F_CAMBIARFP.h"
 #include "submission/IFilingDriver.h"
+#include "submission/InterfazGesPresentacion.h"
+#include "submission/InterfazGrabarDatosBanco.h"
+#include "submission/clsArbolErrores.h"
+#include "submission/clsGesMSG.h"
 #include "submission/clsCampoConsulta.h"
 #include "submission/clsComboConsulta.h"
 
@@ -38,11 +45,21 @@ public:
     std::shared_ptr<IFilingDriver> objPresentacion; // borrowed from the main program
     bool booHabilitarFormaPago = false;
     bool booHabilitarInternet = true;
+    std::shared_ptr<InterfazGrabarDatosBanco> objGrabDatosBanco; // borrowed
     runtime::CollectionPtr colCampos;
     runtime::CollectionPtr colCombos;
     runtime::CollectionPtr colDeclaraciones;
     runtime::CollectionPtr colOrden;
+    // The windows of a run, made with the manager (when the program has a screen).
+    std::unique_ptr<F_AVANCE> frmAvance;
     QWidget *frmSeleccion = nullptr; // the selection screen while it is shown
+    std::unique_ptr<F_AVISOFORMAPAGO> frmAvisoCartaPago;
+    std::unique_ptr<F_CAMBIARFP> frmCambiarFP;
+    std::unique_ptr<clsGesMSG> objGestorMensajes;
+    std::unique_ptr<clsArbolErrores> objArbolErrores;
+
+    // What the payment-form windows read of the manager.
+    InterfazGesPresentacion *interfaz() { return &m_interfaz; }
 
     // Saves the personal configuration when it was loaded, releases everything and
     // closes the data database; safe to call more than once.
@@ -62,6 +79,11 @@ public:
     QString strListaOrdenacion() const;
 
     bool booComprobarCampoComun(const QString &p_strCampo, runtime::Collection &p_colDeclaraciones);
+    // Sets the progress window's title and cancel caption and shows it without waiting.
+    void MostrarFormularioAvance();
+    // Hides p_Formulario while the payment-form notice is shown modally.
+    void MostrarFormularioAvisoCartaPago(QWidget *p_Formulario);
+    void MostrarFormularioCambiarFP();
     void MostrarMensajeDomiciliacionCartaPago(qint16 p_intDomi, qint16 p_intCP,
                                               bool &p_booCancelado, QWidget *p_Formulario);
     void MostrarMensajeSinOpcionCambioFP(const QString &p_strMensaje);
@@ -78,6 +100,8 @@ public:
                                      const QString &p_strNif, const QString &p_strModelo,
                                      const QString &p_strRuta);
     void ActivarFormularioSeleccion();
+    // The online filing prompt; true when the user chose to open the login page.
+    bool booMostrarConexionVelHoria();
 
     // The message of the code in the manager's language ("" when the table lacks it).
     QString strTexto(const QString &p_strCodigo) const;
@@ -92,6 +116,20 @@ private:
     QString strClausulaWhere(QList<runtime::Variant> *p_parametros);
     QString strSeccionGeneral() const;
 
+    class Interfaz : public InterfazGesPresentacion
+    {
+    public:
+        explicit Interfaz(clsGesPresentacion &g) : m_g(g) {}
+        QString strIdioma() const override { return m_g.strIdioma; }
+        std::shared_ptr<InterfazGrabarDatosBanco> objGrabDatosBanco() const override
+        {
+            return m_g.objGrabDatosBanco;
+        }
+
+    private:
+        clsGesPresentacion &m_g;
+    };
+    Interfaz m_interfaz{*this};
     bool m_booConfiguracionCargada = false;
     bool m_booCerrado = false;
     QString m_strPregunta, m_strCheck, m_strAviso;

@@ -46,7 +46,9 @@ inline QString definiciones(const QString &camposExtra = QString())
                "('M_MENSAJE1','Domiciliadas: ','Helbideratuak: '),"
                "('M_MENSAJE2','Carta de pago: ','Ordainketa gutuna: '),"
                "('M_MENTITULO2','Forma de pago','Ordainketa modua'),"
-               "('M_MENSAJE3','Nada que pagar','Ez dago ordaintzekorik');");
+               "('M_MENSAJE3','Nada que pagar','Ez dago ordaintzekorik'),"
+               "('M_TRANSMISION','Transmitiendo','Igortzen'),"
+               "('M_CANCELAR','Cancelar','Utzi');");
 }
 
 inline QString datos()

@@ -3,12 +3,14 @@
 #include "TestSupport.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
+#include "DialogDriver.h"
 #include "submission/clsGesPresentacion.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
 
 #include <memory>
@@ -47,6 +49,12 @@ QStringList filas(const runtime::Collection &rows)
     }
     return out;
 }
+
+class Writer : public submission::InterfazGrabarDatosBanco
+{
+public:
+    bool booMEM_BAS() override { return true; }
+};
 
 class Driver : public submission::IFilingDriver
 {
@@ -115,7 +123,68 @@ private Q_SLOTS:
         }
         QVERIFY(!g.dtbW);
         QVERIFY(!g.objPresentacion);
+        QVERIFY(!g.objGrabDatosBanco);
         QVERIFY(!g.frmSeleccion);
+        QVERIFY(g.frmAvance && !g.frmAvance->isVisible());
+        QVERIFY(g.frmAvisoCartaPago && !g.frmAvisoCartaPago->isVisible());
+        QVERIFY(g.frmCambiarFP && !g.frmCambiarFP->isVisible());
+        QVERIFY(g.objArbolErrores);
+        QVERIFY(g.objGestorMensajes);
+        QCOMPARE(g.frmCambiarFP->objGesPresentacion, g.interfaz());
+        QCOMPARE(g.frmAvisoCartaPago->objGesPresentacion, g.interfaz());
+        g.strIdioma = "E";
+        QCOMPARE(g.interfaz()->strIdioma(), QStringLiteral("E"));
+        auto writer = std::make_shared<Writer>();
+        g.objGrabDatosBanco = writer;
+        QCOMPARE(g.interfaz()->objGrabDatosBanco().get(), writer.get());
+    }
+
+    void messageTableInTheLanguage()
+    {
+        platform::ScopedMessageRecorder boxes;
+        auto g = manager("E");
+        QVERIFY(g->booCargarConfiguracion(path("defs.db")));
+        QCOMPARE(g->objGestorMensajes->strTabla, QStringLiteral("PRESENTACION_MENSAJES"));
+        QCOMPARE(g->strTexto("M_MENSAJE3"), QStringLiteral("Ez dago ordaintzekorik"));
+        QCOMPARE(boxes->texts(), QStringList{});
+    }
+
+    void progressWindow()
+    {
+        auto g = manager();
+        QVERIFY(g->booCargarConfiguracion(path("defs.db")));
+        g->MostrarFormularioAvance();
+        QVERIFY(g->frmAvance->isVisible());
+        QCOMPARE(g->frmAvance->findChild<QLabel *>("lblTitulo")->text(),
+                 QStringLiteral("Transmitiendo"));
+        g->Cerrar();
+        QVERIFY(!g->frmAvance);
+    }
+
+    void noticeHidesTheCallersWindow()
+    {
+        auto g = manager();
+        QVERIFY(g->booCargarConfiguracion(path("defs.db")));
+        QWidget window;
+        window.show();
+        bool seen = false;
+        whenModal<submission::F_AVISOFORMAPAGO>([&](submission::F_AVISOFORMAPAGO &w) {
+            seen = true;
+            QVERIFY(!window.isVisible());
+            QTest::keyClick(&w, Qt::Key_Escape);
+        });
+        g->MostrarFormularioAvisoCartaPago(&window);
+        QVERIFY(seen);
+        QVERIFY(window.isVisible());
+        QCOMPARE(testsupport::pendingModals(), 0);
+    }
+
+    void onlinePromptSwitchedOff()
+    {
+        auto g = manager();
+        QVERIFY(writeFile(path("Quelvix.INI"), "[VelHoria]\r\nMostrar=N\r\n"));
+        QVERIFY(g->booCargarConfiguracion(path("defs.db")));
+        QVERIFY(!g->booMostrarConexionVelHoria());
     }
 
     void loadsConfiguration_data()
@@ -190,7 +259,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("consulta");
         QTest::addColumn<QString>("title");
         QTest::newRow("definition name") << "PRESENTACION]; DROP TABLE X; --" << "LST03"
-                                         << "Cargar Campos";
+                                         << "Cargar Configuracion Gestor de Presentacion";
         QTest::newRow("query name") << "PRESENTACION" << "LST03] --" << "Cargar";
     }
 
@@ -367,13 +436,19 @@ private Q_SLOTS:
     void closeReleasesBorrowedObjects()
     {
         auto driver = std::make_shared<Driver>();
+        auto writer = std::make_shared<Writer>();
         std::weak_ptr<Driver> weak = driver;
+        std::weak_ptr<Writer> weakWriter = writer;
         auto g = manager();
         g->objPresentacion = driver;
+        g->objGrabDatosBanco = writer;
         driver.reset();
-        QVERIFY(!weak.expired());
+        writer.reset();
+        QVERIFY(!weak.expired() && !weakWriter.expired());
         g->Cerrar();
         QVERIFY(weak.expired());
+        QVERIFY(weakWriter.expired());
+        QVERIFY(!g->objGestorMensajes && !g->objArbolErrores && !g->frmCambiarFP);
         QVERIFY(!g->colCampos && !g->colOrden);
     }
 
