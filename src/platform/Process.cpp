@@ -23,7 +23,7 @@ namespace {
 struct Registry
 {
     QMutex mutex;
-    std::map<qint64, QProcess *> processes;
+    std::map<qint64, std::unique_ptr<QProcess>> processes;
 };
 
 Registry &registry()
@@ -92,12 +92,7 @@ qint64 startProcess(const QString &program, const QStringList &arguments)
     Registry &r = registry();
     QMutexLocker lock(&r.mutex);
     // An earlier, ended process may have had the same id.
-    auto old = r.processes.find(pid);
-    if (old != r.processes.end()) {
-        delete old->second;
-        r.processes.erase(old);
-    }
-    r.processes.emplace(pid, process.release());
+    r.processes[pid] = std::move(process);
     return pid;
 }
 
@@ -116,17 +111,16 @@ bool runAndWait(const QString &program, const QStringList &arguments, int *exitC
 
 bool waitForProcess(qint64 pid, int *exitCode)
 {
-    QProcess *process = nullptr;
+    std::unique_ptr<QProcess> owned;
     {
         Registry &r = registry();
         QMutexLocker lock(&r.mutex);
         auto found = r.processes.find(pid);
         if (found == r.processes.end())
             return false;
-        process = found->second;
+        owned = std::move(found->second);
         r.processes.erase(found);
     }
-    std::unique_ptr<QProcess> owned(process);
     if (owned->state() != QProcess::NotRunning)
         owned->waitForFinished(-1);
     if (exitCode)

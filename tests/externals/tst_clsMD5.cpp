@@ -219,13 +219,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<qint32>("mark");
         QTest::addColumn<int>("error");
-        QTest::newRow("missing file") << "no.txt" << 0 << runtime::err::FileNotFound;
-        QTest::newRow("missing folder") << "no/such/x.txt" << 0 << runtime::err::PathNotFound;
-        QTest::newRow("a folder") << "." << 0 << runtime::err::PathFileAccess;
+        QTest::addColumn<QString>("text");
+        QTest::newRow("missing file") << "no.txt" << 0 << runtime::err::FileNotFound
+                                      << "No se ha encontrado el archivo";
+        QTest::newRow("missing folder") << "no/such/x.txt" << 0 << runtime::err::PathNotFound
+                                        << "No se ha encontrado la ruta de acceso";
+        QTest::newRow("a folder") << "." << 0 << runtime::err::PathFileAccess
+                                  << "Error de acceso a la ruta o el archivo";
         QTest::newRow("mark longer than the file")
-            << "short.txt" << 35 << int(runtime::err::InvalidCall);
+            << "short.txt" << 35 << int(runtime::err::InvalidCall)
+            << "Argumento o llamada a procedimiento no válida";
         QTest::newRow("mark over 64 bytes")
-            << "long.txt" << 65 << int(runtime::err::SubscriptOutOfRange);
+            << "long.txt" << 65 << int(runtime::err::SubscriptOutOfRange)
+            << "Subíndice fuera del intervalo";
     }
 
     void failures()
@@ -233,6 +239,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(qint32, mark);
         QFETCH(int, error);
+        QFETCH(QString, text);
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath("short.txt"), "only a few bytes"));
         QVERIFY(writeFile(dir.filePath("long.txt"), QByteArray(200, 'x')));
@@ -241,7 +248,7 @@ private Q_SLOTS:
         QCOMPARE(digest.size(), 32); // a text all the same
         QVERIFY(!md5.booProcesoOK());
         QCOMPARE(int(md5.intError()), error);
-        QCOMPARE(md5.strError(), runtime::standardDescription(error));
+        QCOMPARE(md5.strError(), text);
         // The next digest starts clean.
         md5.DigestFileToHexStr(dir.filePath("short.txt"), 0);
         QVERIFY(md5.booProcesoOK());

@@ -240,22 +240,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("error");
-        QTest::newRow("missing") << "falta.txt" << runtime::err::FileNotFound;
-        QTest::newRow("missing folder") << "no/hay/x.txt" << runtime::err::PathNotFound;
-        QTest::newRow("shorter than a mark") << "corto.txt" << int(runtime::err::InvalidCall);
+        QTest::addColumn<QString>("text");
+        QTest::newRow("missing") << "falta.txt" << runtime::err::FileNotFound
+                                 << "No se ha encontrado el archivo";
+        QTest::newRow("missing folder") << "no/hay/x.txt" << runtime::err::PathNotFound
+                                        << "No se ha encontrado la ruta de acceso";
+        QTest::newRow("shorter than a mark")
+            << "corto.txt" << int(runtime::err::InvalidCall)
+            << "Argumento o llamada a procedimiento no válida";
     }
 
     void failures()
     {
         QFETCH(QString, name);
         QFETCH(int, error);
+        QFETCH(QString, text);
         QVERIFY(writeFile(m_work.filePath("corto.txt"), "abc"));
         platform::ScopedMessageRecorder boxes;
         clsZelMD5 seal;
         QCOMPARE(seal.booDeCodificarFichero(m_work.filePath(name)), false);
         QCOMPARE(int(seal.intError()), error);
         QVERIFY(!seal.booClaveIncorrecta());
-        QCOMPARE(seal.strError(), runtime::standardDescription(error));
+        QCOMPARE(seal.strError(), text);
         if (name != "corto.txt") {
             QVERIFY(!seal.booCodificarFichero(m_work.filePath(name)));
             QCOMPARE(int(seal.intError()), error);
@@ -263,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(boxes->messages().empty()); // no box of its own
         seal.MsgBoxError();
         QCOMPARE(boxes->titles(), QStringList{QStringLiteral("MD5")});
-        QCOMPARE(boxes->texts(), QStringList{runtime::standardDescription(error)});
+        QCOMPARE(boxes->texts(), QStringList{text});
         QVERIFY(tempFiles().isEmpty());
     }
 

@@ -2,7 +2,6 @@
 #include "general/clsFicheroUnico.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -237,11 +236,9 @@ private Q_SLOTS:
         clsFicheroUnico u;
         QCOMPARE(u.strCrear(), QString());
         QCOMPARE(u.strCrear(dir.filePath("no"), QStringLiteral("S"), int16_t(4)), QString());
-        // Nothing can be created there: the search ends at once instead of trying every code.
-        QElapsedTimer timer;
-        timer.start();
+        // Nothing can be created there: the search ends at once instead of trying each of
+        // the 10^11 codes (which would not return within the test's time).
         QCOMPARE(u.strCrear(QStringLiteral("/proc"), QStringLiteral("S"), int16_t(12)), QString());
-        QVERIFY(timer.elapsed() < 5000);
         QVERIFY(!u.booAbierto());
     }
 

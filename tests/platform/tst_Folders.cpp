@@ -172,7 +172,7 @@ private Q_SLOTS:
     {
         QCOMPARE(platform::programName(), QStringLiteral("quelvix"));
         setProgramName(QString());
-        QCOMPARE(platform::programName(), QCoreApplication::applicationName());
+        QCOMPARE(platform::programName(), QStringLiteral("qztest")); // the test's application
     }
 
     void writableProgramFolder()

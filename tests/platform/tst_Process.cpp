@@ -5,6 +5,10 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace platform;
 
 class tst_Process : public QObject
@@ -43,9 +47,19 @@ private Q_SLOTS:
 
     void startAndWait()
     {
-        const qint64 pid = startProcess(QStringLiteral("/bin/sh"), {"-c", "sleep 0.3; exit 5"});
+        // The child lives until it is let go through a FIFO, whatever the machine's speed.
+        QTemporaryDir dir;
+        const QString gate = dir.filePath(QStringLiteral("gate"));
+        QVERIFY(::mkfifo(QFile::encodeName(gate).constData(), 0600) == 0);
+        const qint64 pid =
+            startProcess(QStringLiteral("/bin/sh"), {"-c", "read x < \"$0\"; exit 5", gate});
         QVERIFY(pid > 0);
         QVERIFY(isProcessAlive(pid));
+        {
+            QFile open(gate);
+            QVERIFY(open.open(QIODevice::WriteOnly));
+            QVERIFY(open.write("go\n") == 3);
+        }
         int code = -1;
         QVERIFY(waitForProcess(pid, &code));
         QCOMPARE(code, 5);
