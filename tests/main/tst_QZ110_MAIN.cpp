@@ -1,5 +1,6 @@
 #include "../platform/db/DbFixture.h"
 #include "DialogDriver.h"
+#include "ProgramaCopiado.h"
 #include "ProgramaRed.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -33,21 +34,6 @@ const QStringList kEstados = {
 const QString kCritico =
     "No se pudo iniciar correctamente la carga de la aplicación 'Declaración y Liquidación-2004'.";
 
-bool copiarCarpeta(const QString &de, const QString &a)
-{
-    QDirIterator it(de, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        const QString destino = a + '/' + QDir(de).relativeFilePath(f);
-        QDir().mkpath(QFileInfo(destino).absolutePath());
-        if (QFileInfo(f).fileName() == "quelvix" || QFileInfo(f).fileName().endsWith(".lck"))
-            continue;
-        if (!QFile::copy(f, destino))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 class tst_QZ110_MAIN : public QObject
@@ -55,9 +41,8 @@ class tst_QZ110_MAIN : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<maintest::ProgramaCopiado> m_dir;
     QString m_prog;
-    QHash<QByteArray, std::optional<QByteArray>> m_saved;
     QStringList m_estados;
 
     QString ini() const { return m_prog + "/quelvix.INI"; }
@@ -65,16 +50,9 @@ private:
 private Q_SLOTS:
     void init()
     {
-        for (const char *name : {"QZ_PROGRAM_DIR", "QZ_WINDOWS_DIR", "XDG_DATA_HOME"})
-            m_saved[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
-                                                            : std::nullopt;
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_prog = m_dir->filePath("programa");
-        QVERIFY(copiarCarpeta(QZ_BINARY_DIR "/programa", m_prog));
-        qputenv("QZ_PROGRAM_DIR", QFile::encodeName(m_prog));
-        qputenv("QZ_WINDOWS_DIR", QFile::encodeName(m_dir->filePath("windows")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath("datos")));
-        platform::setProgramName("quelvix");
+        m_dir = std::make_unique<maintest::ProgramaCopiado>();
+        QVERIFY(m_dir->ok());
+        m_prog = m_dir->programa();
         m_estados.clear();
         QZ110_MAIN::setObservadorEstados([this](const QString &s) { m_estados << s; });
     }
@@ -85,12 +63,6 @@ private Q_SLOTS:
         QZ110_MAIN::LiberarObjetosGlobales();
         VarGlobal::goGestorRed.reset();
         testsupport::clearModals();
-        for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it) {
-            if (it.value())
-                qputenv(it.key().constData(), *it.value());
-            else
-                qunsetenv(it.key().constData());
-        }
         m_dir.reset();
     }
 

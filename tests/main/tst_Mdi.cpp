@@ -1,0 +1,271 @@
+#include "../platform/db/DbFixture.h"
+#include "DialogDriver.h"
+#include "ProgramaCopiado.h"
+#include "ProgramaRed.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+#include "backup/F_ELEGIR.h"
+#include "backup/F_GUARDAR.h"
+#include "backup/FolderTree.h"
+#include "backup/clsGestorCopiaSeguridad.h"
+#include "common/KOV_FINI.h"
+#include "database/clsInterfazAlmacDAO36.h"
+#include "main/F_ESCUDO.h"
+#include "main/Mdi.h"
+#include "main/QZ110_MAIN.h"
+#include "main/VarGlobal.h"
+#include "main/clsGestorRed.h"
+#include "platform/MessageService.h"
+#include "platform/db/Database.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+using namespace mainprogram;
+
+namespace {
+
+QPushButton *cmd(QWidget &w, int i)
+{
+    return w.findChild<QPushButton *>(QStringLiteral("cmd_%1").arg(i));
+}
+
+void contestarEscudo()
+{
+    whenModal<F_ESCUDO>(
+        [](F_ESCUDO &w) { QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton); });
+}
+
+void contestarGuardar(const QString &carpeta, const QString &nombre)
+{
+    whenModal<backup::F_GUARDAR>([=](backup::F_GUARDAR &w) {
+        w.findChild<backup::FolderTree *>("Carpeta")->setPath(carpeta);
+        auto *txt = w.findChild<QLineEdit *>("txtArchivo");
+        txt->clear();
+        QTest::keyClicks(txt, nombre);
+        QTest::mouseClick(cmd(w, 0), Qt::LeftButton);
+    });
+}
+
+void contestarElegir(const QString &fichero)
+{
+    whenModal<backup::F_ELEGIR>([=](backup::F_ELEGIR &w) {
+        w.findChild<backup::FolderTree *>("Carpeta")->setPath(QFileInfo(fichero).absolutePath());
+        auto *lista = w.findChild<QListWidget *>("Archivo");
+        const auto hallados = lista->findItems(QFileInfo(fichero).fileName(), Qt::MatchExactly);
+        QVERIFY(!hallados.isEmpty());
+        lista->setCurrentItem(hallados.first());
+        QTest::mouseClick(cmd(w, 0), Qt::LeftButton);
+    });
+}
+
+const QString kPan6 = "Otro usuario está utilizando los datos. Inténtelo de nuevo cuando termine.";
+const QString kPan16 = "La copia de seguridad se ha recuperado correctamente.";
+const QString kPan18 = "No se ha podido recuperar la copia de seguridad.";
+
+} // namespace
+
+class tst_Mdi : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<maintest::ProgramaCopiado> m_prog;
+    std::unique_ptr<Mdi> m_mdi;
+
+    QString datos() const { return m_prog->programa() + "/QZ110_BDE.MDB"; }
+    QAction *accion(const char *nombre) { return m_mdi->findChild<QAction *>(nombre); }
+
+    bool arrancar(const QByteArray &ini = "[Instalacion]\r\nPrimeraVez=N\r\n")
+    {
+        testsupport::writeFile(m_prog->ini(), ini);
+        contestarEscudo();
+        m_mdi.reset(QZ110_MAIN::Main());
+        if (!m_mdi)
+            return false;
+        QElapsedTimer t;
+        t.start();
+        while (testsupport::pendingModals() != 0 && t.elapsed() < 5000)
+            QTest::qWait(10);
+        return testsupport::pendingModals() == 0;
+    }
+
+    // A backup copy of a data database file, made by the backup manager itself.
+    QString copiaDe(const QString &bd, const QString &nombre)
+    {
+        const QString carpeta = m_prog->ruta("origen-" + nombre);
+        QDir().mkpath(carpeta);
+        QFile::copy(bd, carpeta + "/QZ110_BDE.MDB");
+        backup::clsGestorCopiaSeguridad oCopia;
+        oCopia.strClave = "COP_110/111_2004";
+        oCopia.strRuta = carpeta;
+        oCopia.strModelo = "110";
+        oCopia.intEjercicio = 2004;
+        oCopia.booAgregarFichero("", "QZ110_BDE.MDB");
+        contestarGuardar(m_prog->ruta("copias"), nombre);
+        QString fichero;
+        bool cancelado = false;
+        return oCopia.booSalvar(fichero, cancelado) && !cancelado ? fichero : QString();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_prog = std::make_unique<maintest::ProgramaCopiado>();
+        QVERIFY(m_prog->ok());
+        QVERIFY(QDir().mkpath(m_prog->ruta("copias")));
+    }
+
+    void cleanup()
+    {
+        m_mdi.reset();
+        VarGlobal::goGestorRed.reset();
+        testsupport::clearModals();
+        m_prog.reset();
+    }
+
+    void languageSwitch()
+    {
+        QVERIFY(arrancar("[Opciones]\r\nIdioma=E\r\n[Instalacion]\r\nPrimeraVez=N\r\n"));
+        QVERIFY(accion("mnuIdEus_0")->isChecked());
+        QVERIFY(!accion("mnuIdCas_0")->isChecked());
+        QCOMPARE(accion("mnuHacerCS_0")->text(), "Segurtasun-kopia egin");
+        accion("mnuIdCas_0")->trigger();
+        QCOMPARE(accion("mnuHacerCS_0")->text(), "Hacer Copia de Seguridad");
+        QCOMPARE(m_mdi->windowTitle(), "Declaraciones de retenciones: modelos 110 y 111 (v1.1)");
+        QVERIFY(accion("mnuIdCas_0")->isChecked() && !accion("mnuIdEus_0")->isChecked());
+        QCOMPARE(common::KOV_FINI::strLeerValorINI(m_prog->ini(), "Opciones", "Idioma", ""), "C");
+        // The active language again: no new captions, but written all the same.
+        common::KOV_FINI::EscribirValorINI(m_prog->ini(), "Opciones", "Idioma", "X");
+        accion("mnuIdCas_0")->trigger();
+        QCOMPARE(m_mdi->windowTitle(), "Declaraciones de retenciones: modelos 110 y 111 (v1.1)");
+        QCOMPARE(common::KOV_FINI::strLeerValorINI(m_prog->ini(), "Opciones", "Idioma", ""), "C");
+        // Menus of later parts stay disabled.
+        QVERIFY(!accion("MnuDec_1")->isEnabled());
+        QVERIFY(!accion("MnuImpresion_0")->isEnabled());
+    }
+
+    void closeRefusedWhileAChildIsOpen()
+    {
+        QVERIFY(arrancar());
+        auto *hijo = m_mdi->mdiArea()->addSubWindow(new QLabel("hijo"));
+        hijo->show();
+        accion("MnuDec_3")->trigger();
+        QVERIFY(m_mdi->isVisible());
+        QVERIFY(VarGlobal::goBDEscritura);
+        hijo->close();
+        delete hijo;
+        accion("MnuDec_3")->trigger();
+        QVERIFY(!m_mdi->isVisible());
+    }
+
+    void informationWindowOnlyOnce()
+    {
+        QVERIFY(arrancar());
+        QWidget otra;
+        otra.show();
+        otra.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&otra));
+        m_mdi->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_mdi.get()));
+        QTest::qWait(50);
+        QCOMPARE(testsupport::pendingModals(), 0); // no second information window
+    }
+
+    void backupThenRestore()
+    {
+        QVERIFY(arrancar());
+        QVERIFY(dbtest::rawQuery(datos(), "INSERT INTO PERSONAS (NIF, NOMBRE) VALUES "
+                                          "('12345678Z', 'Ane')")
+                    .isEmpty());
+        platform::ScopedMessageRecorder recorder;
+        contestarGuardar(m_prog->ruta("copias"), "copia");
+        accion("mnuHacerCS_0")->trigger();
+        const QString fichero = m_prog->ruta("copias") + "/copia.ZEL";
+        QCOMPARE(recorder->texts().value(0),
+                 "La copia de seguridad se ha realizado correctamente en " + fichero);
+        QVERIFY(VarGlobal::goBDEscritura->Dtb && VarGlobal::goGestorRed->booConectado());
+        QVERIFY(dbtest::rawQuery(datos(), "DELETE FROM PERSONAS").isEmpty());
+        recorder->clear();
+        contestarElegir(fichero);
+        accion("mnuRecuperarCS_0")->trigger();
+        QCOMPARE(recorder->texts().value(recorder->texts().size() - 1), kPan16);
+        QCOMPARE(dbtest::rawQuery(datos(), "SELECT NIF, NOMBRE FROM PERSONAS"),
+                 (QList<QStringList>{{"12345678Z", "Ane"}}));
+        QVERIFY(VarGlobal::goBDEscritura->Dtb && VarGlobal::goGestorRed->booConectado());
+    }
+
+    void anOlderCopyComesBackInTheNewestDesign()
+    {
+        const QString vieja = m_prog->ruta("vieja.mdb");
+        QVERIFY(QFile::copy(m_prog->programa() + "/BDV.mdb", vieja));
+        QVERIFY(dbtest::rawQuery(vieja, "DELETE FROM T_VERSION").isEmpty());
+        QVERIFY(dbtest::rawQuery(vieja, "INSERT INTO T_VERSION VALUES (0)").isEmpty());
+        QVERIFY(dbtest::rawQuery(vieja, "DROP TABLE PERSONAS").isEmpty());
+        QVERIFY(dbtest::rawQuery(vieja, "CREATE TABLE PERSONAS (NOMBRE TEXT, NIF TEXT)").isEmpty());
+        QVERIFY(dbtest::rawQuery(vieja, "INSERT INTO PERSONAS VALUES ('Jon', 'X1234567L')")
+                    .isEmpty());
+        QVERIFY(dbtest::rawQuery(vieja, "INSERT INTO DECLARANTES (NIF) VALUES ('X1234567L')")
+                    .isEmpty());
+        const QString fichero = copiaDe(vieja, "vieja");
+        QVERIFY(!fichero.isEmpty());
+        QVERIFY(arrancar());
+        platform::ScopedMessageRecorder recorder;
+        contestarElegir(fichero);
+        accion("mnuRecuperarCS_0")->trigger();
+        QCOMPARE(recorder->texts().value(recorder->texts().size() - 1), kPan16);
+        QCOMPARE(dbtest::rawQuery(datos(), "SELECT NIF, NOMBRE, TELEFONO FROM PERSONAS"),
+                 (QList<QStringList>{{"X1234567L", "Jon", "<NULL>"}}));
+        QCOMPARE(dbtest::rawQuery(datos(), "SELECT NIF FROM DECLARANTES"),
+                 (QList<QStringList>{{"X1234567L"}}));
+        QCOMPARE(dbtest::rawQuery(datos(), "SELECT MAX(NUMERO) FROM T_VERSION"),
+                 (QList<QStringList>{{"1"}}));
+    }
+
+    void aFailingRebuildLeavesTheLiveFile()
+    {
+        const QString rota = m_prog->ruta("rota.mdb");
+        QVERIFY(QFile::copy(m_prog->programa() + "/BDV.mdb", rota));
+        QVERIFY(dbtest::rawQuery(rota, "DELETE FROM T_VERSION").isEmpty());
+        QVERIFY(dbtest::rawQuery(rota, "DROP TABLE PERSONAS").isEmpty());
+        const QString fichero = copiaDe(rota, "rota");
+        QVERIFY(!fichero.isEmpty());
+        QVERIFY(arrancar());
+        const QByteArray antes = dbtest::fileBytes(datos());
+        platform::ScopedMessageRecorder recorder;
+        contestarElegir(fichero);
+        accion("mnuRecuperarCS_0")->trigger();
+        QVERIFY(recorder->titles().contains("Copia Registro de Tablas"));
+        QCOMPARE(recorder->texts().value(recorder->texts().size() - 1), kPan18);
+        QCOMPARE(dbtest::fileBytes(datos()), antes);
+        QVERIFY(VarGlobal::goBDEscritura->Dtb && VarGlobal::goGestorRed->booConectado());
+    }
+
+    void exclusiveRefusedWhileAnotherRuns()
+    {
+        QVERIFY(arrancar());
+        maintest::ProgramaRed otro(m_prog->programa());
+        QVERIFY(!otro.arrancar(m_prog->programa() + "/_Usuarios",
+                               m_prog->programa() + "/WQ11003RED.MDB")
+                     .isEmpty());
+        const QByteArray antes = dbtest::fileBytes(datos());
+        platform::ScopedMessageRecorder recorder;
+        accion("mnuHacerCS_0")->trigger();
+        accion("mnuRecuperarCS_0")->trigger();
+        QCOMPARE(recorder->texts(), (QStringList{kPan6, kPan6}));
+        QCOMPARE(recorder->titles().value(0), m_mdi->windowTitle());
+        QVERIFY(VarGlobal::goBDEscritura->Dtb);
+        QCOMPARE(dbtest::fileBytes(datos()), antes);
+        QVERIFY(otro.salir());
+    }
+};
+
+QZ_REGISTER_TEST(tst_Mdi)
+#include "tst_Mdi.moc"
