@@ -13,11 +13,15 @@ namespace platform::dcl {
 
 namespace {
 
+// The streams are shared with a compression running on them, and each handle's mutex is
+// held for that call, so that a close from another thread waits for it instead of freeing
+// the streams mid-write.
 struct Handle
 {
-    std::unique_ptr<QFile> reading;
-    std::unique_ptr<platform::AtomicFile> writing;
-    bool complete = false; // a compression into it succeeded
+    std::shared_ptr<QFile> reading;
+    std::shared_ptr<platform::AtomicFile> writing;
+    std::shared_ptr<std::mutex> busy = std::make_shared<std::mutex>();
+    std::shared_ptr<bool> complete = std::make_shared<bool>(false); // a compression into it succeeded
 };
 
 struct HandleTable
@@ -47,7 +51,7 @@ HandleTable &table()
 
 qint32 PKOpenFile(const QString &path)
 {
-    auto file = std::make_unique<QFile>(path);
+    auto file = std::make_shared<QFile>(path);
     if (path.isEmpty() || !file->open(QIODevice::ReadOnly))
         return -1;
     Handle handle;
@@ -57,7 +61,7 @@ qint32 PKOpenFile(const QString &path)
 
 qint32 PKCreateFile(const QString &path)
 {
-    auto file = std::make_unique<platform::AtomicFile>(path);
+    auto file = std::make_shared<platform::AtomicFile>(path);
     if (path.isEmpty() || !file->open(QIODevice::WriteOnly))
         return -1;
     Handle handle;
@@ -77,10 +81,12 @@ qint32 PKCloseFile(qint32 handle)
         closing = std::move(it->second);
         t.open.erase(it);
     }
+    std::lock_guard busy(*closing.busy);
     if (closing.writing) {
-        if (!closing.complete) {
+        // An output nothing was compressed into is discarded, and that is no success.
+        if (!*closing.complete) {
             closing.writing->cancelWriting();
-            return 0;
+            return -1;
         }
         return closing.writing->commit() ? 0 : -1;
     }
@@ -92,9 +98,8 @@ qint32 PKCompressH2H(qint32 input, qint32 output, qint32 dictionarySize, qint32 
 {
     bytesRead = 0;
     bytesWritten = 0;
-    QIODevice *in = nullptr;
-    platform::AtomicFile *out = nullptr;
-    Handle *outHandle = nullptr;
+    Handle in;
+    Handle out;
     {
         auto &t = table();
         std::lock_guard lock(t.mutex);
@@ -102,22 +107,22 @@ qint32 PKCompressH2H(qint32 input, qint32 output, qint32 dictionarySize, qint32 
         auto o = t.open.find(output);
         if (i == t.open.end() || o == t.open.end() || !i->second.reading || !o->second.writing)
             return InvalidHandle;
-        in = i->second.reading.get();
-        out = o->second.writing.get();
-        outHandle = &o->second;
+        in = i->second;
+        out = o->second;
     }
     if (mode != int(Mode::Binary) && mode != int(Mode::Ascii))
         return InvalidMode;
+    std::scoped_lock busy(*in.busy, *out.busy);
     qint64 read = 0, written = 0;
     const int status = implode(
         [&](char *buffer, qint64 size) {
-            const qint64 n = in->read(buffer, size);
+            const qint64 n = in.reading->read(buffer, size);
             if (n > 0)
                 read += n;
             return n;
         },
         [&](const char *data, qint64 size) {
-            if (out->write(data, size) != size)
+            if (out.writing->write(data, size) != size)
                 return false;
             written += size;
             return true;
@@ -126,7 +131,7 @@ qint32 PKCompressH2H(qint32 input, qint32 output, qint32 dictionarySize, qint32 
     bytesRead = qint32(std::min<qint64>(read, std::numeric_limits<qint32>::max()));
     bytesWritten = qint32(std::min<qint64>(written, std::numeric_limits<qint32>::max()));
     if (status == Ok)
-        outHandle->complete = true;
+        *out.complete = true;
     return status == Aborted ? WriteFailed : status;
 }
 

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <thread>
+
 using namespace platform::dcl;
 
 namespace {
@@ -100,10 +102,47 @@ private Q_SLOTS:
         qint32 r, w;
         QCOMPARE(PKCompressH2H(in, out, 3000, 1, r, w), int(InvalidDictionarySize));
         QCOMPARE(PKCompressH2H(out, in, 4096, 1, r, w), int(InvalidHandle)); // swapped
-        PKCloseFile(out);
+        QCOMPARE(PKCloseFile(out), -1); // discarded, no success
         PKCloseFile(in);
         QCOMPARE(read(target), QByteArray("earlier"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // A close from another thread during a compression waits for it: the output is then
+    // whole, or (closed first) never made.
+    void closeDuringCompression()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("big.txt");
+        const QString target = dir.filePath("big.pk");
+        QByteArray text;
+        for (int i = 0; i < 200000; ++i)
+            text += "linea " + QByteArray::number(i * 7919 % 100003) + "\r\n";
+        QVERIFY(write(source, text));
+        for (int round = 0; round < 5; ++round) {
+            QFile::remove(target);
+            const qint32 out = PKCreateFile(target);
+            const qint32 in = PKOpenFile(source);
+            int status = -1;
+            std::thread worker([&] {
+                qint32 r, w;
+                status = PKCompressH2H(in, out, 4096, 1, r, w);
+            });
+            const qint32 closed = PKCloseFile(out);
+            worker.join();
+            PKCloseFile(in);
+            if (status == Ok) {
+                QCOMPARE(closed, 0);
+                QByteArray back;
+                QCOMPARE(explode(read(target), back), int(Ok));
+                QCOMPARE(back, text);
+            } else {
+                QCOMPARE(status, int(InvalidHandle));
+                QCOMPARE(closed, -1);
+                QVERIFY(!QFile::exists(target));
+            }
+        }
+        QCOMPARE(openHandleCount(), 0);
     }
 
     void extractionRefusesOtherFiles()
