@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "filing/clsGestor_XML.h"
+#include "main/FicherosPrograma.h"
 #include "platform/Clock.h"
 #include "platform/CodePages.h"
 #include "platform/MessageService.h"
@@ -627,6 +628,53 @@ private Q_SLOTS:
         QVERIFY(g->booGenerarFichero(work("envio.zip"), *cabecera()));
         QCOMPARE(run("unzip", {"-p", work("envio.zip")}).out, readFile(work("ZELNET.TXT")));
         QVERIFY(readFile(work("ZELNET.TXT")).startsWith("<ENVIO>"));
+    }
+
+    // The built format with a declaration whose objects hold every property.
+    void shippedFormat()
+    {
+        namespace f = mainprogram::ficheros;
+        const QString prn = QStringLiteral(QZ_BINARY_DIR "/programa/") + f::CARPETA_IMPRESION +
+                            "/" + f::CARPETA_DEFINICIONES + "/";
+        if (!QFileInfo::exists(prn + f::FORMATO_INTERNET_110))
+            QSKIP("the print module's files are not built");
+        platform::ScopedMessageRecorder boxes;
+        clsGestor_XML g;
+        g.setStrZELNET(work("ZELNET.TXT"));
+        QVERIFY(g.booCargarFormato(prn + f::FORMATO_INTERNET_110));
+        QCOMPARE(g.seccionesCargadas(), (QStringList{"R0", "RI", "RP", "RC"}));
+
+        // Every property's value, "V" followed by its counter.
+        QString propiedades;
+        QVERIFY(platform::readAnsiFile(prn + f::PROPIEDADES_IMPRESION, propiedades));
+        auto valores = runtime::newCollection();
+        for (const QString &linea : propiedades.split('\n', Qt::SkipEmptyParts)) {
+            const int contador = linea.section('|', 10, 10).trimmed().toInt();
+            const QString clave = QStringLiteral("K_%1").arg(contador);
+            if (contador > 0 && !valores->contains(clave))
+                valores->add(runtime::Variant("V" + QString::number(contador)), clave);
+        }
+        QVERIFY(g.AddDeclaracion(*valores, codigos({"PDF"})));
+        QVERIFY(g.booGenerarFichero(work("envio.zip"), *valores));
+        QCOMPARE(boxes->texts(), QStringList{});
+
+        const QByteArray envelope = readFile(work("ZELNET.TXT"));
+        for (const QString &seccion : {"R0", "RI", "RP"})
+            for (const clsCampo_XML &c : *g.seccion(seccion)) {
+                if (!c.strVDefecto.isEmpty())
+                    continue;
+                const QByteArray valor = "V" + QByteArray::number(c.lngContador);
+                const QByteArray linea = seccion == QLatin1String("RP")
+                                             ? "ID='" + c.strNombre.toLatin1() + "' IMP='" +
+                                                   (c.booImprimible ? "S" : "N") + "' PRC='" +
+                                                   (c.booTratable ? "S" : "N") + "'>" + valor +
+                                                   "</CMP>"
+                                             : "<" + c.strNombre.toLatin1() + ">" + valor + "<";
+                QVERIFY2(envelope.contains(linea), qPrintable(seccion + " " + c.strNombre));
+                QVERIFY2(valores->contains("K_" + QString::number(c.lngContador)),
+                         qPrintable(c.strNombre));
+            }
+        QCOMPARE(md5sumSeal(headOf(envelope)), hashOf(envelope));
     }
 };
 
