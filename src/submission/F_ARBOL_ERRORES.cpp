@@ -365,10 +365,16 @@ void F_ARBOL_ERRORES::Imprimir()
             int pagina = 0;
             int enPagina = 0;
             for (const QString &linea : lineas) {
-                // The line printer starts a new page after the 85 lines of a full one.
                 if (pagina == 0 || enPagina == kLineasPagina) {
                     ++pagina;
                     enPagina = 0;
+                    // The line printer has no form feed: it starts a new page when a line
+                    // no longer fits, so blank lines run the page out first.
+                    platform::LinePrinter &impresora = platform::linePrinter();
+                    for (int i = 0; pagina > 1 && i < 200 && impresora.isJobOpen() &&
+                                    impresora.pageCount() < pagina;
+                         ++i)
+                        common::KOV_IMP::ImprimirCadena(false, QString(), lngTamaLetraListado);
                     for (const QString &c : ImprimirCabeceras(fecha, hora, titulo, pagina, total))
                         common::KOV_IMP::ImprimirCadena(false, c, lngTamaLetraListado);
                 }

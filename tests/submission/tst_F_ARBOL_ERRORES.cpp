@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -199,6 +200,10 @@ private Q_SLOTS:
         const auto leidas = imprimir(a);
         QCOMPARE(leidas.size(), paginas.size());
         for (int i = 0; i < paginas.size(); ++i) {
+            // The header opens every page: its rule comes before the page line.
+            const int regla = int(leidas[i].indexOf(QRegularExpression("^\\s*_{100,}$")));
+            QVERIFY(regla >= 0);
+            QVERIFY(regla < 3);
             QCOMPARE(conTexto(leidas[i], "Página"), paginas[i]);
             QCOMPARE(conTexto(leidas[i], "Fecha"), QStringLiteral("Fecha 05/03/2004"));
             QCOMPARE(conTexto(leidas[i], "Hora"), QStringLiteral("Lista de errores Hora 09:07:03"));
@@ -209,6 +214,41 @@ private Q_SLOTS:
                 ++listadas;
         QCOMPARE(listadas, ultimaPagina);
         QCOMPARE(leidas.last().last().trimmed(), QStringLiteral("Error %1").arg(errores));
+    }
+
+    void layoutOnPaper()
+    {
+        platform::printers::ScopedInstalledPrinters ninguna({});
+        clsArbolErrores a;
+        a.AgregarGrupo("Primero", "A", "", true, "GRUPO");
+        const QString x = QString(60, QLatin1Char('x')), y = QString(60, QLatin1Char('y'));
+        a.booAgregarError("A", x + " " + y, "CAMPO", "");
+        a.AgregarGrupo(QString(110, QLatin1Char('b')), "B", "", true, "GRUPO");
+        a.AgregarGrupo(QString(111, QLatin1Char('c')), "C", "", true, "GRUPO");
+        const auto leidas = imprimir(a);
+        QCOMPARE(leidas.size(), 1);
+        const QStringList &l = leidas[0];
+        const int primero = int(l.indexOf(QRegularExpression("^\\s*Primero$")));
+        QVERIFY(primero > 0);
+        QCOMPARE(l.mid(primero + 1, 6).replaceInStrings(QRegularExpression("^\\s+"), QString()),
+                 (QStringList{"CAMPO: " + x, y, "", QString(110, QLatin1Char('b')),
+                              QString(110, QLatin1Char('c')), "c"}));
+        // The continuation stands under the message's first letter.
+        QCOMPARE(l[primero + 2].indexOf('y') - l[primero].indexOf('P'),
+                 l[primero + 1].indexOf('x') - l[primero].indexOf('P'));
+    }
+
+    void truncatedAfter5000Nodes()
+    {
+        platform::printers::ScopedInstalledPrinters ninguna({});
+        clsArbolErrores a;
+        a.lngNumeroMaximoErrores = 6000;
+        grupoConErrores(a, 5000);
+        const auto leidas = imprimir(a);
+        QCOMPARE(leidas.size(), 65);
+        QCOMPARE(conTexto(leidas.last(), "Página"), QStringLiteral("Página 65/65"));
+        QCOMPARE(leidas.last().last().trimmed(), F_ARBOL_ERRORES::kLineaTruncado);
+        QCOMPARE(leidas.last()[leidas.last().size() - 2].trimmed(), QStringLiteral("Error 4999"));
     }
 
     void basqueAndFurtherErrors()
