@@ -264,7 +264,7 @@ private Q_SLOTS:
         QVERIFY(texto.size() > 10000);
         // The position column takes the five digits of 10,000.
         QVERIFY(texto.contains(QStringLiteral("    1.    N1")));
-        QVERIFY(texto.contains(QStringLiteral(" 9999.  N9999")));
+        QVERIFY(texto.contains(QStringLiteral(" 9999.   N9999")));
         QVERIFY(texto.contains(QStringLiteral("10000.  N10000")));
         QVERIFY(rec->messages().empty());
     }
