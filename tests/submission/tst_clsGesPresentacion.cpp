@@ -4,12 +4,14 @@
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "DialogDriver.h"
+#include "main/FicherosPrograma.h"
 #include "submission/clsGesPresentacion.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QComboBox>
 #include <QLabel>
 #include <QTest>
 
@@ -669,6 +671,57 @@ private Q_SLOTS:
         g->MostrarMensajeSinOpcionCambioFP(" M_MENSAJE3 ");
         QCOMPARE(boxes->texts(), QStringList{g->strTexto("M_MENSAJE3")});
         QCOMPARE(boxes->titles(), QStringList{g->strTexto("M_MENTITULO2")});
+    }
+
+    // The shipped list definition on a copy of the built data database.
+    void shippedDefinitions_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("Spanish") << "C";
+        QTest::newRow("Basque") << "E";
+    }
+
+    void shippedDefinitions()
+    {
+        QFETCH(QString, idioma);
+        namespace f = mainprogram::ficheros;
+        const QString programa = QStringLiteral(QZ_BINARY_DIR "/programa/");
+        if (!QFileInfo::exists(programa + f::BD_DEFINICIONES) ||
+            !QFileInfo::exists(programa + f::BD_DATOS))
+            QSKIP("the shipped databases are not built");
+        QVERIFY(QFile::copy(programa + f::BD_DEFINICIONES, path("bdl.mdb")));
+        QVERIFY(QFile::copy(programa + f::BD_DATOS, path("bde.mdb")));
+        QFile::setPermissions(path("bde.mdb"), QFile::ReadOwner | QFile::WriteOwner);
+        {
+            auto db = platform::db::Database::open(path("bde.mdb"), false, false);
+            db->execute("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('11111111H', 'Zubia')");
+            db->execute("INSERT INTO DECLARANTES (NIF, ENTIDAD, SUCURSAL, DC, CUENTA) "
+                        "VALUES ('11111111H', '2100', '0418', '45', '0200051332')");
+            db->execute("INSERT INTO DECLARACION110 (NIF, EJERCICIO, PERIODO, CONTADOR, MODELO, "
+                        "PARTIDA37, PARTIDA39) VALUES ('11111111H', 2004, '1T', 1, '110', 0, "
+                        "1234.5)");
+            db->close();
+        }
+        platform::ScopedMessageRecorder boxes;
+        auto g = manager(idioma);
+        g->strBD = path("bde.mdb");
+        QVERIFY(g->booCargarConfiguracion(path("bdl.mdb")));
+        QVERIFY(g->booCargarDeclaraciones());
+        QCOMPARE(boxes->texts(), QStringList{});
+        QCOMPARE(g->colDeclaraciones->count(), 1);
+        const runtime::Collection &row = *g->colDeclaraciones->item(1).toCollection();
+        for (const char *campo : {"NIF", "NOMBRE", "EJERCICIO", "PERIODO", "MODELO", "CONTADOR",
+                                  "PARTIDA37", "PARTIDA39", "ENTIDAD", "SUCURSAL", "DC", "CUENTA"})
+            QVERIFY2(row.contains(QString::fromLatin1(campo)), campo);
+        QCOMPARE(row.item(QStringLiteral("PARTIDA39")).toString(), QStringLiteral("1.234,50"));
+        QCOMPARE(row.item(QStringLiteral("CUENTA")).toString(), QStringLiteral("0200051332"));
+        for (int i = 1; i <= g->colCombos->count(); ++i) {
+            QComboBox cbo;
+            g->colCombos->item(i).objectAs<submission::clsComboConsulta>()->CargarComboBox(&cbo);
+            QCOMPARE(cbo.count(), 2);
+            QCOMPARE(cbo.currentIndex(), 0);
+        }
+        QCOMPARE(boxes->texts(), QStringList{});
     }
 
     void activateWithoutSelectionScreen()
