@@ -189,21 +189,6 @@ bool renombrarSobre(const QString &origen, const QString &destino)
                        QFile::encodeName(destino).constData()) == 0;
 }
 
-// A copy that replaces the destination only once complete.
-bool copiarReemplazando(const QString &origen, const QString &destino)
-{
-    const QString temporal =
-        platform::tempFileName(platform::path::folderOf(destino), QStringLiteral("ZEL"));
-    if (temporal.isEmpty())
-        return false;
-    QFile::remove(temporal);
-    if (!QFile::copy(origen, temporal) || !renombrarSobre(temporal, destino)) {
-        QFile::remove(temporal);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 clsGestor_XML::clsGestor_XML()
@@ -498,7 +483,7 @@ bool clsGestor_XML::booSellarYEmpaquetar(const QString &p_strCabecera,
             return false;
 
         if (!m_strZELNET.trimmed().isEmpty())
-            copiarReemplazando(sobre.path, platform::path::native(m_strZELNET)); // may fail
+            platform::copyFileReplacing(sobre.path, platform::path::native(m_strZELNET)); // may fail
 
         // Packed beside the target under a temporary name, so that the target is either
         // the complete new archive or what it was before.
