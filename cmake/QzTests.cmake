@@ -43,12 +43,12 @@ function(qz_add_tests folder)
         get_filename_component(name ${src} NAME_WE)
         add_test(NAME ${folder}/${name} COMMAND ${target} ${name})
         set_tests_properties(${folder}/${name} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QZ_TEST_MODE=1;LC_ALL=C.UTF-8"
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
             TIMEOUT 300)
     endforeach()
 endfunction()
 
-# qz_add_library(<name> [GUI] SOURCES... LIBRARIES...)
+# qz_library(<name> SOURCES <files...> [PUBLIC_LIBRARIES <libs...>] [LIBRARIES <libs...>])
 function(qz_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;PUBLIC_LIBRARIES" ${ARGN})
     qz_existing(ARG_SOURCES)
