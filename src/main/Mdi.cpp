@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace mainprogram {
 
@@ -172,6 +173,12 @@ void Mdi::MDIForm_Activate()
     if (m_booInformacion)
         return;
     m_booInformacion = true;
+    // Once the main window has painted: the notice comes over it.
+    QTimer::singleShot(0, this, &Mdi::MostrarInformacion);
+}
+
+void Mdi::MostrarInformacion()
+{
     try {
         F_ESCUDO oEscudo(this);
         oEscudo.strMsgCas1 = QStringLiteral("Este programa ha sido elaborado con la finalidad") +

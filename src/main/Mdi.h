@@ -54,6 +54,7 @@ private:
     QAction *crearAccion(const QString &p_strNombre, int p_intIndice, const QString &p_strTexto);
     void MDIForm_Load();
     void MDIForm_Activate();
+    void MostrarInformacion();
     void CambiarIdioma(const QString &p_strIdioma);
     void MnuDec_Click(int index);
     void mnuAyCons_Click();

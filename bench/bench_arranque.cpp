@@ -1,0 +1,152 @@
+// Start-up time of the main program, from process start to the main window's first paint,
+// with 10,000 declarants in the data database, against a bare Qt program that opens the
+// same two SQLite files and paints an empty main window. Run by hand:
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_arranque
+#include "main/QZ110_MAIN.h"
+#include "platform/Folders.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+qint64 ahoraNs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Prints the time of the first paint of the window named "Mdi" and ends the process.
+class AlPintar : public QObject
+{
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && o->objectName() == QLatin1String("Mdi")) {
+            std::printf("%lld\n", static_cast<long long>(ahoraNs()));
+            std::fflush(stdout);
+            ::_exit(0);
+        }
+        return false;
+    }
+};
+
+bool ejecutarSql(const QString &bd, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(QFile::encodeName(bd).constData(), &db) != SQLITE_OK)
+        return false;
+    const bool ok = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+int hijo(int argc, char **argv, bool desnudo)
+{
+    QApplication app(argc, argv);
+    AlPintar filtro;
+    app.installEventFilter(&filtro);
+    platform::setProgramName(QStringLiteral("quelvix"));
+    if (desnudo) {
+        const QString carpeta = platform::programFolder();
+        for (const char *f : {"QZ110_BDL.MDB", "QZ110_BDE.MDB"}) {
+            sqlite3 *db = nullptr;
+            sqlite3_open_v2(QFile::encodeName(carpeta + QLatin1Char('/') + QLatin1String(f)).constData(),
+                            &db, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            // Left open, as the program keeps its databases.
+        }
+        auto *w = new QMainWindow;
+        w->setObjectName(QStringLiteral("Mdi"));
+        w->showMaximized();
+        return app.exec();
+    }
+    if (!mainprogram::QZ110_MAIN::Main())
+        return 1;
+    return app.exec();
+}
+
+double medianaMs(const QString &exe, const QString &modo, const QString &carpeta, int veces)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < veces; ++i) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QZ_PROGRAM_DIR"), carpeta);
+        env.insert(QStringLiteral("QZ_WINDOWS_DIR"), carpeta + QStringLiteral("/windows"));
+        p.setProcessEnvironment(env);
+        const qint64 inicio = ahoraNs();
+        p.start(exe, {modo});
+        p.waitForFinished(60000);
+        const qint64 fin = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toLongLong();
+        if (fin <= 0) {
+            std::fprintf(stderr, "%s did not show its window\n", qPrintable(modo));
+            return -1;
+        }
+        ms.push_back(double(fin - inicio) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && QLatin1String(argv[1]) == QLatin1String("--programa"))
+        return hijo(argc, argv, false);
+    if (argc > 1 && QLatin1String(argv[1]) == QLatin1String("--desnudo"))
+        return hijo(argc, argv, true);
+
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath(QStringLiteral("programa"));
+    const QString origen = QStringLiteral(QZ_BINARY_DIR "/programa");
+    QDirIterator it(origen, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (f.endsWith(QLatin1String(".lck")) || f.endsWith(QLatin1String("/quelvix")))
+            continue;
+        const QString d = carpeta + QLatin1Char('/') + QDir(origen).relativeFilePath(f);
+        QDir().mkpath(QFileInfo(d).absolutePath());
+        QFile::copy(f, d);
+    }
+    QFile ini(carpeta + QStringLiteral("/quelvix.INI"));
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[Instalacion]\r\nPrimeraVez=N\r\n");
+    ini.close();
+    QString sql = QStringLiteral("BEGIN;");
+    for (int i = 0; i < 10000; ++i) {
+        const QString nif = QStringLiteral("%1T").arg(i, 8, 10, QLatin1Char('0'));
+        sql += QStringLiteral("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('%1', 'Declarante %2');"
+                              "INSERT INTO DECLARANTES (NIF) VALUES ('%1');")
+                   .arg(nif)
+                   .arg(i);
+    }
+    sql += QStringLiteral("COMMIT;");
+    if (!ejecutarSql(carpeta + QStringLiteral("/QZ110_BDE.MDB"), sql)) {
+        std::fprintf(stderr, "could not fill the data database\n");
+        return 1;
+    }
+    const QString exe = QCoreApplication::applicationFilePath();
+    medianaMs(exe, QStringLiteral("--programa"), carpeta, 1); // warm the caches
+    const double programa = medianaMs(exe, QStringLiteral("--programa"), carpeta, 7);
+    const double desnudo = medianaMs(exe, QStringLiteral("--desnudo"), carpeta, 7);
+    std::printf("start to main window, 10,000 declarants: program %.1f ms, bare Qt %.1f ms, "
+                "ratio %.2f (goal within 2)\n",
+                programa, desnudo, desnudo > 0 ? programa / desnudo : 0.0);
+    return 0;
+}
