@@ -19,6 +19,12 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString pdf = dir.filePath("lineas.pdf");
         platform::LinePrinter &impresora = platform::linePrinter();
+        // The shared printer goes back to its default even when a check fails.
+        struct Restaurar
+        {
+            platform::LinePrinter &impresora;
+            ~Restaurar() { impresora.setPdfFile(QString()); }
+        } restaurar{impresora};
         impresora.setPdfFile(pdf);
         common::KOV_IMP::ImprimirCadena(false, QStringLiteral("Errores de la presentación"), 10);
         common::KOV_IMP::ImprimirCadena(true, QStringLiteral("  000123 NIF incorrecto"), 10);
