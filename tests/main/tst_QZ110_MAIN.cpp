@@ -8,6 +8,9 @@
 #include "main/F_ESCUDO.h"
 #include "main/F_RED.h"
 #include "main/Mdi.h"
+#include "main/ctlTextBox.h"
+#include "objects/clsgestorObjetos.h"
+#include "sql/clsGestorConexSQL.h"
 #include "main/QZ110_MAIN.h"
 #include "main/VarGlobal.h"
 #include "main/clsGestorRed.h"
@@ -164,6 +167,86 @@ private Q_SLOTS:
         QVERIFY(VarGlobal::goGestorRed->booConectado());
         mdi.reset();
         QVERIFY(!VarGlobal::goBDEscritura);
+    }
+
+    // The shared helpers on the services of a real start.
+    void helpers()
+    {
+        QVERIFY(testsupport::writeFile(ini(), "[Instalacion]\r\nPrimeraVez=N\r\n"));
+        QVERIFY(dbtest::rawQuery(m_prog + "/QZ110_BDE.MDB",
+                                 "INSERT INTO PERSONAS (NIF, NOMBRE, PRO_COD) VALUES "
+                                 "('12345678Z', 'Ane Etxeberria', 1)")
+                    .isEmpty());
+        whenModal<F_ESCUDO>([](F_ESCUDO &w) {
+            QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton);
+        });
+        platform::ScopedMessageRecorder recorder;
+        std::unique_ptr<Mdi> mdi(QZ110_MAIN::Main());
+        QVERIFY(mdi);
+        QTRY_COMPARE(testsupport::pendingModals(), 0);
+        // Fourteen lists; numeric codes lose their zeros.
+        QCOMPARE(VarGlobal::colListas->count(), 14);
+        const auto provincias =
+            VarGlobal::colListas->item("PROVINCIAS").objectAs<runtime::Collection>();
+        const auto aldoria = provincias->item("K_1").objectAs<runtime::Collection>();
+        QCOMPARE(aldoria->item("CODIGO").toString(), "1");
+        QCOMPARE(aldoria->item("DES_CAS").toString(), "ALDORIA");
+        QVERIFY(VarGlobal::colListas->item("FIN_PER").objectAs<runtime::Collection>()->count() > 0);
+        // Messages by group, number and language.
+        QCOMPARE(QZ110_MAIN::strObtenerMensaje("pan", 18, "e").toString(),
+                 "Ezin izan da segurtasun-kopia berreskuratu.");
+        QCOMPARE(QZ110_MAIN::strObtenerMensaje("PAN", 18, "x").toString(),
+                 "No se ha podido recuperar la copia de seguridad.");
+        // One row through a named mapping.
+        auto declarante = runtime::newCollection();
+        QVERIFY(VarGlobal::goGestorObjetos->booCrearObjeto("DECLARANTE", *declarante));
+        QVERIFY(VarGlobal::goGestorObjetos->AsignarValor("DECLARANTE", "NIF", QString("12345678Z"),
+                                                         *declarante));
+        runtime::Collection valores;
+        valores.add(runtime::Variant(declarante), "DECLARANTE");
+        QVERIFY(QZ110_MAIN::booRecuperarDatosConexion("DATOS_PERSONA", valores,
+                                                      *VarGlobal::goGestorConexSQL,
+                                                      *VarGlobal::goGestorObjetos, nullptr));
+        QString nombre;
+        QVERIFY(VarGlobal::goGestorObjetos->RecuperarValor("DECLARANTE", "NOMBRE", nombre,
+                                                           *declarante));
+        QCOMPARE(nombre, "Ane Etxeberria");
+        QVERIFY(VarGlobal::goGestorObjetos->AsignarValor("DECLARANTE", "NIF", QString("X1234567L"),
+                                                         *declarante));
+        QVERIFY(!QZ110_MAIN::booRecuperarDatosConexion("DATOS_PERSONA", valores,
+                                                       *VarGlobal::goGestorConexSQL,
+                                                       *VarGlobal::goGestorObjetos, nullptr));
+        QVERIFY(recorder->messages().empty());
+    }
+
+    void completingFromAList_data()
+    {
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("resultado");
+        QTest::newRow("first letters, blanks") << "  arm " << "ARMENTA";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("no match") << "zz" << "ZZ";
+    }
+
+    void completingFromAList()
+    {
+        QFETCH(QString, tecleado);
+        QFETCH(QString, resultado);
+        VarGlobal::colListas = runtime::newCollection();
+        auto lista = runtime::newCollection();
+        for (const auto &[codigo, texto] : {std::pair{"1", "ALDORIA"}, {"2", "ARMENTA"}, {"3", "ARMAGNA"}}) {
+            auto item = runtime::newCollection();
+            item->add(QString(codigo), "CODIGO");
+            item->add(QString(texto), "DES_CAS");
+            item->add(QString(texto) + "_E", "DES_EUS");
+            lista->add(runtime::Variant(item), QString("K_") + codigo);
+        }
+        VarGlobal::colListas->add(runtime::Variant(lista), "PROVINCIAS");
+        ctlTextBox caja;
+        caja.setText(tecleado);
+        QVERIFY(QZ110_MAIN::booBuscarCampo(caja, "PROVINCIAS", "C"));
+        QCOMPARE(caja.Text(), resultado);
+        VarGlobal::colListas.reset();
     }
 };
 
