@@ -58,21 +58,33 @@ public:
     bool booMEM_BAS() override { return true; }
 };
 
+// Records each call as its name and arguments.
 class Driver : public submission::IFilingDriver
 {
 public:
-    bool booValidarSeleccion(runtime::Collection &, const QString &, runtime::Collection &,
-                             bool) override
+    QStringList calls;
+    bool booValidarSeleccion(runtime::Collection &p_Datos, const QString &p_strTipo,
+                             runtime::Collection &, bool p_booPantalla) override
     {
+        calls << QStringLiteral("booValidarSeleccion %1 %2 %3")
+                     .arg(p_Datos.count())
+                     .arg(p_strTipo)
+                     .arg(p_booPantalla);
         return true;
     }
-    bool booRealizarPresentacion(runtime::Collection &, const QString &, bool &,
-                                 submission::clsGesPresentacion *) override
+    bool booRealizarPresentacion(runtime::Collection &p_Datos, const QString &p_strTipo,
+                                 bool &p_booRefresh, submission::clsGesPresentacion *p) override
     {
+        p_booRefresh = false;
+        calls << QStringLiteral("booRealizarPresentacion %1 %2 %3")
+                     .arg(p_Datos.count())
+                     .arg(p_strTipo)
+                     .arg(p != nullptr);
         return true;
     }
     bool booModificarFormaPago(submission::clsGesPresentacion *, runtime::Collection &) override
     {
+        calls << QStringLiteral("booModificarFormaPago");
         return true;
     }
 };
@@ -452,6 +464,22 @@ private Q_SLOTS:
         QVERIFY(weakWriter.expired());
         QVERIFY(!g->objGestorMensajes && !g->objArbolErrores && !g->frmCambiarFP);
         QVERIFY(!g->colCampos && !g->colOrden);
+    }
+
+    void driverThroughItsInterface()
+    {
+        auto driver = std::make_shared<Driver>();
+        auto g = manager();
+        g->objPresentacion = driver;
+        auto rows = runtime::newCollection();
+        rows->add(runtime::newCollection());
+        auto errores = runtime::newCollection();
+        bool refresh = true;
+        QVERIFY(g->objPresentacion->booValidarSeleccion(*rows, "I", *errores));
+        QVERIFY(g->objPresentacion->booRealizarPresentacion(*rows, "P", refresh, g.get()));
+        QVERIFY(!refresh);
+        QCOMPARE(driver->calls, (QStringList{"booValidarSeleccion 1 I 0",
+                                             "booRealizarPresentacion 1 P 1"}));
     }
 
     void commonField_data()
