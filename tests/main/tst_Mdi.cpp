@@ -26,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace mainprogram;
@@ -264,6 +265,26 @@ private Q_SLOTS:
         QVERIFY(VarGlobal::goBDEscritura->Dtb);
         QCOMPARE(dbtest::fileBytes(datos()), antes);
         QVERIFY(otro.salir());
+    }
+
+    // A data database that cannot be reopened after a command ends the program.
+    void aDatabaseThatCannotBeReopenedEndsTheProgram()
+    {
+        QVERIFY(arrancar());
+        const QString aparte = m_prog->ruta("aparte.mdb");
+        whenModal<backup::F_GUARDAR>([=](backup::F_GUARDAR &w) {
+            // The data database is closed now: take it away.
+            QVERIFY(QFile::rename(datos(), aparte));
+            QTest::mouseClick(cmd(w, 1), Qt::LeftButton);
+        });
+        QSignalSpy fin(m_mdi.get(), &Mdi::terminado);
+        platform::ScopedMessageRecorder recorder;
+        accion("mnuHacerCS_0")->trigger();
+        QCOMPARE(fin.count(), 1);
+        QVERIFY(m_mdi->booTerminado());
+        QVERIFY(!m_mdi->isVisible());
+        QVERIFY(!recorder->messages().empty());
+        QCOMPARE(recorder->titles().value(0), "Base de Datos");
     }
 };
 
