@@ -23,12 +23,13 @@ public:
     static Date fromDateTime(const QDate &date, const QTime &time);
     static Date fromQDateTime(const QDateTime &dt) { return fromDateTime(dt.date(), dt.time()); }
 
-    // The original's range: 1 January 100 (-657434) to 31 December 9999, 23:59:59.
-    static constexpr double kMinSerial = -657434.0;
-    static constexpr double kMaxSerial = 2958466.0; // excluded
+    // The original's range: 1 January 100 (day -657434; before the epoch the time of day
+    // counts away from it) to 31 December 9999, 23:59:59. Both bounds excluded.
+    static constexpr double kMinSerial = -657435.0;
+    static constexpr double kMaxSerial = 2958466.0;
     static constexpr bool inRange(double serial)
     {
-        return serial >= kMinSerial && serial < kMaxSerial; // false for NaN
+        return serial > kMinSerial && serial < kMaxSerial; // false for NaN
     }
 
     constexpr double serial() const { return m_serial; }

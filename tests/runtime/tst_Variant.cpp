@@ -157,6 +157,8 @@ private Q_SLOTS:
         // The original's range: 1 January 100 to 31 December 9999.
         QTest::newRow("first day") << Variant(-657434.0) << "0100-01-01";
         QTest::newRow("last day") << Variant(2958465.5) << "9999-12-31";
+        QTest::newRow("first day, late") << Variant(-657434.9) << "0100-01-01";
+        QTest::newRow("first day text, late") << Variant("1/1/100 23:00") << "0100-01-01";
         QTest::newRow("before the first") << Variant(-657435.0) << "#6";
         QTest::newRow("after the last") << Variant(2958466.0) << "#6";
         QTest::newRow("huge serial") << Variant(1e31) << "#6";
