@@ -1,21 +1,30 @@
-# Keeps only the listed files that exist, so that a file still being written elsewhere
-# does not stop the whole configure step.
+# Every listed source and test file must exist: a missing one stops the configure step
+# instead of leaving a library or a test out quietly.
 macro(qz_existing var)
-    set(_qz_kept)
     foreach(_qz_f IN LISTS ${var})
         if(IS_ABSOLUTE ${_qz_f})
             set(_qz_p ${_qz_f})
         else()
             set(_qz_p ${CMAKE_CURRENT_SOURCE_DIR}/${_qz_f})
         endif()
-        if(EXISTS ${_qz_p})
-            list(APPEND _qz_kept ${_qz_f})
-        else()
-            message(WARNING "missing source left out: ${_qz_p}")
+        if(NOT EXISTS ${_qz_p})
+            message(FATAL_ERROR "listed file missing: ${_qz_p}")
         endif()
     endforeach()
-    set(${var} ${_qz_kept})
 endmacro()
+
+# The tests' outside oracles are required, so that their tests cannot drop out: zxing-cpp
+# decodes the barcodes, StormLib (target "storm") is the reference DCL codec.
+# (zxing-cpp's package file defines its target in each folder that asks for it, so the
+# folders find_package it themselves; here only its presence is required.)
+find_path(QZ_ZXING_INCLUDE_DIR ZXing/ReadBarcode.h REQUIRED)
+find_library(QZ_STORM_LIBRARY storm REQUIRED)
+find_path(QZ_STORM_INCLUDE_DIR StormLib.h PATH_SUFFIXES StormLib REQUIRED)
+if(NOT TARGET storm)
+    add_library(storm UNKNOWN IMPORTED)
+    set_target_properties(storm PROPERTIES IMPORTED_LOCATION ${QZ_STORM_LIBRARY}
+        INTERFACE_INCLUDE_DIRECTORIES ${QZ_STORM_INCLUDE_DIR})
+endif()
 
 # qz_add_tests(<folder> [GUI] LIBRARIES <libs...> SOURCES <tst_X.cpp...>)
 # One executable per library folder; each test file holds one test class named as the
