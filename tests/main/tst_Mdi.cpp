@@ -10,6 +10,7 @@
 #include "backup/clsGestorCopiaSeguridad.h"
 #include "common/KOV_FINI.h"
 #include "database/clsInterfazAlmacDAO36.h"
+#include "main/F_ATTCON.h"
 #include "main/F_ESCUDO.h"
 #include "main/Mdi.h"
 #include "main/QZ110_MAIN.h"
@@ -285,6 +286,19 @@ private Q_SLOTS:
         QVERIFY(!m_mdi->isVisible());
         QVERIFY(!recorder->messages().empty());
         QCOMPARE(recorder->titles().value(0), "Base de Datos");
+    }
+
+    void helpWindowInTheUsersLanguage()
+    {
+        QVERIFY(arrancar("[Opciones]\r\nIdioma=E\r\n[Instalacion]\r\nPrimeraVez=N\r\n"));
+        whenModal<F_ATTCON>([](F_ATTCON &w) {
+            QCOMPARE(w.windowTitle(), "Kontsulten arreta");
+            QCOMPARE(w.findChild<QLabel *>("Lbl_4")->text(), "Zergari buruzko kontsultak");
+            QVERIFY(!w.findChild<QLabel *>("Lbl_6")->isVisible());
+            w.reject();
+        });
+        accion("mnuAyCons_0")->trigger();
+        QCOMPARE(testsupport::pendingModals(), 0);
     }
 };
 
