@@ -1,9 +1,10 @@
 // Writes the seed corpus of every fuzz target from the system's own valid output:
-// fuzz_seeds <folder> makes <folder>/records, runtime, zip and dcl.
+// fuzz_seeds <folder> makes <folder>/records, runtime, zip, dcl and container.
 #include "platform/CodePages.h"
 #include "platform/MessageService.h"
 #include "platform/dcl/Dcl.h"
 #include "platform/zip/Zip.h"
+#include "records/clsFicheroMultiple.h"
 #include "records/clsProcesadorFicheros.h"
 #include "runtime/Strings.h"
 #include "runtime/Variant.h"
@@ -116,6 +117,15 @@ int main(int argc, char **argv)
                 if (platform::dcl::implode(text, packed, mode, dict) == platform::dcl::Ok)
                     seed(out + "/dcl", packed);
             }
+    // Containers: one with the declaration and a record, one empty.
+    {
+        const QString mul = tmp.filePath("c.mul");
+        records::clsFicheroMultiple m;
+        if (m.booCrear(mul) && m.booAgregarFichero(a.fileName(), QStringLiteral("declaración")) &&
+            m.booAgregarFichero(b.fileName(), QString()))
+            seed(out + "/container", readAll(mul));
+        seed(out + "/container", QByteArray());
+    }
     std::printf("%d seeds written under %s\n", written, argv[1]);
     return 0;
 }

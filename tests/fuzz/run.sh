@@ -6,10 +6,10 @@ seconds=${1:-600}
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=${QZ_FUZZ_BUILD:-$top/build-fuzz}
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DQZ_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fuzz_seeds fuzz_records fuzz_runtime fuzz_zip fuzz_dcl
+cmake --build "$build" -j"$(nproc)" --target fuzz_seeds fuzz_records fuzz_runtime fuzz_zip fuzz_dcl fuzz_container
 corpus=$build/fuzz/corpus
 "$build/fuzz/fuzz_seeds" "$corpus"
-for target in records runtime zip dcl; do
+for target in records runtime zip dcl container; do
     mkdir -p "$corpus/$target" "$build/fuzz/found/$target"
     echo "== fuzz_$target for $seconds s"
     "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
