@@ -2,9 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -34,17 +38,37 @@ QByteArray baseOf(const QByteArray &path)
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
-// Removes temporaries of this target that no live writer holds.
+bool isTempName(const QByteArray &name)
+{
+    const qsizetype mark = name.size() - kTempRandom - 2;
+    if (mark < 1 || name.mid(mark, 2) != kTempMark)
+        return false;
+    for (qsizetype i = mark + 2; i < name.size(); ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(name.at(i))))
+            return false;
+    }
+    return true;
+}
+
+// Removes, once per folder and process, the temporaries there that no live writer holds:
+// what a killed writer left.
 void sweep(const QByteArray &target)
 {
+    static QMutex mutex;
+    static QSet<QByteArray> swept;
     const QByteArray folder = folderOf(target);
-    const QByteArray prefix = baseOf(target) + kTempMark;
+    {
+        QMutexLocker lock(&mutex);
+        if (swept.contains(folder))
+            return;
+        swept.insert(folder);
+    }
     DIR *dir = ::opendir(folder.constData());
     if (!dir)
         return;
     while (const dirent *entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
-        if (name.size() != prefix.size() + kTempRandom || !name.startsWith(prefix))
+        if (!isTempName(name))
             continue;
         const QByteArray path = folder + '/' + name;
         const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -59,6 +83,15 @@ void sweep(const QByteArray &target)
         ::close(fd);
     }
     ::closedir(dir);
+}
+
+// The name still names the open file (a sweep elsewhere may have taken it before our lock).
+bool stillNamed(int fd, const QByteArray &name)
+{
+    struct stat open;
+    struct stat named;
+    return ::fstat(fd, &open) == 0 && ::lstat(name.constData(), &named) == 0 &&
+           open.st_ino == named.st_ino && open.st_dev == named.st_dev;
 }
 
 // The bytes the fault allows of a write of `size` (all when no fault is set).
@@ -156,7 +189,10 @@ bool AtomicFile::open(OpenMode mode)
                 continue;
             return fail(errno);
         }
-        ::flock(fd, LOCK_EX | LOCK_NB);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !stillNamed(fd, name)) {
+            ::close(fd);
+            continue;
+        }
         if (existed) {
             ::fchmod(fd, old.st_mode & 07777);
             if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())

@@ -10,8 +10,8 @@ namespace platform {
 // target ("<name>.~XXXXXX", held under flock while written); commit() writes out and checks
 // every byte, syncs, and only then renames it over the target. Any failure removes the
 // temporary and leaves the old file as it was. An existing target keeps its permission
-// bits; a link is replaced through to the file it names. Temporaries left by a killed
-// process are swept at the next open beside the same target.
+// bits; a link is replaced through to the file it names. Temporaries a killed writer left
+// ("*.~XXXXXX" that no process holds) are swept at a process's first open in that folder.
 class AtomicFile : public QIODevice
 {
 public:

@@ -130,8 +130,8 @@ private Q_SLOTS:
         QCOMPARE(entries(dir.path()), QStringList{"s.bin"});
     }
 
-    // A temporary left by a killed writer goes at the next write beside the same file; one
-    // a live writer holds stays.
+    // Temporaries left by killed writers go at the process's first write in that folder;
+    // one a live writer holds stays, and so do names of another pattern.
     void leftoversAreSwept()
     {
         QTemporaryDir dir;
@@ -140,13 +140,14 @@ private Q_SLOTS:
         QVERIFY(put(dir.filePath("a.ini.~Abc123"), "dead"));
         QVERIFY(put(dir.filePath("a.ini.~Live99"), "live"));
         QVERIFY(put(dir.filePath("b.ini.~Other1"), "other file"));
+        QVERIFY(put(dir.filePath("notas.~txt"), "not ours"));
         const int held = ::open(QFile::encodeName(dir.filePath("a.ini.~Live99")).constData(),
                                 O_RDONLY | O_CLOEXEC);
         QVERIFY(held >= 0);
         QVERIFY(::flock(held, LOCK_EX) == 0);
         QVERIFY(replaceFile(path, "y"));
         ::close(held);
-        QCOMPARE(entries(dir.path()), (QStringList{"a.ini", "a.ini.~Live99", "b.ini.~Other1"}));
+        QCOMPARE(entries(dir.path()), (QStringList{"a.ini", "a.ini.~Live99", "notas.~txt"}));
     }
 
     void refusedTargets()
