@@ -158,9 +158,6 @@ private Q_SLOTS:
             }
         }
         estrechos.removeDuplicates();
-        // Known: the shipped layout gives 8 places to the 9-digit counts of the 110 pages.
-        if (estrechos.size() == 24 && estrechos.filter("'999999999' en 8").size() == 24)
-            QEXPECT_FAIL("", "9-digit counts in 8-place fields of the shipped layout", Continue);
         QVERIFY2(estrechos.isEmpty(), qPrintable(estrechos.join('\n')));
     }
 };
