@@ -26,6 +26,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -948,6 +950,21 @@ bool clsGestorCopiaSeguridad::booSustituirFicheros(QList<Expandido> &p_colExpand
             return false;
         }
         booManifiesto = true;
+        // Held while the renames run: a recovery elsewhere leaves a live restore alone.
+        const int intCerrojo = ::open(
+            QFile::encodeName(platform::path::join(strBase, kManifiesto)).constData(),
+            O_RDONLY | O_CLOEXEC);
+        if (intCerrojo >= 0)
+            ::flock(intCerrojo, LOCK_EX);
+        struct Soltar
+        {
+            int fd;
+            ~Soltar()
+            {
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        } oSoltar{intCerrojo};
         int intRenombrados = 0;
         for (Expandido &oExpandido : p_colExpandidos) {
             igualarPermisos(oExpandido.strTemporal, oExpandido.strVivo);
@@ -977,6 +994,23 @@ bool clsGestorCopiaSeguridad::booRecuperarRestauracion()
     if (strBase.isEmpty() || !QFileInfo::exists(platform::path::join(strBase, kManifiesto)))
         return true;
     const QString strTitulo = QStringLiteral("Restaurar copia de seguridad");
+    // A restore still running holds it: nothing to mend.
+    const int intCerrojo = ::open(
+        QFile::encodeName(platform::path::join(strBase, kManifiesto)).constData(),
+        O_RDONLY | O_CLOEXEC);
+    if (intCerrojo >= 0 && ::flock(intCerrojo, LOCK_EX | LOCK_NB) != 0) {
+        ::close(intCerrojo);
+        return true;
+    }
+    struct Soltar
+    {
+        int fd;
+        ~Soltar()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } oSoltar{intCerrojo};
     QList<Entrada> colEntradas;
     if (!booLeerManifiesto(strBase, colEntradas)) {
         platform::showInformation(

@@ -23,6 +23,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -758,6 +761,40 @@ private Q_SLOTS:
         // Told once only.
         QVERIFY(g.booRecuperarRestauracion());
         QCOMPARE(recorder->texts().size(), 1);
+    }
+
+    // The manifest of a restore still running (held under its lock) is left alone.
+    void aRunningRestoreIsLeftAlone()
+    {
+        Work w;
+        const QString manifest = w.live() + "/ZEL_RESTAURACION.TXT";
+        QVERIFY(testsupport::writeFile(manifest, "QZ110_BDE.mdb|ZEL1.TMP||5\r\n"));
+        const int fd = ::open(QFile::encodeName(manifest).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            // Another process's restore: it takes the lock and keeps it until killed.
+            const int own = ::open(QFile::encodeName(manifest).constData(), O_RDONLY);
+            ::flock(own, LOCK_EX);
+            (void)!::write(1, "", 0);
+            ::pause();
+            ::_exit(0);
+        }
+        // Wait until the other process holds it.
+        while (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::flock(fd, LOCK_UN);
+            ::usleep(1000);
+        }
+        platform::ScopedMessageRecorder recorder;
+        clsGestorCopiaSeguridad g;
+        g.strRuta = w.live();
+        QVERIFY(g.booRecuperarRestauracion());
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+        ::close(fd);
+        QVERIFY(recorder->messages().empty());
+        QVERIFY(QFileInfo::exists(manifest));
+        QFile::remove(manifest);
     }
 
     // A save into a folder that refuses files, and a numbered copy on a full disk, say so.
