@@ -753,6 +753,8 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString &p_strFichero,
                 if (!oComprimido.open(QIODevice::WriteOnly | QIODevice::Truncate))
                     runtime::raise(runtime::err::PathFileAccess);
                 escribir(oComprimido, bytFlujo);
+                if (!oComprimido.flush())
+                    runtime::raise(runtime::err::DiskFull);
                 oComprimido.close();
                 lngPosicion += n;
             }

@@ -11,6 +11,7 @@
 #include "backup/F_GUARDAR.h"
 #include "backup/FolderTree.h"
 #include "backup/clsGestorCopiaSeguridad.h"
+#include "externals/clsZelMD5.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePages.h"
 #include "platform/MessageService.h"
@@ -463,6 +464,13 @@ void fullDisk()
          [&](const QByteArray &b) { return b == big; }},
         {"codec output", [&] { return platform::dcl::explodeFile(stream, target) == 0; },
          [&](const QByteArray &b) { return b == big; }},
+        {"sealed file",
+         [&] {
+             externals::clsZelMD5 seal;
+             seal.setBooUtilizarTemporal(false);
+             return seal.booCodificarFichero(target);
+         },
+         [&](const QByteArray &b) { return b.startsWith(old) && b.size() == old.size() + 35; }},
     };
     int falseSuccess = 0, damaged = 0, refusals = 0;
     for (const Writer &w : writers) {
@@ -488,7 +496,7 @@ void fullDisk()
     if (save(work.path(), fs.path(), "copia"))
         ++falseSuccess;
     std::printf("full disk: false successes %d, refusals that damaged the old file %d "
-                "(refusals %d of 12 writes, and the backup save)\n",
+                "(refusals %d of 15 writes, and the backup save)\n",
                 falseSuccess, damaged, refusals);
 }
 
