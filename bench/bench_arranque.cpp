@@ -79,10 +79,10 @@ int hijo(int argc, char **argv, bool desnudo)
     return app.exec();
 }
 
-double medianaMs(const QString &exe, const QString &modo, const QString &carpeta, int veces)
+// One start's time from spawn to the first paint, in ms; -1 when it showed nothing.
+double unaVez(const QString &exe, const QString &modo, const QString &carpeta)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < veces; ++i) {
+    {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QZ_PROGRAM_DIR"), carpeta);
@@ -96,10 +96,14 @@ double medianaMs(const QString &exe, const QString &modo, const QString &carpeta
             std::fprintf(stderr, "%s did not show its window\n", qPrintable(modo));
             return -1;
         }
-        ms.push_back(double(fin - inicio) / 1e6);
+        return double(fin - inicio) / 1e6;
     }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 } // namespace
@@ -142,9 +146,15 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString exe = QCoreApplication::applicationFilePath();
-    medianaMs(exe, QStringLiteral("--programa"), carpeta, 1); // warm the caches
-    const double programa = medianaMs(exe, QStringLiteral("--programa"), carpeta, 7);
-    const double desnudo = medianaMs(exe, QStringLiteral("--desnudo"), carpeta, 7);
+    unaVez(exe, QStringLiteral("--programa"), carpeta); // warm the caches
+    // Alternated, so that a change of machine load touches both alike.
+    std::vector<double> tiemposPrograma, tiemposDesnudo;
+    for (int i = 0; i < 15; ++i) {
+        tiemposPrograma.push_back(unaVez(exe, QStringLiteral("--programa"), carpeta));
+        tiemposDesnudo.push_back(unaVez(exe, QStringLiteral("--desnudo"), carpeta));
+    }
+    const double programa = mediana(tiemposPrograma);
+    const double desnudo = mediana(tiemposDesnudo);
     std::printf("start to main window, 10,000 declarants: program %.1f ms, bare Qt %.1f ms, "
                 "ratio %.2f (goal within 2)\n",
                 programa, desnudo, desnudo > 0 ? programa / desnudo : 0.0);
