@@ -1,6 +1,8 @@
 #include "records/ClsCampo.h"
 
 #include "platform/CodePages.h"
+#include "platform/MessageService.h"
+#include "records/ModFunction.h"
 #include "runtime/FailureBox.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
@@ -777,6 +779,119 @@ bool ClsCampo::booVerificarRegistro(const QString &p_strRegistro, int32_t p_lngF
         correcto = false;
     }
     return correcto;
+}
+
+// ---- Saving ----
+
+void ClsCampo::ObtenerColPropiedades(Collection &p_Datos) const
+{
+    try {
+        p_Datos.clear();
+        p_Datos.add(m_lngContador == 0 ? runtime::Variant(QStringLiteral("-"))
+                                       : runtime::Variant(int32_t(m_lngContador)),
+                    QStringLiteral("CPO_CON"));
+        p_Datos.add(m_strNombreCampo, QStringLiteral("CPO_NOM"));
+        p_Datos.add(m_strTipoCampo, QStringLiteral("CPO_TIP"));
+        p_Datos.add(runtime::Variant(int16_t(m_intLongCampo)), QStringLiteral("CPO_LON"));
+        p_Datos.add(m_strCampoCiego, QStringLiteral("CPO_CIE"));
+        p_Datos.add(m_booDefineTipo ? QStringLiteral("S") : QString(), QStringLiteral("CPO_DEF"));
+        p_Datos.add(m_strCampoDescripcion, QStringLiteral("CPO_DES"));
+        p_Datos.add(m_booObligatorio ? QStringLiteral("S") : QStringLiteral("N"),
+                    QStringLiteral("CPO_OBL"));
+        p_Datos.add(m_strPropiedad, QStringLiteral("CPO_PRO"));
+        p_Datos.add(m_strObjeto, QStringLiteral("CPO_OBJ"));
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Col Propiedades"), e);
+    }
+}
+
+namespace {
+
+// Why a definition line could not carry a value back; "" when it can.
+QString sinVuelta(const QString &p_strSeparador, const QStringList &p_textos)
+{
+    for (const QString &t : p_textos) {
+        if (!p_strSeparador.isEmpty() && t.contains(p_strSeparador))
+            return QStringLiteral("contiene el separador '") + p_strSeparador +
+                   QStringLiteral("'");
+        if (t.contains(QLatin1Char('\t')) || t.contains(QLatin1Char('\r')) ||
+            t.contains(QLatin1Char('\n')))
+            return QStringLiteral("contiene un tabulador o un salto de línea");
+    }
+    return QString();
+}
+
+} // namespace
+
+QString ClsCampo::strCadenaFormato(const QString &p_strFormato, const QString &p_strSeparador) const
+{
+    using ModFunction::strAjustarLongitud;
+    using ModFunction::strAlinearNumero;
+    try {
+        Collection propiedades, errores;
+        ObtenerColPropiedades(propiedades);
+        if (!booValidarCampo(propiedades, errores)) {
+            if (errores.count() > 0) {
+                const runtime::CollectionPtr primero = errores.item(1).toCollection();
+                platform::showInformation(QStringLiteral("Campo"),
+                                          primero->item(QStringLiteral("CAMPO")).toString() +
+                                              QStringLiteral(" - ") +
+                                              primero->item(QStringLiteral("MENSAJE")).toString());
+            }
+            return QString();
+        }
+        QString problema;
+        if (QString::number(m_lngContador).size() > 5)
+            problema = QStringLiteral("el contador no cabe en su columna");
+        else
+            problema = sinVuelta(p_strSeparador,
+                                 {p_strFormato, m_strNombreCampo, m_strTipoCampo, m_strCampoCiego,
+                                  m_strCampoDescripcion, m_strObjeto, m_strPropiedad,
+                                  m_strTipoVisor});
+        if (!problema.isEmpty()) {
+            platform::showInformation(QStringLiteral("Campo"),
+                                      QStringLiteral("El campo '") + m_strNombreCampo +
+                                          QStringLiteral("' no se puede guardar: ") + problema +
+                                          QLatin1Char('.'));
+            return QString();
+        }
+        const QString b = QStringLiteral(" ");
+        QStringList columnas;
+        columnas << b + strAjustarLongitud(5, p_strFormato, false);
+        columnas << (m_lngContador != 0 ? b + strAlinearNumero(m_lngContador, 5) + b
+                                        : QStringLiteral("  ") +
+                                              strAjustarLongitud(5, QStringLiteral("-"), false));
+        columnas << b + strAjustarLongitud(32, m_strNombreCampo, false);
+        columnas << b + strAjustarLongitud(4, m_strTipoCampo, false);
+        columnas << b + strAlinearNumero(m_intLongCampo, 5) + b;
+        columnas << b + strAjustarLongitud(7, m_strCampoCiego, false);
+        columnas << b + (m_booDefineTipo ? QStringLiteral("S ") : QStringLiteral("  "));
+        columnas << b + strAjustarLongitud(2, m_strCampoDescripcion, false) + b;
+        columnas << b + (m_booObligatorio ? QStringLiteral("S ") : QStringLiteral("  "));
+        columnas << b + strAjustarLongitud(2, m_strObjeto, false) + b;
+        columnas << b + strAjustarLongitud(2, m_strPropiedad, false);
+        // The viewer type too, so that a load of the saved file gives the same field.
+        columnas << b + m_strTipoVisor;
+        return columnas.join(p_strSeparador);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Cadena Formato"), e);
+    }
+    return QString();
+}
+
+bool ClsCampo::booFicheroFormato(const QString &p_strFormato, const QString &p_strSeparador,
+                                 Collection &p_Lineas) const
+{
+    try {
+        const QString linea = strCadenaFormato(p_strFormato, p_strSeparador);
+        if (linea.isEmpty())
+            return false;
+        p_Lineas.add(linea);
+        return true;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Campo"), e);
+    }
+    return false;
 }
 
 void ClsCampo::AgregarErrorCampo(const QString &p_strCampo, const QString &p_strMensaje,

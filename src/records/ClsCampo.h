@@ -116,6 +116,16 @@ public:
     // Verification of the field's text in a record; findings appended as texts.
     bool booVerificarRegistro(const QString &p_strRegistro, int32_t p_lngFila,
                               runtime::Collection &p_Errores) const;
+    // ---- Saving ----
+    // Empties p_Datos and fills it with the keyed properties "CPO_CON" .. "CPO_OBJ".
+    void ObtenerColPropiedades(runtime::Collection &p_Datos) const;
+    // The field's definition line, "" (after a "Campo" box) when the field fails
+    // validation or holds what the line cannot carry back: a number wider than its
+    // column, or the separator, a tab, CR or LF in a text.
+    QString strCadenaFormato(const QString &p_strFormato, const QString &p_strSeparador) const;
+    bool booFicheroFormato(const QString &p_strFormato, const QString &p_strSeparador,
+                           runtime::Collection &p_Lineas) const;
+
     // Validation of a field definition held as a keyed properties collection.
     bool booValidarCampo(const runtime::Collection &p_Datos, runtime::Collection &p_Errores) const;
     static void AgregarErrorCampo(const QString &p_strCampo, const QString &p_strMensaje,

@@ -453,4 +453,26 @@ void ClsFormato::AgregarCampoVacio(const QString &p_strCampoPosterior)
     ++m_intCamposVacios;
 }
 
+// ---- Saving ----
+
+bool ClsFormato::booFicheroFormato(const QString &p_strSeparador, Collection &p_Lineas) const
+{
+    try {
+        p_Lineas.add(QStringLiteral(" "));
+        for (const runtime::Variant &v : m_colCampos) {
+            bool escrito = false;
+            if (auto c = v.objectAs<ClsCampo>())
+                escrito = c->booFicheroFormato(m_strNombre, p_strSeparador, p_Lineas);
+            else if (auto t = v.objectAs<clsTabla>())
+                escrito = t->booFicheroFormato(m_strNombre, p_strSeparador, p_Lineas);
+            if (!escrito)
+                return false;
+        }
+        return true;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Fichero Formato"), e);
+    }
+    return false;
+}
+
 } // namespace records

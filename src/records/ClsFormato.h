@@ -81,6 +81,11 @@ public:
     bool booBorrarCampo(const QString &p_strNombre);
     void AgregarCampoVacio(const QString &p_strCampoPosterior);
 
+    // ---- Saving ----
+    // A line holding one blank, then every item's lines; false at the first item that
+    // wrote none.
+    bool booFicheroFormato(const QString &p_strSeparador, runtime::Collection &p_Lineas) const;
+
 private:
     QString m_strNombre;
     runtime::Collection m_colCampos;

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/CodePages.h"
 #include "platform/Folders.h"
+#include "platform/MessageService.h"
 #include "platform/print/LinePrinter.h"
 #include "records/Elementos.h"
 #include "records/ModFunction.h"
@@ -358,6 +359,99 @@ void clsProcesadorFicheros::ColeccionFormato(Collection &p_Datos)
     } catch (const std::exception &e) {
         runtime::failure::show(QStringLiteral("Formatos"), e);
     }
+}
+
+// ---- Maintenance and saving ----
+
+void clsProcesadorFicheros::InsertarCampoVacio(const QString &p_strFormato,
+                                               const QString &p_strCampo)
+{
+    std::shared_ptr<ClsFormato> f;
+    try {
+        f = formatoRequerido(p_strFormato);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Insertar Campo Vacio"), e);
+        platform::msgBox(QStringLiteral("No se encuentra el formato '") + p_strFormato +
+                         QLatin1Char('\''));
+        return;
+    }
+    f->AgregarCampoVacio(p_strCampo);
+}
+
+bool clsProcesadorFicheros::booABM_Campo(const QString &p_strFormato, const QString &p_strCampo,
+                                         Collection &p_Datos, bool p_booBorrar)
+{
+    std::shared_ptr<ClsFormato> f;
+    try {
+        f = formatoRequerido(p_strFormato);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("ABM Campo"), e);
+        platform::msgBox(QStringLiteral("No se encuentra el formato '") + p_strFormato +
+                         QLatin1Char('\''));
+        return false;
+    }
+    try {
+        if (p_booBorrar)
+            return f->booBorrarCampo(p_strCampo);
+        if (!p_strCampo.isEmpty())
+            return f->booModificarCampo(p_strCampo, p_Datos);
+        return f->booAgregarCampo(p_Datos, true);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("ABM Campo"), e);
+    }
+    return false;
+}
+
+namespace {
+void avisarNombreVacio(const QString &p_strFichero)
+{
+    platform::showInformation(QStringLiteral("Guardar Cambios"),
+                              QStringLiteral("No se pueden abrir el fichero '") + p_strFichero +
+                                  QStringLiteral(" ' nombre Vacío"));
+}
+} // namespace
+
+bool clsProcesadorFicheros::booTratarFicheroFor(const QString &p_strFichero)
+{
+    if (p_strFichero.isEmpty()) {
+        avisarNombreVacio(p_strFichero);
+        return false;
+    }
+    return booFormatos_Cargar(p_strFichero);
+}
+
+bool clsProcesadorFicheros::booFicheroFor_Guardar(const QString &p_strFichero)
+{
+    if (p_strFichero.isEmpty()) {
+        avisarNombreVacio(p_strFichero);
+        return false;
+    }
+    return booFormatos_Guardar(p_strFichero);
+}
+
+bool clsProcesadorFicheros::booFicheroFor_GuardarCambios()
+{
+    if (m_strFicheroFormatos.isEmpty()) {
+        platform::showInformation(QStringLiteral("Guardar Cambios"),
+                                  QStringLiteral("No se pueden guardar los cambios si no se ha "
+                                                 "cargado previamente el formato"));
+        return false;
+    }
+    return booFicheroFor_Guardar(m_strFicheroFormatos);
+}
+
+bool clsProcesadorFicheros::booFormatos_Guardar(const QString &p_strFichero)
+{
+    try {
+        Collection lineas;
+        for (const runtime::Variant &v : m_colFormatos)
+            if (!v.objectAs<ClsFormato>()->booFicheroFormato(m_strSeparador, lineas))
+                return false;
+        return booGenerarFichero(p_strFichero, lineas);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Guardar Formatos"), e);
+    }
+    return false;
 }
 
 // ---- Value converters ----

@@ -38,6 +38,18 @@ public:
     bool booFSP_COL(const QString &p_strRegistro, runtime::Collection &p_Datos,
                     const QString &p_strSeparador, int16_t p_intCampos);
 
+    // ---- Maintenance and saving ----
+    void InsertarCampoVacio(const QString &p_strFormato, const QString &p_strCampo);
+    // Deletes (p_booBorrar), modifies (a field name given) or adds a field.
+    bool booABM_Campo(const QString &p_strFormato, const QString &p_strCampo,
+                      runtime::Collection &p_Datos, bool p_booBorrar);
+    bool booTratarFicheroFor(const QString &p_strFichero);
+    bool booFicheroFor_GuardarCambios();
+    bool booFicheroFor_Guardar(const QString &p_strFichero);
+    // Writes every format as a definition file that loads back the same; the file is
+    // touched only when every field could be written.
+    bool booFormatos_Guardar(const QString &p_strFichero);
+
     // ---- Lookups and editing ----
     runtime::Variant strNombreFormato(int16_t p_intFormato) const;
     int32_t lngLongitudCampo(const QString &p_strFormato, const QString &p_strTabla,

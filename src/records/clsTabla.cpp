@@ -1,6 +1,8 @@
 #include "records/clsTabla.h"
 
 #include "records/Elementos.h"
+#include "records/ModFunction.h"
+#include "platform/MessageService.h"
 #include "runtime/FailureBox.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
@@ -281,6 +283,56 @@ bool clsTabla::booVerificarRegistro(const QString &p_strRegistro, int32_t,
         correcto = false;
     }
     return correcto;
+}
+
+QString clsTabla::strCadenaFormato(const QString &p_strFormato, const QString &p_strSeparador) const
+{
+    using ModFunction::strAjustarLongitud;
+    using ModFunction::strAlinearNumero;
+    QString problema;
+    if (m_lngFilas > 999)
+        problema = QStringLiteral("tiene más de 999 filas");
+    else if (m_colCampos.count() > 99)
+        problema = QStringLiteral("tiene más de 99 campos");
+    for (const QString &t : {p_strFormato, m_strNombre})
+        if (problema.isEmpty() &&
+            ((!p_strSeparador.isEmpty() && t.contains(p_strSeparador)) ||
+             t.contains(QLatin1Char('\t')) || t.contains(QLatin1Char('\r')) ||
+             t.contains(QLatin1Char('\n'))))
+            problema = QStringLiteral("su nombre contiene el separador, un tabulador o un salto "
+                                      "de línea");
+    if (!problema.isEmpty()) {
+        platform::showInformation(QStringLiteral("Campo"),
+                                  QStringLiteral("La tabla '") + m_strNombre +
+                                      QStringLiteral("' no se puede guardar: ") + problema +
+                                      QLatin1Char('.'));
+        return QString();
+    }
+    const QString b = QStringLiteral(" ");
+    return QStringList{b + strAjustarLongitud(5, p_strFormato, false),
+                       b + strAjustarLongitud(4, QStringLiteral("TAB"), false),
+                       b + strAjustarLongitud(32, m_strNombre, false),
+                       b + strAlinearNumero(m_lngFilas, 3) + b,
+                       b + strAlinearNumero(m_colCampos.count(), 2)}
+        .join(p_strSeparador);
+}
+
+bool clsTabla::booFicheroFormato(const QString &p_strFormato, const QString &p_strSeparador,
+                                 Collection &p_Lineas) const
+{
+    try {
+        const QString linea = strCadenaFormato(p_strFormato, p_strSeparador);
+        if (linea.isEmpty())
+            return false;
+        p_Lineas.add(linea);
+        for (int i = 1; i <= m_colCampos.count(); ++i)
+            if (!campoRequerido(i)->booFicheroFormato(p_strFormato, p_strSeparador, p_Lineas))
+                return false;
+        return true;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Fichero Formato"), e);
+    }
+    return false;
 }
 
 } // namespace records

@@ -53,6 +53,14 @@ public:
     bool booVerificarRegistro(const QString &p_strRegistro, int32_t p_lngFila,
                               runtime::Collection &p_Errores) const;
 
+    // The group line: format name, "TAB", name, rows and number of fields. "" (after a
+    // "Campo" box) when the rows or fields do not fit their columns (999, 99) or a name
+    // holds the separator, a tab, CR or LF.
+    QString strCadenaFormato(const QString &p_strFormato, const QString &p_strSeparador) const;
+    // The group line, then the line of each field.
+    bool booFicheroFormato(const QString &p_strFormato, const QString &p_strSeparador,
+                           runtime::Collection &p_Lineas) const;
+
 private:
     QString m_strNombre;
     int32_t m_lngFilas = 0;
