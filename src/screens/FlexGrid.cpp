@@ -27,6 +27,18 @@ Qt::Alignment alineacion(int codigo)
     return h | v;
 }
 
+// The row header is never shown: it measures nothing, so that the table does not measure
+// row captions after every inserted row.
+class CabeceraFilas : public QHeaderView
+{
+public:
+    explicit CabeceraFilas(QWidget *parent) : QHeaderView(Qt::Vertical, parent) {}
+    QSize sizeHint() const override { return QSize(0, defaultSectionSize()); }
+
+protected:
+    QSize sectionSizeFromContents(int) const override { return QSize(0, defaultSectionSize()); }
+};
+
 } // namespace
 
 FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
@@ -34,10 +46,13 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalHeader(new CabeceraFilas(this));
     verticalHeader()->hide();
     horizontalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    // Rows keep one height: a long fill does not lay the rows out again after each one.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setRowCount(1);
 }
 
@@ -225,8 +240,16 @@ void FlexGrid::AddItem(const QString &p_strTexto, int p_lngRow)
     const int fila = p_lngRow < 0 ? rowCount() : tableRow(p_lngRow);
     if (fila < 0 || fila > rowCount())
         runtime::raise(381, QStringLiteral("Subíndice fuera del intervalo"));
-    insertRow(fila);
     const QStringList textos = p_strTexto.split(QLatin1Char('\t'));
+    if (fila > 0 && fila == rowCount() - 1) {
+        // Before the last row (a grid filling up above its left-over row): the last row
+        // moves down one place, which the table does without shifting every row.
+        setRowCount(rowCount() + 1);
+        for (int c = 0; c < columnCount(); ++c)
+            setItem(fila + 1, c, takeItem(fila, c));
+    } else {
+        insertRow(fila);
+    }
     for (int c = 0; c < columnCount() && c < textos.size(); ++c) {
         auto *i = new QTableWidgetItem(textos[c]);
         i->setTextAlignment(alineacion(m_alignments.value(c, 9)));

@@ -317,6 +317,16 @@ void clsControladorGrid::CargarFlexGrid(FlexGrid *p_Grid, Collection &p_Datos,
         set = GestorPantallas->Interfaces->item(strItem).objectAs<clsInterfazPantalla>();
     });
     const int n = p_Datos.count();
+    // The grid paints once when filled, not after every row: the window still handles its
+    // events at each yield.
+    const bool pintaba = p_Grid->updatesEnabled();
+    p_Grid->setUpdatesEnabled(false);
+    struct Repintar
+    {
+        FlexGrid *grid;
+        bool antes;
+        ~Repintar() { grid->setUpdatesEnabled(antes); }
+    } repintar{p_Grid, pintaba};
     for (int i = 1; i <= n; ++i) {
         paso(titulo, [&] {
             Collection valores;

@@ -28,7 +28,6 @@ bool clsInterfazPantalla::booTransferencia(QWidget *p_Form, Collection &p_Valore
     p_strLinea.clear();
     bool primera = true;
     for (const Variant &v : *Controles) {
-        bool fallo = false;
         QString textoPantalla;
         try {
             Collection &fila = *v.toCollection();
@@ -63,7 +62,6 @@ bool clsInterfazPantalla::booTransferencia(QWidget *p_Form, Collection &p_Valore
             QObject *c = nullptr;
             if (p_Modo != Modo::MEM_GRID && p_Modo != Modo::MEM_LIST &&
                 !B_Controles::booAsignarControl(p_Form, control, indice, tipo, c)) {
-                fallo = true;
                 correcto = false;
                 continue;
             }
@@ -101,7 +99,6 @@ bool clsInterfazPantalla::booTransferencia(QWidget *p_Form, Collection &p_Valore
             }
         } catch (const std::exception &e) {
             runtime::failure::show(titulo, e);
-            fallo = true;
             correcto = false;
             textoPantalla.clear();
         }
@@ -114,7 +111,6 @@ bool clsInterfazPantalla::booTransferencia(QWidget *p_Form, Collection &p_Valore
             p_colValoresListado->add(textoPantalla);
         }
         primera = false;
-        (void)fallo;
     }
     return correcto;
 }
