@@ -1,5 +1,7 @@
 #include "main/Mdi.h"
 #include "main/QZ110_MAIN.h"
+#include "main/VarGlobal.h"
+#include "main/clsGestorRed.h"
 #include "platform/Folders.h"
 #include "platform/dialogs/MessageBoxService.h"
 
@@ -8,12 +10,18 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    platform::setProgramName(QStringLiteral("quelvix"));
-    platform::setMessageService(std::make_shared<platform::MessageBoxService>());
-    mainprogram::Mdi *mdi = mainprogram::QZ110_MAIN::Main();
-    if (!mdi)
-        return 1;
-    mdi->setAttribute(Qt::WA_DeleteOnClose);
-    return app.exec();
+    int codigo = 1;
+    {
+        QApplication app(argc, argv);
+        platform::setProgramName(QStringLiteral("quelvix"));
+        platform::setMessageService(std::make_shared<platform::MessageBoxService>());
+        if (mainprogram::Mdi *mdi = mainprogram::QZ110_MAIN::Main()) {
+            mdi->setAttribute(Qt::WA_DeleteOnClose);
+            codigo = app.exec();
+        }
+    }
+    // The network manager ends with the process, releasing its locks and its slot, while
+    // the services it uses still exist.
+    mainprogram::VarGlobal::goGestorRed.reset();
+    return codigo;
 }
