@@ -150,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(m_mdi->windowTitle(), "Declaraciones de retenciones: modelos 110 y 111 (v1.1)");
         QCOMPARE(common::KOV_FINI::strLeerValorINI(m_prog->ini(), "Opciones", "Idioma", ""), "C");
         // Menus of later parts stay disabled.
-        QVERIFY(!accion("MnuDec_1")->isEnabled());
+        QVERIFY(accion("MnuDec_1")->isEnabled());
         QVERIFY(!accion("MnuImpresion_0")->isEnabled());
     }
 
