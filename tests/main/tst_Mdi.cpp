@@ -149,9 +149,8 @@ private Q_SLOTS:
         accion("mnuIdCas_0")->trigger();
         QCOMPARE(m_mdi->windowTitle(), "Declaraciones de retenciones: modelos 110 y 111 (v1.1)");
         QCOMPARE(common::KOV_FINI::strLeerValorINI(m_prog->ini(), "Opciones", "Idioma", ""), "C");
-        // Menus of later parts stay disabled.
-        QVERIFY(accion("MnuDec_1")->isEnabled());
-        QVERIFY(!accion("MnuImpresion_0")->isEnabled());
+        // The imports stay disabled until the importer is there.
+        QVERIFY(!accion("mnuImportar190_0")->isEnabled());
     }
 
     void closeRefusedWhileAChildIsOpen()
