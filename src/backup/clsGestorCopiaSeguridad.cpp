@@ -937,6 +937,7 @@ bool clsGestorCopiaSeguridad::booSustituirFicheros(QList<Expandido> &p_colExpand
                 deshacer();
                 return false;
             }
+            igualarPermisos(strCopia, oExpandido.strVivo);
             oExpandido.strCopiaBak = strCopia;
         }
         QList<Entrada> colEntradas;
