@@ -781,6 +781,157 @@ bool ClsCampo::booVerificarRegistro(const QString &p_strRegistro, int32_t p_lngF
     return correcto;
 }
 
+// ---- Listings ----
+
+void ClsCampo::PropiedadesGrid(Collection &p_Lista) const
+{
+    try {
+        const QString tab = QStringLiteral("\t");
+        p_Lista.add(QStringList{m_lngContador == 0 ? QStringLiteral("-")
+                                                   : QString::number(m_lngContador),
+                                m_strNombreCampo, m_strTipoCampo, QString::number(m_intLongCampo),
+                                m_strCampoCiego,
+                                m_booDefineTipo ? QStringLiteral("S") : QStringLiteral(" "),
+                                m_strCampoDescripcion,
+                                m_booObligatorio ? QStringLiteral("S") : QStringLiteral(" "),
+                                m_strObjeto, m_strPropiedad, m_strTipoVisor}
+                        .join(tab));
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Propiedades Grid"), e);
+    }
+}
+
+QString ClsCampo::strResumenPropiedades() const
+{
+    using ModFunction::strAjustarLongitud;
+    try {
+        const QString contador = strAjustarLongitud(3, QString::number(m_lngContador), true);
+        return contador + strAjustarLongitud(18, m_strNombreCampo, true) +
+               strAjustarLongitud(1, m_strTipoCampo, true) + QLatin1Char(' ') +
+               strAjustarLongitud(2, QString::number(m_intLongCampo), true) + contador +
+               strAjustarLongitud(6, m_strCampoCiego, true) +
+               strAjustarLongitud(32, m_strCampoDescripcion, true) +
+               strAjustarLongitud(15, m_strObjeto, true) +
+               strAjustarLongitud(18, m_strPropiedad, true);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Resumen Propiedades"), e);
+    }
+    return QString();
+}
+
+QString ClsCampo::strLineaInforme(int16_t p_intNumero, int32_t p_lngFila) const
+{
+    using ModFunction::strAjustarLongitud;
+    using ModFunction::strAlinearNumero;
+    const int32_t inicial = lngPosicionInicial(p_lngFila);
+    const QChar b = QLatin1Char(' ');
+    return strAlinearNumero(p_intNumero, 5) + b + strAlinearNumero(inicial, 5) + b +
+           strAlinearNumero(inicial + lngLongRealCampo() - 1, 5) + b +
+           strAlinearNumero(m_intLongCampo, 5) + b + strAlinearNumero(m_lngContador, 5) + b +
+           strAjustarLongitud(5, m_strTipoCampo, true) +
+           strAjustarLongitud(10, strValorPorDefecto(), true) +
+           strAjustarLongitud(40, m_strNombreCampo, true);
+}
+
+void ClsCampo::ObtenerInforme(int32_t p_lngFila, Collection &p_Lista, int16_t p_intNumero) const
+{
+    try {
+        p_Lista.add(strLineaInforme(p_intNumero, p_lngFila));
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Obtener Informe"), e);
+    }
+}
+
+void ClsCampo::ObtenerDatosCampo(int16_t p_intNumero, int32_t p_lngFila, Collection &p_Datos) const
+{
+    try {
+        const int32_t inicial = lngPosicionInicial(p_lngFila);
+        p_Datos.add(runtime::Variant(p_intNumero));
+        p_Datos.add(runtime::Variant(inicial));
+        p_Datos.add(runtime::Variant(int32_t(inicial + lngLongRealCampo() - 1)));
+        p_Datos.add(runtime::Variant(m_intLongCampo));
+        p_Datos.add(m_strTipoCampo);
+        p_Datos.add(strValorPorDefecto());
+        p_Datos.add(m_strNombreCampo);
+        p_Datos.add(m_strCampoDescripcion);
+        p_Datos.add(runtime::Variant(m_booObligatorio));
+        p_Datos.add(runtime::Variant(m_booDefineTipo));
+        p_Datos.add(runtime::Variant(m_intLongCampo));
+        p_Datos.add(m_strTipoVisor);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Obtener Informe"), e);
+    }
+}
+
+bool ClsCampo::booLstbox_Maestro(Collection &p_Maestro, Collection &p_Lista,
+                                 QString &p_strObjetoAnterior) const
+{
+    try {
+        if (m_strObjeto.isEmpty() || m_strPropiedad.isEmpty())
+            return true;
+        if (m_strObjeto != p_strObjetoAnterior) {
+            p_Lista.add(QStringLiteral(" "));
+            p_Lista.add(QStringLiteral("    Objeto: ") + m_strObjeto);
+            p_Lista.add(QStringLiteral(" "));
+            p_strObjetoAnterior = m_strObjeto;
+        }
+        if (p_Maestro.count() == 0) {
+            platform::showInformation(QStringLiteral("Carga de Listbox"),
+                                      QStringLiteral("La colección esta incompleta ,faltan datos"));
+            return true;
+        }
+        const runtime::CollectionPtr objeto = p_Maestro.item(m_strObjeto).toCollection();
+        p_Lista.add(QStringLiteral("    Propiedad  ") + m_strPropiedad + QLatin1Char(' ') +
+                    objeto->item(m_strPropiedad).toString());
+        // The listing consumes the object's values in order.
+        objeto->remove(1);
+        return true;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Carga de Listbox"), e);
+    }
+    return false;
+}
+
+void ClsCampo::ObtenerAtributosTipoVisor(Collection &p_Atributos) const
+{
+    QString resto = uCase(trim(m_strTipoVisor));
+    qsizetype coma;
+    while ((coma = resto.indexOf(QLatin1Char(','))) >= 0) {
+        const QString atributo = trim(resto.left(coma));
+        resto = trim(resto.mid(coma + 1));
+        if (atributo.isEmpty())
+            continue;
+        try {
+            p_Atributos.add(atributo, atributo);
+        } catch (const std::exception &e) {
+            runtime::failure::show(QStringLiteral("Obtener Atributos Tipo Visor"),
+                                   runtime::failure::describe(e) + QStringLiteral("\r\n") +
+                                       m_strNombreCampo + QLatin1Char('(') + m_strTipoVisor +
+                                       QLatin1Char('|') + atributo + QLatin1Char(')'));
+        }
+    }
+}
+
+bool ClsCampo::booTieneAtributo(const Collection &p_Atributos, const QString &p_strAtributo)
+{
+    return p_Atributos.contains(p_strAtributo);
+}
+
+bool ClsCampo::booImportable() const
+{
+    try {
+        Collection atributos;
+        ObtenerAtributosTipoVisor(atributos);
+        for (const char *a : {"FILLER", "OCULTO", "IMPORTACION_OCULTO"})
+            if (booTieneAtributo(atributos, QString::fromLatin1(a)))
+                return false;
+        return true;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("booImportable"), e);
+    }
+    return false;
+}
+
 // ---- Saving ----
 
 void ClsCampo::ObtenerColPropiedades(Collection &p_Datos) const

@@ -126,6 +126,24 @@ public:
     bool booFicheroFormato(const QString &p_strFormato, const QString &p_strSeparador,
                            runtime::Collection &p_Lineas) const;
 
+    // ---- Listings ----
+    // Adds the eleven values joined by tabs.
+    void PropiedadesGrid(runtime::Collection &p_Lista) const;
+    QString strResumenPropiedades() const;
+    // The 85-character report line for the row (0 outside groups).
+    QString strLineaInforme(int16_t p_intNumero, int32_t p_lngFila) const;
+    void ObtenerInforme(int32_t p_lngFila, runtime::Collection &p_Lista, int16_t p_intNumero) const;
+    // Adds number, positions, length, type, default, name, description, mandatory,
+    // defines-type, length again and viewer type.
+    void ObtenerDatosCampo(int16_t p_intNumero, int32_t p_lngFila, runtime::Collection &p_Datos) const;
+    // Lists the field's value from a MAO and removes the first value of its object's entry.
+    bool booLstbox_Maestro(runtime::Collection &p_Maestro, runtime::Collection &p_Lista,
+                           QString &p_strObjetoAnterior) const;
+    void ObtenerAtributosTipoVisor(runtime::Collection &p_Atributos) const;
+    static bool booTieneAtributo(const runtime::Collection &p_Atributos, const QString &p_strAtributo);
+    // False for a field marked "FILLER,", "OCULTO," or "IMPORTACION_OCULTO,".
+    bool booImportable() const;
+
     // Validation of a field definition held as a keyed properties collection.
     bool booValidarCampo(const runtime::Collection &p_Datos, runtime::Collection &p_Errores) const;
     static void AgregarErrorCampo(const QString &p_strCampo, const QString &p_strMensaje,

@@ -453,6 +453,123 @@ void ClsFormato::AgregarCampoVacio(const QString &p_strCampoPosterior)
     ++m_intCamposVacios;
 }
 
+// ---- Listings ----
+
+namespace {
+const QString kRaya(100, QLatin1Char('-'));
+}
+
+bool ClsFormato::booGridCampos(Collection &p_Lista) const
+{
+    bool correcto = true;
+    try {
+        for (const runtime::Variant &v : m_colCampos) {
+            if (auto c = v.objectAs<ClsCampo>()) {
+                c->PropiedadesGrid(p_Lista);
+            } else {
+                runtime::failure::show(QStringLiteral("Carga de Campos"),
+                                       QStringLiteral("Esta intentando cargar una Tabla en un "
+                                                      "Grid Campos"));
+                correcto = false;
+            }
+        }
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Grid Campos"), e);
+        correcto = false;
+    }
+    return correcto;
+}
+
+void ClsFormato::ObtenerResumen(Collection &p_Lista) const
+{
+    p_Lista.add(kRaya);
+    p_Lista.add(QStringLiteral("    Formato: ") + m_strNombre);
+    p_Lista.add(kRaya);
+    for (const runtime::Variant &v : m_colCampos) {
+        if (auto c = v.objectAs<ClsCampo>()) {
+            p_Lista.add(QStringLiteral("    ") + c->strResumenPropiedades());
+        } else if (auto t = v.objectAs<clsTabla>()) {
+            for (int i = 1; i <= t->colCampos().count(); ++i)
+                p_Lista.add(QStringLiteral("    ") +
+                            t->campoRequerido(i)->strResumenPropiedades());
+        }
+    }
+}
+
+void ClsFormato::InformeCabecera(Collection &p_Lista) const
+{
+    p_Lista.add(kRaya);
+    p_Lista.add(QStringLiteral("    Formato: ") + m_strNombre);
+    p_Lista.add(kRaya);
+}
+
+void ClsFormato::InformePie(Collection &p_Lista) const
+{
+    p_Lista.add(QString());
+    p_Lista.add(QStringLiteral("    Formato: ") + m_strNombre +
+                QStringLiteral("  tiene longitud de Registro ") + QString::number(lnglongitud()));
+}
+
+void ClsFormato::ObtenerInforme(Collection &p_Lista) const
+{
+    try {
+        InformeCabecera(p_Lista);
+        int16_t numero = 0;
+        for (const runtime::Variant &v : m_colCampos) {
+            if (auto c = v.objectAs<ClsCampo>())
+                c->ObtenerInforme(0, p_Lista, ++numero);
+            else if (auto t = v.objectAs<clsTabla>())
+                t->ObtenerInforme(p_Lista, numero);
+        }
+        InformePie(p_Lista);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Obtener Informe"), e);
+    }
+}
+
+void ClsFormato::ObtenerDatosFormato(Collection &p_Datos) const
+{
+    try {
+        int16_t numero = 0;
+        for (const runtime::Variant &v : m_colCampos) {
+            if (auto c = v.objectAs<ClsCampo>()) {
+                auto datos = runtime::newCollection();
+                datos->add(m_strNombre);
+                c->ObtenerDatosCampo(++numero, 0, *datos);
+                p_Datos.add(datos);
+            } else if (auto t = v.objectAs<clsTabla>()) {
+                t->ObtenerDatosTabla(p_Datos, numero, m_strNombre);
+            }
+        }
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Obtener Informe"), e);
+    }
+}
+
+bool ClsFormato::booLstbox_Maestro_For(Collection &p_Maestro, Collection &p_Lista) const
+{
+    bool correcto = true;
+    try {
+        p_Lista.clear();
+        InformeCabecera(p_Lista);
+        QString anterior;
+        const int total = m_colCampos.count();
+        for (int i = 1; i <= total; ++i) {
+            const runtime::Variant &v = m_colCampos.item(i);
+            bool bien = true;
+            if (auto c = v.objectAs<ClsCampo>())
+                bien = c->booLstbox_Maestro(p_Maestro, p_Lista, anterior);
+            else if (auto t = v.objectAs<clsTabla>())
+                bien = t->booLstbox_Maestro(p_Maestro, p_Lista, anterior);
+            correcto = correcto && bien;
+        }
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Listbox Maestro"), e);
+        correcto = false;
+    }
+    return correcto;
+}
+
 // ---- Saving ----
 
 bool ClsFormato::booFicheroFormato(const QString &p_strSeparador, Collection &p_Lineas) const

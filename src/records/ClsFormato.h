@@ -81,6 +81,17 @@ public:
     bool booBorrarCampo(const QString &p_strNombre);
     void AgregarCampoVacio(const QString &p_strCampoPosterior);
 
+    // ---- Listings ----
+    // Grid lines of the plain fields; a repeated group is reported and makes it false.
+    bool booGridCampos(runtime::Collection &p_Lista) const;
+    void ObtenerResumen(runtime::Collection &p_Lista) const;
+    // Heading, one numbered line per field and row, closing with the record length.
+    void ObtenerInforme(runtime::Collection &p_Lista) const;
+    void InformeCabecera(runtime::Collection &p_Lista) const;
+    void InformePie(runtime::Collection &p_Lista) const;
+    void ObtenerDatosFormato(runtime::Collection &p_Datos) const;
+    bool booLstbox_Maestro_For(runtime::Collection &p_Maestro, runtime::Collection &p_Lista) const;
+
     // ---- Saving ----
     // A line holding one blank, then every item's lines; false at the first item that
     // wrote none.

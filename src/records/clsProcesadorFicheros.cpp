@@ -361,6 +361,114 @@ void clsProcesadorFicheros::ColeccionFormato(Collection &p_Datos)
     }
 }
 
+// ---- Listings and reports ----
+
+bool clsProcesadorFicheros::booFormat_Con_Sin_Tabla(Collection &p_Datos)
+{
+    bool correcto = true;
+    try {
+        p_Datos.clear();
+        for (const runtime::Variant &v : m_colFormatos)
+            if (!v.objectAs<ClsFormato>()->booExiste_Si_No_Tabla(p_Datos))
+                correcto = false;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Formatos"), e);
+        correcto = false;
+    }
+    return correcto;
+}
+
+bool clsProcesadorFicheros::booGridCampos_Formato(const QString &p_strFormato, Collection &p_Lista)
+{
+    try {
+        return formatoRequerido(p_strFormato)->booGridCampos(p_Lista);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Grid Campos"), e);
+    }
+    return false;
+}
+
+void clsProcesadorFicheros::ResumenFormatos(Collection &p_Lista)
+{
+    p_Lista.clear();
+    for (const runtime::Variant &v : m_colFormatos)
+        booGridCampos_Formato(v.objectAs<ClsFormato>()->strNombre(), p_Lista);
+}
+
+bool clsProcesadorFicheros::booLstbox_Maestro_For(const QString &p_strFor, Collection &p_Maestro,
+                                                  Collection &p_colList)
+{
+    try {
+        return formatoRequerido(p_strFor)->booLstbox_Maestro_For(p_Maestro, p_colList);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Listbox_MAO"), e);
+    }
+    return false;
+}
+
+bool clsProcesadorFicheros::booObtenerInformeFormatos(const QString &p_strFormato,
+                                                      Collection &p_Lineas)
+{
+    try {
+        const QString nombre = uCase(trim(p_strFormato));
+        p_Lineas.clear();
+        for (const runtime::Variant &v : m_colFormatos) {
+            auto f = v.objectAs<ClsFormato>();
+            if (nombre.isEmpty() || uCase(trim(f->strNombre())) == nombre)
+                f->ObtenerInforme(p_Lineas);
+        }
+        return true;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Obtener informe"), e);
+    }
+    return false;
+}
+
+bool clsProcesadorFicheros::booFormato_A_Fichero(const QString &p_strFormato,
+                                                 const QString &p_strFichero)
+{
+    try {
+        Collection lineas;
+        return booObtenerInformeFormatos(p_strFormato, lineas) &&
+               booGenerarFichero(p_strFichero, lineas);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Fichero de Formatos"), e);
+    }
+    return false;
+}
+
+bool clsProcesadorFicheros::booFormato_A_Impresora(const QString &p_strFormato)
+{
+    try {
+        if (p_strFormato.isEmpty()) {
+            bool correcto = true;
+            QStringList nombres;
+            for (const runtime::Variant &v : m_colFormatos)
+                nombres << v.objectAs<ClsFormato>()->strNombre();
+            for (const QString &n : nombres)
+                if (!booFormato_A_Impresora(n))
+                    correcto = false;
+            return correcto;
+        }
+        Collection lineas;
+        return booObtenerInformeFormatos(p_strFormato, lineas) && booGenerarImpreso(lineas, true);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Impresión de Formatos"), e);
+    }
+    return false;
+}
+
+runtime::Variant clsProcesadorFicheros::ObtenerDatosFormato(const QString &p_strFormato,
+                                                            Collection &p_Datos)
+{
+    try {
+        formatoRequerido(p_strFormato)->ObtenerDatosFormato(p_Datos);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Obtener Datos Formato"), e);
+    }
+    return runtime::Variant();
+}
+
 // ---- Maintenance and saving ----
 
 void clsProcesadorFicheros::InsertarCampoVacio(const QString &p_strFormato,

@@ -38,6 +38,18 @@ public:
     bool booFSP_COL(const QString &p_strRegistro, runtime::Collection &p_Datos,
                     const QString &p_strSeparador, int16_t p_intCampos);
 
+    // ---- Listings and reports ----
+    bool booFormat_Con_Sin_Tabla(runtime::Collection &p_Datos);
+    bool booGridCampos_Formato(const QString &p_strFormato, runtime::Collection &p_Lista);
+    void ResumenFormatos(runtime::Collection &p_Lista);
+    // Lists a MAO in the order of the format; the listing consumes the map's values.
+    bool booLstbox_Maestro_For(const QString &p_strFor, runtime::Collection &p_Maestro,
+                               runtime::Collection &p_colList);
+    // The report of one format, or of every format (one print job each) for "".
+    bool booFormato_A_Impresora(const QString &p_strFormato);
+    bool booFormato_A_Fichero(const QString &p_strFormato, const QString &p_strFichero);
+    runtime::Variant ObtenerDatosFormato(const QString &p_strFormato, runtime::Collection &p_Datos);
+
     // ---- Maintenance and saving ----
     void InsertarCampoVacio(const QString &p_strFormato, const QString &p_strCampo);
     // Deletes (p_booBorrar), modifies (a field name given) or adds a field.
@@ -140,6 +152,7 @@ public:
     std::shared_ptr<ClsFormato> IdentificarFormato(const QString &p_strRegistro) const;
 
 private:
+    bool booObtenerInformeFormatos(const QString &p_strFormato, runtime::Collection &p_Lineas);
     QString strGenerar(const QString &p_strTipo, runtime::Collection &p_Datos,
                        const QString &p_strMapa, const QString &p_strTitulo);
     std::shared_ptr<ClsFormato> formatoRequerido(const QString &p_strFormato) const;

@@ -285,6 +285,51 @@ bool clsTabla::booVerificarRegistro(const QString &p_strRegistro, int32_t,
     return correcto;
 }
 
+void clsTabla::ObtenerInforme(Collection &p_Lista, int16_t &p_intNumero) const
+{
+    try {
+        for (int32_t r = 1; r <= m_lngFilas && m_colCampos.count() > 0; ++r)
+            for (int i = 1; i <= m_colCampos.count(); ++i)
+                campoRequerido(i)->ObtenerInforme(r, p_Lista, ++p_intNumero);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Obtener Informe"), e);
+    }
+}
+
+void clsTabla::ObtenerDatosTabla(Collection &p_Datos, int16_t &p_intNumero,
+                                 const QString &p_strFormato) const
+{
+    try {
+        for (int32_t r = 1; r <= m_lngFilas && m_colCampos.count() > 0; ++r)
+            for (int i = 1; i <= m_colCampos.count(); ++i) {
+                auto datos = runtime::newCollection();
+                datos->add(p_strFormato);
+                campoRequerido(i)->ObtenerDatosCampo(++p_intNumero, r, *datos);
+                p_Datos.add(datos);
+            }
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Obtener Informe"), e);
+    }
+}
+
+bool clsTabla::booLstbox_Maestro(Collection &p_Maestro, Collection &p_Lista,
+                                 QString &p_strObjetoAnterior) const
+{
+    bool correcto = true;
+    try {
+        for (int32_t r = 1; r <= m_lngFilas && m_colCampos.count() > 0; ++r)
+            for (int i = 1; i <= m_colCampos.count(); ++i)
+                if (!campoRequerido(i)->booLstbox_Maestro(p_Maestro, p_Lista, p_strObjetoAnterior)) {
+                    correcto = false;
+                    break;
+                }
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Listbox_Maestro"), e);
+        correcto = false;
+    }
+    return correcto;
+}
+
 QString clsTabla::strCadenaFormato(const QString &p_strFormato, const QString &p_strSeparador) const
 {
     using ModFunction::strAjustarLongitud;

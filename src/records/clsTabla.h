@@ -53,6 +53,13 @@ public:
     bool booVerificarRegistro(const QString &p_strRegistro, int32_t p_lngFila,
                               runtime::Collection &p_Errores) const;
 
+    // ---- Listings: every row from 1, the fields in order within a row ----
+    void ObtenerInforme(runtime::Collection &p_Lista, int16_t &p_intNumero) const;
+    void ObtenerDatosTabla(runtime::Collection &p_Datos, int16_t &p_intNumero,
+                           const QString &p_strFormato) const;
+    bool booLstbox_Maestro(runtime::Collection &p_Maestro, runtime::Collection &p_Lista,
+                           QString &p_strObjetoAnterior) const;
+
     // The group line: format name, "TAB", name, rows and number of fields. "" (after a
     // "Campo" box) when the rows or fields do not fit their columns (999, 99) or a name
     // holds the separator, a tab, CR or LF.
