@@ -1,0 +1,761 @@
+#include "printmodule/clsPV110.h"
+
+#include "common/FuncConversionYColecciones.h"
+#include "externals/clsPDF.h"
+#include "general/FuncionesBasicas.h"
+#include "general/clsFicheroTemporal.h"
+#include "objects/clsgestorObjetos.h"
+#include "platform/Clock.h"
+#include "platform/Folders.h"
+#include "platform/MessageService.h"
+#include "printing/ClsProcesadorImpresion.h"
+#include "printmodule/clsDeclaracion110.h"
+#include "printservices/ClsGestorErrores.h"
+#include "printservices/clsGestorMensajes.h"
+#include "printservices/clsGestorParametros.h"
+#include "progress/clsGestorProgreso.h"
+#include "records/clsProcesadorFicheros.h"
+#include "runtime/Currency.h"
+#include "runtime/Error.h"
+#include "runtime/FailureBox.h"
+#include "runtime/Strings.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <limits>
+
+using runtime::Collection;
+using runtime::Currency;
+using runtime::Variant;
+namespace FCC = common::FuncConversionYColecciones;
+
+namespace printmodule {
+
+namespace {
+const QString kGRV = QStringLiteral("GRV");
+const QString kMEN = QStringLiteral("MEN");
+const QString kTipoReg = QStringLiteral("TIPO_REG");
+const QString kDECLARANTE = QStringLiteral("DECLARANTE");
+const QString kDEC110 = QStringLiteral("DEC110");
+const QString kOTROS = QStringLiteral("OTROS");
+const QString kXMLIMP = QStringLiteral("XMLIMP");
+
+// "5" -> "05": the box number with at least two digits.
+QString dosDigitos(const QString &p_strPartida)
+{
+    return QStringLiteral("%1").arg(qint64(runtime::val(p_strPartida)), 2, 10, QLatin1Char('0'));
+}
+
+// The parameters' ZEL answer for the version text.
+class BooZelDeParametros : public general::FuncionesBasicas::InterfazBooZel
+{
+public:
+    explicit BooZelDeParametros(printservices::clsGestorParametros &p) : m_p(p) {}
+    bool BooZel() const override { return m_p.BooZel(); }
+
+private:
+    printservices::clsGestorParametros &m_p;
+};
+
+// A 16-bit copy count; raises 13 for a text that is no whole number.
+int16_t intCopias(const QString &p_strTexto)
+{
+    bool ok = false;
+    const int n = p_strTexto.trimmed().toInt(&ok);
+    if (!ok || n < std::numeric_limits<int16_t>::min() || n > std::numeric_limits<int16_t>::max())
+        runtime::raise(13, QStringLiteral("Número de copias no válido: '%1'").arg(p_strTexto));
+    return int16_t(n);
+}
+} // namespace
+
+// The kind of a record line, without the blanks that fill its field.
+QString clsPV110::strTipoRegistro(const QString &p_strLinea)
+{
+    return clsProcesadorFicheros->strFTO_ExtraerCampo(p_strLinea, kTipoReg, QString(), 0).trimmed();
+}
+
+QString clsPV110::strIdioma() const
+{
+    return clsGestorParametros ? clsGestorParametros->strParametro(QStringLiteral("IDIOMA"))
+                               : QString();
+}
+
+QString clsPV110::strMensaje(const QString &p_strCodigo, const QString &p_strTipo) const
+{
+    if (!clsGestorMensajes)
+        runtime::raise(91);
+    return clsGestorMensajes->strMensaje(p_strCodigo, p_strTipo, strIdioma());
+}
+
+void clsPV110::Anotar(const QString &p_strCodigo, const QString &p_strTipo,
+                      const QString &p_strTexto, const QString &p_strReferencia,
+                      Collection &p_colErrores)
+{
+    if (!clsGestorErrores)
+        runtime::raise(91);
+    if (!clsGestorErrores->booActualizarColeccionErrores(m_intNumero, p_strCodigo, p_strTipo,
+                                                         p_strTexto, p_strReferencia, p_colErrores))
+        runtime::raise(5, QStringLiteral("No se ha podido anotar el error %1").arg(p_strCodigo));
+}
+
+// ---- Record checks ----
+
+bool clsPV110::booComprobarFormatoRegistros(Collection &p_Registros, Collection &p_colErrores,
+                                            const QString &p_strReferencia)
+{
+    try {
+        bool correcto = true;
+        for (const Variant &linea : p_Registros) {
+            Collection hallazgos;
+            if (clsProcesadorFicheros->booVerificarRegistro(linea.toString(), hallazgos))
+                continue;
+            correcto = false;
+            if (hallazgos.isEmpty())
+                Anotar(QStringLiteral("050"), kGRV, strMensaje(QStringLiteral("050"), kGRV),
+                       p_strReferencia, p_colErrores);
+            for (const Variant &h : hallazgos)
+                Anotar(QStringLiteral("050"), kGRV, h.toString(), p_strReferencia, p_colErrores);
+        }
+        return correcto;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Comprobar formato registros"), e);
+    }
+    return false;
+}
+
+QString clsPV110::strReferenciaDeclaracion(Collection &p_Registros, const QString &p_strTipo,
+                                           const QString &p_strCampo)
+{
+    try {
+        for (const Variant &v : p_Registros) {
+            const QString linea = v.toString();
+            if (strTipoRegistro(linea) == p_strTipo)
+                return clsProcesadorFicheros->strFTO_ExtraerCampo(linea, p_strCampo, QString(), 0);
+        }
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("strReferenciaDeclaracion"), e);
+    }
+    return QString();
+}
+
+bool clsPV110::booAnadirCondicion(const QString &p_strTipo, int16_t p_intPosicion,
+                                  int16_t p_intNumero, const QString &p_strTexto,
+                                  Collection &p_colCondiciones)
+{
+    try {
+        auto c = runtime::newCollection();
+        c->add(p_strTipo);
+        c->add(p_intPosicion);
+        c->add(p_intNumero);
+        c->add(p_strTexto);
+        p_colCondiciones.add(c);
+        return true;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Añadir Condición"), e);
+    }
+    return false;
+}
+
+bool clsPV110::booComprobarCondicionesRegistros(Collection &p_Registros, Collection &p_colErrores,
+                                                const QString &p_strReferencia)
+{
+    try {
+        Collection reglas;
+        bool correcto =
+            booAnadirCondicion(QStringLiteral("R01"), 1, 1, strMensaje(QStringLiteral("051"), kGRV),
+                               reglas);
+        if (correcto)
+            correcto = booAnadirCondicion(QStringLiteral("R05"), 0, 1,
+                                          strMensaje(QStringLiteral("124"), kGRV), reglas);
+        return booComprobarCondiciones(p_Registros, reglas, p_strReferencia, p_colErrores)
+               && correcto;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Comprobar condiciones registros"), e);
+    }
+    return false;
+}
+
+bool clsPV110::booComprobarCondiciones(Collection &p_Registros, Collection &p_colCondiciones,
+                                       const QString &p_strReferencia, Collection &p_colErrores)
+{
+    bool correcto = true;
+    try {
+        for (const Variant &v : p_colCondiciones) {
+            const Collection &regla = *v.toCollection();
+            const QString tipo = regla.item(1).toString();
+            const int posicion = regla.item(2).toInteger();
+            const int numero = regla.item(3).toInteger();
+            bool cumple = true;
+            try {
+                if (posicion > 0) {
+                    cumple = posicion <= p_Registros.count()
+                             && strTipoRegistro(p_Registros.item(posicion).toString()) == tipo;
+                } else {
+                    int n = 0;
+                    for (const Variant &l : p_Registros)
+                        if (strTipoRegistro(l.toString()) == tipo)
+                            ++n;
+                    cumple = n == numero;
+                }
+            } catch (const std::exception &e) {
+                runtime::failure::show(QStringLiteral("Añadir Condición"), e);
+                correcto = false;
+            }
+            if (!cumple) {
+                correcto = false;
+                Anotar(QStringLiteral("125"), kGRV,
+                       strMensaje(QStringLiteral("125"), kGRV) + regla.item(4).toString(),
+                       p_strReferencia, p_colErrores);
+            }
+        }
+        return correcto;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Añadir Condición"), e);
+    }
+    return false;
+}
+
+// ---- Loading ----
+
+QString clsPV110::strConvertirValorFIC(const QString &p_strTipo, const QString &p_strValor)
+{
+    try {
+        if (p_strTipo.trimmed().toUpper() == QLatin1String("P00IM") && p_strValor.size() >= 2)
+            return p_strValor.left(p_strValor.size() - 2) + QLatin1Char('.') + p_strValor.right(2);
+        return p_strValor;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Convertir valor FIC"), e);
+    }
+    return QString();
+}
+
+bool clsPV110::booAsignarFIC_MEM(const QString &p_strObjeto, const QString &p_strPropiedad,
+                                 const QString &p_strValor, Collection &p_Valores)
+{
+    try {
+        const QString tipo = clsGestorObjetos->strTipoMemoria(p_strObjeto, p_strPropiedad);
+        Variant valor;
+        if (tipo == QLatin1String("CUR")) {
+            bool ok = true;
+            const Currency c = FCC::curCurrencyFIC_MEM(p_strValor, &ok);
+            if (!ok)
+                return false;
+            valor = c;
+        } else if (tipo == QLatin1String("STR")) {
+            valor = FCC::strStringFIC_MEM(p_strValor);
+        } else if (tipo == QLatin1String("LNG")) {
+            valor = Variant::longValue(FCC::lngLongFIC_MEM(p_strValor));
+        } else if (tipo == QLatin1String("BOO")) {
+            valor = FCC::booBooleanFIC_MEM(p_strValor);
+        } else {
+            platform::showInformation(QStringLiteral("Asignar FIC_DEC"),
+                                      QStringLiteral("La propiedad '") + p_strPropiedad
+                                          + QStringLiteral("' del objeto '") + p_strObjeto
+                                          + QStringLiteral("' tiene un tipo desconocido '") + tipo
+                                          + QStringLiteral("'."));
+            return false;
+        }
+        return clsGestorObjetos->AsignarValor(p_strObjeto, p_strPropiedad, valor,
+                                              instancia(p_Valores, p_strObjeto));
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Asignar FIC_MEM"), e);
+    }
+    return false;
+}
+
+bool clsPV110::booValidarTopesImportes(const QString &p_strObjeto, const QString &p_strPropiedad,
+                                       const QString &p_strPartida, const QString &p_strValor,
+                                       const QString &p_strTipo, QStringList &p_colHallazgos)
+{
+    try {
+        if (p_strTipo.trimmed().toUpper() != QLatin1String("P00IM"))
+            return true;
+        const int n = clsGestorObjetos->lngNumero(p_strObjeto, p_strPropiedad);
+        // n - 2 nines and the decimals 99.
+        Currency limite;
+        const QString enteros = n > 2 ? QString(n - 2, QLatin1Char('9')) : QStringLiteral("0");
+        if (!Currency::parse(enteros + QStringLiteral(".99"), limite))
+            runtime::raise(6);
+        bool ok = true;
+        Currency importe = FCC::curCurrencyFIC_MEM(p_strValor, &ok);
+        if (importe < Currency())
+            importe = -importe;
+        // An amount that does not even read is over the limit too.
+        if (!ok || importe > limite) {
+            p_colHallazgos << strMensaje(QStringLiteral("159"), kGRV) + dosDigitos(p_strPartida);
+            return false;
+        }
+        return true;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Validar Topes Importes"), e);
+    }
+    return false;
+}
+
+bool clsPV110::booValidarTipoPartidas(const QString &p_strTipo, const QString &p_strPartida,
+                                      const QString &p_strTipoExterno, QStringList &p_colHallazgos)
+{
+    try {
+        if (p_strTipo == p_strTipoExterno)
+            return true;
+        p_colHallazgos << strMensaje(QStringLiteral("207"), kGRV) + dosDigitos(p_strPartida)
+                              + QLatin1Char(' ') + p_strTipo;
+        return false;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Validar Tipo Partidas"), e);
+    }
+    return false;
+}
+
+bool clsPV110::booCargarDeclaracion(Collection &p_Registros, Collection &p_Valores,
+                                    Collection &p_colErrores, const QString &p_strReferencia)
+{
+    bool correcto = true;
+    try {
+        QStringList hallazgos;
+        bool hayHallazgo = false;
+        while (p_Registros.count() > 0 && correcto) {
+            const QString linea = p_Registros.item(1).toString();
+            const QString tipo = strTipoRegistro(linea);
+            if (tipo.startsWith(QLatin1Char('R'))) {
+                Collection campos;
+                if (!clsProcesadorFicheros->booFTO_MAP(linea, campos))
+                    correcto = false;
+                for (int i = 1; i <= campos.count() && correcto; ++i) {
+                    const Collection &c = *campos.item(i).toCollection();
+                    correcto = booAsignarFIC_MEM(c.item(QStringLiteral("OBJETO")).toString(),
+                                                 c.item(QStringLiteral("PROPIEDAD")).toString(),
+                                                 c.item(QStringLiteral("VALOR")).toString(),
+                                                 p_Valores);
+                }
+            } else if (tipo.startsWith(QLatin1Char('P'))) {
+                Collection campos;
+                if (!clsProcesadorFicheros->booFTO_COL(linea, campos) || campos.count() < 3) {
+                    correcto = false;
+                } else {
+                    const QString clase = campos.item(1).toString();
+                    const QString numero = campos.item(2).toString();
+                    QString valor;
+                    for (int i = 3; i <= campos.count(); ++i)
+                        valor += campos.item(i).toString();
+                    valor = strConvertirValorFIC(clase, valor);
+                    QString objeto, propiedad;
+                    if (!clsGestorObjetos->booObtenerObjetoyPropiedadPorPartida(
+                            int32_t(runtime::val(numero)), objeto, propiedad)) {
+                        Anotar(QStringLiteral("158"), kGRV,
+                               strMensaje(QStringLiteral("125"), kGRV)
+                                   + strMensaje(QStringLiteral("158"), kGRV) + dosDigitos(numero),
+                               p_strReferencia, p_colErrores);
+                        correcto = false;
+                    } else {
+                        const QString externo =
+                            clsGestorObjetos->strTipoExterno(objeto, propiedad).trimmed();
+                        if (!booValidarTipoPartidas(clase, numero, externo, hallazgos)) {
+                            hayHallazgo = true;
+                            correcto = false;
+                        } else {
+                            if (!booValidarTopesImportes(objeto, propiedad, numero, valor, clase,
+                                                         hallazgos))
+                                hayHallazgo = true;
+                            else if (!booAsignarFIC_MEM(objeto, propiedad, valor, p_Valores))
+                                correcto = false;
+                        }
+                    }
+                }
+            }
+            p_Registros.remove(1);
+        }
+        if (hayHallazgo || !hallazgos.isEmpty()) {
+            const QString texto = strMensaje(QStringLiteral("125"), kGRV);
+            for (const QString &h : hallazgos)
+                Anotar(QStringLiteral("125"), kGRV, texto + QLatin1Char(' ') + h, p_strReferencia,
+                       p_colErrores);
+            correcto = false;
+        }
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Cargar Declaración"), e);
+        correcto = false;
+    }
+    return correcto;
+}
+
+// ---- Copies ----
+
+void clsPV110::BorrarFichero(const QString &p_strFichero)
+{
+    if (!p_strFichero.isEmpty())
+        QFile::remove(p_strFichero);
+}
+
+void clsPV110::CopiarFichero(const QString &p_strOrigen, const QString &p_strDestino)
+{
+    QString error;
+    platform::copyFileReplacing(p_strOrigen, p_strDestino, &error);
+}
+
+bool clsPV110::booImprimirDeclaracion(Collection &p_Valores, const QString &,
+                                      progress::clsGestorProgreso &p_GestorProgreso)
+{
+    bool correcto = true;
+    const QString titulo = QStringLiteral("Imprimir Declaración");
+    try {
+        objects::clsgestorObjetos &g = *clsGestorObjetos;
+        Collection &otros = instancia(p_Valores, kOTROS);
+        const int16_t intereses = intCopias(clsGestorParametros->strParametro(QStringLiteral("COP_INT")));
+        const int16_t administracion =
+            intCopias(clsGestorParametros->strParametro(QStringLiteral("COP_ADM")));
+        auto escribir = [&](const QString &prop, const QString &texto) {
+            if (!g.AsignarValor(kOTROS, prop, texto, otros))
+                runtime::raise(5, QStringLiteral("No se ha podido asignar OTROS.") + prop);
+        };
+        auto leerModelo = [&] {
+            QString modelo;
+            if (!g.RecuperarValor(kOTROS, QStringLiteral("MODELO"), modelo, otros))
+                runtime::raise(5, QStringLiteral("No se ha podido leer OTROS.MODELO"));
+            return modelo;
+        };
+        auto limpiarBarras = [&] {
+            QString bmp;
+            if (!g.RecuperarValor(kOTROS, QStringLiteral("PDF_BMP_01"), bmp, otros))
+                runtime::raise(5, QStringLiteral("No se ha podido leer OTROS.PDF_BMP_01"));
+            if (!bmp.isEmpty())
+                BorrarFichero(bmp);
+            escribir(QStringLiteral("PDF_BMP_01"), QString());
+        };
+        if (administracion > 0) {
+            Collection mapa;
+            escribir(QStringLiteral("EJEMPLAR"), strMensaje(QStringLiteral("122"), kMEN));
+            const QString modelo = leerModelo();
+            clsDeclaracion110 dec;
+            if (!dec.booObtenerMAC_IMP(g, p_Valores, mapa))
+                correcto = false;
+            if (correcto && !p_GestorProgreso.booCancelado()) {
+                if (!ClsProcesadorImpresion->ImprimirPagina(
+                        mapa, modelo + QStringLiteral("01"),
+                        QStringLiteral("Mod.") + modelo + QStringLiteral(" - Administración 1"),
+                        false))
+                    correcto = false;
+                limpiarBarras();
+            }
+        }
+        if (correcto && !p_GestorProgreso.booCancelado() && intereses > 0) {
+            Collection mapa;
+            escribir(QStringLiteral("EJEMPLAR"), strMensaje(QStringLiteral("123"), kMEN));
+            const QString modelo = leerModelo();
+            limpiarBarras();
+            clsDeclaracion110 dec;
+            // Copies only from a map built whole.
+            if (!dec.booObtenerMAC_IMP(g, p_Valores, mapa))
+                correcto = false;
+            for (int n = 1; n <= intereses && correcto; ++n)
+                if (!ClsProcesadorImpresion->ImprimirPagina(
+                        mapa, modelo + QStringLiteral("01"),
+                        QStringLiteral("Mod.") + modelo + QStringLiteral(" - Administración ")
+                            + QString::number(n),
+                        false))
+                    correcto = false;
+        }
+    } catch (const std::exception &e) {
+        runtime::failure::show(titulo, e);
+        correcto = false;
+    }
+    try {
+        if (!ClsProcesadorImpresion || !ClsProcesadorImpresion->FinalizarDocumento())
+            correcto = false;
+    } catch (const std::exception &e) {
+        runtime::failure::show(titulo, e);
+        correcto = false;
+    }
+    return correcto;
+}
+
+// ---- Barcode ----
+
+bool clsPV110::booObtenerFicheroPDF(Collection &p_Valores, bool p_booInternet, bool,
+                                    externals::clsPDF &p_clsPDF, Collection &p_colPDF,
+                                    Collection &p_colErrores, const QString &p_strReferencia)
+{
+    bool correcto = true;
+    QString temporal;
+    try {
+        Collection mapa;
+        {
+            clsDeclaracion110 dec;
+            correcto = dec.booObtenerMAC_FIC(*clsGestorObjetos, p_Valores, mapa);
+        }
+        QString registro;
+        if (correcto) {
+            registro = clsProcesadorPDF->strMAC_FTO(QStringLiteral("PDF110"), mapa);
+            if (!p_booInternet && !registro.isEmpty())
+                registro = general::FuncionesBasicas::strConvertirHOST_OEM(registro);
+            if (registro.isEmpty()) {
+                platform::showInformation(QStringLiteral("Obtener Fichero PDF"),
+                                          QStringLiteral("No se ha podido formar el registro del "
+                                                         "código de barras."));
+                correcto = false;
+            } else {
+                p_colPDF.add(registro, QStringLiteral("1"));
+            }
+        }
+        if (correcto) {
+            general::clsFicheroTemporal fic;
+            temporal = fic.strCrear();
+            records::clsProcesadorFicheros escritor;
+            Collection lineas;
+            lineas.add(registro);
+            bool sinSalto = false;
+            correcto = !temporal.isEmpty() && escritor.booCOL_FTX(temporal, lineas, sinSalto);
+        }
+        if (correcto)
+            CopiarFichero(temporal, QDir(platform::writableProgramFolder())
+                                        .filePath(QStringLiteral("ZELPDF.TXT")));
+        if (correcto) {
+            p_clsPDF.setIntNum_Maximo_Bloques(1);
+            p_clsPDF.setIntFormato(38);
+            p_clsPDF.setStrNF_Origen(temporal);
+            if (p_clsPDF.booGenerar()) {
+                Collection &otros = instancia(p_Valores, kOTROS);
+                for (int i = 1; i <= p_clsPDF.intNum_Bloques(); ++i) {
+                    const QString prop =
+                        QStringLiteral("PDF_BMP_%1").arg(i, 2, 10, QLatin1Char('0'));
+                    if (!clsGestorObjetos->AsignarValor(kOTROS, prop, p_clsPDF.strNF_Bloque(i), otros))
+                        correcto = false;
+                }
+            } else if (!p_booInternet) {
+                // The administration copy never prints without its barcode.
+                Anotar(QStringLiteral("213"), kGRV, strMensaje(QStringLiteral("213"), kGRV),
+                       p_strReferencia, p_colErrores);
+                correcto = false;
+            }
+        }
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Obtener Fichero PDF"), e);
+        correcto = false;
+    }
+    BorrarFichero(temporal);
+    return correcto;
+}
+
+// ---- Computed values ----
+
+bool clsPV110::booObtenerValoresCalculados(Collection &p_ValoresDeclaracion,
+                                           Collection &p_DatosInternet, bool p_booInternet,
+                                           bool p_booZEL)
+{
+    bool correcto = true;
+    objects::clsgestorObjetos &g = *clsGestorObjetos;
+    auto paso = [&](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const std::exception &e) {
+            runtime::failure::show(QStringLiteral("Obtener Valores Calculados"), e);
+            correcto = false;
+        }
+    };
+    auto leer = [&](Collection &valores, const QString &obj, const QString &prop, auto valor) {
+        if (!g.RecuperarValor(obj, prop, valor, instancia(valores, obj)))
+            runtime::raise(5, QStringLiteral("No se ha podido leer %1.%2").arg(obj, prop));
+        return valor;
+    };
+    auto escribir = [&](Collection &valores, const QString &obj, const QString &prop,
+                        const Variant &valor) {
+        if (!g.AsignarValor(obj, prop, valor, instancia(valores, obj)))
+            runtime::raise(5, QStringLiteral("No se ha podido asignar %1.%2").arg(obj, prop));
+    };
+    Collection &D = p_ValoresDeclaracion;
+    Collection &B = p_DatosInternet;
+    auto S = [&](Collection &v, const QString &o, const QString &p) { return leer(v, o, p, QString()); };
+
+    Currency r;
+    QString version, codigoPeriodo, tipoResultado, importe;
+    QString partes[4];
+    bool cuenta = false;
+    paso([&] { r = leer(D, kDEC110, QStringLiteral("PARTIDA39"), Currency()); });
+    const bool positivo = r > Currency();
+    // 1
+    paso([&] {
+        BooZelDeParametros zel(*clsGestorParametros);
+        version = general::FuncionesBasicas::strVersionAplicacion(zel, QStringLiteral("2003"));
+        escribir(D, kOTROS, QStringLiteral("VERSION"), version);
+    });
+    // 2
+    paso([&] {
+        escribir(D, kOTROS, QStringLiteral("PDF_TIPO_ENTRADA"),
+                 !positivo ? QStringLiteral("D") : (p_booInternet ? QStringLiteral("R") : QStringLiteral("F")));
+    });
+    // 3
+    paso([&] {
+        const QDate hoy = platform::today();
+        escribir(D, kOTROS, QStringLiteral("PDF_FEC_INGRESO_8"), hoy.toString(QStringLiteral("yyyyMMdd")));
+        escribir(D, kOTROS, QStringLiteral("PDF_FEC_INGRESO_6"), hoy.toString(QStringLiteral("yyMMdd")));
+    });
+    // 4
+    paso([&] { escribir(D, kOTROS, QStringLiteral("PDF_RESULTADO"), r); });
+    // 5
+    paso([&] {
+        const bool aplazam = leer(D, kOTROS, QStringLiteral("APLAZAM"), false);
+        escribir(D, kOTROS, QStringLiteral("PDF_TIPO_OPERACION"),
+                 positivo && !aplazam ? QStringLiteral("3") : QStringLiteral("1"));
+    });
+    // 6
+    paso([&] {
+        escribir(D, kOTROS, QStringLiteral("PDF_ORIGEN_PDF"), p_booZEL ? QStringLiteral("1") : QStringLiteral("2"));
+        escribir(D, kOTROS, QStringLiteral("PDF_ORIGEN_GRAB"),
+                 p_booInternet ? QStringLiteral("2") : QStringLiteral("1"));
+    });
+    // 7
+    paso([&] {
+        escribir(D, kOTROS, QStringLiteral("DAT_PDF"), p_booInternet ? QString() : QStringLiteral("P"));
+        escribir(D, kOTROS, QStringLiteral("LEID_PDF"), p_booInternet ? QString() : QStringLiteral("S"));
+    });
+    // 8
+    paso([&] {
+        const int32_t ej = leer(D, kDEC110, QStringLiteral("EJERCICIO"), int32_t(0));
+        escribir(D, kOTROS, QStringLiteral("PDF_EJERCICIO_GF"),
+                 QStringLiteral("%1").arg(ej, 4, 10, QLatin1Char('0')).mid(2, 2));
+    });
+    // 9
+    paso([&] {
+        escribir(D, kOTROS, QStringLiteral("PDF_CAJA"), p_booInternet ? QStringLiteral("INTERNET") : QString());
+    });
+    // 10
+    paso([&] {
+        const QString tel = S(D, kDECLARANTE, QStringLiteral("TELEFONO"));
+        double n = tel.isEmpty() ? 0 : runtime::val(tel);
+        if (n > std::numeric_limits<int32_t>::max() || n < std::numeric_limits<int32_t>::min())
+            runtime::raise(6);
+        escribir(D, kOTROS, QStringLiteral("TELEFONO_PDF"), Variant::longValue(int32_t(n)));
+    });
+    // 11
+    paso([&] {
+        escribir(D, kOTROS, QStringLiteral("IMP_FECHA"),
+                 S(D, kOTROS, QStringLiteral("DIA")) + QLatin1Char(' ') + S(D, kOTROS, QStringLiteral("MES"))
+                     + QLatin1Char(' ') + S(D, kOTROS, QStringLiteral("ANYO")));
+    });
+    // 12
+    paso([&] {
+        const QString modelo = S(D, kOTROS, QStringLiteral("MODELO"));
+        const double p = runtime::val(S(D, kDEC110, QStringLiteral("PERIODO")));
+        const int n = int(p);
+        QString nombre;
+        if (modelo == QLatin1String("110")) {
+            nombre = n >= 1 && n <= 4 && p == n ? strMensaje(QString::number(127 + n), kMEN)
+                                                : QStringLiteral("----------------");
+            codigoPeriodo = QString::number(n);
+        } else if (n >= 1 && n <= 12 && p == n) {
+            nombre = strMensaje(QString::number(179 + n), kMEN);
+            codigoPeriodo = QStringLiteral("EFMBYJUGSOND").mid(n - 1, 1);
+        } else {
+            nombre = strMensaje(QString(), kMEN);
+            codigoPeriodo.clear();
+        }
+        escribir(D, kOTROS, QStringLiteral("IMP_LIT_PERIODO"), nombre);
+        escribir(D, kOTROS, QStringLiteral("PERIODO_PDF"), codigoPeriodo);
+    });
+    // 13
+    paso([&] {
+        QString texto;
+        if (leer(D, kOTROS, QStringLiteral("APLAZAM"), false))
+            texto = strMensaje(QStringLiteral("204"), kMEN);
+        if (leer(D, kOTROS, QStringLiteral("DEUDA"), false))
+            texto = strMensaje(QStringLiteral("205"), kMEN);
+        escribir(D, kOTROS, QStringLiteral("IMP_LIT_APLA_DEUDA"), texto);
+    });
+    // 14
+    paso([&] {
+        escribir(D, kOTROS, QStringLiteral("DEC_COMPLEMENTARIA"),
+                 leer(D, kOTROS, QStringLiteral("COMPLEM"), false) ? strMensaje(QStringLiteral("206"), kMEN)
+                                                                 : QString());
+    });
+    // 15
+    paso([&] {
+        const QString idioma = S(D, kDEC110, QStringLiteral("IDIOMA"));
+        if (idioma != QLatin1String("C") && idioma != QLatin1String("E"))
+            escribir(D, kDEC110, QStringLiteral("IDIOMA"), QStringLiteral("C"));
+    });
+    const QString nombresCuenta[4] = {QStringLiteral("ENTIDAD"), QStringLiteral("SUCURSAL"),
+                                      QStringLiteral("DC"), QStringLiteral("CUENTA")};
+    auto vaciarCuenta = [&] {
+        for (const QString &p : nombresCuenta)
+            escribir(D, kDECLARANTE, p, QString());
+        escribir(D, kOTROS, QStringLiteral("DOMIC"), QStringLiteral("0"));
+    };
+    if (!p_booInternet) {
+        // 16
+        paso(vaciarCuenta);
+    } else {
+        // 17
+        paso([&] {
+            escribir(D, kXMLIMP, QStringLiteral("XML_ELEM"),
+                     S(D, kDECLARANTE, QStringLiteral("LETRA")) + QLatin1Char(' ')
+                         + S(D, kDECLARANTE, QStringLiteral("PISO")) + QLatin1Char(' ')
+                         + S(D, kDECLARANTE, QStringLiteral("MANO")));
+        });
+        paso([&] {
+            double suma = 0;
+            for (int i = 0; i < 4; ++i) {
+                partes[i] = S(D, kDECLARANTE, nombresCuenta[i]);
+                suma += runtime::val(partes[i]);
+            }
+            cuenta = suma > 0;
+            int rdo = 2, fp = 3;
+            if (positivo) {
+                tipoResultado = QStringLiteral("I");
+                rdo = 3;
+                fp = cuenta ? 2 : 1;
+            } else {
+                tipoResultado.clear();
+                cuenta = false;
+            }
+            importe = FCC::strCurrencyMEM_PAN(positivo ? r : Currency(), true, 2, true);
+            escribir(D, kOTROS, QStringLiteral("XML_RDO_XML"), Variant::longValue(rdo));
+            escribir(D, kXMLIMP, QStringLiteral("XML_FP"), Variant::longValue(fp));
+            escribir(D, kOTROS, QStringLiteral("XML_IMP_TOT"), importe);
+            if (cuenta) {
+                QStringList rellenas;
+                for (int i = 0; i < 4; ++i) {
+                    const int ancho = g.lngNumero(kDECLARANTE, nombresCuenta[i]);
+                    QString t = partes[i];
+                    if (FCC::booSoloDigitos(t) && !t.isEmpty() && t.size() < ancho)
+                        t = QString(ancho - t.size(), QLatin1Char('0')) + t;
+                    escribir(D, kDECLARANTE, nombresCuenta[i], t);
+                    rellenas << t;
+                }
+                escribir(D, kOTROS, QStringLiteral("PIE_PAG"), rellenas.join(QLatin1Char('-')));
+                escribir(D, kOTROS, QStringLiteral("DOMIC"), QStringLiteral("1"));
+            } else {
+                vaciarCuenta();
+            }
+        });
+        // 18
+        paso([&] {
+            if (cuenta)
+                escribir(B, kXMLIMP, QStringLiteral("XML_FORMA_PAGO"),
+                         QStringList{partes[0], partes[1], partes[2], partes[3]}.join(QLatin1Char('-')));
+            else if (positivo)
+                escribir(B, kXMLIMP, QStringLiteral("XML_FORMA_PAGO"), strMensaje(QStringLiteral("202"), kMEN));
+        });
+    }
+    // 19
+    paso([&] {
+        escribir(B, kXMLIMP, QStringLiteral("XML_MODELO"), S(D, kOTROS, QStringLiteral("MODELO")));
+        escribir(B, kXMLIMP, QStringLiteral("XML_EJERCICIO"),
+                 Variant::longValue(leer(D, kDEC110, QStringLiteral("EJERCICIO"), int32_t(0))));
+        escribir(B, kXMLIMP, QStringLiteral("XML_PERIODO"), S(D, kOTROS, QStringLiteral("IMP_LIT_PERIODO")));
+        escribir(B, kXMLIMP, QStringLiteral("XML_NIF"), S(D, kDECLARANTE, QStringLiteral("NIF")));
+        escribir(B, kXMLIMP, QStringLiteral("XML_NOMBRE"), S(D, kDECLARANTE, QStringLiteral("NOMBRE")));
+        escribir(B, kXMLIMP, QStringLiteral("XML_COD_PERIODO"), codigoPeriodo);
+        const QString ej = QString::number(leer(B, kXMLIMP, QStringLiteral("XML_EJERCICIO"), int32_t(0)));
+        escribir(B, kXMLIMP, QStringLiteral("XML_ORIGEN"),
+                 QStringLiteral("KNM") + S(B, kXMLIMP, QStringLiteral("XML_MODELO")) + ej.right(2));
+        escribir(B, kXMLIMP, QStringLiteral("XML_TIPO_RESULTADO"), tipoResultado);
+        escribir(B, kXMLIMP, QStringLiteral("XML_RESULTADO"), importe);
+        escribir(D, kXMLIMP, QStringLiteral("XML_EPIGRAFE"),
+                 S(D, kDECLARANTE, QStringLiteral("ACT_CLA")) + S(D, kDECLARANTE, QStringLiteral("ACT_EPI")));
+        escribir(B, kXMLIMP, QStringLiteral("XML_VERSION"), version);
+    });
+    return correcto;
+}
+
+} // namespace printmodule

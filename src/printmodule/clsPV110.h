@@ -1,0 +1,103 @@
+#pragma once
+
+#include "runtime/Collection.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace objects {
+class clsgestorObjetos;
+}
+namespace records {
+class clsProcesadorFicheros;
+}
+namespace printing {
+class ClsProcesadorImpresion;
+}
+namespace printservices {
+class ClsGestorErrores;
+class clsGestorMensajes;
+class clsGestorParametros;
+} // namespace printservices
+namespace progress {
+class clsGestorProgreso;
+}
+namespace filing {
+class clsGestor_XML;
+}
+namespace externals {
+class clsPDF;
+}
+
+namespace printmodule {
+
+// The work of one declaration of a run: record checks and loading, rules, computed values,
+// barcode and copies. The services are the driver's. No exception leaves a member.
+class clsPV110
+{
+public:
+    objects::clsgestorObjetos *clsGestorObjetos = nullptr;
+    records::clsProcesadorFicheros *clsProcesadorFicheros = nullptr;
+    printing::ClsProcesadorImpresion *ClsProcesadorImpresion = nullptr;
+    records::clsProcesadorFicheros *clsProcesadorPDF = nullptr;
+    printservices::clsGestorParametros *clsGestorParametros = nullptr;
+    filing::clsGestor_XML *clsGestorXML = nullptr;
+    printservices::ClsGestorErrores *clsGestorErrores = nullptr;
+    printservices::clsGestorMensajes *clsGestorMensajes = nullptr;
+    progress::clsGestorProgreso *clsGestorProgreso = nullptr;
+
+    void setIntNumeroDeclaracionProceso(int16_t p_intNumero) { m_intNumero = p_intNumero; }
+    int16_t intNumeroDeclaracionProceso() const { return m_intNumero; }
+
+    // ---- Record checks and loading ----
+    bool booComprobarFormatoRegistros(runtime::Collection &p_Registros,
+                                      runtime::Collection &p_colErrores,
+                                      const QString &p_strReferencia);
+    QString strReferenciaDeclaracion(runtime::Collection &p_Registros, const QString &p_strTipo,
+                                     const QString &p_strCampo);
+    bool booComprobarCondicionesRegistros(runtime::Collection &p_Registros,
+                                          runtime::Collection &p_colErrores,
+                                          const QString &p_strReferencia);
+    bool booCargarDeclaracion(runtime::Collection &p_Registros, runtime::Collection &p_Valores,
+                              runtime::Collection &p_colErrores, const QString &p_strReferencia);
+    QString strConvertirValorFIC(const QString &p_strTipo, const QString &p_strValor);
+
+    // ---- Copies and barcode ----
+    bool booImprimirDeclaracion(runtime::Collection &p_Valores, const QString &p_strReferencia,
+                                progress::clsGestorProgreso &p_GestorProgreso);
+    // In a printed run a barcode that cannot be made is a "213" finding into p_colErrores.
+    bool booObtenerFicheroPDF(runtime::Collection &p_Valores, bool p_booInternet, bool p_booZEL,
+                              externals::clsPDF &p_clsPDF, runtime::Collection &p_colPDF,
+                              runtime::Collection &p_colErrores, const QString &p_strReferencia);
+    static void BorrarFichero(const QString &p_strFichero);
+    static void CopiarFichero(const QString &p_strOrigen, const QString &p_strDestino);
+
+    // ---- Computed values ----
+    bool booObtenerValoresCalculados(runtime::Collection &p_ValoresDeclaracion,
+                                     runtime::Collection &p_DatosInternet, bool p_booInternet,
+                                     bool p_booZEL);
+
+private:
+    bool booAnadirCondicion(const QString &p_strTipo, int16_t p_intPosicion, int16_t p_intNumero,
+                            const QString &p_strTexto, runtime::Collection &p_colCondiciones);
+    bool booComprobarCondiciones(runtime::Collection &p_Registros,
+                                 runtime::Collection &p_colCondiciones,
+                                 const QString &p_strReferencia, runtime::Collection &p_colErrores);
+    bool booAsignarFIC_MEM(const QString &p_strObjeto, const QString &p_strPropiedad,
+                           const QString &p_strValor, runtime::Collection &p_Valores);
+    bool booValidarTopesImportes(const QString &p_strObjeto, const QString &p_strPropiedad,
+                                 const QString &p_strPartida, const QString &p_strValor,
+                                 const QString &p_strTipo, QStringList &p_colHallazgos);
+    bool booValidarTipoPartidas(const QString &p_strTipo, const QString &p_strPartida,
+                                const QString &p_strTipoExterno, QStringList &p_colHallazgos);
+
+    QString strTipoRegistro(const QString &p_strLinea);
+    QString strIdioma() const;
+    QString strMensaje(const QString &p_strCodigo, const QString &p_strTipo) const;
+    void Anotar(const QString &p_strCodigo, const QString &p_strTipo, const QString &p_strTexto,
+                const QString &p_strReferencia, runtime::Collection &p_colErrores);
+
+    int16_t m_intNumero = 0;
+};
+
+} // namespace printmodule
