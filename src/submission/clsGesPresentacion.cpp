@@ -14,9 +14,12 @@
 #include "runtime/FailureBox.h"
 #include "runtime/Strings.h"
 #include "sql/FuncSQL.h"
+#include "submission/F_MOSTRAR.h"
+#include "submission/F_SELECCION.h"
 #include "submission/F_VELHORIA.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -105,6 +108,10 @@ clsGesPresentacion::clsGesPresentacion()
     // Windows only where the program has a screen; each step on its own.
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
         try {
+            frmImpresora = std::make_unique<F_IMPRESORA>();
+        } catch (const std::exception &) {
+        }
+        try {
             frmAvance = std::make_unique<F_AVANCE>();
         } catch (const std::exception &) {
         }
@@ -165,12 +172,16 @@ void clsGesPresentacion::Cerrar()
     colOrden.reset();
     objPresentacion.reset();
     objGrabDatosBanco.reset();
+    frmImpresora.reset();
     frmAvance.reset();
     frmAvisoCartaPago.reset();
     frmCambiarFP.reset();
     frmSeleccion = nullptr;
     objGestorMensajes.reset();
     objArbolErrores.reset();
+    // A screen still being waited for goes when its wait ends.
+    if (!m_booEsperandoSeleccion)
+        m_frmSeleccionActual.reset();
     m_booConfiguracionCargada = false;
     try {
         if (dtbW)
@@ -538,6 +549,68 @@ void clsGesPresentacion::MostrarFormularioAvisoCartaPago(QWidget *p_Formulario)
         frmAvisoCartaPago->exec();
     if (p_Formulario)
         p_Formulario->setVisible(true);
+}
+
+bool clsGesPresentacion::booMostrarPantallaSeleccion()
+{
+    const QString titulo = QStringLiteral("Mostrar Pantalla Seleccion");
+    bool correcto = true;
+    auto paso = [&](auto &&f) {
+        try {
+            f();
+        } catch (const std::exception &e) {
+            runtime::failure::show(titulo, e);
+            correcto = false;
+        }
+    };
+    F_SELECCION *pantalla = nullptr;
+    paso([&] {
+        m_frmSeleccionActual.reset();
+        m_frmSeleccionActual = std::make_unique<F_SELECCION>();
+        pantalla = m_frmSeleccionActual.get();
+    });
+    paso([&] {
+        if (!pantalla)
+            runtime::raise(runtime::err::ObjectNotSet);
+        pantalla->objGesPresentacion = this;
+        frmSeleccion = pantalla;
+    });
+    paso([&] {
+        if (!pantalla)
+            runtime::raise(runtime::err::ObjectNotSet);
+        // The screen ends the wait when it unloads.
+        QEventLoop espera;
+        QObject::connect(pantalla, &F_SELECCION::descargado, &espera, &QEventLoop::quit);
+        pantalla->show();
+        if (pantalla->booActivo) {
+            m_booEsperandoSeleccion = true;
+            espera.exec();
+            m_booEsperandoSeleccion = false;
+        }
+    });
+    paso([&] {
+        frmSeleccion = nullptr;
+        m_frmSeleccionActual.reset();
+    });
+    return correcto;
+}
+
+void clsGesPresentacion::MostrarFormularioImpresion()
+{
+    if (frmImpresora)
+        frmImpresora->exec();
+}
+
+void clsGesPresentacion::booMostrarFichero(const QString &p_strFichero)
+{
+    try {
+        F_MOSTRAR visor;
+        visor.strFichero = p_strFichero;
+        visor.EstiloTexto();
+        visor.exec();
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Mostrar Fichero"), e);
+    }
 }
 
 void clsGesPresentacion::MostrarFormularioCambiarFP()

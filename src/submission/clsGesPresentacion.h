@@ -5,6 +5,7 @@
 #include "submission/F_AVANCE.h"
 #include "submission/F_AVISOFORMAPAGO.h"
 #include "submission/F_CAMBIARFP.h"
+#include "submission/F_IMPRESORA.h"
 #include "submission/IFilingDriver.h"
 #include "submission/InterfazGesPresentacion.h"
 #include "submission/InterfazGrabarDatosBanco.h"
@@ -22,6 +23,8 @@
 class QWidget;
 
 namespace submission {
+
+class F_SELECCION;
 
 // The submission manager: the declaration list's definition, query and personal order and
 // filters, and the services of a printing or filing run. One instance per run: set the
@@ -51,6 +54,7 @@ public:
     runtime::CollectionPtr colDeclaraciones;
     runtime::CollectionPtr colOrden;
     // The windows of a run, made with the manager (when the program has a screen).
+    std::unique_ptr<F_IMPRESORA> frmImpresora;
     std::unique_ptr<F_AVANCE> frmAvance;
     QWidget *frmSeleccion = nullptr; // the selection screen while it is shown
     std::unique_ptr<F_AVISOFORMAPAGO> frmAvisoCartaPago;
@@ -77,6 +81,14 @@ public:
     bool booCargarDeclaraciones();
     // The descriptions of the ordering columns, separated by ", ".
     QString strListaOrdenacion() const;
+
+    // Shows the selection screen and returns when the user has closed it; every command
+    // of the screen runs inside this wait. True when no step failed.
+    bool booMostrarPantallaSeleccion();
+    // The printing-options window, modally.
+    void MostrarFormularioImpresion();
+    // The text file in the viewer, modally.
+    void booMostrarFichero(const QString &p_strFichero);
 
     bool booComprobarCampoComun(const QString &p_strCampo, runtime::Collection &p_colDeclaraciones);
     // Sets the progress window's title and cancel caption and shows it without waiting.
@@ -130,6 +142,8 @@ private:
         clsGesPresentacion &m_g;
     };
     Interfaz m_interfaz{*this};
+    std::unique_ptr<F_SELECCION> m_frmSeleccionActual;
+    bool m_booEsperandoSeleccion = false;
     bool m_booConfiguracionCargada = false;
     bool m_booCerrado = false;
     QString m_strPregunta, m_strCheck, m_strAviso;

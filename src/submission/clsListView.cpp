@@ -1,0 +1,310 @@
+#include "submission/clsListView.h"
+
+#include "common/KOV_FIC.h"
+#include "common/KOV_FINI.h"
+#include "platform/Folders.h"
+#include "platform/Twips.h"
+#include "runtime/Error.h"
+#include "runtime/FailureBox.h"
+#include "runtime/Strings.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace submission {
+
+namespace {
+
+Qt::Alignment alineacion(qint32 p_lngCodigo)
+{
+    switch (p_lngCodigo) {
+    case 1:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case 2:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+int twipsAPixeles(double p_dblTwips)
+{
+    return int(p_dblTwips / platform::kTwipsPerPixel + 0.5);
+}
+
+} // namespace
+
+QTreeWidget *clsListView::lista() const
+{
+    if (!objListView)
+        runtime::raise(runtime::err::ObjectNotSet);
+    return objListView.data();
+}
+
+void clsListView::Ordenar()
+{
+    QTreeWidget *l = lista();
+    if (m_booOrdenar)
+        l->sortItems(m_lngSortKey, m_lngSortOrder == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void clsListView::booPermitirOrdenar(bool p_booValor)
+{
+    try {
+        QTreeWidget *l = lista();
+        m_booOrdenar = p_booValor;
+        // Header clicks sort only through ColumnClick; the list sorts by text.
+        l->setSortingEnabled(false);
+        l->header()->setSortIndicatorShown(false);
+        Ordenar();
+    } catch (...) {
+    }
+}
+
+void clsListView::Conectar(QTreeWidget *p_Control, bool p_booInicializar, bool p_booPermitirOrdenar)
+{
+    try {
+        objListView = nullptr;
+        objListView = p_Control;
+        QTreeWidget *l = lista();
+        if (p_booInicializar) {
+            // Selection visible without the focus, whole rows, several rows, grid lines,
+            // report view, no editing in place.
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::Inactive, QPalette::Highlight,
+                         pal.color(QPalette::Active, QPalette::Highlight).lighter(130));
+            pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         pal.color(QPalette::Active, QPalette::HighlightedText));
+            l->setPalette(pal);
+            l->setSelectionBehavior(QAbstractItemView::SelectRows);
+            l->setAllColumnsShowFocus(true);
+            l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            l->setStyleSheet(QStringLiteral(
+                "QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }"));
+            l->setRootIsDecorated(false);
+            l->setItemsExpandable(false);
+            l->setUniformRowHeights(true);
+            l->header()->setStretchLastSection(false);
+            l->header()->setSectionsMovable(false);
+            booPermitirOrdenar(p_booPermitirOrdenar);
+            l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        }
+        if (strFicheroConfiguracion.isEmpty())
+            strFicheroConfiguracion = common::KOV_FIC::strComponerRuta(
+                platform::writableProgramFolder(), l->objectName() + QStringLiteral(".INI"));
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Conectar"), e);
+    }
+}
+
+bool clsListView::booAgregarColumna(const QString &p_strTitulo, qint32 p_lngAncho,
+                                    qint32 p_lngAlineacion, bool p_booVisible)
+{
+    bool correcto = true;
+    const QString clave = QStringLiteral("K_") + QString::number(m_lngContadorColumnas);
+    ++m_lngContadorColumnas;
+    if (p_booVisible) {
+        try {
+            QTreeWidget *l = lista();
+            const int n = l->headerItem() && l->columnCount() > 0 &&
+                                  !l->headerItem()->data(0, Qt::UserRole).toString().isEmpty()
+                              ? l->columnCount()
+                              : 0;
+            l->setColumnCount(n + 1);
+            l->headerItem()->setText(n, p_strTitulo);
+            l->headerItem()->setData(n, Qt::UserRole, clave);
+            if (p_lngAlineacion != -1)
+                AlineacionColumna(n + 1, n == 0 ? 0 : p_lngAlineacion);
+            if (p_lngAncho != -1)
+                AnchoColumna(n + 1, p_lngAncho);
+        } catch (const std::exception &e) {
+            runtime::failure::show(QStringLiteral("Agregar Columna"), e);
+            correcto = false;
+        }
+    }
+    auto descriptor = runtime::newCollection();
+    descriptor->add(p_strTitulo, QStringLiteral("TITULO"));
+    descriptor->add(p_booVisible, QStringLiteral("VISIBLE"));
+    descriptor->add(clave, QStringLiteral("KEY"));
+    m_colColumnas.add(runtime::Variant(descriptor), clave);
+    return correcto;
+}
+
+void clsListView::AlineacionColumna(qint32 p_lngColumna, qint32 p_lngAlineacion)
+{
+    try {
+        QTreeWidget *l = lista();
+        if (p_lngColumna < 1 || p_lngColumna > l->columnCount())
+            runtime::raise(35600, QStringLiteral("Índice fuera de los límites"));
+        const int c = p_lngColumna - 1;
+        const Qt::Alignment a = alineacion(p_lngAlineacion);
+        l->headerItem()->setTextAlignment(c, a);
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            l->topLevelItem(i)->setTextAlignment(c, a);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Alineacion Columna"), e);
+    }
+}
+
+void clsListView::AnchoColumna(qint32 p_lngColumna, qint32 p_lngAncho)
+{
+    try {
+        QTreeWidget *l = lista();
+        if (p_lngColumna < 1 || p_lngColumna > l->columnCount())
+            runtime::raise(35600, QStringLiteral("Índice fuera de los límites"));
+        l->setColumnWidth(p_lngColumna - 1, twipsAPixeles(p_lngAncho));
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Alineacion Columna"), e);
+    }
+}
+
+bool clsListView::booAgregarFila(const runtime::Collection &p_colFila, const QString &p_strKey)
+{
+    bool correcto = true;
+    QTreeWidgetItem *item = nullptr;
+    int visibles = 0;
+    for (int i = 1; i <= p_colFila.count(); ++i) {
+        try {
+            const auto descriptor = m_colColumnas.item(i).toCollection();
+            if (!descriptor->item(QStringLiteral("VISIBLE")).toBool())
+                continue;
+            if (!correcto)
+                continue;
+            const QString texto = p_colFila.item(i).toString();
+            QTreeWidget *l = lista();
+            if (visibles >= l->columnCount())
+                runtime::raise(35600, QStringLiteral("Índice fuera de los límites"));
+            if (visibles == 0) {
+                item = new QTreeWidgetItem;
+                if (!p_strKey.isEmpty())
+                    item->setData(0, Qt::UserRole, p_strKey);
+                l->addTopLevelItem(item);
+                item->setSelected(false);
+            } else if (!item) {
+                runtime::raise(runtime::err::ObjectNotSet);
+            }
+            item->setText(visibles, texto);
+            item->setTextAlignment(visibles, l->headerItem()->textAlignment(visibles));
+            ++visibles;
+        } catch (const std::exception &e) {
+            runtime::failure::show(QStringLiteral("Agregar Fila"), e);
+            correcto = false;
+        }
+    }
+    try {
+        if (item && m_booOrdenar)
+            Ordenar();
+    } catch (...) {
+    }
+    return correcto;
+}
+
+void clsListView::ColumnClick(qint32 p_lngColumna)
+{
+    OrdenarPorColumna(p_lngColumna, true);
+}
+
+void clsListView::OrdenarPorColumna(qint32 p_lngColumna, bool p_booInvertirOrden)
+{
+    try {
+        QTreeWidget *l = lista();
+        if (m_lngSortKey != p_lngColumna - 1)
+            m_lngSortKey = p_lngColumna - 1;
+        else if (p_booInvertirOrden)
+            m_lngSortOrder = m_lngSortOrder == 0 ? 1 : 0;
+        if (!m_booOrdenar)
+            return;
+        Ordenar();
+        const QString marca = m_lngSortOrder == 0 ? QStringLiteral("+") : QStringLiteral("-");
+        for (int c = 0; c < l->columnCount(); ++c) {
+            const QString clave = l->headerItem()->data(c, Qt::UserRole).toString();
+            QString titulo = m_colColumnas.item(clave).toCollection()->item(QStringLiteral("TITULO")).toString();
+            if (c + 1 == p_lngColumna)
+                titulo += QStringLiteral(" ") + marca;
+            l->headerItem()->setText(c, titulo);
+        }
+    } catch (...) {
+    }
+}
+
+bool clsListView::booElementosSeleccionados(runtime::Collection &p_colElementos)
+{
+    try {
+        QTreeWidget *l = lista();
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            if (l->topLevelItem(i)->isSelected())
+                p_colElementos.add(qint32(i + 1));
+        return true;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Elementos seleccionados"), e);
+    }
+    return false;
+}
+
+void clsListView::SeleccionarTodos()
+{
+    try {
+        lista()->selectAll();
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Seleccionar Todos"), e);
+    }
+}
+
+void clsListView::GuardarConfiguracion(QString &p_strFichero)
+{
+    try {
+        if (p_strFichero.isEmpty())
+            p_strFichero = strFicheroConfiguracion;
+        QTreeWidget *l = lista();
+        const int n = l->columnCount();
+        common::KOV_FINI::EscribirValorINI(p_strFichero, QStringLiteral("Configuracion"),
+                                           QStringLiteral("Columnas"), QString::number(n));
+        for (int c = 0; c < n; ++c)
+            common::KOV_FINI::EscribirValorINI(
+                p_strFichero, QStringLiteral("Columna") + QString::number(c + 1),
+                QStringLiteral("Ancho"),
+                runtime::doubleToString(float(l->columnWidth(c) * platform::kTwipsPerPixel)));
+    } catch (...) {
+    }
+}
+
+void clsListView::CargarConfiguracion(QString &p_strFichero)
+{
+    try {
+        if (p_strFichero.isEmpty())
+            p_strFichero = strFicheroConfiguracion;
+        const QFileInfo fi(p_strFichero);
+        if (!fi.exists() || fi.size() == 0)
+            return;
+        QTreeWidget *l = lista();
+        for (int c = 0; c < l->columnCount(); ++c) {
+            const double ancho = runtime::val(common::KOV_FINI::strLeerValorINI(
+                p_strFichero, QStringLiteral("Columna") + QString::number(c + 1),
+                QStringLiteral("Ancho"), QStringLiteral("0")));
+            if (ancho > 0)
+                l->setColumnWidth(c, twipsAPixeles(ancho));
+        }
+    } catch (...) {
+    }
+}
+
+void clsListView::Clear()
+{
+    try {
+        lista()->clear();
+    } catch (...) {
+    }
+}
+
+void clsListView::SeleccionarFila(qint32 p_lngFila)
+{
+    try {
+        QTreeWidget *l = lista();
+        if (p_lngFila >= 1 && p_lngFila <= l->topLevelItemCount())
+            l->topLevelItem(p_lngFila - 1)->setSelected(true);
+    } catch (...) {
+    }
+}
+
+} // namespace submission
