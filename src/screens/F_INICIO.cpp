@@ -26,21 +26,22 @@ QPixmap dibujo(const QSize &tamano)
     fondo.setColorAt(1, QColor(196, 212, 232));
     g.fillRect(p.rect(), fondo);
     // A sheet of the declaration with its rows.
-    const QRectF hoja(tamano.width() * 0.18, tamano.height() * 0.30, tamano.width() * 0.64,
-                      tamano.height() * 0.50);
+    // Below the application block, which takes the upper half.
+    const QRectF hoja(tamano.width() * 0.22, tamano.height() * 0.52, tamano.width() * 0.56,
+                      tamano.height() * 0.38);
     g.setPen(QPen(QColor(120, 140, 170), 1.2));
     g.setBrush(QColor(255, 255, 255, 170));
     g.drawRoundedRect(hoja, 4, 4);
     g.setPen(QPen(QColor(170, 185, 210), 1));
-    for (int i = 1; i < 9; ++i) {
-        const qreal y = hoja.top() + hoja.height() * i / 9.0;
+    for (int i = 1; i < 7; ++i) {
+        const qreal y = hoja.top() + hoja.height() * i / 7.0;
         g.drawLine(QPointF(hoja.left() + 10, y), QPointF(hoja.right() - 10, y));
     }
     // The seal in the corner.
-    const QPointF centro(hoja.right() - 18, hoja.bottom() - 18);
+    const QPointF centro(hoja.right() - 14, hoja.bottom() - 14);
     g.setPen(QPen(QColor(150, 40, 40), 2));
     g.setBrush(QColor(200, 60, 60, 120));
-    g.drawEllipse(centro, 22, 22);
+    g.drawEllipse(centro, 16, 16);
     return p;
 }
 

@@ -41,8 +41,10 @@ F_LISTA::F_LISTA(QWidget *parent) : QDialog(parent)
         opt[i]->setFont(pequena);
         connect(opt[i], &QRadioButton::clicked, this, [this, i] { opt_Click(i); });
     }
-    opt[0]->setGeometry(platform::twipsRect(120, 2910, 2490, 300));
-    opt[1]->setGeometry(platform::twipsRect(120, 3180, 2490, 300));
+    // A little wider than designed: the substitute of "Small Fonts" is wider and the Basque
+    // captions would be cut; it still ends before the buttons.
+    opt[0]->setGeometry(platform::twipsRect(120, 2910, 2790, 300));
+    opt[1]->setGeometry(platform::twipsRect(120, 3180, 2790, 300));
 
     for (int i = 0; i < 2; ++i) {
         cmd[i] = new QPushButton(this);
