@@ -170,13 +170,20 @@ void FlexGrid::setTextMatrix(int p_lngRow, int p_lngCol, const QString &p_strTex
 
 int FlexGrid::ColWidth(int p_lngCol) const
 {
-    return isColumnHidden(p_lngCol) ? 0 : columnWidth(p_lngCol) * platform::kTwipsPerPixel;
+    if (isColumnHidden(p_lngCol))
+        return 0;
+    // The width given, while the column still has it (the user may drag it wider).
+    const int pedido = m_anchos.value(p_lngCol, -1);
+    if (pedido > 0 && platform::twipsToPixels(pedido) == columnWidth(p_lngCol))
+        return pedido;
+    return columnWidth(p_lngCol) * platform::kTwipsPerPixel;
 }
 
 void FlexGrid::setColWidth(int p_lngCol, int p_lngTwips)
 {
     if (p_lngCol < 0 || p_lngCol >= columnCount())
         runtime::raise(381, QStringLiteral("Subíndice fuera del intervalo"));
+    m_anchos.insert(p_lngCol, p_lngTwips);
     setColumnHidden(p_lngCol, p_lngTwips <= 0);
     if (p_lngTwips > 0)
         setColumnWidth(p_lngCol, platform::twipsToPixels(p_lngTwips));

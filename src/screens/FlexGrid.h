@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QTableWidget>
 
 namespace screens {
@@ -63,6 +64,7 @@ private:
     int m_col = 0;
     int m_colSel = 0;
     QList<int> m_alignments;
+    QHash<int, int> m_anchos; // twips asked for, by column
 };
 
 } // namespace screens
