@@ -313,14 +313,14 @@ int run(const QStringList &args)
     }
     if (args.size() >= 7 && args.at(1) == QStringLiteral("texto")) {
         QList<CounterColumn> counterColumns;
-        for (const QString &spec : args.mid(7)) {
-            const QStringList parts = spec.split(QLatin1Char(':'));
+        for (const QString &columna : args.mid(7)) {
+            const QStringList parts = columna.split(QLatin1Char(':'));
             CounterColumn c;
             c.column = parts.value(0).toInt();
             c.printSide = parts.value(1) == QStringLiteral("i");
             c.objectColumn = parts.value(2).toInt();
             if (c.column <= 0 || (parts.value(1) != QStringLiteral("i") && parts.value(1) != QStringLiteral("p")))
-                fail(QStringLiteral("bad counter column %1").arg(spec));
+                fail(QStringLiteral("bad counter column %1").arg(columna));
             counterColumns << c;
         }
         // Separators by name: a bare "|" or "@" would need quoting in a build command.
