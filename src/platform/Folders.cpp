@@ -1,4 +1,5 @@
 #include "Folders.h"
+#include "AtomicFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,9 +8,9 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -192,10 +193,12 @@ bool copyFileReplacing(const QString &source, const QString &destination, QStrin
         return fail(in.errorString());
     if (QFileInfo(in).isDir())
         return fail(QStringLiteral("Is a directory"));
-    QSaveFile out(path::native(destination));
-    out.setDirectWriteFallback(false);
+    AtomicFile out(path::native(destination));
+    const auto outError = [&out]() {
+        return QString::fromLocal8Bit(std::strerror(out.systemError() ? out.systemError() : EIO));
+    };
     if (!out.open(QIODevice::WriteOnly))
-        return fail(out.errorString());
+        return fail(outError());
     char buffer[64 * 1024];
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
@@ -206,13 +209,13 @@ bool copyFileReplacing(const QString &source, const QString &destination, QStrin
         if (n == 0)
             break;
         if (out.write(buffer, n) != n) {
-            const QString why = out.errorString();
+            const QString why = outError();
             out.cancelWriting();
             return fail(why);
         }
     }
     if (!out.commit())
-        return fail(out.errorString());
+        return fail(outError());
     return true;
 }
 
