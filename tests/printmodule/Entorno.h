@@ -78,7 +78,7 @@ struct Declaracion
         l << txt("R01", 5) + txt(nif, 9) + txt(modelo, 3) + num(ejercicio, 4) + txt(periodo, 3) + "C";
         l << txt("R02", 5) + txt(nombre, 40) + txt("CL", 2) + txt("MAYOR", 30) + txt("1", 5)
                  + txt("", 2) + txt("", 2) + txt("2", 2) + txt("A", 2) + txt("BILBAO", 30)
-                 + txt("BIZKAIA", 20) + txt("48001", 5) + txt("944 123 456", 9) + txt("", 1)
+                 + txt("BIZKAIA", 20) + txt("48001", 5) + txt("944 12 34", 9) + txt("", 1)
                  + txt("", 6) + txt("", 40);
         if (!entidad.isEmpty())
             l << txt("R03", 5) + txt(entidad, 4) + txt(sucursal, 4) + txt(dc, 2) + txt(cuenta, 10);
