@@ -1,0 +1,229 @@
+#include "records/clsFPFichero.h"
+
+#include "common/KOV_FINI.h"
+#include "platform/MessageService.h"
+#include "records/clsProcesadorFicheros.h"
+#include "runtime/Error.h"
+#include "runtime/FailureBox.h"
+
+#include <memory>
+
+namespace records {
+
+namespace fini = common::KOV_FINI;
+
+bool clsFPFichero::booCargar(const QString &p_strFichero)
+{
+    const QString titulo = QStringLiteral("Cargar Formato");
+    const QString general = QStringLiteral("General");
+    colFormatos.clear();
+    strDescripcionCAS = fini::strLeerValorINI(p_strFichero, general, QStringLiteral("DES_CAS"), QString());
+    strDescripcionEUS = fini::strLeerValorINI(p_strFichero, general, QStringLiteral("DES_EUS"), QString());
+    int32_t formatos = 0;
+    try {
+        formatos = runtime::Variant(fini::strLeerValorINI(p_strFichero, general,
+                                                          QStringLiteral("NUM_FORMATOS"), QString()))
+                       .toLong();
+    } catch (const std::exception &e) {
+        runtime::failure::show(titulo, e);
+        return false;
+    }
+    bool correcto = true;
+    for (int32_t i = 1; i <= formatos; ++i) {
+        auto f = std::make_shared<clsFPFormato>();
+        if (!f->booCargar(p_strFichero, i)) {
+            correcto = false;
+            continue;
+        }
+        try {
+            colFormatos.add(f, f->strNombre);
+        } catch (const std::exception &e) {
+            runtime::failure::show(titulo, e);
+            correcto = false;
+        }
+    }
+    if (!correcto)
+        return false;
+    GenerarDatosCalculados();
+    m_strFichero = p_strFichero;
+    return true;
+}
+
+bool clsFPFichero::booGuardarCampo(const QString &p_strFormato, const QString &p_strCampo)
+{
+    const QString titulo = QStringLiteral("Guadar Campo: '") + p_strCampo +
+                           QStringLiteral("' del Formato '") + p_strFormato + QStringLiteral("'.");
+    if (m_strFichero.isEmpty()) {
+        platform::showInformation(titulo, QStringLiteral("No se puede guardar un campo sin haber "
+                                                         "cargado antes el fichero."));
+        return false;
+    }
+    try {
+        GenerarDatosCalculados();
+        auto f = colFormatos.item(p_strFormato).objectAs<clsFPFormato>();
+        auto c = f ? f->colCampos.item(p_strCampo).objectAs<clsFPCampo>() : nullptr;
+        if (!c)
+            runtime::raise(runtime::err::InvalidCall);
+        return c->booGuardar(m_strFichero, f->strClaveFormatoINI(), c->lngNumero);
+    } catch (const std::exception &e) {
+        runtime::failure::show(titulo, e);
+    }
+    return false;
+}
+
+bool clsFPFichero::booModificarCampo(const QString &p_strFormato,
+                                     const std::shared_ptr<clsFPCampo> &p_objCampo)
+{
+    const QString titulo = QStringLiteral("Modificar Campo");
+    std::shared_ptr<clsFPFormato> f;
+    try {
+        f = colFormatos.item(p_strFormato).objectAs<clsFPFormato>();
+    } catch (const std::exception &e) {
+        runtime::failure::show(titulo, e);
+    }
+    if (!f) {
+        platform::msgBox(QStringLiteral("No se pudo hallar el formato '") + p_strFormato +
+                         QStringLiteral("'."));
+        return false;
+    }
+    const QString nombre = p_objCampo ? p_objCampo->strNombre : QString();
+    int posicion = 0;
+    try {
+        posicion = f->colCampos.indexOf(nombre);
+        if (posicion < 1)
+            f->colCampos.item(nombre); // raises the collection's error
+    } catch (const std::exception &e) {
+        runtime::failure::show(titulo, e);
+    }
+    if (posicion < 1 || !p_objCampo) {
+        platform::msgBox(QStringLiteral("No se pudo encontrar el campo '") + nombre +
+                         QStringLiteral("' del formato '") + p_strFormato + QStringLiteral("'."));
+        return false;
+    }
+    bool correcto = true;
+    try {
+        const QString clave = f->colCampos.keyAt(posicion);
+        f->colCampos.remove(posicion);
+        if (posicion <= f->colCampos.count())
+            f->colCampos.addBefore(p_objCampo, clave, posicion);
+        else
+            f->colCampos.add(p_objCampo, clave);
+        f->GenerarDatosCalculados();
+        if (!m_strFichero.isEmpty() && !f->booGuardarCampo(m_strFichero, *p_objCampo))
+            correcto = false;
+    } catch (const std::exception &e) {
+        runtime::failure::show(titulo, e);
+        correcto = false;
+    }
+    return correcto;
+}
+
+bool clsFPFichero::booGuardar(const QString &p_strFichero)
+{
+    const QString titulo = QStringLiteral("Guardar Formato");
+    bool correcto = true;
+    const QString general = QStringLiteral("General");
+    try {
+        fini::EscribirValorINI(p_strFichero, general, QStringLiteral("DES_CAS"), strDescripcionCAS);
+        fini::EscribirValorINI(p_strFichero, general, QStringLiteral("DES_EUS"), strDescripcionEUS);
+        fini::EscribirValorINI(p_strFichero, general, QStringLiteral("NUM_FORMATOS"),
+                               QString::number(colFormatos.count()));
+    } catch (const std::exception &e) {
+        runtime::failure::show(titulo, e);
+        correcto = false;
+    }
+    for (int i = 1; i <= colFormatos.count(); ++i) {
+        auto f = colFormatos.item(i).objectAs<clsFPFormato>();
+        if (!f || !f->booGuardar(p_strFichero, i))
+            correcto = false;
+    }
+    return correcto;
+}
+
+bool clsFPFichero::booImportarFormato(clsProcesadorFicheros &p_ProcesadorFicheros,
+                                      const runtime::Collection *p_colFormatos)
+{
+    const QString titulo = QStringLiteral("Importar Formato");
+    runtime::Collection lista;
+    if (p_colFormatos) {
+        for (const runtime::Variant &v : *p_colFormatos)
+            lista.add(v);
+    } else {
+        for (int i = p_ProcesadorFicheros.colFormatos().count(); i >= 1; --i)
+            lista.add(runtime::Variant(int32_t(i)));
+    }
+    bool correcto = true;
+    for (const runtime::Variant &clave : lista) {
+        try {
+            const runtime::Variant &item =
+                clave.isString() ? p_ProcesadorFicheros.colFormatos().item(clave.toString())
+                                 : p_ProcesadorFicheros.colFormatos().item(int(clave.toLong()));
+            auto fijo = item.objectAs<ClsFormato>();
+            if (!fijo)
+                runtime::raise(runtime::err::InvalidCall);
+            if (fijo->booTieneTabla()) {
+                platform::msgBox(QStringLiteral("No se puede importar el formato '") +
+                                 fijo->strNombre() + QStringLiteral("' ya que contiene tablas."));
+                continue;
+            }
+            auto nuevo = std::make_shared<clsFPFormato>();
+            nuevo->strNombre = fijo->strNombre();
+            for (const runtime::Variant &v : fijo->colCampos()) {
+                auto c = v.objectAs<ClsCampo>();
+                if (!c)
+                    continue;
+                auto campo = std::make_shared<clsFPCampo>();
+                campo->strNombre = c->strNombreCampo();
+                campo->booClave = c->booDefineTipo();
+                campo->booObligatorio = c->booObligatorio();
+                campo->lnglongitud = c->lngLongRealCampo();
+                campo->lngPosicionInicial = c->lngPosicionInicial(0);
+                campo->strDescripcionCAS = c->strCampoDescripcion();
+                campo->strDescripcionEUS = QStringLiteral("@");
+                campo->booModificable = !c->booDefineTipo();
+                campo->booImportable = c->booImportable();
+                campo->strValorDefecto = c->strCampoCiego();
+                campo->lngContador = c->lngContador();
+                const QString tipo = c->strTipoCampo();
+                // A digits-only amount ("CENT") is a number as well.
+                if (tipo == QLatin1String("NUM") || tipo == QLatin1String("FTO_CENT") ||
+                    tipo == QLatin1String("CENT")) {
+                    campo->strTipo = QStringLiteral("NUM");
+                } else if (tipo == QLatin1String("TXT")) {
+                    campo->strTipo = QStringLiteral("TXT");
+                } else {
+                    platform::msgBox(QStringLiteral("Campo de tipo no convertible '") + tipo +
+                                     QStringLiteral("' , se asume TEXTO.\r\n Formato: ") +
+                                     fijo->strNombre() + QStringLiteral("\r\n Campo: ") +
+                                     c->strNombreCampo());
+                    campo->strTipo = QStringLiteral("TXT");
+                }
+                nuevo->colCampos.add(campo, campo->strNombre);
+            }
+            nuevo->GenerarDatosCalculados();
+            colFormatos.add(nuevo, nuevo->strNombre);
+        } catch (const std::exception &e) {
+            runtime::failure::show(titulo, e);
+            correcto = false;
+        }
+    }
+    return correcto;
+}
+
+void clsFPFichero::GenerarDatosCalculados()
+{
+    try {
+        int32_t n = 0;
+        for (const runtime::Variant &v : colFormatos) {
+            auto f = v.objectAs<clsFPFormato>();
+            if (!f)
+                continue;
+            f->lngNumero = ++n;
+            f->GenerarDatosCalculados();
+        }
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Crear Indice Formatos"), e);
+    }
+}
+
+} // namespace records

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "records/clsFPCampo.h"
+#include "runtime/Collection.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace records {
+
+// A custom record format: fields (clsFPCampo keyed by name) in record order.
+class clsFPFormato : public runtime::Object
+{
+public:
+    QString strNombre;
+    QString strDescripcionCAS;
+    QString strDescripcionEUS;
+    int32_t lngNumero = 0;
+    runtime::Collection colCampos;
+
+    // "Formato" + lngNumero with at least two digits.
+    QString strClaveFormatoINI() const;
+    // The largest last position of any field, as of the last GenerarDatosCalculados.
+    int32_t lnglongitud() const { return m_lnglongitud; }
+    const runtime::Collection &colCamposClave() const { return m_colCamposClave; }
+
+    bool booGuardar(const QString &p_strFichero, int32_t p_lngNumero);
+    bool booGuardarCampo(const QString &p_strFichero, const clsFPCampo &p_objCampo) const;
+    bool booCargar(const QString &p_strFichero, int32_t p_lngNumero);
+    // Numbers the fields, takes the record length and the key fields.
+    void GenerarDatosCalculados();
+
+private:
+    int32_t m_lnglongitud = 0;
+    runtime::Collection m_colCamposClave;
+};
+
+} // namespace records
