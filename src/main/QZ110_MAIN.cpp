@@ -1,5 +1,6 @@
 #include "main/QZ110_MAIN.h"
 
+#include "backup/clsGestorCopiaSeguridad.h"
 #include "common/B_Utilidades_Comun.h"
 #include "common/KOV_FIC.h"
 #include "database/clsInterfazAlmacDAO36.h"
@@ -302,6 +303,12 @@ Mdi *Main()
     // 8. Data database.
     paso(false, [&] {
         estado("Abriendo base de datos de escritura");
+        {
+            // A restore cut short by a crash is completed or undone before the data opens.
+            backup::clsGestorCopiaSeguridad oCopia;
+            oCopia.strRuta = gstrCarpetaTrabajo;
+            oCopia.booRecuperarRestauracion();
+        }
         goBDEscritura = std::make_unique<database::clsInterfazAlmacDAO36>();
         return goBDEscritura->booConectar(strFichero(gstrCarpetaTrabajo, fic::BD_DATOS), false,
                                           false);
