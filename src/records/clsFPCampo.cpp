@@ -1,6 +1,7 @@
 #include "records/clsFPCampo.h"
 
 #include "common/KOV_FINI.h"
+#include "platform/MessageService.h"
 #include "runtime/Error.h"
 #include "runtime/FailureBox.h"
 #include "runtime/Strings.h"
@@ -114,6 +115,132 @@ QString clsFPCampo::strValorClave(const QString &p_strValor) const
         runtime::failure::show(QString(), e);
     }
     return p_strValor;
+}
+
+QString clsFPCampo::strExtraerValor(const QString &p_strRegistro) const
+{
+    if (lnglongitud <= 0 || lngPosicionInicial <= 0 || p_strRegistro.size() < lngPosicionInicial)
+        return QString();
+    return p_strRegistro.mid(lngPosicionInicial - 1, lnglongitud);
+}
+
+bool clsFPCampo::booComprobarValorNumerico(const QString &p_strValor, QString &p_strDigitos,
+                                           bool &p_booCeros) const
+{
+    p_strDigitos.clear();
+    p_booCeros = true;
+    for (QChar c : p_strValor) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        p_strDigitos += c;
+        if (c != QLatin1Char('0'))
+            p_booCeros = false;
+    }
+    return true;
+}
+
+QString clsFPCampo::strLeerValorColeccion(const runtime::Collection &p_colValores) const
+{
+    const QString clave = runtime::uCase(runtime::trim(strNombre));
+    return p_colValores.contains(clave) ? p_colValores.item(clave).toString() : QString();
+}
+
+bool clsFPCampo::booValidar(const QString &p_strValor, bool &p_booErrorObligatorio,
+                            bool &p_booErrorTipo) const
+{
+    p_booErrorObligatorio = false;
+    p_booErrorTipo = false;
+    bool vacio = false;
+    if (strTipo == QLatin1String("NUM")) {
+        QString digitos;
+        bool ceros = true;
+        if (!booComprobarValorNumerico(p_strValor, digitos, ceros))
+            p_booErrorTipo = true;
+        vacio = ceros;
+    } else if (strTipo == QLatin1String("TXT")) {
+        vacio = p_strValor.isEmpty();
+    }
+    if (booObligatorio && vacio)
+        p_booErrorObligatorio = true;
+    return !p_booErrorObligatorio && !p_booErrorTipo;
+}
+
+QString clsFPCampo::strObtenerValorSalida(const runtime::Collection &p_colValores,
+                                          bool *p_booCorrecto) const
+{
+    const QString titulo = QStringLiteral("Obtener Valor Salida");
+    if (p_booCorrecto)
+        *p_booCorrecto = true;
+    try {
+        QString v = runtime::trim(strLeerValorColeccion(p_colValores));
+        const bool numero = strTipo == QLatin1String("NUM");
+        if (numero) {
+            QString digitos;
+            bool ceros = true;
+            if (!booComprobarValorNumerico(v, digitos, ceros)) {
+                // The digits before the first other character.
+                digitos.clear();
+                for (QChar c : v) {
+                    if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                        break;
+                    digitos += c;
+                }
+                platform::showInformation(
+                    QStringLiteral("Fichero con Formato Personalizado"),
+                    QStringLiteral("Intenta asignar un valor no numérico '") + v +
+                        QStringLiteral("' al campo '") + strNombre + QStringLiteral("'.\r\n") +
+                        QStringLiteral("El valor que será asignado será: '") + digitos +
+                        QLatin1Char('\''));
+                v = digitos;
+            }
+        }
+        const qsizetype d = qsizetype(lnglongitud) - v.size();
+        if (d < 0) {
+            if (numero) {
+                // Keeping the last digits would write another number.
+                platform::showInformation(titulo, QStringLiteral("El valor '") + v +
+                                                      QStringLiteral("' no cabe en el campo '") +
+                                                      strNombre + QStringLiteral("' de ") +
+                                                      QString::number(lnglongitud) +
+                                                      QStringLiteral(" cifras."));
+                if (p_booCorrecto)
+                    *p_booCorrecto = false;
+                return QString();
+            }
+            if (strTipo == QLatin1String("TXT"))
+                v = v.left(lnglongitud);
+        } else if (d > 0) {
+            if (numero)
+                v = QString(d, QLatin1Char('0')) + v;
+            else if (strTipo == QLatin1String("TXT"))
+                v += QString(d, QLatin1Char(' '));
+        }
+        return v;
+    } catch (const std::exception &e) {
+        runtime::failure::show(titulo, e);
+    }
+    if (p_booCorrecto)
+        *p_booCorrecto = false;
+    return QString();
+}
+
+void clsFPCampo::ObtenerDatosCampo(runtime::Collection &p_colValores) const
+{
+    try {
+        p_colValores.add(runtime::Variant(lngPosicionInicial));
+        p_colValores.add(runtime::Variant(int32_t(lngPosicionFinal())));
+        p_colValores.add(runtime::Variant(lnglongitud));
+        p_colValores.add(strTipo);
+        p_colValores.add(strValorDefecto);
+        p_colValores.add(strNombre);
+        p_colValores.add(strDescripcionCAS);
+        p_colValores.add(runtime::Variant(booObligatorio));
+        p_colValores.add(runtime::Variant(booClave));
+        p_colValores.add(runtime::Variant(lnglongitud));
+        p_colValores.add(booImportable ? QString() : QStringLiteral("IMPORTACION_OCULTO"));
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Obtener Datos Campo"), e);
+    }
 }
 
 } // namespace records

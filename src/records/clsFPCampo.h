@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/Collection.h"
 #include "runtime/Variant.h"
 
 #include <QString>
@@ -40,7 +41,25 @@ public:
     // "TXT" upper-cased and trimmed, any other type "".
     QString strValorClave(const QString &p_strValor) const;
 
+    // ---- Records ----
+    // The field's text in the record, as it stands; "" without a place or length.
+    QString strExtraerValor(const QString &p_strRegistro) const;
+    // A "NUM" value must be digits only; a mandatory value must not be empty ("NUM": all
+    // zeros count as empty; "TXT": only "").
+    bool booValidar(const QString &p_strValor, bool &p_booErrorObligatorio,
+                    bool &p_booErrorTipo) const;
+    // The value from the name-keyed map fitted to the field: "NUM" zero-filled on the left
+    // (its digits up to the first other character, with a box), "TXT" blank-filled or cut.
+    // A "NUM" value longer than the field is refused with a box and gives "" and false
+    // in p_booCorrecto: it would write another number.
+    QString strObtenerValorSalida(const runtime::Collection &p_colValores,
+                                  bool *p_booCorrecto = nullptr) const;
+    void ObtenerDatosCampo(runtime::Collection &p_colValores) const;
+
 private:
+    bool booComprobarValorNumerico(const QString &p_strValor, QString &p_strDigitos,
+                                   bool &p_booCeros) const;
+    QString strLeerValorColeccion(const runtime::Collection &p_colValores) const;
     static QString strClaveCampoINI(const QString &p_strClaveFormato, int32_t p_lngNumero);
 };
 

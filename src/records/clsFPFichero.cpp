@@ -5,7 +5,9 @@
 #include "records/clsProcesadorFicheros.h"
 #include "runtime/Error.h"
 #include "runtime/FailureBox.h"
+#include "runtime/Strings.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace records {
@@ -208,6 +210,121 @@ bool clsFPFichero::booImportarFormato(clsProcesadorFicheros &p_ProcesadorFichero
         }
     }
     return correcto;
+}
+
+bool clsFPFichero::recuperar(const QString &p_strRegistro, runtime::Collection &p_colValores,
+                             QString &p_strFormato, bool p_booValidar, bool p_booNoImportables,
+                             runtime::Collection *p_colErrores, bool p_booPorContador,
+                             bool p_booImpresion)
+{
+    runtime::Collection propios;
+    runtime::Collection &errores = p_colErrores ? *p_colErrores : propios;
+    try {
+        if (p_booImpresion)
+            p_strFormato.clear();
+        std::shared_ptr<clsFPFormato> f;
+        if (p_strFormato.isEmpty()) {
+            for (const runtime::Variant &v : colFormatos) {
+                auto g = v.objectAs<clsFPFormato>();
+                if (g && g->booIdentificarRegistro(p_strRegistro)) {
+                    f = g;
+                    break;
+                }
+            }
+            if (!f) {
+                errores.add(QStringLiteral(
+                    "El registro no pertenece a ninguno de los formatos posibles"));
+                return false;
+            }
+            p_strFormato = f->strNombre;
+        } else {
+            f = colFormatos.item(p_strFormato).objectAs<clsFPFormato>();
+            if (!f)
+                runtime::raise(runtime::err::InvalidCall);
+        }
+        f->ObtenerValores(p_strRegistro, p_colValores, p_booNoImportables, !p_booPorContador);
+        if (!p_booValidar)
+            return true;
+        // The check reads values by name, whatever the keys handed back.
+        runtime::Collection porNombre;
+        f->ObtenerValores(p_strRegistro, porNombre, p_booNoImportables, true);
+        return p_booImpresion ? f->booValidarModuloImpresion(porNombre, errores, false)
+                              : f->booValidar(porNombre, errores, false, true);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Validar Registro"), e);
+    }
+    return false;
+}
+
+bool clsFPFichero::booRecuperarValoresRegistro(const QString &p_strRegistro,
+                                               runtime::Collection &p_colValores,
+                                               QString &p_strFormato, bool p_booValidar,
+                                               bool p_booRecuperarValoresNoImportables,
+                                               runtime::Collection *p_colErrores,
+                                               bool p_booPorContador)
+{
+    return recuperar(p_strRegistro, p_colValores, p_strFormato, p_booValidar,
+                     p_booRecuperarValoresNoImportables, p_colErrores, p_booPorContador, false);
+}
+
+bool clsFPFichero::booRecuperarValoresRegistroModuloImpresion(
+    const QString &p_strRegistro, runtime::Collection &p_colValores, QString &p_strFormato,
+    bool p_booValidar, bool p_booRecuperarValoresNoImportables, runtime::Collection *p_colErrores,
+    bool p_booPorContador)
+{
+    return recuperar(p_strRegistro, p_colValores, p_strFormato, p_booValidar,
+                     p_booRecuperarValoresNoImportables, p_colErrores, p_booPorContador, true);
+}
+
+bool clsFPFichero::booFTO_MAC(const QString &p_strRegistro, runtime::Collection &p_colValores,
+                              QString &p_strFormato, bool p_booValidar,
+                              bool p_booRecuperarValoresNoImportables,
+                              runtime::Collection *p_colErrores)
+{
+    return booRecuperarValoresRegistro(p_strRegistro, p_colValores, p_strFormato, p_booValidar,
+                                       p_booRecuperarValoresNoImportables, p_colErrores, true);
+}
+
+QString clsFPFichero::strGenerarRegistro(const QString &p_strFormato,
+                                         const runtime::Collection &p_colValores)
+{
+    const QString titulo = QStringLiteral("Generar Registro");
+    try {
+        auto f = colFormatos.item(runtime::uCase(runtime::trim(p_strFormato))).objectAs<clsFPFormato>();
+        if (!f)
+            runtime::raise(runtime::err::InvalidCall);
+        QString registro(f->lnglongitud(), QLatin1Char(' '));
+        for (const runtime::Variant &v : f->colCampos) {
+            auto c = v.objectAs<clsFPCampo>();
+            if (c->lngPosicionInicial < 1)
+                runtime::raise(runtime::err::InvalidCall);
+            bool correcto = true;
+            const QString texto = c->strObtenerValorSalida(p_colValores, &correcto);
+            if (!correcto)
+                return QString();
+            const qsizetype desde = c->lngPosicionInicial - 1;
+            const qsizetype n = std::min<qsizetype>({texto.size(), qsizetype(c->lnglongitud),
+                                                     registro.size() - desde});
+            if (n > 0)
+                registro.replace(desde, n, texto.left(n));
+        }
+        return registro;
+    } catch (const std::exception &e) {
+        runtime::failure::show(titulo, e);
+    }
+    return QString();
+}
+
+void clsFPFichero::ObtenerDatosFormato(const QString &p_strFormato, runtime::Collection &p_colDatos)
+{
+    try {
+        auto f = colFormatos.item(p_strFormato).objectAs<clsFPFormato>();
+        if (!f)
+            runtime::raise(runtime::err::InvalidCall);
+        f->ObtenerDatosFormato(p_colDatos);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Obtener datos Formato"), e);
+    }
 }
 
 void clsFPFichero::GenerarDatosCalculados()

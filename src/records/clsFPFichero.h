@@ -32,10 +32,36 @@ public:
     // names or positions, or every format from the last to the first.
     bool booImportarFormato(clsProcesadorFicheros &p_ProcesadorFicheros,
                             const runtime::Collection *p_colFormatos = nullptr);
+    // ---- Records ----
+    // The record's values by the format named in p_strFormato or, when it is empty, by
+    // the first format that identifies it (its name given back); checked when asked.
+    bool booRecuperarValoresRegistro(const QString &p_strRegistro, runtime::Collection &p_colValores,
+                                     QString &p_strFormato, bool p_booValidar,
+                                     bool p_booRecuperarValoresNoImportables = false,
+                                     runtime::Collection *p_colErrores = nullptr,
+                                     bool p_booPorContador = false);
+    // The print module's reading: the record is always identified over all formats.
+    bool booRecuperarValoresRegistroModuloImpresion(
+        const QString &p_strRegistro, runtime::Collection &p_colValores, QString &p_strFormato,
+        bool p_booValidar, bool p_booRecuperarValoresNoImportables = false,
+        runtime::Collection *p_colErrores = nullptr, bool p_booPorContador = false);
+    // The values keyed by counter.
+    bool booFTO_MAC(const QString &p_strRegistro, runtime::Collection &p_colValores,
+                    QString &p_strFormato, bool p_booValidar,
+                    bool p_booRecuperarValoresNoImportables = false,
+                    runtime::Collection *p_colErrores = nullptr);
+    // The record of the format from a name-keyed map; "" when a field failed.
+    QString strGenerarRegistro(const QString &p_strFormato, const runtime::Collection &p_colValores);
+    void ObtenerDatosFormato(const QString &p_strFormato, runtime::Collection &p_colDatos);
+
     // Numbers the formats and refreshes each format's derived data.
     void GenerarDatosCalculados();
 
 private:
+    bool recuperar(const QString &p_strRegistro, runtime::Collection &p_colValores,
+                   QString &p_strFormato, bool p_booValidar, bool p_booNoImportables,
+                   runtime::Collection *p_colErrores, bool p_booPorContador, bool p_booImpresion);
+
     QString m_strFichero;
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/KOV_FINI.h"
 #include "runtime/FailureBox.h"
+#include "runtime/Strings.h"
 
 #include <memory>
 
@@ -105,6 +106,118 @@ void clsFPFormato::GenerarDatosCalculados()
         }
     } catch (const std::exception &e) {
         runtime::failure::show(QStringLiteral("Crear Indice Campos Clave"), e);
+    }
+}
+
+bool clsFPFormato::booIdentificarRegistro(const QString &p_strRegistro) const
+{
+    try {
+        if (m_colCamposClave.count() == 0)
+            return false;
+        for (const runtime::Variant &v : m_colCamposClave) {
+            auto c = v.objectAs<clsFPCampo>();
+            if (c->strValorClave(c->strExtraerValor(p_strRegistro)) !=
+                c->strValorClave(c->strValorDefecto))
+                return false;
+        }
+        return true;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Identificar Registro"), e);
+    }
+    return false;
+}
+
+void clsFPFormato::ObtenerValores(const QString &p_strRegistro, runtime::Collection &p_colValores,
+                                  bool p_booRecuperarNoImportables,
+                                  bool p_booRecuperarConNombre) const
+{
+    const QString titulo = QStringLiteral("Obtener Valores");
+    try {
+        p_colValores.clear();
+    } catch (const std::exception &e) {
+        runtime::failure::show(titulo, e);
+        return;
+    }
+    for (const runtime::Variant &v : colCampos) {
+        try {
+            auto c = v.objectAs<clsFPCampo>();
+            QString valor;
+            if (c->booImportable || p_booRecuperarNoImportables)
+                valor = c->strExtraerValor(p_strRegistro);
+            if (p_booRecuperarConNombre)
+                p_colValores.add(valor, c->strNombre);
+            else if (c->lngContador > 0)
+                p_colValores.add(valor, QStringLiteral("K_") + QString::number(c->lngContador));
+        } catch (const std::exception &e) {
+            runtime::failure::show(titulo, e);
+        }
+    }
+}
+
+namespace {
+
+bool validar(const clsFPFormato &f, const runtime::Collection &p_colDatos,
+             runtime::Collection &p_colErrores, bool p_booNoImportables, bool p_booObligatorios)
+{
+    bool correcto = true;
+    for (const runtime::Variant &v : f.colCampos) {
+        auto c = v.objectAs<clsFPCampo>();
+        if (!c || (!c->booImportable && !p_booNoImportables))
+            continue;
+        try {
+            const QString valor = p_colDatos.item(c->strNombre).toString();
+            bool obligatorio = false, tipo = false;
+            if (c->booValidar(valor, obligatorio, tipo))
+                continue;
+            correcto = false;
+            if (obligatorio && p_booObligatorios)
+                p_colErrores.add(QStringLiteral("Campo obligatorio vacío: '") + c->strNombre +
+                                 QStringLiteral("'."));
+            if (tipo)
+                p_colErrores.add(QStringLiteral("El campo '") + c->strNombre +
+                                 QStringLiteral("' es númerico, pero tiene contenido "
+                                                "alfanumérico: '") +
+                                 valor + QStringLiteral("'."));
+        } catch (const std::exception &e) {
+            runtime::failure::show(QStringLiteral("Validar Registro Tipo '") + f.strNombre +
+                                       QStringLiteral("'."),
+                                   e);
+            correcto = false;
+        }
+    }
+    return correcto;
+}
+
+} // namespace
+
+bool clsFPFormato::booValidar(const runtime::Collection &p_colDatos, runtime::Collection &p_colErrores,
+                              bool p_booValidarCamposNoImportables,
+                              bool p_booValidarCamposObligatorios) const
+{
+    return validar(*this, p_colDatos, p_colErrores, p_booValidarCamposNoImportables,
+                   p_booValidarCamposObligatorios);
+}
+
+bool clsFPFormato::booValidarModuloImpresion(const runtime::Collection &p_colDatos,
+                                             runtime::Collection &p_colErrores,
+                                             bool p_booValidarCamposNoImportables) const
+{
+    return validar(*this, p_colDatos, p_colErrores, p_booValidarCamposNoImportables, true);
+}
+
+void clsFPFormato::ObtenerDatosFormato(runtime::Collection &p_colDatos) const
+{
+    try {
+        int32_t n = 0;
+        for (const runtime::Variant &v : colCampos) {
+            auto fila = runtime::newCollection();
+            fila->add(strNombre);
+            fila->add(runtime::Variant(++n));
+            v.objectAs<clsFPCampo>()->ObtenerDatosCampo(*fila);
+            p_colDatos.add(fila);
+        }
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Obtener datos Formato"), e);
     }
 }
 
