@@ -2,6 +2,7 @@
 
 #include "common/FuncConversionYColecciones.h"
 #include "externals/clsPDF.h"
+#include "filing/clsGestor_XML.h"
 #include "general/FuncionesBasicas.h"
 #include "general/clsFicheroTemporal.h"
 #include "objects/clsgestorObjetos.h"
@@ -20,7 +21,10 @@
 #include "runtime/FailureBox.h"
 #include "runtime/Strings.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLocale>
 #include <QFile>
 #include <functional>
 #include <limits>
@@ -756,6 +760,385 @@ bool clsPV110::booObtenerValoresCalculados(Collection &p_ValoresDeclaracion,
         escribir(B, kXMLIMP, QStringLiteral("XML_VERSION"), version);
     });
     return correcto;
+}
+
+// ---- One declaration ----
+
+bool clsPV110::booProcesarDeclaracion(Collection &p_Registros, Collection &p_DatosInternet,
+                                      Collection &p_colErrores, const QString &p_strReferencia,
+                                      progress::clsGestorProgreso &p_GestorProgreso)
+{
+    bool fallo = false;
+    QString referencia = p_strReferencia;
+    Collection valores;
+    std::unique_ptr<externals::clsPDF> barras;
+    runtime::CollectionPtr colPDF;
+    bool zel = false, internet = false;
+    const QString titulo = QStringLiteral("Procesar Declaración");
+    auto avanzar = [&](int incremento) {
+        p_GestorProgreso.setCurProgreso(p_GestorProgreso.curProgreso() + Currency::fromLong(incremento));
+    };
+    auto puede = [&] { return !fallo && !p_GestorProgreso.booCancelado(); };
+    auto texto = [&](const char *codigo) {
+        p_GestorProgreso.setStrProcesoEnCurso(strMensaje(QString::fromLatin1(codigo), kMEN));
+    };
+    auto paso = [&](const std::function<bool()> &f) {
+        try {
+            if (!f())
+                fallo = true;
+        } catch (const std::exception &e) {
+            runtime::failure::show(titulo, e);
+            fallo = true;
+        }
+    };
+    paso([&] {
+        p_GestorProgreso.setCurProgreso(Currency());
+        QCoreApplication::processEvents();
+        return true;
+    });
+    if (puede())
+        paso([&] {
+            texto("115");
+            if (!booComprobarFormatoRegistros(p_Registros, p_colErrores, referencia))
+                return false;
+            avanzar(15);
+            return true;
+        });
+    if (puede())
+        paso([&] {
+            const QString r = strReferenciaDeclaracion(p_Registros, QStringLiteral("R04"),
+                                                       QStringLiteral("REFERENCIA"))
+                                  .trimmed();
+            if (!r.isEmpty())
+                referencia = r;
+            return true;
+        });
+    if (puede())
+        paso([&] {
+            texto("116");
+            if (!booComprobarCondicionesRegistros(p_Registros, p_colErrores, referencia))
+                return false;
+            avanzar(15);
+            return true;
+        });
+    if (puede())
+        paso([&] {
+            clsDeclaracion110 dec;
+            return dec.booNuevo(*clsGestorObjetos, valores)
+                   && dec.booNuevo(*clsGestorObjetos, p_DatosInternet);
+        });
+    if (puede())
+        paso([&] {
+            texto("117");
+            if (!booCargarDeclaracion(p_Registros, valores, p_colErrores, referencia))
+                return false;
+            avanzar(15);
+            return true;
+        });
+    if (puede())
+        paso([&] {
+            clsDeclaracion110 dec;
+            dec.DebugValores(platform::programFolder(), *clsGestorObjetos, valores);
+            return true;
+        });
+    if (puede())
+        paso([&] {
+            texto("118");
+            clsDeclaracion110 dec;
+            dec.setIntNumeroDeclaracionProceso(m_intNumero);
+            dec.clsGestorErrores = clsGestorErrores;
+            dec.clsGestorObjetos = clsGestorObjetos;
+            dec.clsGestorMensajes = clsGestorMensajes;
+            dec.clsGestorParametros = clsGestorParametros;
+            if (!dec.booValidar(*clsGestorObjetos, valores, p_colErrores))
+                return false;
+            avanzar(15);
+            return true;
+        });
+    barras = std::make_unique<externals::clsPDF>();
+    if (puede())
+        paso([&] {
+            // Read raw: only an exact "S" counts here.
+            zel = general::FuncionesBasicas::INI_strLeerString(clsGestorParametros->strFicheroParametros,
+                                                               QStringLiteral("Parametros"),
+                                                               QStringLiteral("ZEL"), QStringLiteral("N"))
+                  == QLatin1String("S");
+            internet = !clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty();
+            return true;
+        });
+    if (puede())
+        paso([&] { return booObtenerValoresCalculados(valores, p_DatosInternet, internet, zel); });
+    colPDF = runtime::newCollection();
+    if (puede())
+        paso([&] {
+            texto("119");
+            if (!booObtenerFicheroPDF(valores, internet, zel, *barras, *colPDF, p_colErrores, referencia))
+                return false;
+            avanzar(15);
+            return true;
+        });
+    if (puede())
+        paso([&] {
+            bool correcto;
+            if (!clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty()) {
+                texto("120");
+                correcto = booAcumularDeclaracionInternet(valores, colPDF, p_colErrores, referencia);
+            } else {
+                texto("121");
+                correcto = booImprimirDeclaracion(valores, referencia, p_GestorProgreso);
+            }
+            if (!correcto)
+                return false;
+            avanzar(30);
+            return true;
+        });
+    // End: always.
+    try {
+        colPDF.reset();
+        barras.reset();
+        valores.clear();
+        QCoreApplication::processEvents();
+        if (p_GestorProgreso.booCancelado())
+            Anotar(QStringLiteral("111"), kMEN, strMensaje(QStringLiteral("111"), kMEN), referencia,
+                   p_colErrores);
+        if (!p_GestorProgreso.booCancelado() && !fallo)
+            Anotar(QStringLiteral("098"), kMEN, strMensaje(QStringLiteral("098"), kMEN), referencia,
+                   p_colErrores);
+        else
+            Anotar(QStringLiteral("099"), kMEN, strMensaje(QStringLiteral("099"), kMEN), referencia,
+                   p_colErrores);
+    } catch (const std::exception &e) {
+        runtime::failure::show(titulo, e);
+        fallo = true;
+    }
+    return !fallo;
+}
+
+// ---- Internet batch ----
+
+bool clsPV110::booAgregarClave(const QString &p_strClave, Collection &p_col)
+{
+    const QString clave = p_strClave.trimmed().toUpper();
+    if (p_col.contains(clave))
+        return false;
+    p_col.add(clave, clave);
+    return true;
+}
+
+bool clsPV110::booAcumularDeclaracionInternet(Collection &p_Valores,
+                                              const runtime::CollectionPtr &p_colPDF,
+                                              Collection &p_colErrores,
+                                              const QString &p_strReferencia)
+{
+    try {
+        Collection mapa;
+        clsDeclaracion110 dec;
+        // Only a whole map enters the filing file.
+        if (!dec.booObtenerMAC_IMP(*clsGestorObjetos, p_Valores, mapa))
+            return false;
+        if (!clsGestorXML->AddDeclaracion(mapa, p_colPDF, false)) {
+            Anotar(QStringLiteral("212"), kGRV, strMensaje(QStringLiteral("212"), kGRV),
+                   p_strReferencia, p_colErrores);
+            return false;
+        }
+        return true;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Acumular Declaración Internet"), e);
+    }
+    return false;
+}
+
+bool clsPV110::booValidarModeloEjercicioPeriodoXML(Collection &p_colDatosInternet,
+                                                   Collection &p_colErrores, Collection &p_colXML)
+{
+    const QString ref11 = QString(11, QLatin1Char('-'));
+    bool error = false;
+    try {
+        objects::clsgestorObjetos &g = *clsGestorObjetos;
+        auto leer = [&](Collection &inst, const QString &prop, auto valor) {
+            if (!g.RecuperarValor(kXMLIMP, prop, valor, inst))
+                runtime::raise(5, QStringLiteral("No se ha podido leer XMLIMP.") + prop);
+            return valor;
+        };
+        Collection nifs;
+        QString modeloRef, periodoRef;
+        int32_t ejercicioRef = 0;
+        bool primero = true;
+        for (const Variant &v : p_colDatosInternet) {
+            Collection &inst = instancia(*v.toCollection(), kXMLIMP);
+            const QString modelo = leer(inst, QStringLiteral("XML_MODELO"), QString());
+            const int32_t ejercicio = leer(inst, QStringLiteral("XML_EJERCICIO"), int32_t(0));
+            const QString periodo = leer(inst, QStringLiteral("XML_PERIODO"), QString());
+            const QString nif = leer(inst, QStringLiteral("XML_NIF"), QString());
+            if (!booAgregarClave(nif, nifs)) {
+                Anotar(QStringLiteral("110"), kGRV,
+                       strMensaje(QStringLiteral("110"), kGRV) + QStringLiteral(" -> ") + nif, ref11,
+                       p_colErrores);
+                error = true;
+            }
+            if (modelo != QLatin1String("110") && modelo != QLatin1String("111")) {
+                Anotar(QStringLiteral("005"), kGRV, strMensaje(QStringLiteral("005"), kGRV) + modelo,
+                       ref11, p_colErrores);
+                error = true;
+            }
+            if (primero) {
+                modeloRef = modelo;
+                ejercicioRef = ejercicio;
+                periodoRef = periodo;
+                primero = false;
+            }
+            if (modelo != modeloRef) {
+                Anotar(QStringLiteral("200"), kGRV, strMensaje(QStringLiteral("200"), kGRV), ref11,
+                       p_colErrores);
+                error = true;
+            }
+            if (!error && periodo != periodoRef) {
+                Anotar(QStringLiteral("109"), kGRV, strMensaje(QStringLiteral("109"), kGRV), ref11,
+                       p_colErrores);
+                error = true;
+            }
+            if (ejercicio != ejercicioRef) {
+                Anotar(QStringLiteral("108"), kGRV, strMensaje(QStringLiteral("108"), kGRV), ref11,
+                       p_colErrores);
+                error = true;
+            }
+        }
+        if (!error) {
+            Collection &inst = instancia(*p_colDatosInternet.item(1).toCollection(), kXMLIMP);
+            auto clave = [&](const char *prop) {
+                return QStringLiteral("K_")
+                       + QString::number(g.lngContador(kXMLIMP, QString::fromLatin1(prop)));
+            };
+            Collection cabecera;
+            cabecera.add(leer(inst, QStringLiteral("XML_MODELO"), QString()), clave("XML_MODELO"));
+            cabecera.add(Variant::longValue(leer(inst, QStringLiteral("XML_EJERCICIO"), int32_t(0))),
+                         clave("XML_EJERCICIO"));
+            cabecera.add(leer(inst, QStringLiteral("XML_COD_PERIODO"), QString()),
+                         clave("XML_COD_PERIODO"));
+            cabecera.add(leer(inst, QStringLiteral("XML_ORIGEN"), QString()), clave("XML_ORIGEN"));
+            p_colXML.clear();
+            for (int i = 1; i <= cabecera.count(); ++i)
+                p_colXML.add(cabecera.item(i), cabecera.keyAt(i));
+        }
+        return !error;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Validar Modelo, Ejercicio y Período"), e);
+    }
+    return false;
+}
+
+bool clsPV110::booGenerarFicheroInternet(const QString &p_strFicheroInternet, Collection &,
+                                         Collection &p_colErrores, Collection &p_colXML)
+{
+    try {
+        if (clsGestorXML->booGenerarFichero(p_strFicheroInternet, p_colXML, false))
+            return true;
+        const QString codigo = clsGestorXML->strCodigoError();
+        const QString mensaje = codigo == QLatin1String("E1")   ? QStringLiteral("163")
+                                : codigo == QLatin1String("E2") ? QStringLiteral("106")
+                                                                : QStringLiteral("107");
+        Anotar(mensaje, kGRV, strMensaje(mensaje, kGRV), QString(10, QLatin1Char('-')), p_colErrores);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Generar Fichero Internet"), e);
+    }
+    return false;
+}
+
+bool clsPV110::booCargarColeccionListado(Collection &p_colValores, Collection &p_colListado)
+{
+    try {
+        objects::clsgestorObjetos &g = *clsGestorObjetos;
+        auto clave = [&](const QString &prop) {
+            return QStringLiteral("K_") + QString::number(g.lngContador(kXMLIMP, prop));
+        };
+        int16_t n = 0;
+        for (const Variant &v : p_colValores) {
+            Collection &inst = instancia(*v.toCollection(), kXMLIMP);
+            auto fila = runtime::newCollection();
+            fila->add(Variant(++n), clave(QStringLiteral("XML_NUMERACION")));
+            for (const char *prop : {"XML_NIF", "XML_NOMBRE", "XML_FORMA_PAGO", "XML_RESULTADO",
+                                     "XML_TIPO_RESULTADO"}) {
+                QString t;
+                if (!g.RecuperarValor(kXMLIMP, QString::fromLatin1(prop), t, inst))
+                    runtime::raise(5, QStringLiteral("No se ha podido leer XMLIMP.") + prop);
+                fila->add(t, clave(QString::fromLatin1(prop)));
+            }
+            p_colListado.add(fila);
+        }
+        return true;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Cargar Colección Listado"), e);
+    }
+    return false;
+}
+
+bool clsPV110::booImprimirHojaInternet(Collection &p_colValores,
+                                       progress::clsGestorProgreso &p_GestorProgreso)
+{
+    bool correcto = true;
+    try {
+        objects::clsgestorObjetos &g = *clsGestorObjetos;
+        const QString fichero = clsGestorParametros->strParametro(QStringLiteral("F_INTERNET"));
+        const int ancho = g.lngNumero(kXMLIMP, QStringLiteral("XML_NOM_FIC_AJUSTADO"));
+        const QString corta = general::FuncionesBasicas::strAcortarRuta(fichero, ancho);
+        const QFileInfo info(fichero);
+        if (p_colValores.isEmpty())
+            runtime::raise(9);
+        QString modelo;
+        std::vector<runtime::CollectionPtr> mapas;
+        int n = 0;
+        for (const Variant &v : p_colValores) {
+            ++n;
+            Collection &set = *v.toCollection();
+            Collection &inst = instancia(set, kXMLIMP);
+            if (!g.RecuperarValor(kXMLIMP, QStringLiteral("XML_MODELO"), modelo, inst))
+                runtime::raise(5, QStringLiteral("No se ha podido leer XMLIMP.XML_MODELO"));
+            if (n == 1) {
+                const bool ok =
+                    g.AsignarValor(kXMLIMP, QStringLiteral("XML_FIC_NOM"), fichero, inst)
+                    && g.AsignarValor(kXMLIMP, QStringLiteral("XML_NOM_FIC_AJUSTADO"), corta, inst)
+                    && g.AsignarValor(kXMLIMP, QStringLiteral("XML_FIC_FECHA"),
+                                      info.lastModified().toString(QStringLiteral("dd/MM/yyyy")), inst)
+                    && g.AsignarValor(kXMLIMP, QStringLiteral("XML_FIC_TAM"),
+                                      FCC::strPonerSeparadoresMiles(QString::number(info.size())), inst)
+                    && g.AsignarValor(kXMLIMP, QStringLiteral("XML_NUM_DEC"),
+                                      Variant::longValue(p_colValores.count()), inst);
+                if (!ok)
+                    runtime::raise(5, QStringLiteral("No se han podido asignar los datos del fichero"));
+            }
+            auto mapa = runtime::newCollection();
+            clsDeclaracion110 dec;
+            if (!dec.booObtenerMAC_IMP(g, set, *mapa)) {
+                correcto = false;
+                break;
+            }
+            mapas.push_back(mapa);
+        }
+        if (correcto && !p_GestorProgreso.booCancelado()) {
+            if (mapas.size() == 1) {
+                correcto = ClsProcesadorImpresion->ImprimirPagina(
+                    *mapas.front(), modelo + QStringLiteral("02"),
+                    QStringLiteral("Modelo ") + modelo + QStringLiteral(" - Hoja Intenet"), false);
+            } else {
+                correcto = ClsProcesadorImpresion->ImprimirPagina(
+                    *mapas.front(), modelo + QStringLiteral("03"),
+                    QStringLiteral("Modelo ") + modelo + QStringLiteral(" - Hoja Intenet"), false);
+                Collection filas;
+                if (correcto && booCargarColeccionListado(p_colValores, filas))
+                    correcto = ClsProcesadorImpresion->MAC_ImprimirListado(
+                        *mapas.front(), filas, modelo + QStringLiteral("04"), 50,
+                        QStringLiteral("Modelo ") + modelo + QStringLiteral(" - Listado Intenet"));
+                else
+                    correcto = false;
+            }
+            if (!ClsProcesadorImpresion->FinalizarDocumento())
+                correcto = false;
+        }
+        return correcto;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Imprimir Hoja Internet"), e);
+    }
+    return false;
 }
 
 } // namespace printmodule

@@ -1,0 +1,402 @@
+#include "printmodule/clsMain.h"
+
+#include "common/KOV_FIC.h"
+#include "filing/clsGestor_XML.h"
+#include "general/FuncionesBasicas.h"
+#include "objects/clsgestorObjetos.h"
+#include "platform/Clock.h"
+#include "platform/CodePages.h"
+#include "platform/Folders.h"
+#include "platform/MessageService.h"
+#include "printing/ClsProcesadorImpresion.h"
+#include "printmodule/clsPV110.h"
+#include "printservices/ClsGestorErrores.h"
+#include "printservices/clsGestorMensajes.h"
+#include "printservices/clsGestorParametros.h"
+#include "printservices/clsInterfazAlmac.h"
+#include "progress/clsGestorProgreso.h"
+#include "records/clsProcesadorFicheros.h"
+#include "runtime/Currency.h"
+#include "runtime/Error.h"
+#include "runtime/FailureBox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+using runtime::Collection;
+using runtime::Currency;
+using runtime::Variant;
+
+namespace printmodule {
+
+namespace {
+const QString kMEN = QStringLiteral("MEN");
+const QString kGRV = QStringLiteral("GRV");
+
+QString programa(const QString &p_strRelativa)
+{
+    return QDir(platform::programFolder()).filePath(p_strRelativa);
+}
+QString copia(const QString &p_strNombre)
+{
+    return QDir(platform::writableProgramFolder()).filePath(p_strNombre);
+}
+} // namespace
+
+clsMain::clsMain()
+    : clsGestorParametros(std::make_unique<printservices::clsGestorParametros>()),
+      clsProcesadorFicheros(std::make_unique<records::clsProcesadorFicheros>()),
+      ClsProcesadorImpresion(std::make_unique<printing::ClsProcesadorImpresion>()),
+      objAlmacenamiento(std::make_unique<printservices::clsInterfazAlmac>()),
+      clsGestorObjetos(std::make_unique<objects::clsgestorObjetos>()),
+      clsGestorErrores(std::make_unique<printservices::ClsGestorErrores>()),
+      clsProcesadorPDF(std::make_unique<records::clsProcesadorFicheros>()),
+      clsGestorXML(std::make_unique<filing::clsGestor_XML>()),
+      clsGestorMensajes(std::make_unique<printservices::clsGestorMensajes>())
+{
+    // A test build marks every page as not valid.
+    if (objects::clsgestorObjetos::VersionRevision() > 0)
+        ClsProcesadorImpresion->strBorradorWMF = programa(QStringLiteral("_WMF/WQ03110Borr.bmp"));
+}
+
+clsMain::~clsMain() = default;
+
+QString clsMain::strMensaje(const QString &p_strCodigo, const QString &p_strTipo)
+{
+    return clsGestorMensajes->strMensaje(p_strCodigo, p_strTipo,
+                                         clsGestorParametros->strParametro(QStringLiteral("IDIOMA")));
+}
+
+bool clsMain::booRealizarDeclaraciones(progress::clsGestorProgreso &p_GestorProgreso)
+{
+    bool correcto = true;
+    try {
+        if (!booInicializarAplicacion()) {
+            platform::showExclamation(QStringLiteral("Inicializar Objetos"),
+                                      QStringLiteral("Error en la inicialización de objetos"));
+            return false;
+        }
+        if (!m_booAceptado) {
+            m_booCancelado = true;
+            return false;
+        }
+        Principal::booCopiarSinAviso(clsGestorParametros->strFicheroParametros,
+                                     copia(QStringLiteral("ZELPAR.TXT")));
+        Principal::booCopiarSinAviso(clsGestorParametros->strParametro(QStringLiteral("F_DATOS")),
+                                     copia(QStringLiteral("ZELDAT.TXT")));
+        if (!booLeerFicheroDatos(p_GestorProgreso))
+            correcto = false;
+        Principal::booCopiarSinAviso(clsGestorParametros->strParametro(QStringLiteral("F_ERRORES")),
+                                     copia(QStringLiteral("ZELERR.TXT")));
+    } catch (const std::exception &) {
+        correcto = false;
+    }
+    return correcto;
+}
+
+bool clsMain::booInicializarAplicacion()
+{
+    QString paso;
+    try {
+        paso = QStringLiteral("Inicializando variables ...");
+        const QString parEntrada = programa(QStringLiteral("_PRN/PAR_ENTRADA.TXT"));
+        const QString fEnt = programa(QStringLiteral("_PRN/F_ENT.TXT"));
+        const QString fLog = programa(QStringLiteral("_PRN/F_LOG.TXT"));
+        const QString fPdf = programa(QStringLiteral("_PRN/F_PDF.TXT"));
+
+        paso = QStringLiteral("Cargando fichero de configuración ...");
+        if (!clsGestorParametros->booCargar_FicConfiguracion(parEntrada))
+            return false;
+        paso = QStringLiteral("Cargando fichero de parámetros ...");
+        bool aceptado = false;
+        if (!clsGestorParametros->booCargar_FicParametros(strLineaComandos, aceptado))
+            return false;
+        m_booAceptado = aceptado;
+        if (!m_booAceptado)
+            return true;
+
+        paso = QStringLiteral("Validando Fichero de parámetros ...");
+        QString error;
+        if (!clsGestorParametros->booValidarParametros(error)) {
+            platform::showExclamation(QStringLiteral("Fichero INI"), error);
+            return false;
+        }
+        paso = QStringLiteral("Obteniendo nombre del fichero de datos ...");
+        clsGestorParametros->strParametro(QStringLiteral("F_DATOS"));
+
+        paso = QStringLiteral("Configurando el interfaz de almacenamiento ...");
+        objAlmacenamiento->setStrFicheroObjetos(programa(QStringLiteral("_PRN/OBJ_OBJ.TXT")));
+        objAlmacenamiento->setStrFicheroPropiedades(programa(QStringLiteral("_PRN/OBJ_PRO.TXT")));
+
+        paso = QStringLiteral("Cargando el gestor de Objetos ...");
+        if (!clsGestorObjetos->booCargarGestorObjetos(*objAlmacenamiento))
+            return false;
+        paso = QStringLiteral("Cargando el gestor de Ficheros ...");
+        if (!clsProcesadorFicheros->booFormatos_Cargar(fEnt))
+            return false;
+        paso = QStringLiteral("Cargando el procesador del PDF ...");
+        if (!clsProcesadorPDF->booFormatos_Cargar(fPdf))
+            return false;
+
+        paso = QStringLiteral("Cargando el gestor XML ...");
+        clsGestorXML->setStrZELNET(copia(QStringLiteral("ZELNET.TXT")));
+        clsGestorXML->setLngMaxDeclaraciones(25);
+        clsGestorXML->setLngMaxTamaño(5000000);
+        // A filing-file format that does not load does not stop the start-up.
+        clsGestorXML->booCargarFormato(programa(QStringLiteral("_PRN/F_XML_110.TXT")));
+
+        paso = QStringLiteral("Cargando el gestor de Errores ...");
+        const QString errores = clsGestorParametros->strParametro(QStringLiteral("F_ERRORES"));
+        clsGestorErrores->strFicheroErrores = errores;
+        const QFileInfo info(errores);
+        if (info.isDir()) {
+            platform::showExclamation(QStringLiteral("Fichero INI"),
+                                      QStringLiteral("El fichero de errores es una carpeta: ") + errores);
+            return false;
+        }
+        if (info.exists() && !QFile::remove(errores)) {
+            platform::showExclamation(QStringLiteral("Fichero INI"),
+                                      QStringLiteral("No se puede borrar el fichero de errores: ")
+                                          + errores);
+            return false;
+        }
+        if (!clsGestorErrores->booInicializar(fLog))
+            return false;
+
+        paso = QStringLiteral("Cargando definición de impresos ...");
+        if (!ClsProcesadorImpresion->booCargar(programa(QStringLiteral("_PRN/DEF_IMP.TXT"))))
+            return false;
+        ClsProcesadorImpresion->setStrImpresora(
+            clsGestorParametros->strParametro(QStringLiteral("IMPRESORA")));
+        if (!ClsProcesadorImpresion->booInicializarImpresora())
+            return false;
+        ClsProcesadorImpresion->setStrRutaArchivo(programa(QStringLiteral("_WMF")));
+
+        paso = QStringLiteral("Cargando gestor de mensajes ...");
+        clsGestorMensajes->setStrFicheroMensajes(programa(QStringLiteral("_PRN/MENSAJES.TXT")));
+        if (!clsGestorMensajes->booCargarTabla())
+            return false;
+        return true;
+    } catch (const std::exception &e) {
+        platform::showInformation(QStringLiteral("Inicializando Aplicación"),
+                                  paso + QStringLiteral("\r\n") + runtime::failure::describe(e));
+    }
+    return false;
+}
+
+bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)
+{
+    Collection colDatosInternet, colErrores, colRegistros;
+    bool booError = false;
+    bool leidoEntero = false;
+    const QString guiones(10, QLatin1Char('-'));
+    const QString titulo = QStringLiteral("Leer Fichero de Datos");
+    auto error = [&](const std::exception &e) {
+        runtime::failure::show(titulo, e);
+        booError = true;
+    };
+    auto anotar = [&](const QString &codigo, const QString &tipo, const QString &texto,
+                      const QString &referencia) {
+        if (!clsGestorErrores->booActualizarColeccionErrores(0, codigo, tipo, texto, referencia,
+                                                             colErrores))
+            booError = true;
+    };
+    try {
+        const QString datos = clsGestorParametros->strParametro(QStringLiteral("F_DATOS"));
+        const QString idioma = clsGestorParametros->strParametro(QStringLiteral("IDIOMA"));
+        p_GestorProgreso.setStrIdioma(idioma);
+        p_GestorProgreso.setStrTituloProceso(QStringLiteral("ZEL"));
+        p_GestorProgreso.setStrIconoAplicacion(programa(QStringLiteral("zel.ico")));
+        p_GestorProgreso.setStrMensajeCancelacion(strMensaje(QStringLiteral("112"), kMEN));
+        p_GestorProgreso.setCurProgreso(Currency());
+        p_GestorProgreso.Mostrar();
+
+        anotar(QStringLiteral("094"), kMEN,
+               strMensaje(QStringLiteral("094"), kMEN) + QLatin1Char(' ')
+                   + QLocale().toString(platform::today(), QLocale::ShortFormat) + QLatin1Char(' ')
+                   + datos,
+               guiones);
+        QFile fichero(datos);
+        if (QFileInfo(datos).isDir() || !fichero.open(QIODevice::ReadOnly))
+            runtime::raise(53, QStringLiteral("No se encuentra el fichero de datos: ") + datos);
+
+        while (!p_GestorProgreso.booCancelado() && !booError && !fichero.atEnd()) {
+            QByteArray b = fichero.readLine();
+            if (b.endsWith('\n'))
+                b.chop(1);
+            if (b.endsWith('\r'))
+                b.chop(1);
+            QString linea;
+            if (clsGestorParametros->strParametro(QStringLiteral("TIPO_CARACTERES")).toUpper()
+                == QLatin1String("ASCII"))
+                linea = platform::fromOem(b);
+            else
+                linea = platform::fromAnsi(b);
+            if (!general::FuncionesBasicas::booConvertir_Cadena_HOST(linea))
+                booError = true;
+            if (!booError && !linea.trimmed().isEmpty()) {
+                const QString tipo =
+                    clsProcesadorFicheros->strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_REG"),
+                                                               QString(), 0)
+                        .trimmed();
+                if (tipo == QLatin1String("R01")) {
+                    auto decl = runtime::newCollection();
+                    if (!booTratarDeclaracion(colRegistros, *decl, colErrores, p_GestorProgreso))
+                        booError = true;
+                    else if (decl->count() > 0)
+                        colDatosInternet.add(decl);
+                    colRegistros.clear();
+                }
+                if (!booError)
+                    colRegistros.add(linea);
+            }
+        }
+        fichero.close();
+        if (!p_GestorProgreso.booCancelado() && !booError) {
+            auto decl = runtime::newCollection();
+            if (!booTratarDeclaracion(colRegistros, *decl, colErrores, p_GestorProgreso))
+                booError = true;
+            else
+                colDatosInternet.add(decl);
+            leidoEntero = !booError;
+        }
+        colRegistros.clear();
+    } catch (const std::exception &e) {
+        error(e);
+    }
+
+    // Internet batch.
+    try {
+        if (!p_GestorProgreso.booCancelado() && !booError) {
+            p_GestorProgreso.setCurProgreso(Currency());
+            const QString internet = clsGestorParametros->strParametro(QStringLiteral("F_INTERNET"));
+            if (!internet.trimmed().isEmpty()) {
+                p_GestorProgreso.setStrProcesoEnCurso(strMensaje(QStringLiteral("113"), kMEN));
+                clsPV110 pv;
+                pv.clsGestorObjetos = clsGestorObjetos.get();
+                pv.clsProcesadorFicheros = clsProcesadorFicheros.get();
+                pv.ClsProcesadorImpresion = ClsProcesadorImpresion.get();
+                pv.clsProcesadorPDF = clsProcesadorPDF.get();
+                pv.clsGestorParametros = clsGestorParametros.get();
+                pv.clsGestorXML = clsGestorXML.get();
+                pv.clsGestorErrores = clsGestorErrores.get();
+                pv.clsGestorMensajes = clsGestorMensajes.get();
+                Collection colXML;
+                QCoreApplication::processEvents();
+                if (!p_GestorProgreso.booCancelado()
+                    && !pv.booValidarModeloEjercicioPeriodoXML(colDatosInternet, colErrores, colXML))
+                    booError = true;
+                QCoreApplication::processEvents();
+                if (!booError && !p_GestorProgreso.booCancelado()) {
+                    if (colXML.isEmpty()
+                        || common::KOV_FIC::strExtensionFichero(internet) != colXML.item(1).toString()) {
+                        booError = true;
+                        anotar(QStringLiteral("208"), kGRV,
+                               strMensaje(QStringLiteral("208"), kGRV).trimmed(), guiones);
+                    }
+                }
+                if (!p_GestorProgreso.booCancelado() && !booError
+                    && !pv.booGenerarFicheroInternet(internet, colDatosInternet, colErrores, colXML))
+                    booError = true;
+                QCoreApplication::processEvents();
+                if (!p_GestorProgreso.booCancelado() && !booError
+                    && !pv.booImprimirHojaInternet(colDatosInternet, p_GestorProgreso))
+                    booError = true;
+                p_GestorProgreso.setCurProgreso(p_GestorProgreso.curProgreso() + Currency::fromLong(50));
+            }
+        }
+    } catch (const std::exception &e) {
+        error(e);
+    }
+
+    // Batch end: a clean "209" only when the whole file was read and every step finished.
+    try {
+        const bool cancelado = p_GestorProgreso.booCancelado();
+        if (cancelado)
+            m_booCancelado = true;
+        const QString texto114 = strMensaje(QStringLiteral("114"), kMEN);
+        if (!cancelado)
+            p_GestorProgreso.setStrProcesoEnCurso(texto114);
+        const bool limpio = !booError && !cancelado && leidoEntero;
+        if (limpio)
+            anotar(QStringLiteral("209"), kMEN, strMensaje(QStringLiteral("209"), kMEN), QString());
+        else
+            anotar(QStringLiteral("210"), kGRV, strMensaje(QStringLiteral("210"), kMEN), QString());
+        if (!clsGestorErrores->booGrabarListaErrores(colErrores))
+            booError = true;
+        if (!cancelado)
+            p_GestorProgreso.setCurProgreso(p_GestorProgreso.curProgreso() + Currency::fromLong(50));
+        return limpio && !booError;
+    } catch (const std::exception &e) {
+        error(e);
+    }
+    return false;
+}
+
+bool clsMain::booTratarDeclaracion(Collection &p_colRegistros, Collection &p_colDatosDeclaracion,
+                                   Collection &p_colErrores,
+                                   progress::clsGestorProgreso &p_GestorProgreso)
+{
+    bool correcto = true;
+    try {
+        clsPV110 pv;
+        pv.clsGestorObjetos = clsGestorObjetos.get();
+        pv.clsProcesadorFicheros = clsProcesadorFicheros.get();
+        pv.ClsProcesadorImpresion = ClsProcesadorImpresion.get();
+        pv.clsProcesadorPDF = clsProcesadorPDF.get();
+        pv.clsGestorParametros = clsGestorParametros.get();
+        pv.clsGestorXML = clsGestorXML.get();
+        pv.clsGestorErrores = clsGestorErrores.get();
+        pv.clsGestorMensajes = clsGestorMensajes.get();
+        pv.clsGestorProgreso = &p_GestorProgreso;
+        if (p_colRegistros.count() > 0 && !p_GestorProgreso.booCancelado()) {
+            ++m_intContadorDeclaraciones;
+            const QString referencia =
+                QStringLiteral("REF%1").arg(m_intContadorDeclaraciones, 7, 10, QLatin1Char('0'));
+            p_GestorProgreso.setStrProcesoGeneral(strMensaje(QStringLiteral("201"), kMEN).trimmed()
+                                                  + QLatin1Char(' ')
+                                                  + QString::number(m_intContadorDeclaraciones));
+            pv.setIntNumeroDeclaracionProceso(m_intContadorDeclaraciones);
+            if (!pv.booProcesarDeclaracion(p_colRegistros, p_colDatosDeclaracion, p_colErrores,
+                                           referencia, p_GestorProgreso))
+                correcto = false;
+        }
+        QCoreApplication::processEvents();
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Tratar Declaración"), e);
+        correcto = false;
+    }
+    return correcto;
+}
+
+namespace Principal {
+
+bool booCopiarSinAviso(const QString &p_strOrigen, const QString &p_strDestino)
+{
+    if (p_strOrigen.isEmpty() || p_strDestino.isEmpty() || !QFileInfo(p_strOrigen).isFile())
+        return false;
+    QString error;
+    return platform::copyFileReplacing(p_strOrigen, p_strDestino, &error);
+}
+
+int Main(const QStringList &p_argumentos)
+{
+    try {
+        if (p_argumentos.size() > 1)
+            return 2;
+        clsMain driver;
+        driver.strLineaComandos = p_argumentos.value(0);
+        progress::clsGestorProgreso progreso;
+        const bool correcto = driver.booRealizarDeclaraciones(progreso);
+        return correcto && !driver.booCancelado() ? 0 : 1;
+    } catch (...) {
+    }
+    return 1;
+}
+
+} // namespace Principal
+
+} // namespace printmodule
