@@ -105,6 +105,20 @@ struct Declaracion
     }
 };
 
+// Bank check digits by the outside formula (weights 1, 2, 4, 8, 5, 10, 9, 7, 3, 6 mod 11).
+inline QString dc(const QString &entidad, const QString &sucursal, const QString &cuenta)
+{
+    const int pesos[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
+    auto digito = [&](const QString &s) {
+        int suma = 0;
+        for (int i = 0; i < 10; ++i)
+            suma += s.at(i).digitValue() * pesos[i];
+        const int d = 11 - suma % 11;
+        return d == 11 ? 0 : d == 10 ? 1 : d;
+    };
+    return QString::number(digito("00" + entidad + sucursal)) + QString::number(digito(cuenta));
+}
+
 inline runtime::Collection coleccion(const QStringList &l)
 {
     runtime::Collection c;

@@ -32,18 +32,6 @@ QString cif(const QString &letra, const QString &siete)
     }
     return letra + siete + QString::number((10 - suma % 10) % 10);
 }
-QString dc(const QString &entidad, const QString &sucursal, const QString &cuenta)
-{
-    const int pesos[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
-    auto digito = [&](const QString &s) {
-        int suma = 0;
-        for (int i = 0; i < 10; ++i)
-            suma += s.at(i).digitValue() * pesos[i];
-        const int d = 11 - suma % 11;
-        return d == 11 ? 0 : d == 10 ? 1 : d;
-    };
-    return QString::number(digito("00" + entidad + sucursal)) + QString::number(digito(cuenta));
-}
 
 // "OBJ.PROP=value;..." written by the property's memory type.
 bool poner(Entorno &e, Collection &valores, const QString &cambios)
