@@ -47,11 +47,12 @@ clsInterfazAlmacDAO36::~clsInterfazAlmacDAO36()
 }
 
 bool clsInterfazAlmacDAO36::booEjecutarSQL(const QString &p_strSQL, bool p_booMensajeError,
-                                           bool p_booMensajeSiDuplicado, bool p_booExigirFilas)
+                                           bool p_booMensajeSiDuplicado, bool p_booExigirFilas,
+                                           const QList<runtime::Variant> &p_Parametros)
 {
     try {
         return m_SGBD->booEjecutarSQL(p_strSQL, p_booMensajeError, p_booMensajeSiDuplicado,
-                                      Dtb.get(), p_booExigirFilas);
+                                      Dtb.get(), p_booExigirFilas, p_Parametros);
     } catch (...) {
         return false;
     }

@@ -32,8 +32,10 @@ public:
     // error's text, an empty line and the statement under "Error de grabación en Base de
     // Datos ". With p_booExigirFilas an UPDATE or DELETE that changed no row fails as well
     // (error 3021), so that a caller asking whether a row was saved or removed is told.
+    // p_Parametros are bound to the statement's "?" marks in order; none are pasted.
     bool booEjecutarSQL(const QString &p_strSQL, bool p_booMensajeError,
-                        bool p_booMensajeSiDuplicado, bool p_booExigirFilas = false);
+                        bool p_booMensajeSiDuplicado, bool p_booExigirFilas = false,
+                        const QList<runtime::Variant> &p_Parametros = {});
     // True when the last booEjecutarSQL failed with the duplicate key 3022.
     bool booClaveDuplicada() const;
     // Rows that the last booEjecutarSQL changed.

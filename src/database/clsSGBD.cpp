@@ -70,14 +70,15 @@ bool clsSGBD::booAbrirBaseDatos(std::shared_ptr<Database> &p_Dtb, const QString 
 }
 
 bool clsSGBD::booEjecutarSQL(const QString &p_strSQL, bool p_booMensajeError,
-                             bool p_booMensajeSiDuplicado, Database *p_Dtb, bool p_booExigirFilas)
+                             bool p_booMensajeSiDuplicado, Database *p_Dtb, bool p_booExigirFilas,
+                             const QList<runtime::Variant> &p_Parametros)
 {
     lngUltimoError = 0;
     strUltimoError.clear();
     lngFilasAfectadas = 0;
     try {
         requireDatabase(p_Dtb);
-        lngFilasAfectadas = p_Dtb->execute(p_strSQL);
+        lngFilasAfectadas = p_Dtb->execute(p_strSQL, p_Parametros);
         if (p_booExigirFilas && lngFilasAfectadas == 0 && esActualizacionOBorrado(p_strSQL))
             platform::db::raiseEngine(platform::db::engine::NoCurrentRecord);
         return true;

@@ -29,10 +29,12 @@ public:
                            const QString &p_strNombre, bool p_booExclusiva, bool p_booSoloLectura,
                            bool p_booSinMensajes);
     // Runs one action statement failing on error. With p_booExigirFilas an UPDATE or
-    // DELETE that changed no row fails too (error 3021).
+    // DELETE that changed no row fails too (error 3021). p_Parametros are bound to the
+    // statement's "?" marks in order.
     bool booEjecutarSQL(const QString &p_strSQL, bool p_booMensajeError,
                         bool p_booMensajeSiDuplicado, platform::db::Database *p_Dtb,
-                        bool p_booExigirFilas = false);
+                        bool p_booExigirFilas = false,
+                        const QList<runtime::Variant> &p_Parametros = {});
     bool booClaveDuplicada() const;
     // Opens a snapshot; a failure shows the engine's description under "Consulta SQL".
     bool booConsulta(platform::db::Database *p_Dtb, const QString &p_strSQL,

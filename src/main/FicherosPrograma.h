@@ -16,6 +16,9 @@ inline constexpr char CARPETA_IMPRESION[] = "Vasquel";
 inline constexpr char CARPETA_DEFINICIONES[] = "_PRN";
 inline constexpr char CARPETA_IMAGENES[] = "_WMF";
 
+// The print module's program, below the program folder.
+inline constexpr char MODULO_IMPRESION[] = "Vasquel/pelanor";
+
 // Definition files in Vasquel/_PRN.
 inline constexpr char FORMATOS_ENTRADA[] = "F_ENT.TXT";
 inline constexpr char FORMATOS_ERRORES[] = "F_LOG.TXT";
