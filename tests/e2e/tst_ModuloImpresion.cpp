@@ -1,0 +1,317 @@
+// The print module as the main program drives it: a data file written by the record engine
+// with the shipped F_ENT.TXT from the declaration's objects, a parameter file with the keys
+// in their order, the built program run unattended on its own program folder.
+
+#include "../platform/dcl/StormOracle.h"
+#include "../platform/pdf417/BarcodeReader.h"
+#include "../platform/print/PdfTools.h"
+#include "TestRegistry.h"
+#include "general/FuncionesBasicas.h"
+#include "objects/clsgestorObjetos.h"
+#include "platform/CodePages.h"
+#include "platform/MessageService.h"
+#include "printmodule/clsDeclaracion110.h"
+#include "printservices/clsInterfazAlmac.h"
+#include "records/clsProcesadorFicheros.h"
+#include "runtime/Currency.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using runtime::Collection;
+using runtime::Currency;
+
+namespace {
+
+QString vasquel(const QString &n = QString())
+{
+    return QStringLiteral(QZ_BINARY_DIR "/programa/Vasquel/") + n;
+}
+
+const QByteArray kClave = "CLAVE E2E";
+
+QByteArray leer(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray ejecutar(const QString &programa, const QStringList &args, const QByteArray &entrada = {},
+                    int *codigo = nullptr)
+{
+    QProcess p;
+    p.start(programa, args);
+    p.waitForStarted();
+    if (!entrada.isEmpty())
+        p.write(entrada);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    if (codigo)
+        *codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return p.readAllStandardOutput();
+}
+
+void copiarCarpeta(const QString &origen, const QString &destino)
+{
+    QDir().mkpath(destino);
+    for (const QFileInfo &f : QDir(origen).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (f.isDir())
+            copiarCarpeta(f.filePath(), destino + "/" + f.fileName());
+        else if (f.fileName() != "pelanor")
+            QFile::copy(f.filePath(), destino + "/" + f.fileName());
+    }
+}
+
+struct Caso
+{
+    QTemporaryDir dir;
+    objects::clsgestorObjetos objetos;
+    records::clsProcesadorFicheros motor;
+    Collection valores;
+    int codigo = -1;
+
+    QString ruta(const QString &n) const { return dir.filePath(n); }
+    QString prog(const QString &n = QString()) const { return dir.filePath("Vasquel/" + n); }
+
+    bool preparar()
+    {
+        copiarCarpeta(vasquel(), prog());
+        QDir().mkpath(ruta("pdf"));
+        QDir().mkpath(ruta("Internet"));
+        if (!platform::writeAnsiFile(prog("HALVENOR.INI"),
+                                     "[Sello]\r\nClave=\"" + QString::fromLatin1(kClave) + "\"\r\n"))
+            return false;
+        printservices::clsInterfazAlmac almac;
+        almac.setStrFicheroObjetos(prog("_PRN/OBJ_OBJ.TXT"));
+        almac.setStrFicheroPropiedades(prog("_PRN/OBJ_PRO.TXT"));
+        printmodule::clsDeclaracion110 d;
+        return objetos.booCargarGestorObjetos(almac) && motor.booFormatos_Cargar(prog("_PRN/F_ENT.TXT"))
+               && d.booNuevo(objetos, valores);
+    }
+    bool poner(const QString &obj, const QString &prop, const runtime::Variant &v)
+    {
+        return objetos.AsignarValor(obj, prop, v, printmodule::instancia(valores, obj));
+    }
+    // The declaration: a declarant with a bank account, one row of boxes.
+    bool declaracion(Currency retencion, bool conCuenta)
+    {
+        bool ok = poner("DECLARANTE", "NIF", QString("12345678Z"))
+                  && poner("DECLARANTE", "NOMBRE", QString("ETXEBERRIA GOIKOETXEA MIREN"))
+                  && poner("DECLARANTE", "VIA", QString("KALE NAGUSIA"))
+                  && poner("DECLARANTE", "MUNICIPIO", QString("BILBAO"))
+                  && poner("OTROS", "MODELO", QString("110"))
+                  && poner("DEC110", "EJERCICIO", runtime::Variant::longValue(2004))
+                  && poner("DEC110", "PERIODO", QString("1")) && poner("DEC110", "IDIOMA", QString("C"))
+                  && poner("OTROS", "LOCALIDAD", QString("BILBAO")) && poner("OTROS", "DIA", QString("20"))
+                  && poner("OTROS", "MES", QString("ABRIL")) && poner("OTROS", "ANYO", QString("2004"));
+        if (conCuenta)
+            ok = ok && poner("DECLARANTE", "ENTIDAD", QString("2095"))
+                 && poner("DECLARANTE", "SUCURSAL", QString("0001"))
+                 && poner("DECLARANTE", "DC", QString("16"))
+                 && poner("DECLARANTE", "CUENTA", QString("1234567890"));
+        Currency base;
+        Currency::parse("12000.00", base);
+        return ok && poner("DEC110", "PARTIDA01", runtime::Variant::longValue(3))
+               && poner("DEC110", "PARTIDA12", base) && poner("DEC110", "PARTIDA23", retencion)
+               && poner("DEC110", "PARTIDA34", runtime::Variant::longValue(3))
+               && poner("DEC110", "PARTIDA35", base) && poner("DEC110", "PARTIDA36", retencion)
+               && poner("DEC110", "PARTIDA39", retencion);
+    }
+    // The data file: records through the engine from the file-form map, then box lines.
+    bool ficheroDatos(bool conCuenta)
+    {
+        Collection mapa;
+        printmodule::clsDeclaracion110 d;
+        if (!d.booObtenerMAC_FIC(objetos, valores, mapa))
+            return false;
+        QStringList lineas;
+        for (const char *tipo : {"R01", "R02", "R03", "R04", "R05"}) {
+            if (QByteArray(tipo) == "R03" && !conCuenta)
+                continue;
+            const QString r = motor.strMAC_FTO(tipo, mapa);
+            if (r.isEmpty())
+                return false;
+            lineas << r;
+        }
+        const Collection &tabla = *mapa.item(QStringLiteral("TABLA_PARTIDAS")).toCollection();
+        for (const runtime::Variant &v : tabla) {
+            const Collection &fila = *v.toCollection();
+            const int partida = fila.item(QStringLiteral("PARTIDA")).toString().toInt();
+            QString objeto, propiedad;
+            objetos.booObtenerObjetoyPropiedadPorPartida(partida, objeto, propiedad);
+            const QString tipo = objetos.strTipoExterno(objeto, propiedad).trimmed();
+            Collection campos;
+            campos.add(tipo);
+            campos.add(QString::number(partida));
+            if (tipo == "P00IM") {
+                Currency c;
+                objetos.RecuperarValor(objeto, propiedad, c, printmodule::instancia(valores, objeto));
+                campos.add(QString(c < Currency() ? "-" : "+"));
+                campos.add(QString::number(qAbs(c.raw() / 100)));
+            } else {
+                int32_t n = 0;
+                objetos.RecuperarValor(objeto, propiedad, n, printmodule::instancia(valores, objeto));
+                campos.add(QString(n < 0 ? "-" : "+"));
+                campos.add(QString::number(qAbs(n)));
+            }
+            const QString r = motor.strCOL_FTO(tipo, campos);
+            if (r.isEmpty())
+                return false;
+            lineas << r;
+        }
+        return platform::writeAnsiFile(ruta("DATOS.TXT"), lineas.join("\r\n") + "\r\n");
+    }
+    bool ficheroParametros(bool internet)
+    {
+        namespace FB = general::FuncionesBasicas;
+        const QString par = ruta("PARAM.INI");
+        const QList<QPair<QString, QString>> claves = {
+            {"FICHERODATOS", ruta("DATOS.TXT")},
+            {"FICHEROERRORES", ruta("ERRORES.TXT")},
+            {"FICHEROINTERNET", internet ? ruta("Internet/12345678Z.110") : QString()},
+            {"COPIASINTERESADO", internet ? "0" : "1"},
+            {"COPIASADMINISTRACION", internet ? "0" : "1"},
+            {"IMPRESORA", "Fichero PDF"},
+            {"ZEL", "S"},
+            {"IDIOMA", "C"}};
+        for (const auto &[clave, valor] : claves)
+            if (FB::INI_intEscribirString(par, "Parametros", clave, valor) == 0)
+                return false;
+        return true;
+    }
+    void correr()
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QZ_UNATTENDED", "1");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QZ_PDF_FOLDER", ruta("pdf"));
+        env.insert("QZ_PROGRAM_DIR", prog());
+        env.insert("QZ_WINDOWS_DIR", ruta("win"));
+        env.insert("XDG_DATA_HOME", ruta("xdg"));
+        env.insert("XDG_CONFIG_HOME", ruta("xdg"));
+        env.insert("TMPDIR", dir.path());
+        p.setProcessEnvironment(env);
+        p.start(vasquel("pelanor"), {ruta("PARAM.INI")});
+        if (p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit)
+            codigo = p.exitCode();
+    }
+    QStringList tipos() const
+    {
+        records::clsProcesadorFicheros log;
+        log.booFormatos_Cargar(prog("_PRN/F_LOG.TXT"));
+        QString t;
+        platform::readAnsiFile(ruta("ERRORES.TXT"), t);
+        QStringList r;
+        for (const QString &l : t.split("\r\n", Qt::SkipEmptyParts))
+            r << log.strFTO_ExtraerCampo(l, "CODIGO", QString(), 0).trimmed() + " "
+                     + log.strFTO_ExtraerCampo(l, "TIPO_ERROR", QString(), 0).trimmed();
+        return r;
+    }
+};
+
+} // namespace
+
+class tst_ModuloImpresion : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!QFile::exists(vasquel("pelanor")))
+            QSKIP("the print module is not built");
+    }
+
+    void papel()
+    {
+        platform::ScopedMessageRecorder cajas;
+        Caso c;
+        QVERIFY(c.preparar());
+        Currency r;
+        Currency::parse("1800.00", r);
+        QVERIFY(c.declaracion(r, true));
+        QVERIFY(c.ficheroDatos(true));
+        QVERIFY(c.ficheroParametros(false));
+        c.correr();
+        QVERIFY2(c.codigo == 0, qPrintable(c.tipos().join(",")));
+        QCOMPARE(c.tipos().last(), QStringLiteral("209 MEN"));
+        const QStringList pdfs = QDir(c.ruta("pdf")).entryList({"*.pdf"});
+        QCOMPARE(pdfs.size(), 1);
+        const QString pdf = c.ruta("pdf/" + pdfs.first());
+        const QString texto = pdftools::pages(pdf).value(0).join('\n');
+        QVERIFY2(texto.contains("12345678Z"), qPrintable(texto));
+        QVERIFY(texto.contains("ETXEBERRIA GOIKOETXEA MIREN"));
+        QVERIFY(texto.contains("1.800,00"));
+        QVERIFY(texto.contains("12.000,00"));
+        // the barcode of the page is ZELPDF.TXT compressed
+        QDir().mkpath(c.ruta("img"));
+        ejecutar("pdfimages", {"-png", pdf, c.ruta("img/i")});
+        QByteArray leido;
+        for (const QString &f : QDir(c.ruta("img")).entryList({"*.png"})) {
+            const barcode::Decoded d = barcode::readPdf417(c.ruta("img/") + f);
+            if (d.ok)
+                leido = d.bytes;
+        }
+        QVERIFY(!leido.isEmpty());
+        QByteArray expandido;
+        QCOMPARE(storm::decompress(leido, expandido), 0u);
+        QCOMPARE(expandido, leer(c.prog("ZELPDF.TXT")));
+        QVERIFY(expandido.startsWith("PDF110110"));
+    }
+
+    void internet()
+    {
+        platform::ScopedMessageRecorder cajas;
+        Caso c;
+        QVERIFY(c.preparar());
+        Currency r;
+        Currency::parse("1800.00", r);
+        QVERIFY(c.declaracion(r, true));
+        QVERIFY(c.ficheroDatos(true));
+        QVERIFY(c.ficheroParametros(true));
+        c.correr();
+        QVERIFY2(c.codigo == 0, qPrintable(c.tipos().join(",")));
+        QCOMPARE(c.tipos().last(), QStringLiteral("209 MEN"));
+        const QString zip = c.ruta("Internet/12345678Z.110");
+        int codigo = -1;
+        ejecutar("unzip", {"-t", zip}, {}, &codigo);
+        QCOMPARE(codigo, 0);
+        const QString miembros = QString::fromUtf8(ejecutar("unzip", {"-Z1", zip}));
+        QCOMPARE(miembros.split('\n', Qt::SkipEmptyParts).size(), 1);
+        const QByteArray sobre = ejecutar("unzip", {"-p", zip});
+        QCOMPARE(sobre, leer(c.prog("ZELNET.TXT")));
+        // the seal: MD5 of the 64-byte key block and the head
+        const int desde = sobre.indexOf("</RC>\r\n") + 7;
+        const int hasta = sobre.lastIndexOf("\r\n</ENVIO>\r\n");
+        const QByteArray cabeza = sobre.mid(desde, hasta - desde);
+        const QByteArray sello =
+            ejecutar("md5sum", {"-"}, kClave.leftJustified(64, ' ') + cabeza).left(32).toUpper();
+        const int h = sobre.indexOf("<HASH>") + 6;
+        QCOMPARE(sobre.mid(h, sobre.indexOf("</HASH>") - h), sello);
+        QVERIFY(sobre.contains("12345678Z"));
+    }
+
+    // An Internet filing without bank data whose box 39 is above 99999999.99.
+    void reglaDelModulo()
+    {
+        platform::ScopedMessageRecorder cajas;
+        Caso c;
+        QVERIFY(c.preparar());
+        Currency r;
+        Currency::parse("100000000.00", r);
+        QVERIFY(c.declaracion(r, false));
+        QVERIFY(c.ficheroDatos(false));
+        QVERIFY(c.ficheroParametros(true));
+        c.correr();
+        QVERIFY(c.codigo != 0);
+        QVERIFY2(c.tipos().contains("211 GRV"), qPrintable(c.tipos().join(',')));
+        QCOMPARE(c.tipos().last(), QStringLiteral("210 GRV"));
+        QVERIFY(!QFile::exists(c.ruta("Internet/12345678Z.110")));
+    }
+};
+
+QZ_REGISTER_TEST(tst_ModuloImpresion)
+#include "tst_ModuloImpresion.moc"
