@@ -22,6 +22,7 @@
 #include "runtime/FailureBox.h"
 #include "runtime/Strings.h"
 #include "sql/clsGestorConexSQL.h"
+#include "submission/F_IMPRESORA.h"
 #include "submission/clsGesPresentacion.h"
 
 #include <QCoreApplication>
@@ -166,6 +167,41 @@ public:
     }
 };
 
+// The submission manager's printing-options window and file viewer.
+class VentanasGestor : public IVentanasPresentacion
+{
+public:
+    bool booOpcionesImpresion(submission::clsGesPresentacion &p_Gestor, const QString &p_strIdioma,
+                              bool p_booImpresion, bool p_booHabilDeudaAplaza,
+                              QHash<QString, QString> &p_Valores) override
+    {
+        submission::F_IMPRESORA *ventana = p_Gestor.frmImpresora.get();
+        if (!ventana)
+            return false;
+        ventana->strIdioma = p_strIdioma;
+        ventana->booImpresion = p_booImpresion;
+        ventana->booHabilDeudaAplaza = p_booHabilDeudaAplaza;
+        ventana->strValorParametro(QStringLiteral("FIN"), p_Valores.value(QStringLiteral("FIN")));
+        p_Gestor.MostrarFormularioImpresion();
+        if (!ventana->booAceptarPulsado)
+            return false;
+        const QStringList claves =
+            p_booImpresion ? QStringList{QStringLiteral("DEU"), QStringLiteral("APL"),
+                                         QStringLiteral("LOC"), QStringLiteral("FEC"),
+                                         QStringLiteral("IMP"), QStringLiteral("INT"),
+                                         QStringLiteral("ADM")}
+                           : QStringList{QStringLiteral("FIN"), QStringLiteral("IMP")};
+        for (const QString &clave : claves)
+            p_Valores.insert(clave, ventana->strValorParametro(clave));
+        return true;
+    }
+    void MostrarFichero(submission::clsGesPresentacion &p_Gestor,
+                        const QString &p_strFichero) override
+    {
+        p_Gestor.booMostrarFichero(p_strFichero);
+    }
+};
+
 // The print module runs with its own folder as program folder.
 class CarpetaModuloImpresion
 {
@@ -193,7 +229,11 @@ private:
 
 } // namespace
 
-ClsPresentacion::ClsPresentacion() : objCargador(std::make_shared<CargadorPrograma>()) {}
+ClsPresentacion::ClsPresentacion()
+    : objVentanas(std::make_shared<VentanasGestor>()),
+      objCargador(std::make_shared<CargadorPrograma>())
+{
+}
 
 ClsPresentacion::~ClsPresentacion() = default;
 

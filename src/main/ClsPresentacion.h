@@ -56,7 +56,8 @@ public:
     QString strIdioma = QStringLiteral("C");
     bool booVelHoriaMostrado = false;
 
-    // The windows and loaders used; the program's own when not replaced.
+    // The windows and loaders used: the submission manager's windows and the stored data
+    // unless replaced.
     std::shared_ptr<IVentanasPresentacion> objVentanas;
     std::shared_ptr<ICargadorDeclaraciones> objCargador;
     // The record engine of the data file; null means the program's.

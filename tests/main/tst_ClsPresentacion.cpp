@@ -19,10 +19,14 @@
 #include "platform/db/Database.h"
 #include "records/clsProcesadorFicheros.h"
 #include "rules/clsGesVal110.h"
+#include "platform/print/Printers.h"
+#include "submission/F_IMPRESORA.h"
+#include "submission/F_MOSTRAR.h"
 #include "submission/clsGesPresentacion.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -420,6 +424,72 @@ private Q_SLOTS:
             QString::fromLocal8Bit(testsupport::readFile(vasquel() + "/recibido_argumentos.txt"));
         QVERIFY(!argumentos.contains('\n'));
         QVERIFY(QFileInfo(argumentos).fileName().startsWith("ZEL"));
+    }
+
+    // The declaration window's paper run through the manager's own printing options.
+    void papelPropioConLaVentana()
+    {
+        platform::ScopedMessageRecorder boxes;
+        platform::ScopedClock reloj(QDateTime(QDate(2004, 3, 5), QTime(9, 7, 3)));
+        platform::printers::ScopedInstalledPrinters impresoras({"Laser"}, "Laser");
+        ClsPresentacion p;
+        Collection c = conjunto(kNif2, 3);
+        QCOMPARE(c.count(), 2);
+        whenModal<submission::F_IMPRESORA>([](submission::F_IMPRESORA &d) {
+            auto *loc = d.findChild<QLineEdit *>("txt_0");
+            loc->selectAll();
+            QTest::keyClicks(loc, "getxo");
+            auto *fec = d.findChild<QLineEdit *>("txt_3");
+            fec->selectAll();
+            QTest::keyClicks(fec, "05/03/2004");
+            QTest::mouseClick(d.findChild<QPushButton *>("Cmd_0"), Qt::LeftButton);
+        });
+        bool refresco = false;
+        QVERIFY2(p.booRealizarPresentacion(c, "P", refresco, nullptr),
+                 qPrintable(boxes->texts().join("\n")));
+        QVERIFY(refresco);
+        QCOMPARE(sellos().at(2), (QStringList{kNif2, "3", "05/03/2004", "09:07:03", "P"}));
+        QCOMPARE(sellos().at(0).mid(2), (QStringList{"", "", ""}));
+        const QByteArray recibido = testsupport::readFile(vasquel() + "/recibido_datos.txt");
+        QVERIFY(recibido.contains("GETXO"));
+        QVERIFY(!recibido.contains("\nR03"));
+        QVERIFY(testsupport::readFile(vasquel() + "/recibido_parametros.txt")
+                    .contains("\r\nIMPRESORA=Laser\r\n"));
+    }
+
+    // A grave error shows the errors file in the manager's viewer.
+    void graveConElVisor()
+    {
+        guion("SALIDA 0\nERROR " + lineaError("GRV") + "\n");
+        platform::ScopedMessageRecorder boxes;
+        auto g = gestor();
+        auto ventanas = std::make_shared<VentanasPrueba>();
+        ventanas->respuesta = {{"IMP", "Fichero PDF"}};
+        ClsPresentacion p;
+        p.objVentanas = ventanas;
+        // The viewer is the manager's own.
+        struct Visor : VentanasPrueba
+        {
+            void MostrarFichero(submission::clsGesPresentacion &g, const QString &f) override
+            {
+                g.booMostrarFichero(f);
+            }
+        };
+        auto visor = std::make_shared<Visor>();
+        visor->respuesta = ventanas->respuesta;
+        p.objVentanas = visor;
+        bool visto = false;
+        whenModal<submission::F_MOSTRAR>([&](submission::F_MOSTRAR &w) {
+            visto = true;
+            w.close();
+        });
+        Collection filas = seleccion({fila(kNif1, "2004", "1T", "1")});
+        bool refresco = true;
+        QVERIFY(!p.booRealizarPresentacion(filas, "P", refresco, g.get()));
+        QVERIFY(visto);
+        QVERIFY(!refresco);
+        QCOMPARE(sellos().at(0).mid(2), (QStringList{"", "", ""}));
+        QCOMPARE(testsupport::readFile(kept("ZELERR.TXT")), lineaError("GRV") + "\r\n");
     }
 
     void finalSinSello_data()
