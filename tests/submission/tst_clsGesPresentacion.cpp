@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
 #include <QTest>
 
 #include <memory>
@@ -151,6 +154,55 @@ private Q_SLOTS:
         auto writer = std::make_shared<Writer>();
         g.objGrabDatosBanco = writer;
         QCOMPARE(g.interfaz()->objGrabDatosBanco().get(), writer.get());
+    }
+
+    void windowsMadeInOrder()
+    {
+        // Every widget made while the manager is created, in the order they were made.
+        struct Creadas : QObject
+        {
+            QList<QObject *> orden;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Create)
+                    orden << o;
+                return false;
+            }
+        } creadas;
+        qApp->installEventFilter(&creadas);
+        clsGesPresentacion g;
+        qApp->removeEventFilter(&creadas);
+        QVERIFY(g.frmImpresora && !g.frmImpresora->isVisible());
+        const QList<qsizetype> posiciones{creadas.orden.indexOf(g.frmImpresora.get()),
+                                          creadas.orden.indexOf(g.frmAvance.get()),
+                                          creadas.orden.indexOf(g.frmAvisoCartaPago.get()),
+                                          creadas.orden.indexOf(g.frmCambiarFP.get())};
+        QVERIFY(!posiciones.contains(-1));
+        QVERIFY(std::is_sorted(posiciones.begin(), posiciones.end()));
+        // The printing options keep their values from creation.
+        QCOMPARE(g.frmImpresora->strIdioma, QStringLiteral("C"));
+        QVERIFY(g.frmImpresora->booImpresion);
+        QVERIFY(g.frmImpresora->booAdministracion);
+        QCOMPARE(g.frmImpresora->strValorParametro("INT"), QStringLiteral("1"));
+        g.Cerrar();
+        QVERIFY(!g.frmImpresora);
+    }
+
+    void printingOptionsShownModally()
+    {
+        qputenv("QZ_WINDOWS_DIR", QFile::encodeName(m_dir->path()));
+        platform::ScopedMessageRecorder boxes;
+        clsGesPresentacion g;
+        g.frmImpresora->booImpresion = false;
+        g.frmImpresora->strValorParametro("FIN", path("nuevo.110"));
+        whenModal<submission::F_IMPRESORA>([](submission::F_IMPRESORA &w) {
+            QTest::mouseClick(w.findChild<QPushButton *>("Cmd_0"), Qt::LeftButton);
+        });
+        g.MostrarFormularioImpresion();
+        QVERIFY(g.frmImpresora->booAceptarPulsado);
+        QCOMPARE(g.frmImpresora->strValorParametro("FIN"), path("nuevo.110"));
+        QVERIFY(boxes->messages().empty());
+        QCOMPARE(testsupport::pendingModals(), 0);
     }
 
     void messageTableInTheLanguage()
