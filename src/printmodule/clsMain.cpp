@@ -255,7 +255,8 @@ bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)
             }
         }
         fichero.close();
-        if (!p_GestorProgreso.booCancelado() && !booError) {
+        // The lines gathered so far, also those before a line that could not be converted.
+        if (!p_GestorProgreso.booCancelado()) {
             auto decl = runtime::newCollection();
             if (!booTratarDeclaracion(colRegistros, *decl, colErrores, p_GestorProgreso))
                 booError = true;
