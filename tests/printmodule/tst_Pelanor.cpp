@@ -126,7 +126,8 @@ private Q_SLOTS:
         Declaracion otra = Declaracion::valida(20000);
         otra.nif = "87654321X";
         e.datos({Declaracion::valida(), otra});
-        QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 0);
+        const int codigo = e.ejecutar({e.ruta("par.ini")});
+        QVERIFY2(codigo == 0, qPrintable(e.registros().join(',') + "\n" + e.stdErr));
         QCOMPARE(e.registros(), (QStringList{"094 MEN", "098 MEN", "098 MEN", "209 MEN"}));
         QCOMPARE(e.pdfs().size(), 2);
         for (const QString &pdf : e.pdfs())
