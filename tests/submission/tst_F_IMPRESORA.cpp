@@ -57,16 +57,24 @@ class tst_F_IMPRESORA : public QObject
         return s.value("OPCIONES IMPRESION/" + clave).toString();
     }
 
+    std::unique_ptr<platform::printers::ScopedInstalledPrinters> m_impresoras;
+
 private Q_SLOTS:
     void init()
     {
+        // Printers of the test, never the system's print service.
+        m_impresoras = std::make_unique<platform::printers::ScopedInstalledPrinters>(QStringList{});
         m_dir = std::make_unique<QTemporaryDir>();
         qputenv("QZ_WINDOWS_DIR", QFile::encodeName(m_dir->path()));
         qputenv("QZ_HIDE_PDF_PRINTER", "0");
         testsupport::clearModals();
     }
 
-    void cleanup() { QCOMPARE(testsupport::pendingModals(), 0); }
+    void cleanup()
+    {
+        m_impresoras.reset();
+        QCOMPARE(testsupport::pendingModals(), 0);
+    }
 
     void dates_data()
     {

@@ -24,12 +24,14 @@ class tst_F_MOSTRAR : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_impresoraPrevia;
+
+    std::unique_ptr<platform::printers::ScopedInstalledPrinters> m_impresoras;
 
 private Q_SLOTS:
-    void initTestCase() { m_impresoraPrevia = platform::linePrinter().printerName(); }
     void init()
     {
+        // Printers of the test, never the system's print service.
+        m_impresoras = std::make_unique<platform::printers::ScopedInstalledPrinters>(QStringList{});
         m_dir = std::make_unique<QTemporaryDir>();
         qputenv("QZ_PDF_FOLDER", QFile::encodeName(m_dir->filePath("pdf")));
         qputenv("QZ_HIDE_PDF_PRINTER", "0");
@@ -37,6 +39,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        m_impresoras.reset();
         platform::linePrinter().setPrinterName(QString());
         QCOMPARE(testsupport::pendingModals(), 0);
     }

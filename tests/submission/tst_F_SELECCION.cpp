@@ -192,9 +192,13 @@ class tst_F_SELECCION : public QObject
         return l.size() == 1 ? path("pdf/" + l[0]) : QString();
     }
 
+    std::unique_ptr<platform::printers::ScopedInstalledPrinters> m_impresoras;
+
 private Q_SLOTS:
     void init()
     {
+        // Printers of the test, never the system's print service.
+        m_impresoras = std::make_unique<platform::printers::ScopedInstalledPrinters>(QStringList{});
         m_dir = std::make_unique<QTemporaryDir>();
         QString error;
         QVERIFY2(dbtest::buildDatabase(path("defs.db"), conMensajes(), &error), qPrintable(error));
@@ -209,6 +213,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        m_impresoras.reset();
         platform::linePrinter().setPrinterName(QString());
         platform::linePrinter().setOrientation(QPageLayout::Portrait);
         QCOMPARE(testsupport::pendingModals(), 0);

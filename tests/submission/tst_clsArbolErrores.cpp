@@ -1,6 +1,7 @@
 #include "DialogDriver.h"
 #include "TestRegistry.h"
 #include "platform/MessageService.h"
+#include "platform/print/Printers.h"
 #include "submission/F_ARBOL_ERRORES.h"
 #include "submission/clsArbolErrores.h"
 #include "submission/clsGrupoErrores.h"
@@ -37,8 +38,17 @@ class tst_clsArbolErrores : public QObject
     QTemporaryDir m_dir;
     std::unique_ptr<clsGesMSG> m_msg;
 
+    std::unique_ptr<platform::printers::ScopedInstalledPrinters> m_impresoras;
+
 private Q_SLOTS:
-    void initTestCase() { m_msg = ayudas::mensajes(m_dir.path()); QVERIFY(m_msg); }
+    void initTestCase()
+    {
+        // The printer list of the window, without asking the system's print service.
+        m_impresoras = std::make_unique<platform::printers::ScopedInstalledPrinters>(QStringList{});
+        m_msg = ayudas::mensajes(m_dir.path());
+        QVERIFY(m_msg);
+    }
+    void cleanupTestCase() { m_impresoras.reset(); }
     void cleanup() { testsupport::clearModals(); }
 
     void keysAndLookups()

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
+#include "platform/print/Printers.h"
 #include "DialogDriver.h"
 #include "main/FicherosPrograma.h"
 #include "submission/clsGesPresentacion.h"
@@ -192,6 +193,7 @@ private Q_SLOTS:
     {
         qputenv("QZ_WINDOWS_DIR", QFile::encodeName(m_dir->path()));
         platform::ScopedMessageRecorder boxes;
+        platform::printers::ScopedInstalledPrinters impresoras({});
         clsGesPresentacion g;
         g.frmImpresora->booImpresion = false;
         g.frmImpresora->strValorParametro("FIN", path("nuevo.110"));
