@@ -20,6 +20,9 @@
 #include "records/clsProcesadorFicheros.h"
 #include "rules/clsGesVal110.h"
 #include "platform/print/Printers.h"
+#include "submission/F_ARBOL_ERRORES.h"
+#include "submission/F_AVISOFORMAPAGO.h"
+#include "submission/F_CAMBIARFP.h"
 #include "submission/F_IMPRESORA.h"
 #include "submission/F_MOSTRAR.h"
 #include "submission/clsGesPresentacion.h"
@@ -137,11 +140,11 @@ private:
         VarGlobal::goBDEscritura->Dtb->execute(sql);
     }
 
-    void declarante(const QString &nif, const QString &entidad)
+    void declarante(const QString &nif, const QString &entidad, const QString &cp = "48001")
     {
         ejecutar("INSERT INTO PERSONAS (NIF, NOMBRE, SIGLAS, VIA, PORTAL, MUNICIPIO, PROVINCIA, "
                  "PRO_COD, CP) VALUES ('" + nif + "', 'GARCIA LOPEZ JUAN', 'CL', 'MAYOR', '1', "
-                 "'BILBAO', 'ABERLIA', 48, '48001')");
+                 "'BILBAO', 'ABERLIA', 48, '" + cp + "')");
         ejecutar("INSERT INTO DECLARANTES (NIF, ACT_CLA, ACT_EPI, GRAN_EMPRESA, ENTIDAD, SUCURSAL, "
                  "DC, CUENTA) VALUES ('" + nif + "', '1', '6011', 'N', '" + entidad + "', " +
                  (entidad.isEmpty() ? "'', '', ''" : "'0418', '45', '0200051332'") + ")");
@@ -492,6 +495,83 @@ private Q_SLOTS:
         QCOMPARE(testsupport::readFile(kept("ZELERR.TXT")), lineaError("GRV") + "\r\n");
     }
 
+    // Several rows for the Internet file: one payment message before the first is written.
+    void internetPrestadoVarias_data()
+    {
+        QTest::addColumn<bool>("aceptar");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void internetPrestadoVarias()
+    {
+        QFETCH(bool, aceptar);
+        platform::ScopedMessageRecorder boxes;
+        boxes->script(aceptar ? platform::Answer::Ok : platform::Answer::Cancel);
+        platform::ScopedClock reloj(QDateTime(QDate(2004, 3, 5), QTime(9, 7, 3)));
+        auto g = gestor();
+        auto ventanas = std::make_shared<VentanasPrueba>();
+        ventanas->respuesta = {{"IMP", "Fichero PDF"}, {"DEU", "S"}, {"APL", "S"}};
+        ClsPresentacion p;
+        p.objVentanas = ventanas;
+        Collection filas = seleccion({fila(kNif1, "2004", "1T", "1", "0,00", "10,00", "2100"),
+                                      fila(kNif2, "2004", "1T", "3", "0,00", "5,00")});
+        bool refresco = false;
+        QCOMPARE(p.booRealizarPresentacion(filas, "I", refresco, g.get()), aceptar);
+        QCOMPARE(refresco, aceptar);
+        QVERIFY(!ventanas->deudaAplaza);
+        QVERIFY(ventanas->recibido.value("FIN").endsWith("2004T01cE000001.110"));
+        QCOMPARE(boxes->texts().size(), 1);
+        QCOMPARE(boxes->titles().at(0), g->strTexto("M_MENTITULO"));
+        QVERIFY(boxes->texts().at(0).contains(g->strTexto("M_MENSAJE1") + "1"));
+        QVERIFY(boxes->texts().at(0).contains(g->strTexto("M_MENSAJE2") + "1"));
+        QCOMPARE(QFile::exists(vasquel() + "/recibido_parametros.txt"), aceptar);
+        QCOMPARE(sellos().at(0).at(4), QString(aceptar ? "I" : ""));
+        QCOMPARE(sellos().at(2).at(4), QString(aceptar ? "I" : ""));
+        if (aceptar) {
+            QCOMPARE(QString::fromLatin1(testsupport::readFile(vasquel() + "/recibido_parametros.txt")),
+                     parametrosEsperados("I", ventanas->recibido.value("FIN"), "0", "0", "C"));
+            QCOMPARE(testsupport::readFile(kept("ZELDAT.TXT")),
+                     testsupport::readFile(vasquel() + "/recibido_datos.txt"));
+        }
+    }
+
+    // The second of three declarants fails the rules: only the first is written, the tree
+    // shows the failing one's group and the print module is not started.
+    void declaranteIncorrecto()
+    {
+        const QString kNif3 = QStringLiteral("11111111H");
+        declarante(kNif3, "", "4800");
+        declaracion(kNif3, 4);
+        platform::ScopedMessageRecorder boxes;
+        auto g = gestor();
+        auto ventanas = std::make_shared<VentanasPrueba>();
+        ventanas->respuesta = {{"IMP", "Fichero PDF"}};
+        ClsPresentacion p;
+        p.objVentanas = ventanas;
+        bool arbol = false;
+        whenModal<submission::F_ARBOL_ERRORES>([&](submission::F_ARBOL_ERRORES &w) {
+            arbol = true;
+            w.close();
+        });
+        Collection filas = seleccion({fila(kNif1, "2004", "1T", "1"), fila(kNif3, "2004", "1T", "4"),
+                                      fila(kNif2, "2004", "1T", "3")});
+        bool refresco = false;
+        QVERIFY(!p.booRealizarPresentacion(filas, "P", refresco, g.get()));
+        QVERIFY(arbol);
+        QVERIFY(g->objArbolErrores->colErrores->contains("K_2"));
+        QVERIFY(!g->objArbolErrores->colErrores->contains("K_1"));
+        QVERIFY(!g->objArbolErrores->colErrores->contains("K_3"));
+        QVERIFY(!QFile::exists(vasquel() + "/recibido_parametros.txt"));
+        QCOMPARE(QFileInfo(kept("ZELPAR.TXT")).size(), 0);
+        int r01 = 0;
+        for (const QByteArray &l : testsupport::readFile(kept("ZELDAT.TXT")).split('\n'))
+            r01 += l.startsWith("R01");
+        QCOMPARE(r01, 1);
+        for (const QStringList &s : sellos())
+            QCOMPARE(s.at(4), QString());
+    }
+
     void finalSinSello_data()
     {
         QTest::addColumn<QByteArray>("script");
@@ -645,6 +725,85 @@ private Q_SLOTS:
         CollectionPtr f = fila(kNif1, "2004", "1T", "1", "0,00", "0,00", "2100");
         QVERIFY(p.booModificarFormaPago(g.get(), *f));
         QCOMPARE(boxes->texts(), QStringList{g->strTexto("M_MENSAJE3")});
+    }
+
+    void cambioFormaPago_data()
+    {
+        QTest::addColumn<QString>("entidad");
+        QTest::addColumn<bool>("domiciliacion");
+        QTest::newRow("1234") << "1234" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("0000") << "0000" << false;
+    }
+
+    void cambioFormaPago()
+    {
+        QFETCH(QString, entidad);
+        QFETCH(bool, domiciliacion);
+        platform::ScopedMessageRecorder boxes;
+        auto g = gestor();
+        ClsPresentacion p;
+        CollectionPtr f = fila(kNif1, "2004", "1T", "1", "0,00", "10,00", entidad);
+        f->item("CUENTA") = QStringLiteral("0200051332");
+        bool visto = false, preset = !domiciliacion;
+        QString nif;
+        whenModal<submission::F_CAMBIARFP>([&](submission::F_CAMBIARFP &w) {
+            visto = true;
+            preset = w.booDomiciliacion;
+            nif = w.strNif;
+            QTest::keyClick(&w, Qt::Key_Escape);
+        });
+        QVERIFY(!p.booModificarFormaPago(g.get(), *f));
+        QVERIFY(visto);
+        QCOMPARE(preset, domiciliacion);
+        QCOMPARE(nif, kNif1);
+        QVERIFY(std::dynamic_pointer_cast<ClsObjGrabarDatosBanco>(g->objGrabDatosBanco));
+    }
+
+    void avisoInternet_data()
+    {
+        QTest::addColumn<QString>("importe");
+        QTest::addColumn<QString>("entidad");
+        QTest::addColumn<bool>("aviso");
+        QTest::addColumn<bool>("domiciliacion");
+        QTest::newRow("nothing to pay") << "0" << "2100" << false << false;
+        QTest::newRow("0000 with an account") << "10" << "0000" << true << true;
+        QTest::newRow("no bank data") << "10" << "" << true << false;
+    }
+
+    void avisoInternet()
+    {
+        QFETCH(QString, importe);
+        QFETCH(QString, entidad);
+        QFETCH(bool, aviso);
+        QFETCH(bool, domiciliacion);
+        platform::ScopedMessageRecorder boxes;
+        auto g = gestor();
+        ClsPresentacion p;
+        Collection c = conjunto(kNif1, 1);
+        auto &go = *VarGlobal::goGestorObjetos;
+        go.AsignarValor("DEC110", "PARTIDA39", runtime::Currency::fromDouble(importe.toDouble()),
+                        *c.item("DEC110").toCollection());
+        go.AsignarValor("DECLARANTE", "ENTIDAD", entidad, *c.item("DECLARANTE").toCollection());
+        if (entidad.isEmpty())
+            for (const char *prop : {"SUCURSAL", "DC", "CUENTA"})
+                go.AsignarValor("DECLARANTE", prop, QString(), *c.item("DECLARANTE").toCollection());
+        bool visto = false, preset = false;
+        if (aviso)
+            whenModal<submission::F_AVISOFORMAPAGO>([&](submission::F_AVISOFORMAPAGO &w) {
+                visto = true;
+                preset = w.booDomiciliacion;
+                QTest::keyClick(&w, Qt::Key_Escape);
+            });
+        bool cancelado = false, modificado = true;
+        p.AvisoInternetDatosBancarios(*g, c, cancelado, modificado, nullptr);
+        QCOMPARE(visto, aviso);
+        QCOMPARE(preset, domiciliacion);
+        QCOMPARE(cancelado, aviso);
+        QVERIFY(!modificado);
+        QString e;
+        go.RecuperarValor("DECLARANTE", "ENTIDAD", e, *c.item("DECLARANTE").toCollection());
+        QCOMPARE(e, entidad);
     }
 
     void grabarBanco()
