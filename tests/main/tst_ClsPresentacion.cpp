@@ -379,6 +379,8 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLatin1(testsupport::readFile(vasquel() + "/recibido_parametros.txt")),
                  parametrosEsperados("P", "", "2", "1", "C"));
         const QByteArray recibido = testsupport::readFile(vasquel() + "/recibido_datos.txt");
+        // Byte for byte: Windows-1252, CR LF, the first declaration with its bank record.
+        QCOMPARE(recibido, testsupport::readFile(QStringLiteral(QZ_TEST_DATA_DIR "/ZELDAT_papel.txt")));
         QCOMPARE(testsupport::readFile(kept("ZELDAT.TXT")), recibido);
         QCOMPARE(testsupport::readFile(kept("ZELPAR.TXT")),
                  testsupport::readFile(vasquel() + "/recibido_parametros.txt"));
