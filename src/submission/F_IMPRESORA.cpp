@@ -86,10 +86,11 @@ F_IMPRESORA::F_IMPRESORA(QWidget *parent) : QDialog(parent)
 
     // Print mode: date, locality, copies.
     struct Caja { int lbl, left, top, ancho, largo; bool centrado; };
-    const Caja cajas[4] = {{0, 1170, 165, 2745, 20, false},
+    // The date box a little wider than designed, so that a whole date shows.
+    const Caja cajas[4] = {{0, 1230, 165, 2745, 20, false},
                            {1, 150, 825, 630, 2, true},
                            {2, 2340, 825, 645, 2, true},
-                           {3, 150, 165, 930, 10, false}};
+                           {3, 150, 165, 1020, 10, false}};
     for (const Caja &c : cajas) {
         Lbl[c.lbl] = elemento<QLabel>(Fra[0], "Lbl", c.lbl);
         Lbl[c.lbl]->setGeometry(platform::twipsRect(c.left, c.top, 2100, 225));

@@ -53,6 +53,22 @@ void etiqueta(QWidget *w, const char *texto, const char *tag)
         l->setText(QString::fromUtf8(texto));
 }
 
+// The caption on two lines when it does not fit the button on one.
+void partirTexto(QPushButton *p_Boton)
+{
+    const QString texto = p_Boton->text().simplified();
+    const int ancho = p_Boton->width() - 6;
+    if (texto.isEmpty() || p_Boton->fontMetrics().horizontalAdvance(texto) <= ancho)
+        return;
+    int mejor = -1;
+    for (int i = 0; i < texto.size(); ++i)
+        if (texto.at(i) == QLatin1Char(' ') &&
+            (mejor < 0 || qAbs(i - texto.size() / 2) < qAbs(mejor - texto.size() / 2)))
+            mejor = i;
+    if (mejor >= 0)
+        p_Boton->setText(texto.left(mejor) + QLatin1Char('\n') + texto.mid(mejor + 1));
+}
+
 const int kCboLeft0 = 180, kCboTop = 480, kCboWidth0 = 1515, kCboHeight = 315;
 const int kLblComboTop = 240, kLblComboHeight = 225;
 
@@ -218,6 +234,8 @@ void F_SELECCION::InicializarPantalla()
     paso([&] {
         if (g && g->objGestorMensajes)
             g->objGestorMensajes->CargarMensajes(this, QString());
+        partirTexto(cmdSelAll);
+        partirTexto(cmdImprimirLista);
     });
     paso([&] {
         cmd[3]->setEnabled(g && g->booHabilitarFormaPago);

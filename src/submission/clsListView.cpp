@@ -81,7 +81,8 @@ void clsListView::Conectar(QTreeWidget *p_Control, bool p_booInicializar, bool p
             l->setAllColumnsShowFocus(true);
             l->setSelectionMode(QAbstractItemView::ExtendedSelection);
             l->setStyleSheet(QStringLiteral(
-                "QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }"));
+                "QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }"
+                "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
             l->setRootIsDecorated(false);
             l->setItemsExpandable(false);
             l->setUniformRowHeights(true);
