@@ -4,6 +4,29 @@
 
 namespace runtime {
 
+QString Collection::fold(const QString &key)
+{
+    bool ascii = true, lower = false;
+    for (const QChar ch : key) {
+        const char16_t c = ch.unicode();
+        if (c >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (c >= u'a' && c <= u'z')
+            lower = true;
+    }
+    if (ascii && !lower)
+        return key;
+    // Folding leaves no upper-case ASCII letter, so upper-casing them after it keeps apart
+    // what folding keeps apart.
+    QString f = ascii ? key : key.toCaseFolded();
+    for (QChar &ch : f)
+        if (ch.unicode() >= u'a' && ch.unicode() <= u'z')
+            ch = QChar(char16_t(ch.unicode() - (u'a' - u'A')));
+    return f;
+}
+
 int Collection::positionOfKey(const QString &key) const
 {
     auto it = m_index.constFind(fold(key));
@@ -14,16 +37,17 @@ void Collection::reindexFrom(int position0)
 {
     for (int i = position0; i < int(m_items.size()); ++i)
         if (!m_items[size_t(i)].key.isEmpty())
-            m_index[fold(m_items[size_t(i)].key)] = i;
+            m_index[m_items[size_t(i)].folded] = i;
 }
 
 void Collection::insertAt(int position0, const Variant &item, const QString &key)
 {
-    if (!key.isEmpty() && m_index.contains(fold(key)))
+    const QString folded = key.isEmpty() ? QString() : fold(key);
+    if (!key.isEmpty() && m_index.contains(folded))
         raise(err::DuplicateKey);
-    m_items.insert(m_items.begin() + position0, Entry{item, key});
+    m_items.insert(m_items.begin() + position0, Entry{item, key, folded});
     if (!key.isEmpty())
-        m_index.insert(fold(key), position0);
+        m_index.insert(folded, position0);
     if (position0 + 1 < int(m_items.size()))
         reindexFrom(position0 + 1);
 }
@@ -99,9 +123,9 @@ void Collection::remove(int index)
 {
     if (index < 1 || index > count())
         raise(err::SubscriptOutOfRange);
-    const QString key = m_items[size_t(index - 1)].key;
-    if (!key.isEmpty())
-        m_index.remove(fold(key));
+    const Entry &entry = m_items[size_t(index - 1)];
+    if (!entry.key.isEmpty())
+        m_index.remove(entry.folded);
     m_items.erase(m_items.begin() + (index - 1));
     reindexFrom(index - 1);
 }

@@ -56,6 +56,7 @@ private:
     {
         Variant value;
         QString key;
+        QString folded; // fold(key), worked out once
     };
     using Items = std::vector<Entry>;
     struct Iterator
@@ -81,7 +82,9 @@ private:
         bool operator!=(const ConstIterator &o) const { return it != o.it; }
     };
 
-    static QString fold(const QString &key) { return key.toCaseFolded(); }
+    // The form keys are compared in: the case folding with ASCII letters upper-cased, so
+    // that a key of upper-case ASCII (the usual one) serves as it is.
+    static QString fold(const QString &key);
     void insertAt(int position0, const Variant &item, const QString &key);
     int positionOfKey(const QString &key) const; // 0-based, -1 when absent
     void reindexFrom(int position0);

@@ -96,6 +96,8 @@ double roundHalfEven(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 1e15)
         return value;
+    if (value == std::trunc(value))
+        return value + 0.0; // whole already (a negative zero comes back as zero)
     return double(roundDecimalText(value, 0, true)) + 0.0;
 }
 

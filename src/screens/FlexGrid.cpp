@@ -264,6 +264,58 @@ void FlexGrid::AddItem(const QString &p_strTexto, int p_lngRow)
     }
 }
 
+void FlexGrid::InsertRows(int p_lngRow, int p_lngCount)
+{
+    const int fila = tableRow(p_lngRow), antes = rowCount();
+    if (fila < 0 || fila > antes || p_lngCount < 0)
+        runtime::raise(381, QStringLiteral("Subíndice fuera del intervalo"));
+    if (p_lngCount == 0)
+        return;
+    setRowCount(antes + p_lngCount);
+    // The rows from the row on move down, the last first.
+    for (int r = antes - 1; r >= fila; --r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (auto *i = takeItem(r, c))
+                setItem(r + p_lngCount, c, i);
+}
+
+void FlexGrid::RemoveRows(int p_lngRow, int p_lngCount)
+{
+    const int fila = tableRow(p_lngRow);
+    if (fila < 0 || p_lngCount < 0 || fila + p_lngCount > rowCount())
+        runtime::raise(381, QStringLiteral("Subíndice fuera del intervalo"));
+    if (p_lngCount == 0)
+        return;
+    if (rowCount() - p_lngCount < 1)
+        runtime::raise(30015, QStringLiteral("No se puede eliminar la última fila no fija"));
+    for (int r = fila; r < fila + p_lngCount; ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            delete takeItem(r, c);
+    // The rows below move up, the first first.
+    for (int r = fila + p_lngCount; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (auto *i = takeItem(r, c))
+                setItem(r - p_lngCount, c, i);
+    setRowCount(rowCount() - p_lngCount);
+}
+
+void FlexGrid::setRowTexts(int p_lngRow, const QString &p_strTexto)
+{
+    const int fila = tableRow(p_lngRow);
+    if (fila < 0 || fila >= rowCount())
+        runtime::raise(381, QStringLiteral("Subíndice fuera del intervalo"));
+    const QStringList textos = p_strTexto.split(QLatin1Char('\t'));
+    for (int c = 0; c < columnCount(); ++c) {
+        if (c >= textos.size()) {
+            delete takeItem(fila, c);
+            continue;
+        }
+        auto *i = new QTableWidgetItem(textos[c]);
+        i->setTextAlignment(alineacion(m_alignments.value(c, 9)));
+        setItem(fila, c, i);
+    }
+}
+
 void FlexGrid::RemoveItem(int p_lngRow)
 {
     const int fila = tableRow(p_lngRow);

@@ -52,6 +52,14 @@ public:
     // Inserts a row of TAB-separated texts at the row (at the end when -1).
     void AddItem(const QString &p_strTexto, int p_lngRow = -1);
     void RemoveItem(int p_lngRow);
+    // The same as p_lngCount times AddItem of an empty row at the row, or RemoveItem of the
+    // row (refused whole where RemoveItem would refuse the last), but with one change of the
+    // row count: the table lays itself out again after each.
+    void InsertRows(int p_lngRow, int p_lngCount);
+    void RemoveRows(int p_lngRow, int p_lngCount);
+    // The cells of a row from TAB-separated texts, as AddItem fills the row it inserts: the
+    // cells past the texts are left empty.
+    void setRowTexts(int p_lngRow, const QString &p_strTexto);
     void Refresh() { viewport()->update(); }
 
 private:

@@ -327,14 +327,26 @@ void clsControladorGrid::CargarFlexGrid(FlexGrid *p_Grid, Collection &p_Datos,
         bool antes;
         ~Repintar() { grid->setUpdatesEnabled(antes); }
     } repintar{p_Grid, pintaba};
+    // Under the caption row, the rows are made at once above the left-over row rather than
+    // one AddItem each (the table lays itself out again at the yield after each new row);
+    // each is filled in turn. After a row that fails, as AddItem from there on.
+    bool juntas = n > 0 && p_Grid->FixedRows() == 1 && p_Grid->Rows() == 2 &&
+                  paso(titulo, [&] { p_Grid->InsertRows(1, n); });
     for (int i = 1; i <= n; ++i) {
-        paso(titulo, [&] {
+        const bool hecha = paso(titulo, [&] {
             Collection valores;
             valores.add(p_Datos.item(i), strItem);
             const QString linea = set ? set->strMEM_GRID(valores, *GestorObjetos, GestorPantallas, p_strIdioma)
                                       : QString();
-            p_Grid->AddItem(linea, i);
+            if (juntas)
+                p_Grid->setRowTexts(i, linea);
+            else
+                p_Grid->AddItem(linea, i);
         });
+        if (!hecha && juntas) {
+            juntas = false;
+            paso(titulo, [&] { p_Grid->RemoveRows(i, n - i + 1); });
+        }
         QCoreApplication::processEvents();
     }
     paso(titulo, [&] {

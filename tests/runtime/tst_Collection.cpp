@@ -30,11 +30,45 @@ class tst_Collection : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void keysIgnoreCase_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("ASCII") << "LST01_ITEM" << "lst01_Item" << true;
+        QTest::newRow("ASCII, other text") << "NIF" << "NIFS" << false;
+        QTest::newRow("accented") << QString::fromUtf8("K_Ñandú") << QString::fromUtf8("k_ñANDÚ") << true;
+        QTest::newRow("Kelvin sign folds to k") << QString::fromUtf8("\u212A_1") << "K_1" << true;
+        QTest::newRow("Kelvin sign, lower") << QString::fromUtf8("\u212A_1") << "k_1" << true;
+        QTest::newRow("micro sign and mu") << QString::fromUtf8("µ") << QString::fromUtf8("Μ") << true;
+        QTest::newRow("final sigma") << QString::fromUtf8("ς") << QString::fromUtf8("Σ") << true;
+        QTest::newRow("title-case digraph") << QString::fromUtf8("ǅ") << QString::fromUtf8("ǆ") << true;
+        QTest::newRow("outside the BMP") << QString::fromUtf8("\U00010400") << QString::fromUtf8("\U00010428") << true;
+        QTest::newRow("sharp s is not SS") << QString::fromUtf8("ß") << "SS" << false;
+        QTest::newRow("leading blank") << "A" << " A" << false;
+    }
     void keysIgnoreCase()
     {
+        QFETCH(QString, key);
+        QFETCH(QString, other);
+        QFETCH(bool, same);
         Collection c;
-        c.add("uno", "K_Ñandú");
-        QCOMPARE(c.item("k_ñANDÚ").toString(), QString("uno"));
+        c.add("first", "X");
+        c.add("uno", key);
+        c.add("last", "Y");
+        QCOMPARE(c.contains(other), same);
+        QCOMPARE(c.indexOf(other), same ? 2 : 0);
+        QCOMPARE(errorOf([&] { c.add("dos", other); }), same ? int(err::DuplicateKey) : 0);
+        c.remove(1); // positions move; the keys still find their items
+        QCOMPARE(c.item(key).toString(), QString("uno"));
+        if (same) {
+            QCOMPARE(c.item(other).toString(), QString("uno"));
+            c.remove(other);
+            QVERIFY(!c.contains(key));
+        } else {
+            QCOMPARE(c.item(other).toString(), QString("dos"));
+        }
+        QCOMPARE(c.keyAt(1), same ? QString("Y") : key); // the key as added
     }
     void blanksCount()
     {

@@ -3,6 +3,7 @@
 #include "runtime/Error.h"
 
 #include <QTest>
+#include <cmath>
 
 using runtime::Currency;
 
@@ -121,6 +122,9 @@ private Q_SLOTS:
         QTest::newRow("-2.5") << -2.5 << -2.0 << -3.0;
         QTest::newRow("0.49") << 0.49 << 0.0 << 0.0;
         QTest::newRow("6.5") << 6.5 << 6.0 << 7.0;
+        QTest::newRow("whole") << 7.0 << 7.0 << 7.0;
+        QTest::newRow("negative whole") << -12.0 << -12.0 << -12.0;
+        QTest::newRow("largest whole rounded") << 999999999999999.0 << 999999999999999.0 << 999999999999999.0;
     }
     void roundHelpers()
     {
@@ -129,6 +133,7 @@ private Q_SLOTS:
         QFETCH(double, away);
         QCOMPARE(runtime::roundHalfEven(value), even);
         QCOMPARE(runtime::roundHalfAway(value), away);
+        QVERIFY(!std::signbit(runtime::roundHalfEven(-0.0))); // a negative zero comes back as zero
     }
     void roundHalfAwayDecimals()
     {

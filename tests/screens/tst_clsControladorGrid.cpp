@@ -124,6 +124,22 @@ private Q_SLOTS:
         QCOMPARE(antes->count(), 3);
     }
 
+    void rowsOfAnEarlierFillGiveWay()
+    {
+        platform::ScopedMessageRecorder rec;
+        Lista l;
+        QVERIFY(l.preparar(kFilas));
+        l.inicializar();
+        for (int i = 1; i <= 5; ++i)
+            l.w.grd->AddItem(QStringLiteral("viejo\tviejo\tviejo\tviejo"), i);
+        l.w.grd->setTextMatrix(6, 3, QStringLiteral("viejo"));
+        l.c.CargarGrid(l.orden);
+        QCOMPARE(l.w.grd->Rows(), 4);
+        QCOMPARE(l.columna(1), (QStringList{"Arrieta", "Mendi", "Zubia"}));
+        QCOMPARE(l.columna(3), (QStringList{"2", "9", "7"}));
+        QVERIFY(rec->messages().empty());
+    }
+
     void keepsTheSelectedRow_data()
     {
         QTest::addColumn<QList<int>>("posiciones");
