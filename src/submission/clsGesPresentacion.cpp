@@ -477,14 +477,23 @@ bool clsGesPresentacion::booCargarDeclaraciones()
                                                  parametros))
         fallo = true;
 
+    // The amount columns' fields, looked up once for all the rows.
+    QStringList importes;
+    bool columnasLeidas = paso(kTituloDeclaraciones, [&] {
+        for (const runtime::Variant &vc : *colCampos) {
+            auto c = campo(vc);
+            if (c->strFormateo == QLatin1String("IMPORTE"))
+                importes << c->strCampoTabla();
+        }
+    });
+    if (!columnasLeidas)
+        fallo = true;
     for (const runtime::Variant &v : *colDeclaraciones) {
+        if (importes.isEmpty())
+            break;
         if (!paso(kTituloDeclaraciones, [&] {
                 runtime::Collection &fila = *v.toCollection();
-                for (const runtime::Variant &vc : *colCampos) {
-                    auto c = campo(vc);
-                    if (c->strFormateo != QLatin1String("IMPORTE"))
-                        continue;
-                    const QString clave = c->strCampoTabla();
+                for (const QString &clave : importes) {
                     const int posicion = fila.indexOf(clave);
                     if (posicion == 0)
                         runtime::raise(runtime::err::InvalidCall);

@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include <memory>
+
 namespace submission {
 
 namespace {
@@ -129,6 +131,7 @@ bool clsListView::booAgregarColumna(const QString &p_strTitulo, qint32 p_lngAnch
     descriptor->add(p_booVisible, QStringLiteral("VISIBLE"));
     descriptor->add(clave, QStringLiteral("KEY"));
     m_colColumnas.add(runtime::Variant(descriptor), clave);
+    m_visibles.append(p_booVisible);
     return correcto;
 }
 
@@ -163,29 +166,30 @@ void clsListView::AnchoColumna(qint32 p_lngColumna, qint32 p_lngAncho)
 bool clsListView::booAgregarFila(const runtime::Collection &p_colFila, const QString &p_strKey)
 {
     bool correcto = true;
-    QTreeWidgetItem *item = nullptr;
+    QTreeWidget *l = nullptr;
+    // The item is filled before it joins the list, so that the list is told once.
+    std::unique_ptr<QTreeWidgetItem> item;
     int visibles = 0;
     for (int i = 1; i <= p_colFila.count(); ++i) {
         try {
-            const auto descriptor = m_colColumnas.item(i).toCollection();
-            if (!descriptor->item(QStringLiteral("VISIBLE")).toBool())
+            if (i > m_visibles.size())
+                m_colColumnas.item(i); // no such column: raises
+            if (!m_visibles.at(i - 1))
                 continue;
             if (!correcto)
                 continue;
-            const QString texto = p_colFila.item(i).toString();
-            QTreeWidget *l = lista();
+            if (!l)
+                l = lista();
             if (visibles >= l->columnCount())
                 runtime::raise(35600, QStringLiteral("Índice fuera de los límites"));
             if (visibles == 0) {
-                item = new QTreeWidgetItem;
+                item = std::make_unique<QTreeWidgetItem>();
                 if (!p_strKey.isEmpty())
                     item->setData(0, Qt::UserRole, p_strKey);
-                l->addTopLevelItem(item);
-                item->setSelected(false);
             } else if (!item) {
                 runtime::raise(runtime::err::ObjectNotSet);
             }
-            item->setText(visibles, texto);
+            item->setText(visibles, p_colFila.item(i).toString());
             item->setTextAlignment(visibles, l->headerItem()->textAlignment(visibles));
             ++visibles;
         } catch (const std::exception &e) {
@@ -194,9 +198,16 @@ bool clsListView::booAgregarFila(const runtime::Collection &p_colFila, const QSt
         }
     }
     try {
-        if (item && m_booOrdenar)
-            Ordenar();
-    } catch (...) {
+        if (item) {
+            QTreeWidgetItem *nuevo = item.release();
+            l->addTopLevelItem(nuevo);
+            nuevo->setSelected(false);
+            if (m_booOrdenar)
+                Ordenar();
+        }
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Agregar Fila"), e);
+        correcto = false;
     }
     return correcto;
 }

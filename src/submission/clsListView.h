@@ -2,6 +2,7 @@
 
 #include "runtime/Collection.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QtGlobal>
@@ -49,6 +50,7 @@ private:
 
     QPointer<QTreeWidget> objListView;
     runtime::Collection m_colColumnas;
+    QList<bool> m_visibles; // of each descriptor, in order
     qint32 m_lngContadorColumnas = 0;
     bool m_booOrdenar = false;
     qint32 m_lngSortKey = 0;
