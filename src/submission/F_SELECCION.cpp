@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 
 namespace submission {
@@ -188,6 +189,9 @@ void F_SELECCION::setVisible(bool visible)
     if (visible && !m_booCargado) {
         m_booCargado = true;
         Form_Load();
+        // Centred on the screen.
+        if (const QScreen *pantalla = screen())
+            move(pantalla->availableGeometry().center() - rect().center());
     }
     QWidget::setVisible(visible);
 }
