@@ -988,8 +988,14 @@ bool ClsPresentacion::booGuardarRegistros(QStringList &p_Lineas, const QString &
 {
     try {
         QByteArray bytes;
-        for (const QString &l : std::as_const(p_Lineas))
-            bytes += platform::toAnsi(l) + "\r\n";
+        for (const QString &l : std::as_const(p_Lineas)) {
+            bool representable = true;
+            bytes += platform::toAnsi(l, &representable) + "\r\n";
+            if (!representable)
+                throw runtime::Error(5, QStringLiteral("La l\u00EDnea '") + l +
+                                            QStringLiteral("' tiene caracteres que no admite el "
+                                                           "fichero de datos."));
+        }
         p_Lineas.clear();
         QFile f(p_strFichero);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
