@@ -25,6 +25,7 @@
 #include "submission/F_CAMBIARFP.h"
 #include "submission/F_IMPRESORA.h"
 #include "submission/F_MOSTRAR.h"
+#include "sql/clsGestorConexSQL.h"
 #include "submission/clsGesPresentacion.h"
 
 #include <QDir>
@@ -612,6 +613,45 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(kept("ZELDAT.TXT")));
     }
 
+    // A declaration removed elsewhere during the run: the run says it was not recorded.
+    void selloPerdido()
+    {
+        struct Borrador : ICargadorDeclaraciones
+        {
+            std::shared_ptr<ICargadorDeclaraciones> real;
+            bool booCargarDeclarante(CollectionPtr &d, const QString &n) override
+            {
+                return real->booCargarDeclarante(d, n);
+            }
+            bool booCargarDeclaracion(CollectionPtr &d, const QString &n, qint32 e, const QString &p,
+                                      qint32 c) override
+            {
+                const bool ok = real->booCargarDeclaracion(d, n, e, p, c);
+                if (c == 3)
+                    VarGlobal::goBDEscritura->Dtb->execute(
+                        "DELETE FROM DECLARACION110 WHERE CONTADOR = 3");
+                return ok;
+            }
+        };
+        platform::ScopedMessageRecorder boxes;
+        auto g = gestor();
+        auto ventanas = std::make_shared<VentanasPrueba>();
+        ventanas->respuesta = {{"IMP", "Fichero PDF"}};
+        ClsPresentacion p;
+        p.objVentanas = ventanas;
+        auto borrador = std::make_shared<Borrador>();
+        borrador->real = p.objCargador;
+        p.objCargador = borrador;
+        Collection filas = seleccion({fila(kNif1, "2004", "1T", "1"), fila(kNif2, "2004", "1T", "3")});
+        bool refresco = false;
+        QVERIFY(p.booRealizarPresentacion(filas, "P", refresco, g.get()));
+        QVERIFY(refresco);
+        QCOMPARE(boxes->texts().size(), 1);
+        QCOMPARE(boxes->titles().at(0), QStringLiteral("Realizar Presentaci\u00F3n"));
+        QVERIFY(boxes->texts().at(0).endsWith(kNif2));
+        QCOMPARE(sellos().at(0).at(4), QStringLiteral("P"));
+    }
+
     void cancelar()
     {
         platform::ScopedMessageRecorder boxes;
@@ -819,6 +859,28 @@ private Q_SLOTS:
                  (QList<QStringList>{{"<N>", "<N>"}}));
         w.strNif = "99999999R";
         QVERIFY(!w.booMEM_BAS());
+    }
+
+    // A mapping that yields two statements stores nothing.
+    void grabarBancoDosSentencias()
+    {
+        platform::ScopedMessageRecorder boxes;
+        QVERIFY(dbtest::rawQuery(m_prog->programa() + "/QZ110_BDL.MDB",
+                                 "INSERT INTO INTERFACES_BAS (CONEXION, TABLA, CAMPO, CLAVE, OBJETO, "
+                                 "PROPIEDAD, TIPO_BAS) VALUES ('DATOS_BANCARIOS', 'PERSONAS', 'NIF', "
+                                 "'S', 'DECLARANTE', 'NIF', 'TXT'), ('DATOS_BANCARIOS', 'PERSONAS', "
+                                 "'TELEFONO', 'N', 'DECLARANTE', 'CUENTA', 'TXT')")
+                    .isEmpty());
+        QVERIFY(VarGlobal::goGestorConexSQL->booCargarConexiones(*VarGlobal::goBDLectura));
+        ClsObjGrabarDatosBanco w;
+        w.strNif = kNif1;
+        w.strCuenta = "1";
+        QVERIFY(!w.booMEM_BAS());
+        QCOMPARE(boxes->texts(), QStringList{});
+        QCOMPARE(dbtest::rawQuery(datos(), "SELECT D.CUENTA, IFNULL(P.TELEFONO, '<N>') FROM "
+                                           "DECLARANTES D JOIN PERSONAS P ON P.NIF = D.NIF WHERE "
+                                           "D.NIF = '" + kNif1 + "'"),
+                 (QList<QStringList>{{"0200051332", "<N>"}}));
     }
 
     void ficheroDeDatos()
