@@ -126,7 +126,6 @@ private Q_SLOTS:
         // the page as printed, at 300 dpi
         pdftools::run("pdftoppm", {"-r", "300", "-png", "-singlefile", e.pdfs().first(), e.ruta("pagina")});
         const barcode::Decoded pagina = barcode::readPdf417(e.ruta("pagina.png"));
-        QEXPECT_FAIL("", "the layout places the barcode partly below the page's bottom edge", Continue);
         QCOMPARE(pagina.bytes, leido);
         QCOMPARE(cajas->texts(), QStringList{});
     }
