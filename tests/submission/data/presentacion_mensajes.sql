@@ -36,5 +36,5 @@ INSERT INTO PRESENTACION_MENSAJES (CODIGO, DES_CAS, DES_EUS) VALUES
     ('M_INTERNET', 'Obtener fichero para presentar por INTERNET', 'INTERNET bidez aurkezteko fitxategia lortu'),
     ('M_IMPRIMIR', 'IMPRIMIR declaraciones', 'Aitorpenak INPRIMATU'),
     ('M_LISTA_ORDEN', 'Campos por los que se ordenará la lista', 'Zerrenda ordenatzeko eremuak'),
-    ('M_LISTA_DISP', 'Campos Diponibles', 'Eremu Erabilgarriak'),
+    ('M_LISTA_DISP', 'Campos Disponibles', 'Eremu Erabilgarriak'),
     ('M_ERRORES_NO_MOSTRADOS', 'Hay más errores que no se muestran.', 'Erakusten ez diren akats gehiago daude.');
