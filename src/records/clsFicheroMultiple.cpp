@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace records {
 
@@ -223,8 +224,10 @@ bool clsFicheroMultiple::booAgregarFichero(const QString &p_strFichero,
     }
     const qint64 tamano = origen.size();
     QFile contenedor(platform::path::native(m_strNombre));
+    // Unbuffered: a refused write fails at once and nothing is left pending, so the
+    // container can be cut back.
     if (m_strNombre.isEmpty() ||
-        !contenedor.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        !contenedor.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
         aviso(titulo, descripcion(m_strNombre.isEmpty() ? runtime::err::BadFileName
                                                         : runtime::err::PathFileAccess));
         return false;
@@ -244,13 +247,21 @@ bool clsFicheroMultiple::booAgregarFichero(const QString &p_strFichero,
     const QByteArray cabecera = QByteArray::number(registro.size() + 2).rightJustified(9, '0') +
                                 ' ' + registro + "\r\n";
     const qint64 antes = contenedor.size();
+    errno = 0;
     const bool copiado = contenedor.seek(antes) &&
                          contenedor.write(cabecera) == cabecera.size() &&
-                         copiar(origen, contenedor, tamano, kBloqueAgregar) && contenedor.flush();
+                         copiar(origen, contenedor, tamano, kBloqueAgregar);
     if (!copiado) {
+        const int error = errno;
         // No short last entry: the container keeps its former length.
-        contenedor.resize(antes);
-        aviso(titulo, descripcion(runtime::err::DeviceIO));
+        const bool cortado = contenedor.resize(antes);
+        contenedor.close();
+        aviso(titulo, descripcion(error == ENOSPC || error == EDQUOT || error == EFBIG
+                                      ? runtime::err::DiskFull
+                                      : runtime::err::DeviceIO));
+        if (!cortado)
+            aviso(titulo, QStringLiteral("No se ha podido devolver el fichero '") + m_strNombre +
+                              QStringLiteral("' a su longitud anterior."));
         return false;
     }
     contenedor.close();

@@ -1,4 +1,5 @@
 #include "Ayudas.h"
+#include "SmallFileSystem.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "platform/MessageService.h"
@@ -24,13 +25,26 @@ QByteArray entrada(const QByteArray &registro, const QByteArray &datos = QByteAr
            "\r\n" + datos;
 }
 
-// The bytes from position `desde` (from 1) on, as `tail -c +N` gives them.
-QByteArray tail(const QString &fichero, qint64 desde)
+// `size` bytes from position `desde` (from 1), as `tail -c +N | head -c size` gives them.
+QByteArray cortar(const QString &fichero, qint64 desde, qint64 tamano)
+{
+    QProcess tail, head;
+    tail.setStandardOutputProcess(&head);
+    tail.start(QStringLiteral("tail"), {"-c", "+" + QString::number(desde), fichero});
+    head.start(QStringLiteral("head"), {"-c", QString::number(tamano)});
+    // head first: it drains the pipe (tail may end on a broken pipe once head has enough).
+    head.waitForFinished(30000);
+    tail.waitForFinished(30000);
+    return head.readAllStandardOutput();
+}
+
+// True when `cmp` finds the two files equal.
+bool iguales(const QString &a, const QString &b)
 {
     QProcess p;
-    p.start(QStringLiteral("tail"), {"-c", "+" + QString::number(desde), fichero});
-    p.waitForFinished(30000);
-    return p.readAllStandardOutput();
+    p.start(QStringLiteral("cmp"), {a, b});
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit &&
+           p.exitCode() == 0;
 }
 
 QStringList contenido(const QString &carpeta)
@@ -81,6 +95,9 @@ private Q_SLOTS:
         QCOMPARE(m.lngItemNumero(), 3);
         // The worked example: a 19-byte header length, the record and CR LF, the bytes.
         QCOMPARE(testsupport::readFile(c).left(29), QByteArray("000000019 {512},{a.txt},{x}\r\n"));
+        QVERIFY(testsupport::writeFile(dir.filePath("cabecera"), "000000019 {512},{a.txt},{x}\r\n"));
+        QVERIFY(testsupport::writeFile(dir.filePath("principio"), cortar(c, 1, 29)));
+        QVERIFY(iguales(dir.filePath("principio"), dir.filePath("cabecera")));
         QCOMPARE(m.lngItemPosicion(1), qint64(30));
         QCOMPARE(m.lngItemTamaño(1), qint64(512));
         QCOMPARE(m.strItemNombre(1), QStringLiteral("a.txt"));
@@ -90,8 +107,10 @@ private Q_SLOTS:
         QCOMPARE(m.lngItemTamaño(3), qint64(0));
         QCOMPARE(m.strItemNombre(4), QString());
         QCOMPARE(m.lngItemPosicion(0), qint64(0));
-        QVERIFY(tail(c, m.lngItemPosicion(1)).left(512) == a);
-        QVERIFY(tail(c, m.lngItemPosicion(2)).left(12000) == b);
+        for (int i = 1; i <= 3; ++i) {
+            const QByteArray original = testsupport::readFile(dir.filePath(m.strItemNombre(i)));
+            QVERIFY(cortar(c, m.lngItemPosicion(i), m.lngItemTamaño(i)) == original);
+        }
         QCOMPARE(testsupport::readFile(c).size(), 29 + 512 + 41 + 12000 + 26);
 
         // Another instance sees the same index.
@@ -195,6 +214,55 @@ private Q_SLOTS:
         QString ruta = dir.filePath("d");
         QVERIFY(!m.booExtraerFichero(1, ruta));
         QCOMPARE(testsupport::readFile(dir.filePath("fuera")), QByteArray("viejo"));
+    }
+
+    // A copy that meets a full disk leaves the container as it was, index and bytes.
+    void agregarConDiscoLleno_data()
+    {
+        QTest::addColumn<qint64>("libre"); // bytes left free before the append
+        QTest::newRow("lleno") << qint64(0);
+        QTest::newRow("a mitad de la copia") << qint64(40000);
+    }
+
+    void agregarConDiscoLleno()
+    {
+        QFETCH(qint64, libre);
+        testsupport::SmallFileSystem fs("1m");
+        if (!fs.mounted())
+            QSKIP(qPrintable(fs.reason()));
+        QTemporaryDir dir;
+        QByteArray grande(600 * 1024, Qt::Uninitialized);
+        for (int i = 0; i < grande.size(); ++i)
+            grande[i] = char(i * 13 + i / 256);
+        QVERIFY(testsupport::writeFile(dir.filePath("a.txt"), QByteArray(5000, 'a')));
+        QVERIFY(testsupport::writeFile(dir.filePath("grande.bin"), grande));
+        const QString c = fs.filePath("c.mul");
+        platform::ScopedMessageRecorder recorder;
+        clsFicheroMultiple m;
+        QVERIFY(m.booCrear(c));
+        QVERIFY(m.booAgregarFichero(dir.filePath("a.txt"), "uno"));
+        QVERIFY(QFile::copy(c, dir.filePath("antes.mul")));
+        QVERIFY(libre == 0 ? fs.fill() : fs.fillLeaving(libre));
+
+        QVERIFY(!m.booAgregarFichero(dir.filePath("grande.bin"), "dos"));
+        QCOMPARE(recorder->titles(),
+                 QStringList{"Agregar Archivo: '" + dir.filePath("grande.bin") + "'."});
+        QCOMPARE(recorder->texts(), QStringList{"Disco lleno"});
+        QVERIFY(iguales(c, dir.filePath("antes.mul")));
+        QCOMPARE(m.lngItemNumero(), 1);
+        clsFicheroMultiple otro;
+        QVERIFY(otro.booAbrir(c));
+        QCOMPARE(otro.lngItemNumero(), 1);
+
+        // With room again the same append works and follows the first entry.
+        fs.unfill();
+        recorder->clear();
+        QVERIFY(m.booAgregarFichero(dir.filePath("grande.bin"), "dos"));
+        QCOMPARE(recorder->texts(), QStringList());
+        QCOMPARE(m.lngItemNumero(), 2);
+        QVERIFY(cortar(c, m.lngItemPosicion(2), m.lngItemTamaño(2)) == grande);
+        QCOMPARE(testsupport::readFile(c).left(QFileInfo(dir.filePath("antes.mul")).size()),
+                 testsupport::readFile(dir.filePath("antes.mul")));
     }
 
     void sinContenedorAbierto()
