@@ -1,9 +1,13 @@
 #include "Ayudas.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "platform/Clock.h"
 #include "platform/MessageService.h"
+#include "platform/print/LinePrinter.h"
+#include "platform/print/Printers.h"
 #include "records/clsProcesadorFicheros.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,6 +75,66 @@ private Q_SLOTS:
         QCOMPARE(septimo->item(3).toString(), QStringLiteral("23"));
         QCOMPARE(septimo->item(4).toString(), QStringLiteral("27"));
         QCOMPARE(septimo->item(8).toString(), QStringLiteral("D"));
+    }
+
+    // The printed report, as pdftotext reads it, against the golden text.
+    void informeImpreso()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("informe.pdf");
+        platform::linePrinter().setPdfFile(pdf);
+        platform::ScopedMessageRecorder recorder;
+        const bool impreso = m_motor.booFormato_A_Impresora("g");
+        platform::linePrinter().setPdfFile(QString());
+        QVERIFY(impreso);
+        QVERIFY(!platform::linePrinter().isJobOpen());
+        QCOMPARE(recorder->texts(), QStringList());
+        QStringList esperado =
+            QString::fromUtf8(testsupport::readFile(datos("INFORME_G.txt"))).split('\n');
+        esperado.removeLast();
+        // Courier New of 8 points: 4.8 points a character.
+        QCOMPARE(textoPdf(pdf, 4.8), esperado);
+
+        // A PDF that cannot be written is a failure, shown.
+        platform::linePrinter().setPdfFile(dir.filePath("falta/informe.pdf"));
+        const bool fallido = m_motor.booFormato_A_Impresora("G");
+        platform::linePrinter().setPdfFile(QString());
+        QVERIFY(!fallido);
+        QVERIFY(!platform::linePrinter().isJobOpen());
+        QCOMPARE(recorder->titles(), QStringList{"COL_IMP"});
+        QVERIFY(!QFile::exists(dir.filePath("falta")));
+    }
+
+    // Without a name every format is a print job, and so a document, of its own.
+    void informeDeCadaFormato()
+    {
+        QTemporaryDir dir;
+        const QString ruta = escribirDefinicion(
+            dir.path(), "T.TXT", {"A|-|UNO|TXT|1", "B|-|DOS|NUM|2", "C|-|TRES|TXT|3"});
+        clsProcesadorFicheros motor;
+        platform::ScopedMessageRecorder recorder;
+        QVERIFY(motor.booFormatos_Cargar(ruta));
+        QDir().mkpath(dir.filePath("pdf"));
+        qputenv("QZ_PDF_FOLDER", QFile::encodeName(dir.filePath("pdf")));
+        platform::printers::ScopedInstalledPrinters ninguna({});
+        platform::ScopedClock reloj(QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)));
+        platform::linePrinter().setPrinterName(QStringLiteral("Fichero PDF"));
+        const bool impreso = motor.booFormato_A_Impresora("");
+        platform::linePrinter().setPrinterName(QString());
+        qunsetenv("QZ_PDF_FOLDER");
+        QVERIFY(impreso);
+        QCOMPARE(recorder->texts(), QStringList());
+        const QStringList pdfs = QDir(dir.filePath("pdf")).entryList({"*.pdf"}, QDir::Files);
+        QCOMPARE(pdfs.size(), 3);
+        QStringList formatos;
+        for (const QString &f : pdfs) {
+            const QStringList texto = textoPdf(dir.filePath("pdf/" + f), 4.8);
+            QCOMPARE(texto.size(), 6);
+            QVERIFY(texto.at(1).startsWith("    Formato: "));
+            formatos << texto.at(1).mid(13);
+        }
+        formatos.sort();
+        QCOMPARE(formatos, (QStringList{"A", "B", "C"}));
     }
 
     void rejilla()
