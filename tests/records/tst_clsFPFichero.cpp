@@ -146,6 +146,20 @@ private Q_SLOTS:
                  QStringLiteral("No se puede guardar un campo sin haber cargado antes el fichero."));
     }
 
+    // A new file written from the loaded formats, against the golden text.
+    void guardadoDeReferencia()
+    {
+        QTemporaryDir dir;
+        const QString ruta = ini(dir.filePath("P.INI"), kFichero);
+        platform::ScopedMessageRecorder recorder;
+        clsFPFichero f;
+        QVERIFY(f.booCargar(ruta));
+        QVERIFY(f.booGuardar(dir.filePath("N.INI")));
+        QCOMPARE(recorder->texts(), QStringList());
+        QCOMPARE(testsupport::readFile(dir.filePath("N.INI")),
+                 testsupport::readFile(datos("PERSONALIZADO.INI")));
+    }
+
     void modificarCampo()
     {
         QTemporaryDir dir;
@@ -211,6 +225,42 @@ private Q_SLOTS:
         lista.add(QStringLiteral("Z"));
         QVERIFY(!f.booImportarFormato(motor, &lista));
         QCOMPARE(recorder->titles(), QStringList{"Importar Formato"});
+    }
+
+    // Each fixed type as the import reads it.
+    void importarTipos_data()
+    {
+        QTest::addColumn<QString>("fijo");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<bool>("aviso"); // the not-convertible message
+        QTest::newRow("TXT") << "TXT" << "TXT" << false;
+        QTest::newRow("NUM") << "NUM" << "NUM" << false;
+        QTest::newRow("CENT") << "CENT" << "NUM" << false;
+        QTest::newRow("FTO_CENT") << "FTO_CENT" << "NUM" << false;
+        QTest::newRow("NUM+-") << "NUM+-" << "TXT" << true;
+        QTest::newRow("CENT+-") << "CENT+-" << "TXT" << true;
+        QTest::newRow("DEC3+-") << "DEC3+-" << "TXT" << true;
+        QTest::newRow("NE+") << "NE+" << "TXT" << true;
+    }
+
+    void importarTipos()
+    {
+        QFETCH(QString, fijo);
+        QFETCH(QString, tipo);
+        QFETCH(bool, aviso);
+        QTemporaryDir dir;
+        const QString ruta =
+            escribirDefinicion(dir.path(), "F.TXT", {"X|-|T|TXT|2|X1|S", "X|-|C|" + fijo + "|4"});
+        platform::ScopedMessageRecorder recorder;
+        records::clsProcesadorFicheros motor;
+        QVERIFY(motor.booFormatos_Cargar(ruta));
+        clsFPFichero f;
+        QVERIFY(f.booImportarFormato(motor));
+        QCOMPARE(campo(formato(f, "X"), "C")->strTipo, tipo);
+        QCOMPARE(recorder->texts(),
+                 aviso ? QStringList{"Campo de tipo no convertible '" + fijo +
+                                     "' , se asume TEXTO.\r\n Formato: X\r\n Campo: C"}
+                       : QStringList());
     }
 };
 
