@@ -159,6 +159,14 @@ private Q_SLOTS:
                                             << QStringList();
         QTest::newRow("tamano decimal") << entrada("{1.5},{a},{}", "12") << false
                                         << QStringList();
+        QTest::newRow("tamano de 20 cifras") << entrada("{99999999999999999999},{a},{}", "1")
+                                             << false << QStringList();
+        QTest::newRow("tamano de 18 cifras") << entrada("{999999999999999999},{a},{}", "1")
+                                             << true << QStringList();
+        QTest::newRow("cabecera cero") << QByteArray("000000000 {1},{a},{}\r\n1") << false
+                                       << QStringList();
+        QTest::newRow("cabecera corta") << QByteArray("000000005 {1},{a},{}\r\n1") << false
+                                        << QStringList();
         QTest::newRow("dos elementos") << entrada("{1},{a}", "1") << false << QStringList();
         QTest::newRow("cabecera sin blanco") << QByteArray("000000013x{1},{a},{}\r\n1") << false
                                              << QStringList();
