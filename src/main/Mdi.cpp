@@ -8,6 +8,7 @@
 #include "general/clsFicheroTemporal.h"
 #include "main/ClsConversionBD.h"
 #include "main/F_ATTCON.h"
+#include "main/F_DECLARANTE_LISTA.h"
 #include "main/F_ESCUDO.h"
 #include "main/FicherosPrograma.h"
 #include "main/PantallasPrograma.h"
@@ -15,6 +16,7 @@
 #include "main/QZ110_MAIN.h"
 #include "main/VarGlobal.h"
 #include "main/clsGestorRed.h"
+#include "main/clsDeclarante.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "runtime/FailureBox.h"
@@ -25,6 +27,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -76,8 +79,6 @@ Mdi::Mdi(QWidget *parent) : QMainWindow(parent)
     mDeclarante->addActions({abrir, separador, salir});
     connect(abrir, &QAction::triggered, this, [this] { MnuDec_Click(1); });
     connect(salir, &QAction::triggered, this, [this] { MnuDec_Click(3); });
-    // The declarant list window comes with a later part of the program.
-    abrir->setEnabled(false);
 
     auto [aUtil, mUtil] = titulo(QStringLiteral("mnuUtil"), QStringLiteral("Utilidades_"));
     QAction *hacer = crearAccion(QStringLiteral("mnuHacerCS"), 0,
@@ -215,8 +216,13 @@ void Mdi::CambiarIdioma(const QString &p_strIdioma)
 void Mdi::MnuDec_Click(int index)
 {
     try {
-        if (index == 3)
+        if (index == 1) {
+            runtime::CollectionPtr colDeclarante = runtime::newCollection();
+            clsDeclarante().booNUEVO(colDeclarante);
+            ListaDeclarantes(colDeclarante);
+        } else if (index == 3) {
             close();
+        }
     } catch (...) {
     }
 }
@@ -231,12 +237,20 @@ void Mdi::mnuAyCons_Click()
     }
 }
 
-runtime::Variant Mdi::ListaDeclarantes(runtime::CollectionPtr &)
+runtime::Variant Mdi::ListaDeclarantes(runtime::CollectionPtr &p_Declarante)
 {
     try {
         if (goGestorRed)
             goGestorRed->Desbloquear(QStringLiteral("DECLARANTE"), QString());
-        // The declarant list window comes with a later part of the program.
+        auto *frm = new F_DECLARANTE_LISTA;
+        if (p_Declarante)
+            frm->Datos->add(runtime::Variant(p_Declarante), QStringLiteral("DECLARANTE"));
+        frm->strIdioma = m_strIdioma;
+        // Maximised, without a close box: only its exit button closes it.
+        auto *sub = m_mdiArea->addSubWindow(frm, Qt::SubWindow | Qt::CustomizeWindowHint |
+                                                     Qt::WindowTitleHint);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->showMaximized();
     } catch (const std::exception &e) {
         runtime::failure::show(QStringLiteral("Lista declarantes"), e);
     }

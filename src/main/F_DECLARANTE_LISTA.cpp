@@ -1,0 +1,307 @@
+#include "main/F_DECLARANTE_LISTA.h"
+
+#include "main/F_DECLARANTE.h"
+#include "main/F_NIF.h"
+#include "main/Mdi.h"
+#include "main/PantallasPrograma.h"
+#include "main/QZ110_MAIN.h"
+#include "main/VarGlobal.h"
+#include "main/clsGestorRed.h"
+#include "platform/MessageService.h"
+#include "platform/Twips.h"
+#include "runtime/FailureBox.h"
+#include "runtime/Strings.h"
+#include "screens/FlexGrid.h"
+#include "screens/clsControladorGrid.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScopeGuard>
+
+using namespace mainprogram::VarGlobal;
+
+namespace mainprogram {
+
+namespace {
+
+const QString kObjeto = QStringLiteral("DECLARANTE");
+constexpr int kAnchoFra = 9240;
+constexpr int kAltoFra = 6480;
+
+} // namespace
+
+F_DECLARANTE_LISTA::F_DECLARANTE_LISTA(QWidget *parent)
+    : QWidget(parent), m_Grid(std::make_unique<screens::clsControladorGrid>())
+{
+    setObjectName(QStringLiteral("F_DECLARANTE_LISTA"));
+    setWindowTitle(QStringLiteral("Lista de Declarantes"));
+
+    Fra = new QFrame(this);
+    Fra->setObjectName(QStringLiteral("Fra_0"));
+    Fra->setProperty("index", 0);
+    Fra->resize(platform::twipsSize(kAnchoFra, kAltoFra));
+
+    imgEscudo = new QLabel(Fra);
+    imgEscudo->setObjectName(QStringLiteral("imgEscudo"));
+    imgEscudo->setGeometry(platform::twipsRect(120, 60, 600, 600));
+
+    lblTitulo = new QLabel(QStringLiteral("Lista de Declarantes"), Fra);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo_0"));
+    lblTitulo->setProperty("index", 0);
+    QFont f = lblTitulo->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.4);
+    lblTitulo->setFont(f);
+    lblTitulo->setGeometry(platform::twipsRect(840, 120, 8280, 480));
+
+    lblDat = new QLabel(Fra);
+    lblDat->setObjectName(QStringLiteral("lblDat_0"));
+    lblDat->setProperty("index", 0);
+    lblDat->setFrameShape(QFrame::Box);
+    lblDat->setGeometry(platform::twipsRect(120, 720, 9000, 300));
+
+    grdDeclarantes = new screens::FlexGrid(Fra);
+    grdDeclarantes->setObjectName(QStringLiteral("grdDeclarantes"));
+    // A caption row above the declarants, as the grid controller numbers them.
+    grdDeclarantes->setFixedRows(1);
+    grdDeclarantes->setGeometry(platform::twipsRect(120, 1080, 9000, 4560));
+    connect(grdDeclarantes, &QTableWidget::cellDoubleClicked, this, [this] { Cmd_Click(1); });
+
+    const char *textos[kCmd] = {"&Nuevo",  "&Modificar", "&Borrar", "&Declaraciones",
+                                "&Salir", "Modificar &NIF"};
+    for (int i = 0; i < kCmd; ++i) {
+        Cmd[i] = new QPushButton(QString::fromUtf8(textos[i]), Fra);
+        Cmd[i]->setObjectName(QStringLiteral("Cmd_%1").arg(i));
+        Cmd[i]->setProperty("index", i);
+        Cmd[i]->setGeometry(platform::twipsRect(120 + i * 1500, 5880, 1455, 435));
+        connect(Cmd[i], &QPushButton::clicked, this, [this, i] {
+            Cmd[i]->setFocus(Qt::OtherFocusReason);
+            Cmd_Click(i);
+        });
+    }
+}
+
+F_DECLARANTE_LISTA::~F_DECLARANTE_LISTA() = default;
+
+void F_DECLARANTE_LISTA::showEvent(QShowEvent *event)
+{
+    if (!m_booCargado) {
+        m_booCargado = true;
+        Form_Load();
+    }
+    QWidget::showEvent(event);
+}
+
+void F_DECLARANTE_LISTA::resizeEvent(QResizeEvent *event)
+{
+    try {
+        const int alto = Cmd[0]->height();
+        Fra->move((width() - Fra->width()) / 2,
+                  std::max(0, (height() - Fra->height()) / 2 - alto));
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Carga..."), e);
+    }
+    QWidget::resizeEvent(event);
+}
+
+void F_DECLARANTE_LISTA::Form_Load()
+{
+    const QString titulo = QStringLiteral("Carga Formulario");
+    try {
+        booInicializarPantalla(QStringLiteral("F_DECLARANTE_LISTA"), *this, strIdioma, false);
+        m_Grid->AddCampoSeleccion(1);
+        for (int i : {1, 2, 3, 5})
+            m_Grid->AddControlDependiente(QStringLiteral("Cmd"), int16_t(i));
+        m_Grid->AddColumna(1, 1400, 3);
+        m_Grid->AddColumna(2, 5400, 0);
+        m_Grid->Inicializar(goGestorPantallas.get(), goGestorConexSQL.get(), goBDEscritura.get(),
+                            goGestorObjetos.get(), this, QStringLiteral("LISTA_DECLARANTES"),
+                            QStringLiteral("LST01_ITEM"), strIdioma, grdDeclarantes);
+        QString strNif;
+        if (Datos->contains(kObjeto)) {
+            const auto oDec = Datos->item(kObjeto).objectAs<runtime::Collection>();
+            if (oDec && oDec->contains(QStringLiteral("NIF")))
+                strNif = oDec->item(QStringLiteral("NIF")).toString();
+        }
+        RefrescarLista(strNif);
+    } catch (const std::exception &e) {
+        runtime::failure::show(titulo, e);
+    }
+}
+
+void F_DECLARANTE_LISTA::RefrescarLista(const QString &p_strNif)
+{
+    try {
+        const QString strClave = runtime::uCase(runtime::trim(p_strNif));
+        m_Grid->ValoresSeleccion_RESET();
+        m_Grid->strIdioma = strIdioma;
+        if (!strClave.isEmpty())
+            m_Grid->ValoresSeleccion_ADD(strClave);
+        runtime::Collection colOrden;
+        colOrden.add(QStringLiteral("C020_NOMBRE"));
+        m_Grid->CargarGrid(colOrden, false);
+        QApplication::processEvents();
+    } catch (...) {
+    }
+}
+
+bool F_DECLARANTE_LISTA::booNifSeleccionado(QString &p_strNif) const
+{
+    const int32_t lngFilas = m_Grid->lngFilas();
+    if (lngFilas < 1)
+        return false;
+    const int32_t lngFila = m_Grid->lngFilaSeleccionada();
+    if (lngFila < 1 || lngFila > lngFilas || !m_Grid->Datos || lngFila > m_Grid->Datos->count())
+        return false;
+    const auto fila = m_Grid->Datos->item(lngFila).objectAs<runtime::Collection>();
+    p_strNif = fila->item(QStringLiteral("NIF")).toString();
+    return true;
+}
+
+void F_DECLARANTE_LISTA::Mensaje(int p_lngNumero)
+{
+    platform::msgBox(
+        QZ110_MAIN::strObtenerMensaje(QStringLiteral("PAN"), p_lngNumero, strIdioma).toString(),
+        platform::Buttons::Ok, platform::Icon::Information, lblTitulo->text());
+}
+
+void F_DECLARANTE_LISTA::Descargar()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->close();
+    } else {
+        close();
+        deleteLater();
+    }
+}
+
+void F_DECLARANTE_LISTA::Cmd_Click(int index)
+{
+    // A modal window runs its own events: no second command starts inside the first.
+    if (m_booOcupado)
+        return;
+    m_booOcupado = true;
+    auto libre = qScopeGuard([this] { m_booOcupado = false; });
+    try {
+        QString strNif;
+        if (index != 0 && index != 4 && !booNifSeleccionado(strNif))
+            return;
+        switch (index) {
+        case 4:
+            Descargar();
+            break;
+        case 0: {
+            F_DECLARANTE frm(this);
+            frm.strIdioma = strIdioma;
+            frm.exec();
+            QApplication::processEvents();
+            goGestorRed->Desbloquear(kObjeto, QString());
+            strNif.clear();
+            if (frm.DatosGrabados) {
+                const auto oDec = frm.DatosGrabados->item(kObjeto).objectAs<runtime::Collection>();
+                strNif = oDec->item(QStringLiteral("NIF")).toString();
+            }
+            RefrescarLista(strNif);
+            break;
+        }
+        case 1: {
+            // The lock first, then the load: what is edited is what is locked.
+            if (!goGestorRed->booBloquear(kObjeto, strNif)) {
+                Mensaje(19);
+                RefrescarLista(strNif);
+                break;
+            }
+            runtime::CollectionPtr oDec = runtime::newCollection();
+            if (!m_oDeclarante.booBAS_MEM(oDec, strNif)) {
+                // Deleted or renamed elsewhere.
+                goGestorRed->Desbloquear(kObjeto, QString());
+                RefrescarLista(strNif);
+                break;
+            }
+            F_DECLARANTE frm(this);
+            frm.strIdioma = strIdioma;
+            frm.Datos->add(runtime::Variant(oDec), kObjeto);
+            frm.exec();
+            QApplication::processEvents();
+            goGestorRed->Desbloquear(kObjeto, QString());
+            if (frm.DatosGrabados) {
+                const auto oGrab = frm.DatosGrabados->item(kObjeto).objectAs<runtime::Collection>();
+                strNif = oGrab->item(QStringLiteral("NIF")).toString();
+            }
+            RefrescarLista(strNif);
+            break;
+        }
+        case 2: {
+            if (!goGestorRed->booBloquear(kObjeto, strNif)) {
+                Mensaje(19);
+                break;
+            }
+            const auto respuesta = platform::msgBox(
+                QZ110_MAIN::strObtenerMensaje(QStringLiteral("PAN"), 2, strIdioma).toString(),
+                platform::Buttons::YesNo, platform::Icon::Question, QStringLiteral("Borrar Declarante"));
+            if (respuesta != platform::Answer::Yes) {
+                goGestorRed->Desbloquear(kObjeto, QString());
+                break;
+            }
+            runtime::CollectionPtr oDec = runtime::newCollection();
+            if (m_oDeclarante.booBAS_MEM(oDec, strNif))
+                m_oDeclarante.booELIMINAR(oDec, strIdioma);
+            RefrescarLista(strNif);
+            goGestorRed->Desbloquear(kObjeto, QString());
+            break;
+        }
+        case 3: {
+            if (!goGestorRed->booBloquear(kObjeto, strNif)) {
+                Mensaje(19);
+                break;
+            }
+            runtime::CollectionPtr oDec = runtime::newCollection();
+            if (!m_oDeclarante.booBAS_MEM(oDec, strNif)) {
+                goGestorRed->Desbloquear(kObjeto, QString());
+                RefrescarLista(strNif);
+                break;
+            }
+            runtime::CollectionPtr colDeclarante = runtime::newCollection();
+            colDeclarante->add(runtime::Variant(oDec), kObjeto);
+            runtime::CollectionPtr colDeclaracion = runtime::newCollection();
+            if (Mdi *mdi = Mdi::instancia())
+                mdi->ListaDeclaraciones(colDeclarante, colDeclaracion);
+            Descargar();
+            break;
+        }
+        case 5: {
+            if (!goGestorRed->booConectarAccesoExclusivo()) {
+                Mensaje(6);
+                QApplication::processEvents();
+                break;
+            }
+            bool booCambio = false;
+            {
+                F_NIF frm(this);
+                frm.strNif = strNif;
+                frm.strIdioma = strIdioma;
+                frm.exec();
+                if (frm.booModificado) {
+                    strNif = frm.strNif;
+                    booCambio = true;
+                }
+            }
+            goGestorRed->booConectarAccesoCompartido();
+            QApplication::processEvents();
+            if (booCambio)
+                RefrescarLista(strNif);
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Lista de declantes"), e);
+    }
+}
+
+} // namespace mainprogram

@@ -1,0 +1,211 @@
+#include "main/F_NIF.h"
+
+#include "database/clsInterfazAlmacDAO36.h"
+#include "general/clsValNIF.h"
+#include "main/PantallasPrograma.h"
+#include "main/QZ110_MAIN.h"
+#include "main/VarGlobal.h"
+#include "main/ctlTextBox.h"
+#include "platform/MessageService.h"
+#include "platform/Twips.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/Transaction.h"
+#include "runtime/FailureBox.h"
+#include "screens/clsGestorPantallas.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace mainprogram::VarGlobal;
+
+namespace mainprogram {
+
+F_NIF::F_NIF(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("F_NIF"));
+    setModal(true);
+    setWindowTitle(QStringLiteral("Nif del Declarante"));
+    setFixedSize(platform::twipsSize(4800, 2295));
+
+    fra = new QGroupBox(this);
+    fra->setObjectName(QStringLiteral("fra_0"));
+    fra->setProperty("index", 0);
+    fra->setGeometry(platform::twipsRect(120, 60, 4560, 1440));
+    Lbl[1] = new QLabel(QStringLiteral("Introdisca el nuevo Nif del declarante"), fra);
+    Lbl[1]->setGeometry(platform::twipsRect(120, 300, 4320, 285));
+    Lbl[0] = new QLabel(QStringLiteral("Nif"), fra);
+    Lbl[0]->setGeometry(platform::twipsRect(120, 780, 1200, 315));
+    for (int i = 0; i < 2; ++i) {
+        Lbl[i]->setObjectName(QStringLiteral("Lbl_%1").arg(i));
+        Lbl[i]->setProperty("index", i);
+    }
+    Txt = new ctlTextBox(fra);
+    Txt->setObjectName(QStringLiteral("Txt_0"));
+    Txt->setProperty("index", 0);
+    Txt->setGeometry(platform::twipsRect(1440, 780, 1800, 315));
+    connect(Txt, &ctlTextBox::LostFocus, this, &F_NIF::Txt_LostFocus);
+
+    const char *textos[] = {"&Aceptar", "&Cancelar"};
+    for (int i = 0; i < 2; ++i) {
+        Cmd[i] = new QPushButton(QString::fromUtf8(textos[i]), this);
+        Cmd[i]->setObjectName(QStringLiteral("Cmd_%1").arg(i));
+        Cmd[i]->setProperty("index", i);
+        Cmd[i]->setAutoDefault(false);
+        Cmd[i]->setGeometry(platform::twipsRect(1320 + i * 1680, 1650, 1455, 435));
+        connect(Cmd[i], &QPushButton::clicked, this, [this, i] {
+            // An access key leaves the focus in the box: its leaving step runs first.
+            Cmd[i]->setFocus(Qt::OtherFocusReason);
+            Cmd_Click(i);
+        });
+    }
+}
+
+void F_NIF::showEvent(QShowEvent *event)
+{
+    if (!m_booCargado) {
+        m_booCargado = true;
+        Form_Load();
+    }
+    QDialog::showEvent(event);
+}
+
+void F_NIF::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        return; // no close box: only the buttons close the window
+    QDialog::keyPressEvent(event);
+}
+
+void F_NIF::Form_Load()
+{
+    try {
+        strNombre = QStringLiteral("F_NIF");
+        booModificado = false;
+        m_strNifViejo = strNif;
+        strNif.clear();
+        booInicializarPantalla(strNombre, *this, strIdioma, false);
+        if (goGestorPantallas && goGestorObjetos)
+            goGestorPantallas->InicializarInterfaz(this, *goGestorObjetos, strNombre, strIdioma);
+        Txt->setText(m_strNifViejo);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Form load"), e);
+    }
+}
+
+void F_NIF::Txt_LostFocus()
+{
+    try {
+        general::clsValNIF oNif;
+        oNif.booAutoFormato(true);
+        oNif.strValor(Txt->Text());
+        Txt->setText(oNif.strValor());
+    } catch (...) {
+    }
+}
+
+void F_NIF::Cmd_Click(int index)
+{
+    try {
+        QApplication::processEvents();
+        booModificado = false;
+        strNif.clear();
+        const QString strNuevo = Txt->Text();
+        if (index == 1) {
+            close();
+            return;
+        }
+        if (!booValidarNif(strNuevo, m_strNifViejo) || !booActualizarNif(strNuevo, m_strNifViejo))
+            return;
+        strNif = strNuevo;
+        booModificado = true;
+        close();
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Cmd Click"), e);
+    }
+}
+
+void F_NIF::mensaje(const QString &p_strGrupo, int p_lngNumero)
+{
+    platform::msgBox(QZ110_MAIN::strObtenerMensaje(p_strGrupo, p_lngNumero, strIdioma).toString(),
+                     platform::Buttons::Ok, platform::Icon::Information, windowTitle());
+}
+
+bool F_NIF::booValidarNif(const QString &p_strNuevo, const QString &p_strViejo)
+{
+    try {
+        general::clsValNIF oNif;
+        oNif.strValor(p_strNuevo);
+        if (!oNif.booVal_Correcto()) {
+            mensaje(QStringLiteral("VAL"), 7);
+            return false;
+        }
+        const bool booNuevoPF = oNif.booPF();
+        oNif.strValor(p_strViejo);
+        const bool booViejoPJ = oNif.booPJ();
+        if (booNuevoPF == booViejoPJ) {
+            mensaje(QStringLiteral("VAL"), 9);
+            return false;
+        }
+        return true;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Validar Nif"), e);
+    }
+    return false;
+}
+
+bool F_NIF::booActualizarNif(const QString &p_strNuevo, const QString &p_strViejo)
+{
+    try {
+        if (booExisteNif(p_strNuevo)) {
+            mensaje(QStringLiteral("CLS"), 3);
+            return false;
+        }
+        if (!goBDEscritura || !goBDEscritura->Dtb)
+            return false;
+        using platform::db::quoteText;
+        const QString nuevo = quoteText(p_strNuevo);
+        const QString viejo = quoteText(p_strViejo);
+        // No relation carries the change over: the declarant and its declarations move too.
+        platform::db::Transaction tx(*goBDEscritura->Dtb);
+        if (!goBDEscritura->booEjecutarSQL(
+                QStringLiteral("UPDATE PERSONAS SET NIF = %1 WHERE NIF = %2").arg(nuevo, viejo),
+                true, true, true))
+            return false;
+        if (!goBDEscritura->booEjecutarSQL(
+                QStringLiteral("UPDATE DECLARANTES SET NIF = %1 WHERE NIF = %2").arg(nuevo, viejo),
+                true, true))
+            return false;
+        if (!goBDEscritura->booEjecutarSQL(
+                QStringLiteral("UPDATE DECLARACION110 SET NIF = %1 WHERE NIF = %2").arg(nuevo, viejo),
+                true, true))
+            return false;
+        tx.commit();
+        return true;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Update NIf"), e);
+    }
+    return false;
+}
+
+bool F_NIF::booExisteNif(const QString &p_strNif)
+{
+    try {
+        runtime::Collection colFilas;
+        if (!goBDEscritura)
+            return false;
+        goBDEscritura->booRecuperarDatosSQL(
+            QStringLiteral("SELECT NIF FROM PERSONAS WHERE NIF = %1")
+                .arg(platform::db::quoteText(p_strNif)),
+            colFilas, false);
+        return colFilas.count() > 0;
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Existe Nif"), e);
+    }
+    return false;
+}
+
+} // namespace mainprogram
