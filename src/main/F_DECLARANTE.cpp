@@ -50,7 +50,7 @@ const Caja kCajas[F_DECLARANTE::kTxt] = {
     {120, 1440, 2400, "Provincia"},
     {2880, 1440, 3000, "Municipio"},
     {6000, 1440, 900, "Código Postal"},
-    {7020, 1440, 1680, "Teléfono"},
+    {7320, 1440, 1380, "Teléfono"},
     {240, 2340, 500, "Sección"},
     {1140, 2340, 900, "Epígrafe"},
     {2520, 2340, 6120, "Descripción"},
@@ -128,9 +128,10 @@ F_DECLARANTE::F_DECLARANTE(QWidget *parent)
         connect(txt[i], &ctlTextBox::LostFocus, this, [this, i] { txt_LostFocus(i); });
     }
     // The widest labels may not run over their neighbours.
-    for (int i : {0, 2, 4, 5, 6, 7, 11, 13, 14, 16, 17, 18})
+    for (int i : {0, 2, 4, 5, 6, 7, 14, 16, 17, 18})
         lbl[i]->setFixedWidth(platform::twipsSize(kCajas[i].width + 100, 0).width());
-    lbl[11]->setFixedWidth(platform::twipsSize(1000, 0).width());
+    lbl[11]->setFixedWidth(platform::twipsSize(1300, 0).width());
+    lbl[13]->setFixedWidth(platform::twipsSize(880, 0).width());
 
     chk = new QCheckBox(QStringLiteral("Gran Empresa"), this);
     chk->setObjectName(QStringLiteral("chk_0"));
