@@ -132,6 +132,13 @@ private Q_SLOTS:
         QCOMPARE(filas(w), 1);
         QCOMPARE(q("SELECT COUNT(*) FROM PERSONAS WHERE NIF = '12345678Z'")[0][0], "0");
 
+        // Gone from another workstation: nothing opens and the list reloads empty.
+        QVERIFY(q("DELETE FROM DECLARANTES").isEmpty());
+        rec->clear();
+        QTest::mouseClick(cmd(w, 1), Qt::LeftButton);
+        QCOMPARE(testsupport::pendingModals(), 0);
+        QVERIFY(!cmd(w, 1)->isEnabled());
+
         QTest::mouseClick(cmd(w, 4), Qt::LeftButton);
     }
 
