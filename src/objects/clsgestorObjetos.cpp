@@ -295,7 +295,10 @@ bool clsgestorObjetos::AsignarValor(const QString &p_strObjeto, const QString &p
         // The entry keeps its key as created and moves to the end.
         const int posicion = p_Objeto.indexOf(p_strPropiedad);
         const QString key = posicion > 0 ? p_Objeto.keyAt(posicion) : p_strPropiedad;
-        p_Objeto.remove(p_strPropiedad);
+        if (posicion > 0)
+            p_Objeto.remove(posicion);
+        else
+            p_Objeto.remove(p_strPropiedad); // absent: raises
         p_Objeto.add(p_valor, key);
         return true;
     } catch (const std::exception &e) {

@@ -29,8 +29,22 @@ QString Collection::fold(const QString &key)
 
 int Collection::positionOfKey(const QString &key) const
 {
-    auto it = m_index.constFind(fold(key));
-    return it == m_index.constEnd() ? -1 : it.value();
+    return key.isEmpty() ? -1 : positionOfFolded(fold(key));
+}
+
+int Collection::positionOfFolded(const QString &folded) const
+{
+    if (folded.isEmpty())
+        return -1;
+    if (m_indexed) {
+        auto it = m_index.constFind(folded);
+        return it == m_index.constEnd() ? -1 : it.value();
+    }
+    // An item without a key has an empty folded key, which matches no key.
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].folded == folded)
+            return int(i);
+    return -1;
 }
 
 void Collection::reindexFrom(int position0)
@@ -43,13 +57,18 @@ void Collection::reindexFrom(int position0)
 void Collection::insertAt(int position0, const Variant &item, const QString &key)
 {
     const QString folded = key.isEmpty() ? QString() : fold(key);
-    if (!key.isEmpty() && m_index.contains(folded))
+    if (!key.isEmpty() && positionOfFolded(folded) >= 0)
         raise(err::DuplicateKey);
     m_items.insert(m_items.begin() + position0, Entry{item, key, folded});
-    if (!key.isEmpty())
-        m_index.insert(folded, position0);
-    if (position0 + 1 < int(m_items.size()))
-        reindexFrom(position0 + 1);
+    if (m_indexed) {
+        if (!key.isEmpty())
+            m_index.insert(folded, position0);
+        if (position0 + 1 < int(m_items.size()))
+            reindexFrom(position0 + 1);
+    } else if (int(m_items.size()) > kSearchedInOrder) {
+        m_indexed = true;
+        reindexFrom(0);
+    }
 }
 
 void Collection::add(const Variant &item, const QString &key)
@@ -124,10 +143,11 @@ void Collection::remove(int index)
     if (index < 1 || index > count())
         raise(err::SubscriptOutOfRange);
     const Entry &entry = m_items[size_t(index - 1)];
-    if (!entry.key.isEmpty())
+    if (m_indexed && !entry.key.isEmpty())
         m_index.remove(entry.folded);
     m_items.erase(m_items.begin() + (index - 1));
-    reindexFrom(index - 1);
+    if (m_indexed)
+        reindexFrom(index - 1);
 }
 
 void Collection::remove(const QString &key)
@@ -142,11 +162,12 @@ void Collection::clear()
 {
     m_items.clear();
     m_index.clear();
+    m_indexed = false;
 }
 
 bool Collection::contains(const QString &key) const
 {
-    return !key.isEmpty() && m_index.contains(fold(key));
+    return positionOfKey(key) >= 0;
 }
 
 int Collection::indexOf(const QString &key) const

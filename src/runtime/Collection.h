@@ -87,10 +87,14 @@ private:
     static QString fold(const QString &key);
     void insertAt(int position0, const Variant &item, const QString &key);
     int positionOfKey(const QString &key) const; // 0-based, -1 when absent
+    int positionOfFolded(const QString &folded) const;
     void reindexFrom(int position0);
 
+    // Up to this many items, keys are looked for one by one; past it, through the index.
+    static constexpr int kSearchedInOrder = 16;
     Items m_items;
-    QHash<QString, int> m_index; // folded key -> 0-based position
+    bool m_indexed = false;
+    QHash<QString, int> m_index; // folded key -> 0-based position, once m_indexed
 };
 
 inline CollectionPtr newCollection() { return std::make_shared<Collection>(); }

@@ -132,6 +132,47 @@ private Q_SLOTS:
         QCOMPARE(c.count(), 0);
         QVERIFY(!c.contains("A"));
     }
+    // Small and large collections alike (a large one keeps an index of its keys).
+    void keysFollowPositions_data()
+    {
+        QTest::addColumn<int>("n");
+        for (int n : {3, 16, 17, 40})
+            QTest::newRow(qPrintable(QString::number(n))) << n;
+    }
+    void keysFollowPositions()
+    {
+        QFETCH(int, n);
+        Collection c;
+        QStringList esperado;
+        for (int i = 1; i <= n; ++i) {
+            c.add(i, QStringLiteral("Clave%1").arg(i));
+            c.add(-i); // without a key
+            esperado << QStringLiteral("Clave%1").arg(i) << QString();
+        }
+        c.addBefore(0, QStringLiteral("Ñ"), 1);
+        esperado.prepend(QStringLiteral("Ñ"));
+        c.remove(4); // the second keyed item
+        esperado.removeAt(3);
+        c.remove(QStringLiteral("CLAVE1"));
+        esperado.removeAt(1);
+        c.addAfter(99, QStringLiteral("after"), QStringLiteral("ñ"));
+        esperado.insert(1, QStringLiteral("after"));
+        QCOMPARE(c.count(), int(esperado.size()));
+        for (int i = 0; i < esperado.size(); ++i) {
+            QCOMPARE(c.keyAt(i + 1), esperado[i]);
+            if (!esperado[i].isEmpty()) {
+                QCOMPARE(c.indexOf(esperado[i].toLower()), i + 1);
+                QCOMPARE(errorOf([&] { c.add(0, esperado[i].toUpper()); }), int(err::DuplicateKey));
+            }
+        }
+        QVERIFY(!c.contains(QStringLiteral("clave2")) && !c.contains(QStringLiteral("clave1")));
+        QCOMPARE(c.indexOf(QString()), 0);
+        QCOMPARE(errorOf([&] { c.addBefore(0, "x", QString()); }), int(err::InvalidCall));
+        c.clear();
+        c.add(1, QStringLiteral("clave3"));
+        QCOMPARE(c.indexOf(QStringLiteral("CLAVE3")), 1);
+        QVERIFY(!c.contains(QStringLiteral("clave4")));
+    }
     void itemByVariant()
     {
         Collection c;
