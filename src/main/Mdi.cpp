@@ -7,6 +7,7 @@
 #include "database/clsInterfazAlmacDAO36.h"
 #include "general/clsFicheroTemporal.h"
 #include "main/ClsConversionBD.h"
+#include "main/ClsImportador.h"
 #include "main/F_ATTCON.h"
 #include "main/F_DECLARANTE_LISTA.h"
 #include "main/F_ESCUDO.h"
@@ -100,9 +101,8 @@ Mdi::Mdi(QWidget *parent) : QMainWindow(parent)
     connect(recuperar, &QAction::triggered, this, &Mdi::mnuRecuperarCS_Click);
     connect(mnuIdCas, &QAction::triggered, this, [this] { CambiarIdioma(QStringLiteral("C")); });
     connect(mnuIdEus, &QAction::triggered, this, [this] { CambiarIdioma(QStringLiteral("E")); });
-    // The importer comes with a later part of the program.
-    iva->setEnabled(false);
-    m190->setEnabled(false);
+    connect(iva, &QAction::triggered, this, &Mdi::mnuImportarIVA_Click);
+    connect(m190, &QAction::triggered, this, &Mdi::mnuImportar190_Click);
 
     QAction *impresion = crearAccion(QStringLiteral("MnuImpresion"), 0,
                                      QStringLiteral("Impresión/Internet_"));
@@ -279,6 +279,49 @@ void Mdi::Mensaje(int32_t p_lngNumero, const QString &p_strDetras)
     if (!p_strDetras.isEmpty())
         texto += QLatin1Char(' ') + p_strDetras;
     platform::showInformation(windowTitle(), texto);
+}
+
+// Declarants from the form-190 or the VAT program; the importer shows its own messages.
+static void importarDeclarantes(Mdi &p_Mdi, bool p_boo190)
+{
+    const QString strTitulo = p_boo190 ? QStringLiteral("Importar Decalarantes 190")
+                                       : QStringLiteral("Importar Decalarantes IVA");
+    try {
+        runtime::Collection colDatos;
+        ClsImportador importador;
+        importador.objDeclarante = nuevoDeclarante();
+        importador.strCodigoPrograma = p_boo190 ? QStringLiteral("JX03") : QStringLiteral("RJ03");
+        importador.colConexionImportacion << (p_boo190 ? QStringLiteral("IMPORTAR_2003_T190_001")
+                                                       : QStringLiteral("IMPORTAR_2003_TIVA_001"));
+        importador.strConsultaRecuperacion =
+            p_boo190 ? QStringLiteral("SELECT NIF,NOMBRE FROM PERSONAS WHERE NIF IN (SELECT NIF "
+                                      "FROM RETENEDOR) ORDER BY NOMBRE")
+                     : QStringLiteral("SELECT NIF, NOMBRE FROM PERSONAS ORDER BY NOMBRE");
+        importador.strIdioma = p_Mdi.strIdioma();
+        importador.strNombreBaseDatosAnterior =
+            p_boo190 ? QStringLiteral("QZ190_BDE.MDB") : QStringLiteral("QZIVA_BDE.MDB");
+        importador.strTipo = p_boo190 ? QStringLiteral("190") : QStringLiteral("IVA");
+        if (!importador.booRecuperarDeclarantes(colDatos) || colDatos.count() == 0)
+            return;
+        if (!importador.booCargadeTablas(colDatos))
+            return;
+        platform::showInformation(p_Mdi.windowTitle(),
+                                  QZ110_MAIN::strObtenerMensaje(QStringLiteral("IMPORTAR"),
+                                                                p_boo190 ? 9 : 8, p_Mdi.strIdioma())
+                                      .toString());
+    } catch (const std::exception &e) {
+        runtime::failure::show(strTitulo, e);
+    }
+}
+
+void Mdi::mnuImportar190_Click()
+{
+    importarDeclarantes(*this, true);
+}
+
+void Mdi::mnuImportarIVA_Click()
+{
+    importarDeclarantes(*this, false);
 }
 
 void Mdi::mnuHacerCS_Click()

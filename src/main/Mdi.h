@@ -37,6 +37,8 @@ public:
 
     void mnuHacerCS_Click();
     void mnuRecuperarCS_Click();
+    void mnuImportar190_Click();
+    void mnuImportarIVA_Click();
 
     // Set when a command could not give the program its databases back: the window
     // closes and the program ends.

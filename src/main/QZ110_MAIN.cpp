@@ -1,4 +1,5 @@
 #include "main/QZ110_MAIN.h"
+#include "main/ClsImportador.h"
 
 #include "backup/clsGestorCopiaSeguridad.h"
 #include "common/B_Utilidades_Comun.h"
@@ -368,8 +369,20 @@ Mdi *Main()
                              QString::fromLatin1(fic::CARPETA_DEFINICIONES) + QLatin1Char('/') +
                              QString::fromLatin1(fic::FORMATOS_ENTRADA)));
     });
-    // 16. The first-run import of the previous year's declarants waits for the importer.
-    Q_UNUSED(booPrimerPuesto);
+    // 16. The previous year's declarants, on the very first start of the first workstation;
+    // the start goes on whatever the import answers.
+    if (!booFallo && booPrimeraVez && booPrimerPuesto) {
+        try {
+            runtime::Collection colDatos;
+            ClsImportador importador;
+            importador.objDeclarante = nuevoDeclarante();
+            importador.strCodigoPrograma = QStringLiteral("WQ02v2");
+            importador.strBaseDestino = strFichero(gstrCarpetaTrabajo, fic::BD_DATOS);
+            importador.strNombreBaseDatosAnterior = QString::fromLatin1(fic::BD_DATOS);
+            importador.booRecuperarDeclarantes(colDatos);
+        } catch (...) {
+        }
+    }
     // 17. First start done.
     if (!booFallo && booPrimeraVez) {
         paso(false, [] {

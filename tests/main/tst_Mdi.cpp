@@ -149,8 +149,7 @@ private Q_SLOTS:
         accion("mnuIdCas_0")->trigger();
         QCOMPARE(m_mdi->windowTitle(), "Declaraciones de retenciones: modelos 110 y 111 (v1.1)");
         QCOMPARE(common::KOV_FINI::strLeerValorINI(m_prog->ini(), "Opciones", "Idioma", ""), "C");
-        // The imports stay disabled until the importer is there.
-        QVERIFY(!accion("mnuImportar190_0")->isEnabled());
+        QVERIFY(accion("mnuImportar190_0")->isEnabled() && accion("mnuImportarIVA_0")->isEnabled());
     }
 
     void closeRefusedWhileAChildIsOpen()

@@ -76,7 +76,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("idioma");
         QTest::addColumn<int>("estados");
         QTest::addColumn<QStringList>("textos");
-        QTest::newRow("no settings file") << "sin-ini" << true << "C" << 9 << QStringList();
+        // The first start looks for the previous year's program; none is registered.
+        QTest::newRow("no settings file")
+            << "sin-ini" << true << "C" << 9
+            << QStringList{"No se ha encontrado la instalación del programa del ejercicio "
+                           "anterior.\r\n¿Desea intentar recuperar datos del Ejercicio anterior "
+                           "de todas formas?"};
         QTest::newRow("Idioma \" e\"") << "idioma" << true << "E" << 9 << QStringList();
         QTest::newRow("definitions database missing")
             << "sin-bdl" << false << "" << 2
@@ -135,6 +140,8 @@ private Q_SLOTS:
             });
 
         platform::ScopedMessageRecorder recorder;
+        if (caso == "sin-ini")
+            recorder->script(platform::Answer::No);
         std::unique_ptr<Mdi> mdi(QZ110_MAIN::Main());
         if (bloqueo) {
             bloqueo->kill();

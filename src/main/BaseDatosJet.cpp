@@ -1,0 +1,309 @@
+#include "main/BaseDatosJet.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "runtime/FailureBox.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <optional>
+
+namespace mainprogram::jet {
+
+namespace {
+
+// mdbtools' tools, started without a shell.
+class LectorMdbTools : public LectorJet
+{
+public:
+    bool booTablas(const QString &p_strFichero, QStringList &p_Tablas, QString &p_strError) override
+    {
+        QByteArray salida;
+        if (!ejecutar(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), p_strFichero}, salida,
+                      p_strError))
+            return false;
+        p_Tablas = lineas(salida);
+        return true;
+    }
+    bool booConsultas(const QString &p_strFichero, QStringList &p_Consultas,
+                      QString &p_strError) override
+    {
+        QByteArray salida;
+        if (!ejecutar(QStringLiteral("mdb-queries"),
+                      {QStringLiteral("-L"), QStringLiteral("-1"), p_strFichero}, salida, p_strError))
+            return false;
+        p_Consultas = lineas(salida);
+        return true;
+    }
+    bool booExportar(const QString &p_strFichero, const QString &p_strTabla, QByteArray &p_Csv,
+                     QString &p_strError) override
+    {
+        return ejecutar(QStringLiteral("mdb-export"),
+                        {QStringLiteral("-b"), QStringLiteral("strip"), QStringLiteral("-D"),
+                         QStringLiteral("%Y-%m-%d"), QStringLiteral("-T"),
+                         QStringLiteral("%Y-%m-%d %H:%M:%S"), QStringLiteral("--"), p_strFichero,
+                         p_strTabla},
+                        p_Csv, p_strError);
+    }
+
+private:
+    static QStringList lineas(const QByteArray &p_Salida)
+    {
+        QStringList r;
+        for (const QString &l : QString::fromUtf8(p_Salida).split(QLatin1Char('\n'))) {
+            const QString t = l.trimmed();
+            if (!t.isEmpty())
+                r << t;
+        }
+        return r;
+    }
+    static bool ejecutar(const QString &p_strPrograma, const QStringList &p_Argumentos,
+                         QByteArray &p_Salida, QString &p_strError)
+    {
+        QProcess p;
+        p.setProgram(p_strPrograma);
+        p.setArguments(p_Argumentos);
+        p.start(QIODevice::ReadOnly);
+        if (!p.waitForStarted(-1)) {
+            p_strError = QStringLiteral("No se puede ejecutar '%1' (paquete mdbtools).").arg(p_strPrograma);
+            return false;
+        }
+        p.closeWriteChannel();
+        p.waitForFinished(-1);
+        p_Salida = p.readAllStandardOutput();
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            p_strError = QString::fromUtf8(p.readAllStandardError()).trimmed();
+            if (p_strError.isEmpty())
+                p_strError = QStringLiteral("'%1' terminó con error.").arg(p_strPrograma);
+            return false;
+        }
+        return true;
+    }
+};
+
+std::shared_ptr<LectorJet> &lectorActual()
+{
+    static std::shared_ptr<LectorJet> s = std::make_shared<LectorMdbTools>();
+    return s;
+}
+
+// One CSV field: its text, and whether it was quoted (an empty unquoted field is null).
+struct Campo
+{
+    QString texto;
+    bool entrecomillado = false;
+};
+
+// Splits mdbtools' CSV into records; false on an unterminated quote.
+bool booLeerCsv(const QString &p_strCsv, QList<QList<Campo>> &p_Registros)
+{
+    QList<Campo> registro;
+    Campo campo;
+    bool enComillas = false;
+    bool hayAlgo = false;
+    const qsizetype n = p_strCsv.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = p_strCsv.at(i);
+        if (enComillas) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < n && p_strCsv.at(i + 1) == QLatin1Char('"')) {
+                    campo.texto += c;
+                    ++i;
+                } else {
+                    enComillas = false;
+                }
+            } else {
+                campo.texto += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            enComillas = true;
+            campo.entrecomillado = true;
+            hayAlgo = true;
+        } else if (c == QLatin1Char(',')) {
+            registro << campo;
+            campo = Campo();
+            hayAlgo = true;
+        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            if (c == QLatin1Char('\r') && i + 1 < n && p_strCsv.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            if (hayAlgo || !campo.texto.isEmpty()) {
+                registro << campo;
+                p_Registros << registro;
+            }
+            registro.clear();
+            campo = Campo();
+            hayAlgo = false;
+        } else {
+            campo.texto += c;
+            hayAlgo = true;
+        }
+    }
+    if (enComillas)
+        return false;
+    if (hayAlgo || !campo.texto.isEmpty()) {
+        registro << campo;
+        p_Registros << registro;
+    }
+    return true;
+}
+
+runtime::Variant valor(const Campo &p_Campo)
+{
+    if (p_Campo.entrecomillado)
+        return runtime::Variant(p_Campo.texto);
+    if (p_Campo.texto.isEmpty())
+        return runtime::Variant::null();
+    bool ok = false;
+    const int entero = p_Campo.texto.toInt(&ok);
+    if (ok)
+        return runtime::Variant(entero);
+    const double real = p_Campo.texto.toDouble(&ok);
+    if (ok && !p_Campo.texto.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return runtime::Variant(real);
+    return runtime::Variant(p_Campo.texto);
+}
+
+QString entreComillas(const QString &p_strNombre)
+{
+    return QLatin1Char('"') + p_strNombre + QLatin1Char('"');
+}
+
+} // namespace
+
+LectorJet &lector()
+{
+    return *lectorActual();
+}
+
+void setLector(std::shared_ptr<LectorJet> p_Lector)
+{
+    lectorActual() = p_Lector ? std::move(p_Lector) : std::make_shared<LectorMdbTools>();
+}
+
+bool booEsJet(const QString &p_strFichero)
+{
+    QFile f(p_strFichero);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray cabecera = f.read(20);
+    return cabecera.size() >= 19 && cabecera.startsWith(QByteArray("\x00\x01\x00\x00", 4)) &&
+           (cabecera.mid(4, 15) == "Standard Jet DB" || cabecera.mid(4, 15) == "Standard ACE DB");
+}
+
+bool booIdentificadorSimple(const QString &p_strNombre)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return p_strNombre.size() <= 64 && re.match(p_strNombre).hasMatch();
+}
+
+bool booConvertir(const QString &p_strJet, const QString &p_strDestino, QString &p_strError)
+{
+    try {
+        QStringList tablas;
+        QStringList consultas;
+        if (!lector().booTablas(p_strJet, tablas, p_strError))
+            return false;
+        // A file whose queries cannot be listed still gives its tables.
+        QString sinConsultas;
+        if (!lector().booConsultas(p_strJet, consultas, sinConsultas))
+            consultas.clear();
+
+        auto bd = platform::db::Database::open(p_strDestino, true, false);
+        platform::db::Transaction t(*bd);
+        for (const QString &tabla : tablas) {
+            if (!booIdentificadorSimple(tabla))
+                continue;
+            QByteArray csv;
+            if (!lector().booExportar(p_strJet, tabla, csv, p_strError))
+                return false;
+            QList<QList<Campo>> registros;
+            if (!booLeerCsv(QString::fromUtf8(csv), registros) || registros.isEmpty()) {
+                p_strError = QStringLiteral("No se pueden leer los datos de la tabla '%1'.").arg(tabla);
+                return false;
+            }
+            QStringList columnas;
+            for (const Campo &c : registros.first()) {
+                if (!booIdentificadorSimple(c.texto)) {
+                    p_strError = QStringLiteral("Nombre de campo no admitido en la tabla '%1'.").arg(tabla);
+                    return false;
+                }
+                columnas << entreComillas(c.texto);
+            }
+            bd->execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                            .arg(entreComillas(tabla), columnas.join(QLatin1Char(','))));
+            QStringList marcas;
+            for (int i = 0; i < columnas.size(); ++i)
+                marcas << QStringLiteral("?");
+            const QString insercion = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(entreComillas(tabla), columnas.join(QLatin1Char(',')),
+                                               marcas.join(QLatin1Char(',')));
+            for (int r = 1; r < registros.size(); ++r) {
+                const auto &registro = registros.at(r);
+                if (registro.size() != columnas.size()) {
+                    p_strError = QStringLiteral("No se pueden leer los datos de la tabla '%1'.").arg(tabla);
+                    return false;
+                }
+                QList<runtime::Variant> valores;
+                for (const Campo &c : registro)
+                    valores << valor(c);
+                bd->execute(insercion, valores);
+            }
+        }
+        for (const QString &consulta : consultas) {
+            if (booIdentificadorSimple(consulta) && !bd->hasTable(consulta) && !bd->hasQuery(consulta))
+                bd->execute(QStringLiteral("CREATE VIEW %1 AS SELECT NULL AS VACIO WHERE 0")
+                                .arg(entreComillas(consulta)));
+        }
+        t.commit();
+        bd->close();
+        return true;
+    } catch (const std::exception &e) {
+        p_strError = runtime::failure::describe(e);
+    }
+    return false;
+}
+
+BaseDatosOrigen::~BaseDatosOrigen()
+{
+    borrar();
+}
+
+void BaseDatosOrigen::borrar()
+{
+    // The copy's lock companion goes with it: nobody else knows the copy.
+    const QString lck = m_booCopia ? platform::db::Database::lockFilePath(m_strRuta) : QString();
+    m_Temporal.Borrar();
+    if (!lck.isEmpty())
+        QFile::remove(lck);
+    m_booCopia = false;
+}
+
+bool BaseDatosOrigen::booPreparar(const QString &p_strFichero, QString &p_strError)
+{
+    borrar();
+    m_strRuta = p_strFichero;
+    if (!booEsJet(p_strFichero))
+        return true;
+    const QString copia = m_Temporal.strCrear();
+    if (copia.isEmpty()) {
+        p_strError = QStringLiteral("No se puede crear un fichero temporal.");
+        return false;
+    }
+    if (!booConvertir(p_strFichero, copia, p_strError)) {
+        const QString lck = platform::db::Database::lockFilePath(copia);
+        m_Temporal.Borrar();
+        if (!lck.isEmpty())
+            QFile::remove(lck);
+        m_strRuta.clear();
+        return false;
+    }
+    m_strRuta = copia;
+    m_booCopia = true;
+    return true;
+}
+
+} // namespace mainprogram::jet

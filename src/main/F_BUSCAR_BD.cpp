@@ -1,0 +1,185 @@
+#include "main/F_BUSCAR_BD.h"
+
+#include "common/KOV_FIC.h"
+#include "platform/Folders.h"
+#include "platform/MessageService.h"
+#include "platform/Twips.h"
+#include "runtime/FailureBox.h"
+#include "runtime/Strings.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace mainprogram {
+
+namespace {
+const QString kTitulo = QStringLiteral("Buscar Base de Datos");
+}
+
+F_BUSCAR_BD::F_BUSCAR_BD(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("F_BUSCAR_BD"));
+    setModal(true);
+    setFixedSize(platform::twipsSize(6660, 2640));
+
+    Fra = new QFrame(this);
+    Fra->setObjectName(QStringLiteral("Fra"));
+    Fra->setFrameShape(QFrame::StyledPanel);
+    Fra->setGeometry(platform::twipsRect(120, 90, 6420, 1785));
+    for (int i = 0; i < 2; ++i) {
+        Lbl[i] = new QLabel(Fra);
+        Lbl[i]->setObjectName(QStringLiteral("Lbl_%1").arg(i));
+        Lbl[i]->setProperty("index", i);
+        Lbl[i]->setWordWrap(true);
+    }
+    Lbl[0]->setGeometry(platform::twipsRect(120, 90, 6180, 660));
+    Lbl[1]->setGeometry(platform::twipsRect(120, 780, 6180, 285));
+    Lbl[1]->setText(QStringLiteral("Nota: sólo podrá ejecutar este proceso en este momento. "));
+    Txt[0] = new QLineEdit(Fra);
+    Txt[0]->setObjectName(QStringLiteral("Txt_0"));
+    Txt[0]->setProperty("index", 0);
+    Txt[0]->setGeometry(platform::twipsRect(120, 1230, 4860, 345));
+
+    for (int i = 0; i < 3; ++i) {
+        Cmd[i] = new QPushButton(i == 0 ? static_cast<QWidget *>(Fra) : this);
+        Cmd[i]->setObjectName(QStringLiteral("Cmd_%1").arg(i));
+        Cmd[i]->setProperty("index", i);
+        Cmd[i]->setAutoDefault(false);
+        connect(Cmd[i], &QPushButton::clicked, this, [this, i] { Cmd_Click(i); });
+    }
+    Cmd[0]->setGeometry(platform::twipsRect(5100, 1200, 1200, 405));
+    Cmd[1]->setGeometry(platform::twipsRect(3990, 2010, 1200, 435));
+    Cmd[2]->setGeometry(platform::twipsRect(5340, 2010, 1200, 435));
+    Cmd[0]->setText(QStringLiteral("Examinar"));
+    Cmd[1]->setText(QStringLiteral("&Aceptar"));
+    Cmd[2]->setText(QStringLiteral("&Cancelar"));
+    Cmd[1]->setDefault(true);
+}
+
+void F_BUSCAR_BD::showEvent(QShowEvent *event)
+{
+    if (!m_booCargado) {
+        m_booCargado = true;
+        Form_Load();
+        if (parentWidget())
+            move(parentWidget()->window()->geometry().center() - rect().center());
+    }
+    QDialog::showEvent(event);
+}
+
+void F_BUSCAR_BD::Form_Load()
+{
+    try {
+        booAceptado = false;
+        if (booRecuperarAñoAnterior) {
+            Lbl[0]->setText(QStringLiteral("Indique la ubicación del archivo ") +
+                            common::KOV_FIC::strExtraerNombreFichero(strBDE) +
+                            QStringLiteral(" si desea importar los datos que tenía grabados en "
+                                           "la versión anterior."));
+            setWindowTitle(strAplicacion +
+                           QStringLiteral(" - Recuperación de datos de la versión anterior."));
+        } else {
+            Lbl[0]->setText(strMensaje);
+            setWindowTitle(strTitulo);
+            if (strIdioma == QLatin1String("E")) {
+                Cmd[1]->setText(QStringLiteral("&Onartu"));
+                Cmd[2]->setText(QStringLiteral("&Utzi"));
+                Cmd[0]->setText(QStringLiteral("&Bilatu"));
+            }
+            Lbl[1]->setVisible(false);
+        }
+        Txt[0]->setText(strBDE);
+    } catch (const std::exception &e) {
+        runtime::failure::show(QStringLiteral("Form Load"), e);
+    }
+}
+
+QStringList F_BUSCAR_BD::filtros(const QString &p_strFiltro)
+{
+    QStringList r;
+    const QStringList partes = p_strFiltro.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < partes.size(); i += 2) {
+        QString patron = runtime::trim(partes.at(i + 1));
+        patron.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (patron.isEmpty())
+            continue;
+        r << runtime::trim(partes.at(i)) + QStringLiteral(" (") + patron + QLatin1Char(')');
+    }
+    return r;
+}
+
+void F_BUSCAR_BD::Cmd_Click(int index)
+{
+    try {
+        booAceptado = false;
+        switch (index) {
+        case 0:
+            Examinar();
+            break;
+        case 1:
+            Aceptar();
+            break;
+        default:
+            reject();
+            break;
+        }
+    } catch (const std::exception &e) {
+        runtime::failure::show(kTitulo, e);
+    }
+}
+
+void F_BUSCAR_BD::Examinar()
+{
+    const QString actual = platform::path::native(runtime::trim(Txt[0]->text()));
+    QFileDialog dialogo(this, windowTitle());
+    dialogo.setObjectName(QStringLiteral("CDialog"));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    // "*.mdb" in any letter case, as on the system the files come from.
+    dialogo.setFilter(dialogo.filter() & ~QDir::CaseSensitive);
+    const QStringList lista = filtros(strFiltro);
+    if (!lista.isEmpty()) {
+        dialogo.setNameFilters(lista);
+        dialogo.selectNameFilter(lista.value(1, lista.first()));
+    }
+    const QString carpeta = common::KOV_FIC::strExtraerRuta(actual);
+    if (!carpeta.isEmpty() && QFileInfo(carpeta).isDir())
+        dialogo.setDirectory(carpeta);
+    dialogo.selectFile(common::KOV_FIC::strExtraerNombreFichero(actual));
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return;
+    Txt[0]->setText(QDir::toNativeSeparators(dialogo.selectedFiles().first()));
+}
+
+void F_BUSCAR_BD::Aceptar()
+{
+    const QString ruta = Txt[0]->text();
+    if (!common::KOV_FIC::booExisteFichero(ruta)) {
+        platform::msgBox(strErrorFicheroInexistente, platform::Buttons::Ok,
+                         platform::Icon::Information, windowTitle());
+        Txt[0]->setFocus();
+        return;
+    }
+    const QString esperado =
+        runtime::uCase(runtime::trim(common::KOV_FIC::strExtraerNombreFichero(strBDE)));
+    const QString elegido =
+        runtime::uCase(runtime::trim(common::KOV_FIC::strExtraerNombreFichero(ruta)));
+    if (elegido != esperado) {
+        platform::msgBox(strErrorNombreFichero + QStringLiteral(" '") + esperado + QLatin1Char('\''),
+                         platform::Buttons::Ok, platform::Icon::Information, windowTitle());
+        Txt[0]->setFocus();
+        return;
+    }
+    strBDE = ruta;
+    booAceptado = true;
+    accept();
+}
+
+} // namespace mainprogram
