@@ -8,6 +8,7 @@
 #include "general/clsFicheroTemporal.h"
 #include "main/ClsConversionBD.h"
 #include "main/ClsImportador.h"
+#include "main/ClsPresentacion.h"
 #include "main/F_ATTCON.h"
 #include "main/F_DECLARANTE_LISTA.h"
 #include "main/F_ESCUDO.h"
@@ -22,6 +23,7 @@
 #include "platform/MessageService.h"
 #include "runtime/FailureBox.h"
 #include "runtime/Strings.h"
+#include "submission/clsGesPresentacion.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -106,8 +108,7 @@ Mdi::Mdi(QWidget *parent) : QMainWindow(parent)
 
     QAction *impresion = crearAccion(QStringLiteral("MnuImpresion"), 0,
                                      QStringLiteral("Impresión/Internet_"));
-    // The filing driver comes with a later part of the program.
-    impresion->setEnabled(false);
+    connect(impresion, &QAction::triggered, this, &Mdi::MnuImpresion_Click);
 
     auto [aAyuda, mAyuda] = titulo(QStringLiteral("mnuAyuda"), QStringLiteral("Ayuda_"));
     QAction *consultas = crearAccion(QStringLiteral("mnuAyCons"), 0,
@@ -225,6 +226,37 @@ void Mdi::MnuDec_Click(int index)
         }
     } catch (...) {
     }
+}
+
+void Mdi::MnuImpresion_Click()
+{
+    std::unique_ptr<submission::clsGesPresentacion> oGestor;
+    try {
+        oGestor = std::make_unique<submission::clsGesPresentacion>();
+        auto oPresentacion = std::make_shared<ClsPresentacion>();
+        oPresentacion->strIdioma = m_strIdioma;
+        oGestor->strIdioma = m_strIdioma;
+        oGestor->strBD = QZ110_MAIN::strFichero(gstrCarpetaTrabajo, ficheros::BD_DATOS);
+        oGestor->strCaption =
+            QZ110_MAIN::strObtenerMensaje(QStringLiteral("PAN"), 20, m_strIdioma).toString();
+        oGestor->strConsulta = QStringLiteral("LST03");
+        oGestor->strFicConfiguracion = strFicheroINIPrograma();
+        oGestor->booExclusivo = false;
+        oGestor->booHabilitarFormaPago = true;
+        oGestor->objPresentacion = oPresentacion;
+        if (oGestor->booCargarConfiguracion(
+                QZ110_MAIN::strFichero(platform::programFolder(), ficheros::BD_DEFINICIONES))) {
+            setEnabled(false);
+            oGestor->booMostrarPantallaSeleccion();
+            setEnabled(true);
+            activateWindow();
+        }
+    } catch (const std::exception &e) {
+        setEnabled(true);
+        runtime::failure::show(QStringLiteral("Menu Impresión/Internet"), e);
+    }
+    if (oGestor)
+        oGestor->Cerrar();
 }
 
 void Mdi::mnuAyCons_Click()

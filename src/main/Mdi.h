@@ -60,6 +60,7 @@ private:
     void CambiarIdioma(const QString &p_strIdioma);
     void MnuDec_Click(int index);
     void mnuAyCons_Click();
+    void MnuImpresion_Click();
     void Mensaje(int32_t p_lngNumero, const QString &p_strDetras = QString());
     // Reopens the data database and shared access; ends the program when either fails.
     void Reconectar();

@@ -18,6 +18,7 @@
 #include "main/clsGestorRed.h"
 #include "platform/MessageService.h"
 #include "platform/db/Database.h"
+#include "submission/F_SELECCION.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace mainprogram;
 
@@ -131,6 +133,44 @@ private Q_SLOTS:
         VarGlobal::goGestorRed.reset();
         testsupport::clearModals();
         m_prog.reset();
+    }
+
+    // The printing menu shows the selection screen over the data database while the main
+    // window is disabled; closing the screen gives the window back. It runs before the tests
+    // that end the program, after which no nested event loop waits any more.
+    void printingMenuShowsTheSelectionWhileTheWindowWaits()
+    {
+        QVERIFY(arrancar());
+        platform::ScopedMessageRecorder recorder;
+        QVERIFY(accion("MnuImpresion_0")->isEnabled());
+        QString titulo;
+        bool principalDesactivada = false;
+        bool cerrada = false;
+        // The screen is modeless: look for it once the menu's wait has begun, for at most 5 s.
+        QTimer buscar;
+        int intentos = 0;
+        connect(&buscar, &QTimer::timeout, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (!qobject_cast<submission::F_SELECCION *>(w) || !w->isVisible())
+                    continue;
+                buscar.stop();
+                titulo = w->windowTitle();
+                principalDesactivada = !m_mdi->isEnabled();
+                cerrada = w->close();
+                return;
+            }
+            if (++intentos > 250)
+                buscar.stop();
+        });
+        buscar.start(20);
+        accion("MnuImpresion_0")->trigger();
+        buscar.stop();
+        QVERIFY2(cerrada, qPrintable(recorder->texts().join('\n')));
+        QVERIFY(principalDesactivada);
+        QVERIFY(m_mdi->isEnabled());
+        QCOMPARE(titulo, QZ110_MAIN::strObtenerMensaje("PAN", 20, "C").toString());
+        QVERIFY(!titulo.isEmpty());
+        QVERIFY2(recorder->messages().empty(), qPrintable(recorder->texts().join('\n')));
     }
 
     void languageSwitch()
@@ -271,7 +311,7 @@ private Q_SLOTS:
     {
         QVERIFY(arrancar());
         const QString aparte = m_prog->ruta("aparte.mdb");
-        whenModal<backup::F_GUARDAR>([=](backup::F_GUARDAR &w) {
+        whenModal<backup::F_GUARDAR>([=, this](backup::F_GUARDAR &w) {
             // The data database is closed now: take it away.
             QVERIFY(QFile::rename(datos(), aparte));
             QTest::mouseClick(cmd(w, 1), Qt::LeftButton);
@@ -298,6 +338,7 @@ private Q_SLOTS:
         accion("mnuAyCons_0")->trigger();
         QCOMPARE(testsupport::pendingModals(), 0);
     }
+
 };
 
 QZ_REGISTER_TEST(tst_Mdi)
