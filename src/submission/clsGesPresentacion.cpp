@@ -250,64 +250,55 @@ bool clsGesPresentacion::booCargarConfiguracion(const QString &p_strBDL)
     return !fallo;
 }
 
-bool clsGesPresentacion::booCargarCampos(platform::db::Database &p_Dtb)
+namespace {
+
+// Loads the definition rows of table `p_strTabla` in [ORDEN] order into items of type T
+// (columns or filter combos), keyed by their names.
+template <typename T>
+bool booCargarDefiniciones(platform::db::Database &p_Dtb, const QString &p_strTitulo,
+                           const QString &p_strTabla, clsGesPresentacion *p_Gestor,
+                           runtime::Collection &p_Destino)
 {
-    const QString titulo = QStringLiteral("Cargar Campos");
     bool fallo = false;
     auto filas = runtime::newCollection();
     QString sql;
-    if (!paso(titulo, [&] {
-            const QString tabla = strNombre + QStringLiteral("_CAMPOS");
-            exigirNombreSimple(tabla);
-            sql = QStringLiteral("SELECT * FROM ") + entreCorchetes(tabla) +
+    if (!paso(p_strTitulo, [&] {
+            exigirNombreSimple(p_strTabla);
+            sql = QStringLiteral("SELECT * FROM ") + entreCorchetes(p_strTabla) +
                   QStringLiteral(" ORDER BY [ORDEN]");
         }))
         return false;
     if (!common::KOV_BAS::booBAS_CargarColeccion(&p_Dtb, *filas, sql, 0))
         return false;
     for (const runtime::Variant &fila : *filas) {
-        if (!paso(titulo, [&] {
-                auto c = std::make_shared<clsCampoConsulta>();
-                c->objGesPresentacion = this;
+        if (!paso(p_strTitulo, [&] {
+                auto c = std::make_shared<T>();
+                c->objGesPresentacion = p_Gestor;
                 if (!c->booCargar(*fila.toCollection())) {
                     fallo = true;
                     return;
                 }
-                colCampos->add(runtime::Variant(c), c->strNombre);
+                p_Destino.add(runtime::Variant(c), c->strNombre);
             }))
             fallo = true;
     }
     return !fallo;
 }
 
+} // namespace
+
+bool clsGesPresentacion::booCargarCampos(platform::db::Database &p_Dtb)
+{
+    return booCargarDefiniciones<clsCampoConsulta>(p_Dtb, QStringLiteral("Cargar Campos"),
+                                                   strNombre + QStringLiteral("_CAMPOS"), this,
+                                                   *colCampos);
+}
+
 bool clsGesPresentacion::booCargarCombos(platform::db::Database &p_Dtb)
 {
-    const QString titulo = QStringLiteral("Cargar Combos");
-    bool fallo = false;
-    auto filas = runtime::newCollection();
-    QString sql;
-    if (!paso(titulo, [&] {
-            const QString tabla = strNombre + QStringLiteral("_COMBOS");
-            exigirNombreSimple(tabla);
-            sql = QStringLiteral("SELECT * FROM ") + entreCorchetes(tabla) +
-                  QStringLiteral(" ORDER BY [ORDEN]");
-        }))
-        return false;
-    if (!common::KOV_BAS::booBAS_CargarColeccion(&p_Dtb, *filas, sql, 0))
-        return false;
-    for (const runtime::Variant &fila : *filas) {
-        if (!paso(titulo, [&] {
-                auto c = std::make_shared<clsComboConsulta>();
-                c->objGesPresentacion = this;
-                if (!c->booCargar(*fila.toCollection())) {
-                    fallo = true;
-                    return;
-                }
-                colCombos->add(runtime::Variant(c), c->strNombre);
-            }))
-            fallo = true;
-    }
-    return !fallo;
+    return booCargarDefiniciones<clsComboConsulta>(p_Dtb, QStringLiteral("Cargar Combos"),
+                                                   strNombre + QStringLiteral("_COMBOS"), this,
+                                                   *colCombos);
 }
 
 void clsGesPresentacion::CargarOrdenacionInicial()
