@@ -659,7 +659,7 @@ private Q_SLOTS:
         QCOMPARE(boxes->texts(), QStringList{});
 
         const QByteArray envelope = readFile(work("ZELNET.TXT"));
-        for (const char *seccion : {"R0", "RI", "RP"})
+        for (const QString &seccion : QStringList{"R0", "RI", "RP"})
             for (const clsCampo_XML &c : *g.seccion(seccion)) {
                 if (!c.strVDefecto.isEmpty())
                     continue;
