@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "TempFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -255,8 +256,12 @@ bool AtomicFile::commit()
         discard();
         return false;
     }
-    // Renamed: the file is in place even if the descriptor's close reports late.
-    ::close(m_fd);
+    // Renamed: the file is in place even if the descriptor's close reports late. A held
+    // temporary file keeps being held through the new file's lock, so that no other
+    // process's sweep takes it for a leftover.
+    if (!holdReplacedTempFile(m_target, m_fd) &&
+        (m_target == m_path || !holdReplacedTempFile(m_path, m_fd)))
+        ::close(m_fd);
     m_fd = -1;
     QIODevice::close();
     if (m_durability == Synced) {

@@ -153,4 +153,16 @@ void releaseTempFile(const QString &path)
     }
 }
 
+bool holdReplacedTempFile(const QString &path, int fd)
+{
+    Made &m = made();
+    QMutexLocker lock(&m.mutex);
+    const auto it = m.held.find(path::native(path));
+    if (it == m.held.end())
+        return false;
+    ::close(it->second);
+    it->second = fd;
+    return true;
+}
+
 } // namespace platform

@@ -20,4 +20,9 @@ bool createExclusive(const QString &path);
 // Lets go of the lock on a temporary file this process made.
 void releaseTempFile(const QString &path);
 
+// A held temporary file that was replaced whole at its name (a new file renamed over it)
+// stays held: `fd`, locked on the new file, takes the old lock's place. False, and `fd`
+// left to the caller, when no temporary file of this process is held at `path`.
+bool holdReplacedTempFile(const QString &path, int fd);
+
 } // namespace platform

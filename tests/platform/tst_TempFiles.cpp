@@ -1,9 +1,11 @@
 #include "TestRegistry.h"
+#include "platform/AtomicFile.h"
 #include "platform/TempFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -185,6 +187,28 @@ private Q_SLOTS:
         ::waitpid(sweeper, &status, 0);
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         QVERIFY(QFile::exists(mine));
+    }
+
+    // A temporary file rewritten whole at its name (copied over, replaced atomically) stays
+    // held, so another process's sweep cannot take it while this one still uses it.
+    void aReplacedTemporaryFileStaysHeld()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = tempFileName(dir.path(), QStringLiteral("ZEL"));
+        QVERIFY(!name.isEmpty());
+        const auto freeToLock = [&name] {
+            return QProcess::execute(QStringLiteral("flock"),
+                                     {QStringLiteral("-n"), name, QStringLiteral("true")}) == 0;
+        };
+        QVERIFY(!freeToLock());
+        QVERIFY(replaceFile(name, "datos"));
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("datos"));
+        QVERIFY(!freeToLock());
+        releaseTempFile(name);
+        QVERIFY(freeToLock());
     }
 
     void failures()
