@@ -1,3 +1,4 @@
+#include "ScopedEnv.h"
 #include "../platform/print/PdfTools.h"
 #include "TestRegistry.h"
 #include "platform/CodePages.h"
@@ -49,31 +50,7 @@ bool crearPng(const QString &ruta, int ancho, int alto, int ppp, QColor color)
     return img.save(ruta, "PNG");
 }
 
-// Sets an environment variable for a scope.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *name, const QByteArray &value) : m_name(name), m_old(qgetenv(name))
-    {
-        m_had = qEnvironmentVariableIsSet(name);
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    QByteArray m_old;
-    bool m_had = false;
-};
+using testsupport::ScopedEnv;
 
 struct Palabra
 {

@@ -3,6 +3,7 @@
 // A print-module run built from the shipped Vasquel/_PRN files: services, a parameter file
 // in a temporary folder, pages on "Fichero PDF" into that folder.
 
+#include "ScopedEnv.h"
 #include "TestSupport.h"
 #include "externals/clsPDF.h"
 #include "objects/clsgestorObjetos.h"
@@ -34,27 +35,7 @@ inline QString vasquel(const QString &nombre = QString())
 }
 inline QString prn(const QString &nombre) { return vasquel(QStringLiteral("_PRN/") + nombre); }
 
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *name, const QByteArray &value)
-        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    QByteArray m_old;
-    bool m_had;
-};
+using testsupport::ScopedEnv;
 
 // Fixed-width field helpers for data-file lines.
 inline QString txt(const QString &v, int n) { return v.leftJustified(n, QLatin1Char(' '), true); }

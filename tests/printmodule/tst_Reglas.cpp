@@ -9,12 +9,7 @@ using runtime::Currency;
 
 namespace {
 
-// Outside oracles: the NIF letter and the CIF control digit, the bank check digits.
-QString nif(int numero)
-{
-    return QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0'))
-           + QString("TRWAGMYFPDXBNJZSQVHLCKE").at(numero % 23);
-}
+// Outside oracles: the NIE letter and the CIF control digit, the bank check digits.
 QString nie(int numero) // X + 7 digits + letter of the number
 {
     return "X" + QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0'))

@@ -16,35 +16,12 @@
 #include <QTreeWidget>
 
 #include "Ayudas.h"
+#include "Pdf.h"
 
 using namespace submission;
 using Nodo = F_ARBOL_ERRORES::Nodo;
 
 namespace {
-
-// The pages of a PDF as pdftotext lays them out, each a list of lines without trailing
-// blanks.
-QList<QStringList> paginasPdf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {"-layout", "-enc", "UTF-8", pdf, "-"});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    QList<QStringList> paginas;
-    for (const QString &pagina : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'))) {
-        QStringList lineas;
-        for (QString l : pagina.split(QLatin1Char('\n'))) {
-            while (l.endsWith(QLatin1Char(' ')))
-                l.chop(1);
-            lineas << l;
-        }
-        while (!lineas.isEmpty() && lineas.last().isEmpty())
-            lineas.removeLast();
-        if (!lineas.isEmpty())
-            paginas << lineas;
-    }
-    return paginas;
-}
 
 QString conTexto(const QStringList &lineas, const QString &texto)
 {
@@ -80,7 +57,7 @@ class tst_F_ARBOL_ERRORES : public QObject
         const QString pdf = platform::linePrinter().outputFile();
         if (pdf.isEmpty() || !QFile::exists(pdf))
             return {};
-        const auto paginas = paginasPdf(pdf);
+        const auto paginas = pdfprueba::paginas(pdf);
         QFile::remove(pdf);
         m_msg->strIdioma = QStringLiteral("C");
         return paginas;
