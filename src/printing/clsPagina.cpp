@@ -52,20 +52,34 @@ void clsPagina::AgregarCampo(std::unique_ptr<clsCampoImpresion> p_Campo)
     Campos.push_back(std::move(p_Campo));
 }
 
+namespace {
+
+// Whether a vital field holds a value (blanks are empty); a value that cannot be read
+// clears `correcto`.
+template <typename Lista>
+bool hayDatoVital(const Lista &campos, const Collection &p_Datos, bool &correcto)
+{
+    for (const auto &p : campos) {
+        const clsCampoImpresion &campo = *p;
+        if (!campo.booVital)
+            continue;
+        bool ok = true;
+        const bool lleno = !trim(campo.strValor(p_Datos, &ok)).isEmpty();
+        correcto = correcto && ok;
+        if (lleno)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool clsPagina::ImprimirPag(const Collection &p_Datos, bool p_booImprimirSiempre)
 {
     bool correcto = true;
     bool imprimir = p_booImprimirSiempre || booVital;
     try {
-        for (size_t i = 0; !imprimir && i < Campos.size(); ++i) {
-            const clsCampoImpresion &campo = *Campos[i];
-            if (!campo.booVital)
-                continue;
-            bool ok = true;
-            if (!trim(campo.strValor(p_Datos, &ok)).isEmpty())
-                imprimir = true;
-            correcto = correcto && ok;
-        }
+        imprimir = imprimir || hayDatoVital(Campos, p_Datos, correcto);
     } catch (const std::exception &e) {
         runtime::failure::show(QStringLiteral("Imprimir Pagina"), e);
         return false;
@@ -132,15 +146,7 @@ bool clsPagina::ImprimirListado(const Collection &p_Datos, Collection &p_DatosLi
     bool correcto = true;
     bool imprimir = booVital;
     try {
-        for (size_t i = 0; !imprimir && i < Campos.size(); ++i) {
-            const clsCampoImpresion &campo = *Campos[i];
-            if (!campo.booVital)
-                continue;
-            bool ok = true;
-            if (!trim(campo.strValor(p_Datos, &ok)).isEmpty())
-                imprimir = true;
-            correcto = correcto && ok;
-        }
+        imprimir = imprimir || hayDatoVital(Campos, p_Datos, correcto);
     } catch (const std::exception &e) {
         runtime::failure::show(QStringLiteral("Imprimir listado"), e);
         return false;
