@@ -1,5 +1,5 @@
 # Layer check, run as a CTest entry:
-#   cmake -DSOURCE_DIR=<tree> -DORDER=platform,runtime,... -DQT_INCLUDE_DIRS=<dirs>
+#   cmake -DSOURCE_DIR=<tree> -DORDER=runtime,platform,... -DQT_INCLUDE_DIRS=<dirs>
 #         [-DFILES=<files to check instead of src/>] -P cmake/LayerCheck.cmake
 # Fails when a file of src/ includes a Qt Widgets, Gui or PrintSupport header outside the
 # places allowed to, or a folder that comes later in ORDER (the top-level QZ_FOLDERS).
@@ -13,7 +13,6 @@ set(widgets_allowed
 set(gui_allowed "^platform/print/" "^platform/pdf417/" "^printing/")
 # Edges against the order that are known and still to be removed: "from -> to".
 set(pending_edges
-    "platform/db -> runtime"  # engine errors raise the runtime's error type
     "rules -> records")       # one text-splitting routine of the record engine
 
 if(NOT SOURCE_DIR OR NOT ORDER)

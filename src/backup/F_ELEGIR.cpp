@@ -4,7 +4,7 @@
 #include "platform/Folders.h"
 #include "platform/Twips.h"
 #include "platform/MessageService.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QComboBox>
@@ -53,7 +53,7 @@ void F_ELEGIR::AddExtension(const QString &p_strWildCard, const QString &p_strDe
     try {
         m_colExtensiones.append({p_strWildCard, p_strDes_Cas, p_strDes_Eus});
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("AddExtension"), e);
+        platform::failure::show(QStringLiteral("AddExtension"), e);
     }
 }
 
@@ -93,7 +93,7 @@ void F_ELEGIR::Form_Load()
         cmd[0]->setText(booEuskera ? QStringLiteral("&Onartu") : QStringLiteral("&Aceptar"));
         cmd[1]->setText(booEuskera ? QStringLiteral("&Ezeztatu") : QStringLiteral("&Cancelar"));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Form Load"), e);
+        platform::failure::show(QStringLiteral("Form Load"), e);
     }
 }
 
@@ -162,7 +162,7 @@ void F_ELEGIR::cmd_Click(int index)
         booAceptar = false;
         reject();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Cmd_Click"), e);
+        platform::failure::show(QStringLiteral("Cmd_Click"), e);
     }
 }
 
@@ -172,7 +172,7 @@ QString F_ELEGIR::strArchivoEscogido() const
         const QString strRuta = platform::path::withTrailingSeparator(runtime::trim(m_strCarpeta));
         return runtime::trim(strRuta + runtime::trim(m_strArchivo));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Nombre fichero"), e);
+        platform::failure::show(QStringLiteral("Nombre fichero"), e);
     }
     return QString();
 }

@@ -3,7 +3,7 @@
 #include "backup/FolderTree.h"
 #include "platform/Folders.h"
 #include "platform/Twips.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QLineEdit>
@@ -65,7 +65,7 @@ void F_GUARDAR::Form_Load()
         cmd[1]->setText(booEuskera ? QStringLiteral("&Ezeztatu") : QStringLiteral("&Cancelar"));
         txtArchivo_Change();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Form Load"), e);
+        platform::failure::show(QStringLiteral("Form Load"), e);
     }
 }
 
@@ -91,7 +91,7 @@ void F_GUARDAR::cmd_Click(int index)
             reject();
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("cmd_click"), e);
+        platform::failure::show(QStringLiteral("cmd_click"), e);
     }
 }
 
@@ -106,7 +106,7 @@ QString F_GUARDAR::strArchivoEscogido() const
         }
         return runtime::trim(strRuta + strNombre);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Nombre fichero"), e);
+        platform::failure::show(QStringLiteral("Nombre fichero"), e);
     }
     return QString();
 }

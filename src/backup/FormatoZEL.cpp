@@ -1,7 +1,7 @@
 #include "backup/FormatoZEL.h"
 
 #include "platform/CodePages.h"
-#include "platform/Regional.h"
+#include "runtime/Regional.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -46,7 +46,7 @@ bool booLineaCabecera(const QString &p_strClave, const QDateTime &p_dtmMomento, 
 {
     if (p_intMiembros < 0 || p_intMiembros > kMaxMiembros)
         return false;
-    const QString strFecha = p_dtmMomento.date().toString(platform::regional().shortDatePattern);
+    const QString strFecha = p_dtmMomento.date().toString(runtime::regional().shortDatePattern);
     const QString strHora = p_dtmMomento.time().toString(QStringLiteral("HH:mm:ss"));
     QString strClave, strFechaCampo, strHoraCampo, strComentario, strMiembros;
     if (!booAjustar(p_strClave, kAnchoClave, strClave) ||

@@ -12,7 +12,7 @@
 #include "platform/MessageService.h"
 #include "platform/TempFiles.h"
 #include "platform/dcl/Dcl.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -335,7 +335,7 @@ QString strComponerRutaCopia(const QString &p_strParte1, const QString &p_strPar
             strParte2.remove(0, 1);
         return platform::path::native(strParte1 + strParte2);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Componer Ruta"), e);
+        platform::failure::show(QStringLiteral("Componer Ruta"), e);
     }
     return QString();
 }
@@ -452,7 +452,7 @@ bool clsGestorCopiaSeguridad::booAgregarFichero(const QString &p_strSubRuta,
         m_colFicheros.append({p_strSubRuta, p_strArchivo});
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Agregar fichero"), e);
+        platform::failure::show(QStringLiteral("Agregar fichero"), e);
     }
     return false;
 }
@@ -548,7 +548,7 @@ bool clsGestorCopiaSeguridad::booSalvar(QString &p_strFichero, bool &p_booCancel
         if (strNuevo.isEmpty()) {
             const int intError = errno;
             // A folder that is there but refuses the file says why.
-            runtime::failure::show(QStringLiteral("Crear fichero"),
+            platform::failure::show(QStringLiteral("Crear fichero"),
                                    runtime::Error(!strCarpeta.isEmpty() &&
                                                           QFileInfo(strCarpeta).isDir()
                                                       ? platform::writeErrorNumber(intError)
@@ -571,7 +571,7 @@ bool clsGestorCopiaSeguridad::booSalvar(QString &p_strFichero, bool &p_booCancel
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(strTitulo, e);
+        platform::failure::show(strTitulo, e);
     }
     return false;
 }
@@ -601,7 +601,7 @@ bool clsGestorCopiaSeguridad::AgregarFicheroBinario(const QString &p_strDestino,
             runtime::raise(runtime::err::DiskFull);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Agregar fichero binario"), e);
+        platform::failure::show(QStringLiteral("Agregar fichero binario"), e);
     }
     return false;
 }
@@ -652,7 +652,7 @@ bool clsGestorCopiaSeguridad::booCrearFichero(const QString &p_strFichero,
         oFichero.close();
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Crear fichero"), e);
+        platform::failure::show(QStringLiteral("Crear fichero"), e);
     }
     return false;
 }
@@ -663,7 +663,7 @@ bool clsGestorCopiaSeguridad::booConcatenarFicheros(QFile &p_oDestino, const QSt
         anadirFichero(p_oDestino, p_strOrigen);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Concatenar Ficheros"), e);
+        platform::failure::show(QStringLiteral("Concatenar Ficheros"), e);
     }
     return false;
 }
@@ -698,7 +698,7 @@ bool clsGestorCopiaSeguridad::booRecuperarCabeceras(const QString &p_strFichero)
         m_lngBytesCabecera = oCabecera.lngBytes;
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Recuperar cabeceras"), e);
+        platform::failure::show(QStringLiteral("Recuperar cabeceras"), e);
     }
     return false;
 }
@@ -776,7 +776,7 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString &p_strFichero,
         }
         return p_modo == Modo::Comprobar || booSustituirFicheros(colExpandidos);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Recomponer ficheros"), e);
+        platform::failure::show(QStringLiteral("Recomponer ficheros"), e);
     }
     return false;
 }
@@ -791,7 +791,7 @@ bool clsGestorCopiaSeguridad::booCompararBD(const QString &p_strComprimido,
             return false;
         return common::KOV_FIC::booCompararFicheros(strExpandido, p_strVivo);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("CompararBD"), e);
+        platform::failure::show(QStringLiteral("CompararBD"), e);
     }
     return false;
 }
@@ -803,7 +803,7 @@ bool clsGestorCopiaSeguridad::booComprobarCopiaSeguridad(const QString &p_strFic
         return booRecuperarCabeceras(p_strFichero) &&
                booRecomponerFicheros(p_strFichero, Modo::Comprobar);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Comprobar Copia Seguridad"), e);
+        platform::failure::show(QStringLiteral("Comprobar Copia Seguridad"), e);
     }
     return false;
 }
@@ -842,7 +842,7 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool &p_booCancelado)
             return false;
         return booRecomponerFicheros(strElegido, Modo::Restaurar);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Restaurar"), e);
+        platform::failure::show(QStringLiteral("Restaurar"), e);
     }
     return false;
 }
@@ -875,7 +875,7 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString &p_strVivo,
         p_oExpandido.booExistia = common::KOV_FIC::booExisteRuta(p_strVivo);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(kTituloDescomprimir, e);
+        platform::failure::show(kTituloDescomprimir, e);
     }
     return false;
 }
@@ -985,7 +985,7 @@ bool clsGestorCopiaSeguridad::booSustituirFicheros(QList<Expandido> &p_colExpand
         QFile::remove(platform::path::join(strBase, kManifiesto));
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(kTituloDescomprimir, e);
+        platform::failure::show(kTituloDescomprimir, e);
         deshacer();
     }
     return false;

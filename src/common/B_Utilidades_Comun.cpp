@@ -2,7 +2,7 @@
 
 #include "platform/Folders.h"
 #include "platform/Profile.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QDir>
@@ -46,7 +46,7 @@ QString strLeerINI(const QString &p_strCarpeta, const QString &p_strFichero,
         return platform::profile::getString(strRutaCompleta(p_strCarpeta, p_strFichero),
                                             p_strSeccion, p_strClave, p_strDefecto, kBuffer);
     } catch (const std::exception &e) {
-        runtime::failure::show(kTituloINI, e);
+        platform::failure::show(kTituloINI, e);
     }
     return QString();
 }
@@ -66,7 +66,7 @@ void EscribirINIRuta(const QString &p_strFichero, const QString &p_strSeccion,
         platform::profile::writeString(platform::path::native(p_strFichero), p_strSeccion,
                                        p_strClave, p_strValor);
     } catch (const std::exception &e) {
-        runtime::failure::show(kTituloINI, e);
+        platform::failure::show(kTituloINI, e);
     }
 }
 

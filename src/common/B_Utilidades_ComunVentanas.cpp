@@ -2,7 +2,7 @@
 
 #include "common/B_Utilidades_Comun.h"
 #include "platform/MessageService.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -34,7 +34,7 @@ void EnviarTecla_Tab(int16_t &p_intKeyCode)
         }
     } catch (const std::exception &e) {
         platform::showInformation(QStringLiteral("Error"),
-                                  runtime::failure::describe(e) +
+                                  platform::failure::describe(e) +
                                       QStringLiteral("\r\nen B_Utilidades_Comun.EnviarTecla_Tab.\r\n"));
     }
     p_intKeyCode = 0;

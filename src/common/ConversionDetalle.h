@@ -2,7 +2,7 @@
 
 // Pieces shared by the value-form modules; not for use elsewhere.
 
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
 #include "runtime/Variant.h"
@@ -19,7 +19,7 @@ template <typename F> bool paso(const QString &titulo, F &&f)
         f();
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     return false;
 }

@@ -162,7 +162,7 @@ Currency detail::formarCurrency(const QString &p_strSigno, const QString &p_strE
         if (conversion::esDesbordamiento(e) && p_booImporteGrande)
             platform::showInformation(QString(), QStringLiteral("Importe demasiado grande"));
         else
-            runtime::failure::show(kTituloFormar, e);
+            platform::failure::show(kTituloFormar, e);
         return conversion::esDesbordamiento(e);
     };
     const QString signo = runtime::trim(p_strSigno);

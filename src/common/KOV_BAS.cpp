@@ -1,6 +1,6 @@
 #include "common/KOV_BAS.h"
 
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -12,7 +12,7 @@ const QString kTitulo = QStringLiteral("booBAS_CargarColeccion");
 
 void mostrar(const std::exception &e)
 {
-    runtime::failure::show(kTitulo, e);
+    platform::failure::show(kTitulo, e);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QDir>
@@ -41,7 +41,7 @@ QString strExtraerRuta(const QString &p_strRuta)
         const QString strRuta = platform::path::native(runtime::trim(p_strRuta));
         return runtime::trim(strRuta.left(lastSeparator(strRuta) + 1));
     } catch (const std::exception &e) {
-        runtime::failure::show(kTitulo + QStringLiteral("strExtraerRuta"), e);
+        platform::failure::show(kTitulo + QStringLiteral("strExtraerRuta"), e);
     }
     return QString();
 }
@@ -52,7 +52,7 @@ QString strExtraerNombreFichero(const QString &p_strRuta)
         const QString strRuta = runtime::trim(p_strRuta);
         return runtime::trim(strRuta.mid(lastSeparator(strRuta) + 1));
     } catch (const std::exception &e) {
-        runtime::failure::show(kTitulo + QStringLiteral("strExtraerRuta"), e);
+        platform::failure::show(kTitulo + QStringLiteral("strExtraerRuta"), e);
     }
     return QString();
 }
@@ -70,7 +70,7 @@ QString strComponerRuta(const QString &p_strCarpeta, const QString &p_strNombre)
             strNombre = runtime::trim(strNombre.mid(1));
         return strCarpeta + strNombre;
     } catch (const std::exception &e) {
-        runtime::failure::show(kTitulo + QStringLiteral("strComponerRuta"), e);
+        platform::failure::show(kTitulo + QStringLiteral("strComponerRuta"), e);
     }
     return QString();
 }
@@ -123,7 +123,7 @@ QString strDirectorioWindows()
     try {
         return runtime::trim(platform::windowsFolder().left(255));
     } catch (const std::exception &e) {
-        runtime::failure::show(kTitulo + QStringLiteral("strDirectorioWindows"), e);
+        platform::failure::show(kTitulo + QStringLiteral("strDirectorioWindows"), e);
     }
     return QString();
 }
@@ -133,7 +133,7 @@ QString strDirectorioSystem()
     try {
         return runtime::trim(platform::systemFolder().left(255));
     } catch (const std::exception &e) {
-        runtime::failure::show(kTitulo + QStringLiteral("strDirectorioSystem"), e);
+        platform::failure::show(kTitulo + QStringLiteral("strDirectorioSystem"), e);
     }
     return QString();
 }
@@ -213,7 +213,7 @@ bool booCompararFicheros(const QString &p_strFichero1, const QString &p_strFiche
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Comparar Ficheros"), e);
+        platform::failure::show(QStringLiteral("Comparar Ficheros"), e);
     }
     return false;
 }
@@ -227,7 +227,7 @@ QString strExtensionFichero(const QString &p_strRuta)
             return nombre.mid(punto);
         return QString();
     } catch (const std::exception &e) {
-        runtime::failure::show(kTitulo + QStringLiteral("strExtraerRuta"), e);
+        platform::failure::show(kTitulo + QStringLiteral("strExtraerRuta"), e);
     }
     return QString();
 }

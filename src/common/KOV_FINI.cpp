@@ -4,7 +4,7 @@
 #include "general/General.h"
 #include "platform/Folders.h"
 #include "platform/Profile.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 namespace common::KOV_FINI {
@@ -21,7 +21,7 @@ QString strLeerValorINI(const QString &p_strFichero, const QString &p_strSeccion
                                                           p_strSeccion, p_strClave, p_strDefecto,
                                                           kBuffer));
     } catch (const std::exception &e) {
-        runtime::failure::showUntitled(runtime::failure::describe(e));
+        platform::failure::showUntitled(platform::failure::describe(e));
     }
     return QString();
 }
@@ -33,7 +33,7 @@ void EscribirValorINI(const QString &p_strFichero, const QString &p_strSeccion,
         platform::profile::writeString(platform::path::native(p_strFichero), p_strSeccion,
                                        p_strClave, p_strValor);
     } catch (const std::exception &e) {
-        runtime::failure::showUntitled(runtime::failure::describe(e));
+        platform::failure::showUntitled(platform::failure::describe(e));
     }
 }
 
@@ -55,7 +55,7 @@ QString strCarpetaRed(const QString &p_strPrograma, const QString &p_strFicheroI
                                                        QStringLiteral("CarpetaRed"), QString());
         return strCarpeta;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Carpeta Red"), e);
+        platform::failure::show(QStringLiteral("Carpeta Red"), e);
     }
     return QString();
 }

@@ -245,7 +245,7 @@ Currency curCrearCurrency(const QString &p_strSigno, const QString &p_strEnteros
     bool desbordado = false;
     auto fallo = [&](const std::exception &e) {
         marcar(p_booCorrecto, false);
-        runtime::failure::show(tituloRutina, e);
+        platform::failure::show(tituloRutina, e);
         desbordado = desbordado || conversion::esDesbordamiento(e);
     };
     const QString enteros = runtime::trim(p_strEnteros);

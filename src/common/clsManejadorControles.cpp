@@ -5,7 +5,7 @@
 #include "platform/MessageService.h"
 #include "platform/Profile.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QWidget>
@@ -38,7 +38,7 @@ template <typename F> bool informado(const QString &titulo, F &&f)
         f();
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         return false;
     }
 }
@@ -113,7 +113,7 @@ void clsManejadorControles::InicializarFormularioNormal(QWidget *p_Form)
 {
     silencioso([&] {
         if (controles::esMDIChild(p_Form)) {
-            runtime::failure::showUntitled(QStringLiteral(
+            platform::failure::showUntitled(QStringLiteral(
                 "Lo formularios MDIChild deben inicilizarse con la función InicializarFormularioMDIChild"));
             return;
         }
@@ -130,7 +130,7 @@ void clsManejadorControles::InicializarFormularioMdiChild(QWidget *p_Form, int32
             m_lngAnchoFormulario = p_lngWidth;
             m_lngAltoFormulario = p_lngHeight;
         } else {
-            runtime::failure::showUntitled(
+            platform::failure::showUntitled(
                 QStringLiteral("Lo formularios Normales (no MDIchild) deben inicilizarse con la "
                                "función InicializarFormularioNormal"));
         }

@@ -1,7 +1,7 @@
 #include "common/clsMiniGesObj.h"
 
 #include "platform/MessageService.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 namespace common {
@@ -26,7 +26,7 @@ template <typename F> bool paso(const QString &titulo, bool &correcto, F &&f)
         f();
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         correcto = false;
         return false;
     }
@@ -148,7 +148,7 @@ bool clsMiniGesObj::booTipoCorrecto(const QString &p_strObjeto, const QString &p
     const QString titulo = QStringLiteral("Tipo Correcto");
     CollectionPtr objeto;
     if (!paso(titulo, correcto, [&] { objeto = colObjetos->item(p_strObjeto).toCollection(); })) {
-        runtime::failure::showUntitled(QStringLiteral("El objeto '") + p_strObjeto +
+        platform::failure::showUntitled(QStringLiteral("El objeto '") + p_strObjeto +
                                        QStringLiteral("' no se encuentra definido."));
         return false;
     }
@@ -159,7 +159,7 @@ bool clsMiniGesObj::booTipoCorrecto(const QString &p_strObjeto, const QString &p
                             ->item(p_strPropiedad)
                             .toCollection();
         })) {
-        runtime::failure::showUntitled(QStringLiteral("La propiedad '") + p_strPropiedad +
+        platform::failure::showUntitled(QStringLiteral("La propiedad '") + p_strPropiedad +
                                        QStringLiteral("' del objeto '") + p_strObjeto +
                                        QStringLiteral("' no se encuentra definida."));
         return false;
@@ -169,7 +169,7 @@ bool clsMiniGesObj::booTipoCorrecto(const QString &p_strObjeto, const QString &p
               [&] { declarado = propiedad->item(QStringLiteral("PR_TIPO")).toString(); }))
         return false;
     if (declarado != p_strTipo) {
-        runtime::failure::showUntitled(
+        platform::failure::showUntitled(
             QStringLiteral("El tipo de la propiedad '") + p_strPropiedad +
             QStringLiteral("' del objeto '") + p_strObjeto + QStringLiteral("' es '") + declarado +
             QStringLiteral("' pretende utilizarla como '") + p_strTipo + QStringLiteral("'"));
@@ -188,7 +188,7 @@ void clsMiniGesObj::escribir(Collection &valores, const QString &p_strObjeto,
         return;
     bool correcto = true;
     if (!paso(titulo, correcto, [&] { valores.remove(propiedad); })) {
-        runtime::failure::showUntitled(QStringLiteral("No se encuentra la propiedad '") + propiedad +
+        platform::failure::showUntitled(QStringLiteral("No se encuentra la propiedad '") + propiedad +
                                        QStringLiteral("' del objeto '") + objeto +
                                        QStringLiteral("'."));
         return;
@@ -208,7 +208,7 @@ Variant clsMiniGesObj::leer(Collection &valores, const QString &p_strObjeto,
     Variant v;
     bool bien = true;
     if (!paso(titulo, bien, [&] { v = valores.item(propiedad); })) {
-        runtime::failure::showUntitled(QStringLiteral("No se encuentra la propiedad '") + propiedad +
+        platform::failure::showUntitled(QStringLiteral("No se encuentra la propiedad '") + propiedad +
                                        QStringLiteral("' del objeto '") + objeto +
                                        QStringLiteral("'."));
         return Variant();

@@ -3,10 +3,10 @@
 #include "common/KOV_BAS.h"
 #include "database/clsSGBD.h"
 #include "platform/MessageService.h"
-#include "platform/Regional.h"
+#include "runtime/Regional.h"
 #include "platform/db/EngineErrors.h"
 #include "platform/db/SqlText.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -24,7 +24,7 @@ QString textoNumero(double valor)
     if (std::floor(valor) == valor && std::fabs(valor) < 1e15)
         return QString::number(qint64(valor));
     QString s = runtime::doubleToString(valor);
-    s.replace(platform::regional().decimalSeparator, QLatin1Char('.'));
+    s.replace(runtime::regional().decimalSeparator, QLatin1Char('.'));
     return runtime::trim(s);
 }
 
@@ -123,7 +123,7 @@ bool clsInterfazAlmacDAO36::strConstruirWhere(Collection &p_Opciones, QString &p
         p_strWhere = where;
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Construir Where"), e);
+        platform::failure::show(QStringLiteral("Construir Where"), e);
         return false;
     }
 }
@@ -141,7 +141,7 @@ bool clsInterfazAlmacDAO36::booRecuperarDatos(Collection &p_Campos, Collection &
         return m_SGBD->booRecuperarDatos(Dtb.get(), p_Campos, p_Tablas, where, p_CamposOrdenacion,
                                          p_Datos, QString());
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Recuperar Datos"), e);
+        platform::failure::show(QStringLiteral("Recuperar Datos"), e);
         return false;
     }
 }
@@ -184,7 +184,7 @@ bool clsInterfazAlmacDAO36::booCrearLista(const QString &p_strCampoCodigo, bool 
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Crear Lista"), e);
+        platform::failure::show(QStringLiteral("Crear Lista"), e);
         return false;
     }
 }
@@ -202,7 +202,7 @@ bool clsInterfazAlmacDAO36::booAgregarLista(
         p_Listas.add(lista, runtime::trim(runtime::uCase(p_strNombre)));
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Agregar Lista"), e);
+        platform::failure::show(QStringLiteral("Agregar Lista"), e);
         return false;
     }
 }

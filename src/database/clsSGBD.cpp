@@ -3,7 +3,7 @@
 #include "platform/MessageService.h"
 #include "platform/db/EngineErrors.h"
 #include "platform/db/SqlText.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -61,7 +61,7 @@ bool clsSGBD::booAbrirBaseDatos(std::shared_ptr<Database> &p_Dtb, const QString 
             if (p_booSinMensajes)
                 return false;
             const platform::Answer answer =
-                platform::msgBox(runtime::failure::describe(e), platform::Buttons::RetryCancel,
+                platform::msgBox(platform::failure::describe(e), platform::Buttons::RetryCancel,
                                  platform::Icon::Exclamation, QStringLiteral("Base de Datos"));
             if (answer != platform::Answer::Retry)
                 return false;
@@ -108,7 +108,7 @@ bool clsSGBD::booConsulta(Database *p_Dtb, const QString &p_strSQL,
         return true;
     } catch (const std::exception &e) {
         p_Rst.reset();
-        runtime::failure::show(QStringLiteral("Consulta SQL"), e);
+        platform::failure::show(QStringLiteral("Consulta SQL"), e);
         return false;
     }
 }
@@ -122,7 +122,7 @@ QString clsSGBD::strListaCamposSQL(Collection &p_Campos, bool &p_booError)
         return nombres.join(QLatin1Char(','));
     } catch (const std::exception &e) {
         p_booError = true;
-        runtime::failure::show(QStringLiteral("Lista Campos"), e);
+        platform::failure::show(QStringLiteral("Lista Campos"), e);
         return QString();
     }
 }
@@ -149,7 +149,7 @@ QString clsSGBD::strConstruirSELECT(Collection &p_Campos, Collection &p_Tablas,
         return runtime::trim(QStringLiteral("SELECT DISTINCT ") + campos + QLatin1Char(' ') + from +
                              QLatin1Char(' ') + where + QLatin1Char(' ') + order);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Construir SELECT"), e);
+        platform::failure::show(QStringLiteral("Construir SELECT"), e);
         return QString();
     }
 }
@@ -196,7 +196,7 @@ bool clsSGBD::booRecuperarDatos_Extendida(Database *p_Dtb, Collection &p_Campos,
         rst->close();
         return !fallo;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("booRecuperarDatos"), e);
+        platform::failure::show(QStringLiteral("booRecuperarDatos"), e);
         return false;
     }
 }
@@ -220,7 +220,7 @@ bool clsSGBD::booObtenerValores_Extendida(Recordset &p_Rst, Collection &p_Campos
                 texto = runtime::trim(p_Rst.field(nombre).text());
             } catch (const std::exception &e) {
                 correcto = false;
-                runtime::failure::show(
+                platform::failure::show(
                     QStringLiteral("booObtenerValores '") + nombre + QLatin1Char('\''), e);
             }
             if (p_booIndexar)
@@ -229,7 +229,7 @@ bool clsSGBD::booObtenerValores_Extendida(Recordset &p_Rst, Collection &p_Campos
                 p_Valores.add(texto);
         } catch (const std::exception &e) {
             correcto = false;
-            runtime::failure::show(
+            platform::failure::show(
                 QStringLiteral("booObtenerValores '") + nombre + QLatin1Char('\''), e);
         }
     }
@@ -247,7 +247,7 @@ bool clsSGBD::booValidarDiseñoBaseDatos(Database *p_Dtb, Collection &p_Diseño)
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(kTituloValidacion, e);
+        platform::failure::show(kTituloValidacion, e);
         return false;
     }
 }
@@ -288,7 +288,7 @@ bool clsSGBD::booComprobarTabla(Database *p_Dtb, Collection &p_Tabla)
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(kTituloValidacion, e);
+        platform::failure::show(kTituloValidacion, e);
         return false;
     }
 }
@@ -319,7 +319,7 @@ bool clsSGBD::booObtenerDatosQuery(Database *p_Dtb, const QString &p_strNombreQu
         consulta.close();
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("booObtenerDatosQuery"), e);
+        platform::failure::show(QStringLiteral("booObtenerDatosQuery"), e);
         return false;
     }
 }

@@ -1,7 +1,7 @@
 #include "externals/clsCompresorPkware.h"
 
 #include "platform/dcl/PkFiles.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 
 #include <exception>
@@ -41,7 +41,7 @@ bool clsCompresorPkware::bPKWCompress(const QString &sSource, const QString &sDe
         platform::dcl::PKCloseFile(hOrigen);
         return booCorrecto && booCerrado;
     } catch (const std::exception &e) {
-        runtime::failure::showUntitled(runtime::failure::describe(e));
+        platform::failure::showUntitled(platform::failure::describe(e));
     }
     return false;
 }
@@ -52,7 +52,7 @@ bool clsCompresorPkware::bPKWExtract(const QString &sSource, const QString &sDes
         qint32 lngEscritos = 0;
         return status16(platform::dcl::PKExtractFile2File(sSource, sDestiny, lngEscritos)) == 0;
     } catch (const std::exception &e) {
-        runtime::failure::showUntitled(runtime::failure::describe(e));
+        platform::failure::showUntitled(platform::failure::describe(e));
     }
     return false;
 }

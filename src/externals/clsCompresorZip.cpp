@@ -3,7 +3,7 @@
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/zip/Zip.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 
 #include <QFile>
 #include <QStringList>
@@ -28,7 +28,7 @@ struct Compresor
             if (!path.isEmpty())
                 m_colFiles << platform::path::native(path);
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("AddFile"), e);
+            platform::failure::show(QStringLiteral("AddFile"), e);
         }
     }
 
@@ -39,7 +39,7 @@ struct Compresor
             QFile::remove(archivo); // never updated in place
             return platform::zip::pack(archivo, m_colFiles, strPassword) == platform::zip::Ok;
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Comprimir"), e);
+            platform::failure::show(QStringLiteral("Comprimir"), e);
         }
         return false;
     }
@@ -63,7 +63,7 @@ struct Descompresor
                 return -1;
             return qint32(nombres.size());
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Obtener número de Archivos"), e);
+            platform::failure::show(QStringLiteral("Obtener número de Archivos"), e);
         }
         return -1;
     }
@@ -90,7 +90,7 @@ struct Descompresor
                         nombre);
             return status == platform::zip::Ok;
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Descomprimir"), e);
+            platform::failure::show(QStringLiteral("Descomprimir"), e);
         }
         return false;
     }
@@ -154,7 +154,7 @@ QString clsCompresorZip::strArchivo(qint32 p_lngNumArchivo)
         return carpeta.isEmpty() ? platform::path::native(nombre)
                                  : platform::path::join(carpeta, nombre);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Descomprimir Archivo"), e);
+        platform::failure::show(QStringLiteral("Descomprimir Archivo"), e);
     }
     return QString();
 }

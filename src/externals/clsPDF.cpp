@@ -3,7 +3,7 @@
 #include "externals/clsFicTemporal.h"
 #include "platform/dcl/Dcl.h"
 #include "platform/pdf417/Pdf417.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 
 #include <QFile>
 
@@ -47,12 +47,12 @@ void clsPDF::setStrNF_Origen(const QString &p_strNF)
     try {
         Borrar();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("NF_ORIGEN"), e);
+        platform::failure::show(QStringLiteral("NF_ORIGEN"), e);
     }
     try {
         m_strComprimido = clsFicTemporal().strCrear();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("NF_ORIGEN"), e);
+        platform::failure::show(QStringLiteral("NF_ORIGEN"), e);
     }
     m_booIniciado = true;
 }
@@ -181,7 +181,7 @@ bool clsPDF::booGenerar()
         }
         QFile::remove(m_strComprimido);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Generar PDF"), e);
+        platform::failure::show(QStringLiteral("Generar PDF"), e);
         m_intError = 200;
         m_booGenerado = false;
     }

@@ -11,7 +11,7 @@
 #include "platform/MessageService.h"
 #include "platform/TempFiles.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QFile>
@@ -100,12 +100,12 @@ bool anexar(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        runtime::failure::show(kTituloAbrir,
+        platform::failure::show(kTituloAbrir,
                                runtime::Error(externals::openErrorNumber(path)));
         return false;
     }
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        runtime::failure::show(kTituloEscribir, runtime::Error(runtime::err::DeviceIO));
+        platform::failure::show(kTituloEscribir, runtime::Error(runtime::err::DeviceIO));
         return false;
     }
     return true;
@@ -130,7 +130,7 @@ bool concatenar(const QString &destino, const QString &origen)
             runtime::raise(runtime::err::DeviceIO);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(kTituloConcatenar, e);
+        platform::failure::show(kTituloConcatenar, e);
     }
     return false;
 }
@@ -167,7 +167,7 @@ clsCampo_XML elemento(const QStringList &items)
         try {
             f();
         } catch (const std::exception &e) {
-            runtime::failure::show(kTituloElemento, e);
+            platform::failure::show(kTituloElemento, e);
         }
     };
     paso([&] { campo.strNombre = runtime::trim(items.at(1)); });
@@ -248,7 +248,7 @@ bool clsGestor_XML::booCargarFormato(const QString &p_strNF)
             try {
                 items = descomponer(platform::fromAnsi(bruta));
             } catch (const std::exception &e) {
-                runtime::failure::show(kTituloDescomponer, e);
+                platform::failure::show(kTituloDescomponer, e);
                 continue;
             }
             if (items.at(0) != actual.nombre) {
@@ -261,7 +261,7 @@ bool clsGestor_XML::booCargarFormato(const QString &p_strNF)
         guardar(actual);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(kTituloCargar, e);
+        platform::failure::show(kTituloCargar, e);
     }
     return false;
 }
@@ -305,7 +305,7 @@ clsGestor_XML::Resultado clsGestor_XML::GenerarSeccion(const QString &p_strSecci
                 try {
                     valor = p_Datos.item(clave).toString();
                 } catch (const std::exception &e) {
-                    runtime::failure::show(kTituloSeccion, e);
+                    platform::failure::show(kTituloSeccion, e);
                     completa = false;
                 }
             } else if (!m_booDesarrollo) {
@@ -371,7 +371,7 @@ bool clsGestor_XML::AddDeclaracion(const runtime::Collection &p_Datos,
             }
         }
         if (bien && m_strCuerpo.isEmpty()) {
-            runtime::failure::show(kTituloAnadir, runtime::Error(runtime::err::PathFileAccess));
+            platform::failure::show(kTituloAnadir, runtime::Error(runtime::err::PathFileAccess));
             bien = false;
         }
         if (bien && !anexar(m_strCuerpo, bloque))
@@ -383,7 +383,7 @@ bool clsGestor_XML::AddDeclaracion(const runtime::Collection &p_Datos,
         m_colPDFs.push_back(p_colPDF ? p_colPDF : runtime::newCollection());
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(kTituloAnadir, e);
+        platform::failure::show(kTituloAnadir, e);
     }
     m_booDeclaracionFallida = true;
     return false;
@@ -437,7 +437,7 @@ bool clsGestor_XML::booGenerarFichero(const QString &p_strFichero,
 
         Borrar cabecera{externals::clsFicTemporal().strCrear()};
         if (cabecera.path.isEmpty()) {
-            runtime::failure::show(kTituloGenerar, runtime::Error(runtime::err::PathFileAccess));
+            platform::failure::show(kTituloGenerar, runtime::Error(runtime::err::PathFileAccess));
             return false;
         }
         if (!anexar(cabecera.path, inicio))
@@ -449,7 +449,7 @@ bool clsGestor_XML::booGenerarFichero(const QString &p_strFichero,
             return false;
         return booSellarYEmpaquetar(cabecera.path, p_strFichero, p_colDatos);
     } catch (const std::exception &e) {
-        runtime::failure::show(kTituloGenerar, e);
+        platform::failure::show(kTituloGenerar, e);
     }
     return false;
 }
@@ -475,7 +475,7 @@ bool clsGestor_XML::booSellarYEmpaquetar(const QString &p_strCabecera,
 
         Borrar sobre{externals::clsFicTemporal().strCrear()};
         if (sobre.path.isEmpty()) {
-            runtime::failure::show(kTituloCrear, runtime::Error(runtime::err::PathFileAccess));
+            platform::failure::show(kTituloCrear, runtime::Error(runtime::err::PathFileAccess));
             return false;
         }
         if (!anexar(sobre.path, inicio) || !concatenar(sobre.path, p_strCabecera) ||
@@ -510,7 +510,7 @@ bool clsGestor_XML::booSellarYEmpaquetar(const QString &p_strCabecera,
         archivo.path.clear();
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(kTituloCrear, e);
+        platform::failure::show(kTituloCrear, e);
     }
     return false;
 }

@@ -2,7 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -262,7 +262,7 @@ bool booConvertir(const QString &p_strJet, const QString &p_strDestino, QString 
         bd->close();
         return true;
     } catch (const std::exception &e) {
-        p_strError = runtime::failure::describe(e);
+        p_strError = platform::failure::describe(e);
     }
     return false;
 }

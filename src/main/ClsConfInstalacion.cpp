@@ -6,7 +6,7 @@
 #include "main/F_RUTA_BD.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QApplication>
@@ -50,7 +50,7 @@ void ClsConfInstalacion::AgregarArchivosRed(const QString &p_strArchivo)
         if (!p_strArchivo.isEmpty())
             m_colArchivosRed.append(p_strArchivo);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Agregar Archivo Red"), e);
+        platform::failure::show(QStringLiteral("Agregar Archivo Red"), e);
     }
 }
 
@@ -107,7 +107,7 @@ bool ClsConfInstalacion::booCompletarInstalacion()
                                            booRed ? strCarpeta : QString());
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Completar Instalacion"), e);
+        platform::failure::show(QStringLiteral("Completar Instalacion"), e);
     }
     return false;
 }
@@ -130,7 +130,7 @@ bool ClsConfInstalacion::booInstalarArchivosRed(const QString &p_strCarpeta)
             }
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Instalar Archivos de Red"), e);
+        platform::failure::show(QStringLiteral("Instalar Archivos de Red"), e);
         booOK = false;
     }
     QApplication::restoreOverrideCursor();

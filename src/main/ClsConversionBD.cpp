@@ -6,7 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrors.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QFile>
@@ -75,9 +75,9 @@ bool ClsConversionBD::booEsNuevaVersion(const QString &p_strBDVersionAnterior,
         if (n == platform::db::engine::ItemNotFound || n == platform::db::engine::TooFewParameters ||
             n == platform::db::engine::TableNotFound)
             return false;
-        runtime::failure::show(QStringLiteral("Nueva Versión"), e);
+        platform::failure::show(QStringLiteral("Nueva Versión"), e);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Nueva Versión"), e);
+        platform::failure::show(QStringLiteral("Nueva Versión"), e);
     }
     return false;
 }
@@ -116,7 +116,7 @@ bool ClsConversionBD::booTranspasarDatos(const QString &p_strBD_Origen,
         oTemporal.Borrar();
         return booOK;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Transpasar Datos"), e);
+        platform::failure::show(QStringLiteral("Transpasar Datos"), e);
     }
     return false;
 }
@@ -154,7 +154,7 @@ bool ClsConversionBD::booCopiarRegistrosTablas(const QString &p_strOrigen,
         dbDestino->execute(QStringLiteral("DETACH DATABASE origen"));
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Copia Registro de Tablas"), e);
+        platform::failure::show(QStringLiteral("Copia Registro de Tablas"), e);
     }
     return false;
 }

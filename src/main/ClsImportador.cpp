@@ -14,7 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QApplication>
@@ -127,13 +127,13 @@ bool ClsImportador::booEsBaseDatosAnterior(const QString &p_strRuta) const
         jet::BaseDatosOrigen origen;
         QString error;
         if (!origen.booPreparar(p_strRuta, error)) {
-            runtime::failure::show(QStringLiteral("Comprobar Base de Datos"), error);
+            platform::failure::show(QStringLiteral("Comprobar Base de Datos"), error);
             return false;
         }
         try {
             platform::db::Database::open(origen.strRuta(), true, true)->close();
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Comprobar Base de Datos"), e);
+            platform::failure::show(QStringLiteral("Comprobar Base de Datos"), e);
             return false;
         }
         return !KOV_BAS::booComprobarBaseDatos(p_strRuta, 1, QStringLiteral("EJERCICIO"));
@@ -152,7 +152,7 @@ QString ClsImportador::strMensajesError(const QString &p_strClave) const
                                                           : QStringLiteral("DES_EUS"))
             .toString();
     } catch (const std::exception &e) {
-        runtime::failure::show(QString(), e);
+        platform::failure::show(QString(), e);
     }
     return QString();
 }
@@ -274,7 +274,7 @@ bool ClsImportador::booRecuperarDeclarantes(runtime::Collection &p_Datos)
         jet::BaseDatosOrigen origen;
         QString error;
         if (!origen.booPreparar(ruta, error)) {
-            runtime::failure::show(kTituloRecuperar, error);
+            platform::failure::show(kTituloRecuperar, error);
             return false;
         }
         database::clsInterfazAlmacDAO36 interfaz;
@@ -284,7 +284,7 @@ bool ClsImportador::booRecuperarDeclarantes(runtime::Collection &p_Datos)
             try {
                 booCopiarAnterior(origen.strRuta());
             } catch (const std::exception &e) {
-                runtime::failure::show(kTituloRecuperar, e);
+                platform::failure::show(kTituloRecuperar, e);
                 booError = true;
             }
         } else {
@@ -317,7 +317,7 @@ bool ClsImportador::booRecuperarDeclarantes(runtime::Collection &p_Datos)
                         else
                             booError = true;
                     } catch (const std::exception &e) {
-                        runtime::failure::show(kTituloRecuperar, e);
+                        platform::failure::show(kTituloRecuperar, e);
                         booError = true;
                     }
                 }
@@ -325,7 +325,7 @@ bool ClsImportador::booRecuperarDeclarantes(runtime::Collection &p_Datos)
         }
         interfaz.CerrarBD();
     } catch (const std::exception &e) {
-        runtime::failure::show(kTituloRecuperar, e);
+        platform::failure::show(kTituloRecuperar, e);
         booError = true;
     }
     return !booError;
@@ -349,7 +349,7 @@ bool ClsImportador::booCargadeTablas(runtime::Collection &p_Datos)
             if (!objDeclarante->booMEM_BAS(*conjunto, true, strIdioma, true))
                 booError = true;
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Carga de Tabla"), e);
+            platform::failure::show(QStringLiteral("Carga de Tabla"), e);
             booError = true;
         }
     }

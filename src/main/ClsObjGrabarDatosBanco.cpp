@@ -4,7 +4,7 @@
 #include "main/VarGlobal.h"
 #include "objects/clsgestorObjetos.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "sql/clsGestorConexSQL.h"
 
 namespace mainprogram {
@@ -34,7 +34,7 @@ bool ClsObjGrabarDatosBanco::booMEM_BAS()
         // A declarant whose row has gone is not stored: the window stays open.
         return goBDEscritura->booEjecutarSQL(colSQL.item(1).toString(), true, false, true);
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     return false;
 }

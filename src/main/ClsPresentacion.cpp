@@ -19,7 +19,7 @@
 #include "records/clsProcesadorFicheros.h"
 #include "rules/clsGesVal110.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "sql/clsGestorConexSQL.h"
 #include "submission/F_IMPRESORA.h"
@@ -129,7 +129,7 @@ public:
                                                          colDatos, *goGestorConexSQL, gestor(),
                                                          goBDEscritura.get());
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("(declarante) BAS->MEM"), e);
+            platform::failure::show(QStringLiteral("(declarante) BAS->MEM"), e);
         }
         return false;
     }
@@ -161,7 +161,7 @@ public:
                                                          *goGestorConexSQL, gestor(),
                                                          goBDEscritura.get());
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("(declaraci\u00F3n) BAS->MEM"), e);
+            platform::failure::show(QStringLiteral("(declaraci\u00F3n) BAS->MEM"), e);
         }
         return false;
     }
@@ -299,7 +299,7 @@ bool ClsPresentacion::booValidarSeleccion(Collection &p_Datos, const QString &p_
         }
         return p_colErrores.count() == inicial;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Validar Seleccion"), e);
+        platform::failure::show(QStringLiteral("Validar Seleccion"), e);
     }
     return false;
 }
@@ -334,7 +334,7 @@ bool ClsPresentacion::booRealizarPresentacion(Collection &p_Datos, const QString
         try {
             f();
         } catch (const std::exception &e) {
-            runtime::failure::show(kTituloRun, e);
+            platform::failure::show(kTituloRun, e);
             booFallo = true;
         }
     };
@@ -357,7 +357,7 @@ bool ClsPresentacion::booRealizarPresentacion(Collection &p_Datos, const QString
         gesPres = oPropio.get();
     });
     if (!gesPres) {
-        runtime::failure::show(kTituloRun, QStringLiteral("No hay gestor de presentaci\u00F3n."));
+        platform::failure::show(kTituloRun, QStringLiteral("No hay gestor de presentaci\u00F3n."));
         return false;
     }
 
@@ -407,7 +407,7 @@ bool ClsPresentacion::booRealizarPresentacion(Collection &p_Datos, const QString
                        strNombreFicheroInternet(*gesPres, intEjercicio, strPeriodo, lngNumero,
                                                 strModelo, strNif));
         if (!objVentanas) {
-            runtime::failure::show(kTituloRun,
+            platform::failure::show(kTituloRun,
                                    QStringLiteral("No hay ventana de opciones de impresi\u00F3n."));
             booFallo = true;
             return;
@@ -757,7 +757,7 @@ void ClsPresentacion::MostrarMensajesError(submission::clsGesPresentacion &p_Pre
                                                              QString());
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(kTituloRun, e);
+        platform::failure::show(kTituloRun, e);
     }
 }
 
@@ -820,7 +820,7 @@ bool ClsPresentacion::booEscribirParametros(const QString &p_strFichero, const Q
     for (const auto &c : claves) {
         if (!platform::profile::writeString(p_strFichero, seccion, QString::fromLatin1(c.first),
                                             c.second)) {
-            runtime::failure::show(QStringLiteral("Leer INI"),
+            platform::failure::show(QStringLiteral("Leer INI"),
                                    QStringLiteral("No se ha podido escribir la clave '") +
                                        QString::fromLatin1(c.first) + QStringLiteral("' en '") +
                                        p_strFichero + QStringLiteral("'."));
@@ -878,7 +878,7 @@ bool ClsPresentacion::booCrearFichero(Collection &p_Objetos, const QString &p_st
                 correcto = false;
         lineas << partidas;
         if (!rechazados.isEmpty()) {
-            runtime::failure::show(
+            platform::failure::show(
                 titulo, (strIdioma == QLatin1String("C")
                              ? QStringLiteral("La declaraci\u00F3n de %1 no se ha escrito: valores "
                                               "no admitidos en ")
@@ -892,7 +892,7 @@ bool ClsPresentacion::booCrearFichero(Collection &p_Objetos, const QString &p_st
             return false;
         return booGuardarRegistros(lineas, p_strFichero);
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     return false;
 }
@@ -903,7 +903,7 @@ bool ClsPresentacion::booDatosBancarios(const Collection &p_Objetos)
         return !gestor().booVacio(kDeclarante, QStringLiteral("ENTIDAD"),
                                   *instancia(p_Objetos, kDeclarante));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Datos Bancarios"), e);
+        platform::failure::show(QStringLiteral("Datos Bancarios"), e);
     }
     return false;
 }
@@ -916,7 +916,7 @@ bool ClsPresentacion::booCargarMAC(const Collection &p_Objetos, Collection &p_MA
             if (!gestor().booObtenerMAC_FIC(*instancia(p_Objetos, objeto), objeto, p_MAC))
                 correcto = false;
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Cargar MAC"), e);
+            platform::failure::show(QStringLiteral("Cargar MAC"), e);
             correcto = false;
         }
     }
@@ -979,7 +979,7 @@ bool ClsPresentacion::booRecuperarPartidas(const QString &p_strObjeto, const Col
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Recuperar partidas"), e);
+        platform::failure::show(QStringLiteral("Recuperar partidas"), e);
     }
     return false;
 }
@@ -1011,7 +1011,7 @@ bool ClsPresentacion::booGuardarRegistros(QStringList &p_Lineas, const QString &
         return true;
     } catch (const std::exception &e) {
         p_Lineas.clear();
-        runtime::failure::show(QStringLiteral("Guardar Registros"), e);
+        platform::failure::show(QStringLiteral("Guardar Registros"), e);
     }
     return false;
 }
@@ -1049,7 +1049,7 @@ bool ClsPresentacion::booHayErrorGrave(const QString &p_strFichero, const QStrin
             }
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral(" Hay Error Grave"), e);
+        platform::failure::show(QStringLiteral(" Hay Error Grave"), e);
     }
     return grave;
 }
@@ -1076,7 +1076,7 @@ bool ClsPresentacion::booActualizarTabla(const Collection &p_Datos, const QStrin
         }
         return goBDEscritura->booEjecutarSQL(sql, false, false, true, parametros);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Actualizar Tabla"), e);
+        platform::failure::show(QStringLiteral("Actualizar Tabla"), e);
     }
     return false;
 }
@@ -1099,7 +1099,7 @@ void ClsPresentacion::CalcularFormaPago(qint32 &p_lngDomiciliacion, qint32 &p_ln
                     ++p_lngCartaPago;
             }
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Calculo Forma Pago"), e);
+            platform::failure::show(QStringLiteral("Calculo Forma Pago"), e);
         }
     }
 }
@@ -1128,7 +1128,7 @@ bool ClsPresentacion::booModificarFormaPago(submission::clsGesPresentacion *p_Pr
         p_Presentacion->MostrarFormularioCambiarFP();
         return ventana->booAceptar;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Modificar Forma  Pago"), e);
+        platform::failure::show(QStringLiteral("Modificar Forma  Pago"), e);
     }
     return false;
 }
@@ -1172,7 +1172,7 @@ void ClsPresentacion::AvisoInternetDatosBancarios(submission::clsGesPresentacion
             asignar(p_Objetos, kDeclarante, QStringLiteral("CUENTA"), aviso->strCuenta);
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Aviso Internet-Datos Bancarios"), e);
+        platform::failure::show(QStringLiteral("Aviso Internet-Datos Bancarios"), e);
     }
 }
 

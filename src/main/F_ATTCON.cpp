@@ -2,7 +2,7 @@
 
 #include "main/PantallasPrograma.h"
 #include "platform/Twips.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -124,7 +124,7 @@ void F_ATTCON::Form_Load()
     try {
         booInicializarPantalla(QStringLiteral("F_ATTCON"), *this, strIdioma, true);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Form load"), e);
+        platform::failure::show(QStringLiteral("Form load"), e);
     }
     try {
         if (booModoLV) {
@@ -148,7 +148,7 @@ void F_ATTCON::Form_Load()
             }
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Form load"), e);
+        platform::failure::show(QStringLiteral("Form load"), e);
     }
 }
 

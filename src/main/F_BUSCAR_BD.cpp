@@ -4,7 +4,7 @@
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/Twips.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QFileDialog>
@@ -96,7 +96,7 @@ void F_BUSCAR_BD::Form_Load()
         }
         Txt[0]->setText(strBDE);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Form Load"), e);
+        platform::failure::show(QStringLiteral("Form Load"), e);
     }
 }
 
@@ -130,7 +130,7 @@ void F_BUSCAR_BD::Cmd_Click(int index)
             break;
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(kTitulo, e);
+        platform::failure::show(kTitulo, e);
     }
 }
 

@@ -8,7 +8,7 @@
 #include "objects/clsgestorObjetos.h"
 #include "platform/Twips.h"
 #include "rules/clsGesVal110.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "screens/clsGestorPantallas.h"
 #include "screens/clsInterfazPantalla.h"
@@ -235,7 +235,7 @@ void F_DECLARANTE::Form_Load()
         // No event processing while the window is being shown.
         (txt[0]->Enabled() ? txt[0] : txt[1])->cajaInterna()->setFocus();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Carga de Pantalla"), e);
+        platform::failure::show(QStringLiteral("Carga de Pantalla"), e);
     }
 }
 
@@ -272,7 +272,7 @@ bool F_DECLARANTE::PAN_MEM(runtime::Collection &p_Datos)
                                           QStringLiteral("00000"), *oDec);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("PAN->MEM"), e);
+        platform::failure::show(QStringLiteral("PAN->MEM"), e);
     }
     return false;
 }
@@ -302,7 +302,7 @@ bool F_DECLARANTE::MEM_PAN(runtime::Collection &p_Datos)
         if (numero(txt[14]->Text()) == 0)
             habilitarDescripcion(true);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("MEM->PAN"), e);
+        platform::failure::show(QStringLiteral("MEM->PAN"), e);
         booResultado = false;
     }
     booCambios = false;
@@ -491,7 +491,7 @@ void F_DECLARANTE::cmdL_Click(int index)
         caja->setStrCodigo(strCodigo);
         caja->Enfocar();
     } catch (const std::exception &e) {
-        runtime::failure::show(QString(), e);
+        platform::failure::show(QString(), e);
     }
 }
 
@@ -520,7 +520,7 @@ void F_DECLARANTE::cmd_Click(int index)
         DatosGrabados = colDatos;
         accept();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Acción"), e);
+        platform::failure::show(QStringLiteral("Acción"), e);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "main/clsGestorRed.h"
 #include "platform/MessageService.h"
 #include "platform/Twips.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "screens/FlexGrid.h"
 #include "screens/clsControladorGrid.h"
@@ -102,7 +102,7 @@ void F_DECLARANTE_LISTA::resizeEvent(QResizeEvent *event)
         Fra->move((width() - Fra->width()) / 2,
                   std::max(0, (height() - Fra->height()) / 2 - alto));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Carga..."), e);
+        platform::failure::show(QStringLiteral("Carga..."), e);
     }
     QWidget::resizeEvent(event);
 }
@@ -128,7 +128,7 @@ void F_DECLARANTE_LISTA::Form_Load()
         }
         RefrescarLista(strNif);
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
 }
 
@@ -300,7 +300,7 @@ void F_DECLARANTE_LISTA::Cmd_Click(int index)
             break;
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Lista de declantes"), e);
+        platform::failure::show(QStringLiteral("Lista de declantes"), e);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "main/F_ELEGIR_DECLARANTES.h"
 
 #include "platform/Twips.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 
 #include <QFont>
 #include <QFrame>
@@ -82,7 +82,7 @@ void F_ELEGIR_DECLARANTES::Form_Load()
             m_Izquierda[i] = Cmd[i]->x();
         m_Arriba = Cmd[0]->y();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Form Load"), e);
+        platform::failure::show(QStringLiteral("Form Load"), e);
     }
 }
 
@@ -127,7 +127,7 @@ void F_ELEGIR_DECLARANTES::Cmd_Click(int index)
             break;
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QString(), e);
+        platform::failure::show(QString(), e);
     }
 }
 

@@ -10,7 +10,7 @@
 #include "platform/Twips.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "screens/clsGestorPantallas.h"
 
 #include <QApplication>
@@ -92,7 +92,7 @@ void F_NIF::Form_Load()
             goGestorPantallas->InicializarInterfaz(this, *goGestorObjetos, strNombre, strIdioma);
         Txt->setText(m_strNifViejo);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Form load"), e);
+        platform::failure::show(QStringLiteral("Form load"), e);
     }
 }
 
@@ -124,7 +124,7 @@ void F_NIF::Cmd_Click(int index)
         booModificado = true;
         close();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Cmd Click"), e);
+        platform::failure::show(QStringLiteral("Cmd Click"), e);
     }
 }
 
@@ -152,7 +152,7 @@ bool F_NIF::booValidarNif(const QString &p_strNuevo, const QString &p_strViejo)
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Validar Nif"), e);
+        platform::failure::show(QStringLiteral("Validar Nif"), e);
     }
     return false;
 }
@@ -186,7 +186,7 @@ bool F_NIF::booActualizarNif(const QString &p_strNuevo, const QString &p_strViej
         tx.commit();
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Update NIf"), e);
+        platform::failure::show(QStringLiteral("Update NIf"), e);
     }
     return false;
 }
@@ -203,7 +203,7 @@ bool F_NIF::booExisteNif(const QString &p_strNif)
             colFilas, false);
         return colFilas.count() > 0;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Existe Nif"), e);
+        platform::failure::show(QStringLiteral("Existe Nif"), e);
     }
     return false;
 }

@@ -5,7 +5,7 @@
 #include "main/F_SELECDIRECT.h"
 #include "platform/MessageService.h"
 #include "platform/Twips.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QLabel>
@@ -89,7 +89,7 @@ void F_RUTA_BD::Cmd_Click(int index)
             reject();
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Buscar Base de Datos"), e);
+        platform::failure::show(QStringLiteral("Buscar Base de Datos"), e);
     }
 }
 

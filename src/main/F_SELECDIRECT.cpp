@@ -3,7 +3,7 @@
 #include "backup/FolderTree.h"
 #include "platform/Folders.h"
 #include "platform/Twips.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QComboBox>
@@ -107,7 +107,7 @@ void F_SELECDIRECT::Form_Load()
         DriveListBox->setCurrentIndex(DriveListBox->findText(QDir::homePath()));
         Lbl[1]->setText(Dir->path());
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Form Load"), e);
+        platform::failure::show(QStringLiteral("Form Load"), e);
     }
 }
 
@@ -117,7 +117,7 @@ void F_SELECDIRECT::Drive_Change(int index)
         Dir->setPath(DriveListBox->itemText(index));
         Lbl[1]->setText(Dir->path());
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Drive Change "), e);
+        platform::failure::show(QStringLiteral("Drive Change "), e);
     }
 }
 
@@ -132,7 +132,7 @@ void F_SELECDIRECT::Cmd_Click(int index)
             reject();
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Click Boton"), e);
+        platform::failure::show(QStringLiteral("Click Boton"), e);
     }
 }
 

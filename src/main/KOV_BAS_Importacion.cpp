@@ -3,7 +3,7 @@
 #include "main/BaseDatosJet.h"
 #include "platform/MessageService.h"
 #include "platform/db/Database.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 
 namespace mainprogram::KOV_BAS {
 
@@ -18,7 +18,7 @@ bool booComprobarBaseDatos(const QString &p_strBaseDatos, int32_t p_lngModo, con
         jet::BaseDatosOrigen origen;
         QString error;
         if (!origen.booPreparar(p_strBaseDatos, error)) {
-            runtime::failure::show(kComprobar, error);
+            platform::failure::show(kComprobar, error);
             return false;
         }
         auto bd = platform::db::Database::open(origen.strRuta(), true, true);
@@ -30,7 +30,7 @@ bool booComprobarBaseDatos(const QString &p_strBaseDatos, int32_t p_lngModo, con
         bd->close();
         return boo;
     } catch (const std::exception &e) {
-        runtime::failure::show(kComprobar, e);
+        platform::failure::show(kComprobar, e);
     }
     return false;
 }

@@ -21,7 +21,7 @@
 #include "main/clsDeclarante.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "submission/clsGesPresentacion.h"
 
@@ -166,7 +166,7 @@ void Mdi::MDIForm_Load()
         mnuIdEus->setChecked(!mnuIdCas->isChecked());
         m_booInformacion = false;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("MDI:Load"), e);
+        platform::failure::show(QStringLiteral("MDI:Load"), e);
     }
 }
 
@@ -253,7 +253,7 @@ void Mdi::MnuImpresion_Click()
         }
     } catch (const std::exception &e) {
         setEnabled(true);
-        runtime::failure::show(QStringLiteral("Menu Impresión/Internet"), e);
+        platform::failure::show(QStringLiteral("Menu Impresión/Internet"), e);
     }
     if (oGestor)
         oGestor->Cerrar();
@@ -284,7 +284,7 @@ runtime::Variant Mdi::ListaDeclarantes(runtime::CollectionPtr &p_Declarante)
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->showMaximized();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Lista declarantes"), e);
+        platform::failure::show(QStringLiteral("Lista declarantes"), e);
     }
     return runtime::Variant();
 }
@@ -342,7 +342,7 @@ static void importarDeclarantes(Mdi &p_Mdi, bool p_boo190)
                                                                 p_boo190 ? 9 : 8, p_Mdi.strIdioma())
                                       .toString());
     } catch (const std::exception &e) {
-        runtime::failure::show(strTitulo, e);
+        platform::failure::show(strTitulo, e);
     }
 }
 
@@ -384,11 +384,11 @@ void Mdi::mnuHacerCS_Click()
                     Mensaje(15, strFichero);
             }
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Hacer Copia"), e);
+            platform::failure::show(QStringLiteral("Hacer Copia"), e);
         }
         Reconectar();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Hacer Copia"), e);
+        platform::failure::show(QStringLiteral("Hacer Copia"), e);
     }
 }
 
@@ -447,7 +447,7 @@ void Mdi::mnuRecuperarCS_Click()
                 }
             }
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Recuperar Copia"), e);
+            platform::failure::show(QStringLiteral("Recuperar Copia"), e);
         }
         if (!strAparte.isEmpty())
             common::KOV_FIC::booBorrarFichero(strAparte);
@@ -455,7 +455,7 @@ void Mdi::mnuRecuperarCS_Click()
         oTemporal.Borrar();
         Reconectar();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Recuperar Copia"), e);
+        platform::failure::show(QStringLiteral("Recuperar Copia"), e);
     }
 }
 

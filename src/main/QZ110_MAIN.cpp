@@ -21,7 +21,7 @@
 #include "platform/MessageService.h"
 #include "records/clsProcesadorFicheros.h"
 #include "rules/clsGesVal110.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "screens/F_INICIO.h"
 #include "screens/clsDefinicionPantalla.h"
@@ -114,7 +114,7 @@ bool booCompletarInstalacion()
         clsInstalacion oInstalacion;
         return oInstalacion.booCompletarInstalacion();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Completar Instalación"), e);
+        platform::failure::show(QStringLiteral("Completar Instalación"), e);
     }
     return false;
 }
@@ -159,7 +159,7 @@ bool booRecuperarDatosConexion(const QString &p_strConexion, runtime::Collection
                                            *colFilas.item(1).objectAs<runtime::Collection>(),
                                            p_Valores, p_GestorObjetos);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Recuperar datos conexion"), e);
+        platform::failure::show(QStringLiteral("Recuperar datos conexion"), e);
     }
     return false;
 }
@@ -171,7 +171,7 @@ runtime::Variant strObtenerMensaje(const QString &p_strGrupo, int32_t p_lngNumer
         if (goGestorMensajes)
             return runtime::Variant(goGestorMensajes->strMensaje(p_strGrupo, p_lngNumero, p_strIdioma));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener Mensaje"), e);
+        platform::failure::show(QStringLiteral("Obtener Mensaje"), e);
     }
     return runtime::Variant();
 }
@@ -196,7 +196,7 @@ bool booBuscarCampo(ctlTextBox &p_Caja, const QString &p_strLista, const QString
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("booBuscarCampo"), e);
+        platform::failure::show(QStringLiteral("booBuscarCampo"), e);
     }
     return false;
 }
@@ -220,7 +220,7 @@ Mdi *Main()
             if (!cuerpo())
                 booFallo = true;
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Main"), e);
+            platform::failure::show(QStringLiteral("Main"), e);
             booFallo = true;
         }
     };

@@ -7,7 +7,7 @@
 #include "platform/MessageService.h"
 #include "platform/db/Transaction.h"
 #include "rules/clsGesVal110.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "sql/clsGestorConexSQL.h"
 
@@ -48,7 +48,7 @@ bool clsDeclarante::booNUEVO(runtime::CollectionPtr &p_Datos)
             p_Datos->remove(1);
         return goGestorObjetos->booCrearObjeto(kObjeto, *p_Datos);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("NUEVO Declarante"), e);
+        platform::failure::show(QStringLiteral("NUEVO Declarante"), e);
     }
     return false;
 }
@@ -75,7 +75,7 @@ bool clsDeclarante::booBAS_MEM(runtime::CollectionPtr &p_Datos, const QString &p
             return false;
         return booResultado;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("(declarante) BAS->MEM"), e);
+        platform::failure::show(QStringLiteral("(declarante) BAS->MEM"), e);
     }
     return false;
 }
@@ -106,7 +106,7 @@ bool clsDeclarante::booIMPORTACION_BAS_MEM(runtime::Collection &p_Datos, const Q
             booResultado = false;
         return booResultado;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("(declarante) BAS->MEM"), e);
+        platform::failure::show(QStringLiteral("(declarante) BAS->MEM"), e);
     }
     return false;
 }
@@ -166,7 +166,7 @@ bool clsDeclarante::booIMPORTACION_CompletarDatos(runtime::Collection &p_Datos,
         }
         return booResultado;
     } catch (const std::exception &e) {
-        runtime::failure::show(QString(), e);
+        platform::failure::show(QString(), e);
     }
     return false;
 }
@@ -215,7 +215,7 @@ bool clsDeclarante::booMEM_BAS(runtime::Collection &p_Datos, bool p_booAlta,
         return true;
     } catch (const std::exception &e) {
         if (!p_booImportacion)
-            runtime::failure::show(QStringLiteral("(Declarante) MEM->BAS"), e);
+            platform::failure::show(QStringLiteral("(Declarante) MEM->BAS"), e);
     }
     return false;
 }
@@ -243,7 +243,7 @@ bool clsDeclarante::booELIMINAR(runtime::CollectionPtr &p_Datos, const QString &
         tx.commit();
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("(Declarante) ELIMINAR"), e);
+        platform::failure::show(QStringLiteral("(Declarante) ELIMINAR"), e);
     }
     return false;
 }
@@ -284,7 +284,7 @@ bool clsDeclarante::booVALIDAR(runtime::Collection &p_Datos, QString &p_strProp,
         platform::msgBox(strMensaje, platform::Buttons::Ok, platform::Icon::Information, kTitulo);
         return false;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("(Declarante) VALIDAR"), e);
+        platform::failure::show(QStringLiteral("(Declarante) VALIDAR"), e);
     }
     return false;
 }

@@ -8,7 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrors.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QDir>
@@ -110,7 +110,7 @@ bool clsGestorRed::booCrearUsuario()
                 return true;
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Crear Usuario"), e);
+        platform::failure::show(QStringLiteral("Crear Usuario"), e);
     }
     return false;
 }

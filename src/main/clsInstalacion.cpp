@@ -4,7 +4,7 @@
 #include "common/KOV_FIC.h"
 #include "main/ProgramaINI.h"
 #include "platform/Folders.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "runtime/Variant.h"
 
@@ -29,7 +29,7 @@ QString clsInstalacion::strResolverFichero(const QString &p_strFichero)
                     strCarpeta, runtime::trim(strFichero.mid(strMacro.size())));
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Resolver Fichero"), e);
+        platform::failure::show(QStringLiteral("Resolver Fichero"), e);
     }
     return platform::path::native(strFichero);
 }
@@ -45,7 +45,7 @@ bool clsInstalacion::booCompletarInstalacion()
             B::strLeerINI(strCarpeta, strINI, QStringLiteral("Configuracion"),
                           QStringLiteral("ArchivosInstalacion"), QStringLiteral("0"))));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Completar Instalación"), e);
+        platform::failure::show(QStringLiteral("Completar Instalación"), e);
         return false;
     }
     for (int i = 1; i <= intArchivos; ++i) {

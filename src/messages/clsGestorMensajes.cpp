@@ -2,7 +2,7 @@
 
 #include "platform/MessageService.h"
 #include "platform/db/SqlText.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -46,7 +46,7 @@ bool clsGestorMensajes::booConectarServidorMensajes(const QString &p_strBaseDato
         dtbMensajes = platform::db::Database::open(p_strBaseDatos, false, true);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Conectar Servidor de Mensajes"), e);
+        platform::failure::show(QStringLiteral("Conectar Servidor de Mensajes"), e);
         return false;
     }
 }
@@ -67,7 +67,7 @@ bool clsGestorMensajes::booInicializar(const QString &p_strBaseDatos,
         colInmediatos.clear();
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Inicializar gestor Mensajes"), e);
+        platform::failure::show(QStringLiteral("Inicializar gestor Mensajes"), e);
         return false;
     }
 }
@@ -106,7 +106,7 @@ bool clsGestorMensajes::booLlenarTablaMensajes(const QString &p_strNombre,
         p_Tabla.strNombre = nombre;
         rst = AbrirGrupo(nombre);
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         return false;
     }
     bool correcto = true;
@@ -119,14 +119,14 @@ bool clsGestorMensajes::booLlenarTablaMensajes(const QString &p_strNombre,
                 if (!p_Tabla.booAgregarMensaje(codigo, cas, eus))
                     correcto = false;
             } catch (const std::exception &e) {
-                runtime::failure::show(titulo, e);
+                platform::failure::show(titulo, e);
                 correcto = false;
             }
             rst->moveNext();
         }
         rst->close();
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         correcto = false;
     }
     return correcto;
@@ -149,7 +149,7 @@ QString clsGestorMensajes::strMensaje(const QString &p_strObjeto, int32_t p_lngC
             texto = strMensajeInmediato(grupo, p_lngCodigo, idioma);
         return runtime::trim(texto);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener Mensaje"), e);
+        platform::failure::show(QStringLiteral("Obtener Mensaje"), e);
         return QString();
     }
 }
@@ -178,7 +178,7 @@ QString clsGestorMensajes::strMensajeInmediato(const QString &p_strObjeto, int32
             GuardarInmediato(clave, runtime::trim(texto));
         return runtime::trim(texto);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Mensaje Inmediato"), e);
+        platform::failure::show(QStringLiteral("Mensaje Inmediato"), e);
         return QString();
     }
 }

@@ -2,7 +2,7 @@
 
 #include "common/FuncConversionMoneda.h"
 #include "common/FuncConversionYColecciones.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -45,7 +45,7 @@ int32_t clsDefinicionObjeto::entero(const QString &p_strPropiedad, int p_intColu
     try {
         return Variant(strCelda(p_strPropiedad, p_intColumna)).toLong();
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     return 0;
 }
@@ -56,7 +56,7 @@ QString clsDefinicionObjeto::texto(const QString &p_strPropiedad, int p_intColum
     try {
         return mayusculas(strCelda(p_strPropiedad, p_intColumna));
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     return QString();
 }
@@ -73,7 +73,7 @@ bool clsDefinicionObjeto::booCargarPropiedad(const CollectionPtr &p_Propiedad)
         Propiedades->add(p_Propiedad, p_Propiedad->item(colCAMPO).toString());
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Cargar Propiedad"), e);
+        platform::failure::show(QStringLiteral("Cargar Propiedad"), e);
     }
     return false;
 }
@@ -141,7 +141,7 @@ QString clsDefinicionObjeto::strPropiedad(int16_t p_intNdx) const
         return mayusculas(
             Propiedades->item(int(p_intNdx)).toCollection()->item(colCAMPO).toString());
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Propiedad"), e);
+        platform::failure::show(QStringLiteral("Propiedad"), e);
     }
     return QString();
 }
@@ -170,7 +170,7 @@ QString clsDefinicionObjeto::strDescripcion(const QString &p_strPropiedad,
         const int columna = mayusculas(p_strIdioma) == QLatin1String("E") ? colDES_EUS : colDES_CAS;
         return strCelda(p_strPropiedad, columna);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Descripcion"), e);
+        platform::failure::show(QStringLiteral("Descripcion"), e);
     }
     return QString();
 }
@@ -181,7 +181,7 @@ int32_t clsDefinicionObjeto::lngPartida(const QString &p_strPropiedad) const
         const QString celda = strCelda(p_strPropiedad, colPARTIDA);
         return celda.isEmpty() ? 0 : Variant(celda).toLong();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Partida"), e);
+        platform::failure::show(QStringLiteral("Partida"), e);
     }
     return 0;
 }
@@ -192,7 +192,7 @@ int16_t clsDefinicionObjeto::intDecimales(const QString &p_strPropiedad) const
         const QString celda = strCelda(p_strPropiedad, colDECIMALES);
         return celda.isEmpty() ? int16_t(0) : Variant(runtime::val(celda)).toInteger();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Decimales"), e);
+        platform::failure::show(QStringLiteral("Decimales"), e);
     }
     return 0;
 }
@@ -218,7 +218,7 @@ Variant clsDefinicionObjeto::varValorDefecto(const QString &p_strPropiedad) cons
     try {
         return valorPorDefecto(tipo, strCelda(p_strPropiedad, colVAL_DEF));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Valor por defecto"), e);
+        platform::failure::show(QStringLiteral("Valor por defecto"), e);
     }
     return Variant(QString());
 }
@@ -236,12 +236,12 @@ bool clsDefinicionObjeto::booCrearObjeto(Collection &p_Objeto) const
                 p_Objeto.add(valorPorDefecto(tipo, fila->item(colVAL_DEF).toString()),
                              fila->item(colCAMPO).toString());
             } else {
-                runtime::failure::show(QStringLiteral("Crear Objeto"),
+                platform::failure::show(QStringLiteral("Crear Objeto"),
                                 QStringLiteral("Propiedad de tipo desconocido '") + tipo +
                                     QStringLiteral("'"));
             }
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Crear Objeto"), e);
+            platform::failure::show(QStringLiteral("Crear Objeto"), e);
             correcto = false;
         }
     }
@@ -279,7 +279,7 @@ QString clsDefinicionObjeto::strQuitarPuntoDecimal(const QString &p_strTexto)
             return QString();
         return runtime::left(p_strTexto, punto - 1) + runtime::mid(p_strTexto, punto + 1);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("strQuitarPuntoDecimal"), e);
+        platform::failure::show(QStringLiteral("strQuitarPuntoDecimal"), e);
     }
     return QString();
 }
@@ -304,7 +304,7 @@ bool clsDefinicionObjeto::booObtenerMAC(const Collection &p_ValoresObjeto, Colle
                                                : strValorPAN(propiedad, p_ValoresObjeto);
             p_MAC.add(texto, QStringLiteral("K_") + QString::number(contador));
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
             correcto = false;
         }
     }
@@ -347,7 +347,7 @@ bool clsDefinicionObjeto::booObtenerTablaPartidas(const Collection &p_ValoresObj
             fila->add(texto, QStringLiteral("VALOR"));
             p_TablaPartidas.add(fila, QStringLiteral("K_") + QString::number(partida));
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Obtener Tabla de Partidas"), e);
+            platform::failure::show(QStringLiteral("Obtener Tabla de Partidas"), e);
             correcto = false;
         }
     }
@@ -400,7 +400,7 @@ static QString textoSalida(const clsDefinicionObjeto &definicion, const QString 
     try {
         valor = p_Objeto.item(p_strPropiedad);
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         return QString();
     }
     const QString tipo = definicion.strTipoDato(p_strPropiedad);
@@ -489,12 +489,12 @@ static QString textoSalida(const clsDefinicionObjeto &definicion, const QString 
                 return ceroSiVacio(textoRecortado(valor));
             return esCero(valor) ? QString() : textoRecortado(valor);
         }
-        runtime::failure::show(titulo, QStringLiteral("La propiedad '") + p_strPropiedad +
+        platform::failure::show(titulo, QStringLiteral("La propiedad '") + p_strPropiedad +
                                     QStringLiteral("' del objeto '") + definicion.strNombre +
                                     QStringLiteral("' tiene un tipo desconocido '") + tipo +
                                     QStringLiteral("'"));
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         if (ceroEnFichero)
             return QStringLiteral("0");
     }

@@ -3,7 +3,7 @@
 #include "platform/CodePages.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -80,7 +80,7 @@ bool tipoAdmitido(const clsDefinicionObjeto &definicion, const QString &objeto,
     const VarType esperado = tipoVariable(tipo);
     if (esperado == VarType::Empty || valor.type() == esperado)
         return true;
-    runtime::failure::show(titulo, inicio + propiedad + QStringLiteral("' ") +
+    platform::failure::show(titulo, inicio + propiedad + QStringLiteral("' ") +
                                          QStringLiteral("del objeto '") + objeto +
                                          QStringLiteral("' ") +
                                          QStringLiteral("una variable que no es del tipo '") +
@@ -121,7 +121,7 @@ bool clsgestorObjetos::booCrearDefinicionObjeto(const QString &p_strNombre)
         definicion->strNombre = p_strNombre;
         Objetos->add(definicion, p_strNombre);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Crear Definicion Objeto"), e);
+        platform::failure::show(QStringLiteral("Crear Definicion Objeto"), e);
     }
     return true;
 }
@@ -134,7 +134,7 @@ bool clsgestorObjetos::booAgregarIndicePartida(int32_t p_lngPartida, const QStri
     try {
         const QString key = clave(p_lngPartida);
         if (IndicePartidas->contains(key)) {
-            runtime::failure::show(
+            platform::failure::show(
                 QStringLiteral("Agregar Indice"),
                 QStringLiteral("Hay dos propiedades con el mismo número de partida '") +
                     QString::number(p_lngPartida) + QStringLiteral("'"));
@@ -157,7 +157,7 @@ bool clsgestorObjetos::booCargarGestorObjetos(
     const QString titulo = QStringLiteral("Cargar Gestor Objetos");
     bool fallo = false;
     auto falla = [&](const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         fallo = true;
     };
 
@@ -219,7 +219,7 @@ bool clsgestorObjetos::booCrearObjeto(const QString &p_strObjeto, Collection &p_
     try {
         return definicion(p_strObjeto)->booCrearObjeto(p_Objeto);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Crear Objeto"), e);
+        platform::failure::show(QStringLiteral("Crear Objeto"), e);
     }
     return false;
 }
@@ -235,7 +235,7 @@ bool clsgestorObjetos::RecuperarValor(const QString &p_strObjeto, const QString 
         p_valor = convertirA(p_Objeto.item(p_strPropiedad), p_valor.type());
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     return false;
 }
@@ -302,7 +302,7 @@ bool clsgestorObjetos::AsignarValor(const QString &p_strObjeto, const QString &p
         p_Objeto.add(p_valor, key);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     return false;
 }
@@ -329,13 +329,13 @@ bool clsgestorObjetos::booVacio(const QString &p_strObjeto, const QString &p_str
             RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_Objeto);
             return runtime::trim(valor.toString()).isEmpty();
         }
-        runtime::failure::show(QStringLiteral("Gestor de Objetos"),
+        platform::failure::show(QStringLiteral("Gestor de Objetos"),
                                  QStringLiteral("La propiedad '") + p_strPropiedad +
                                      QStringLiteral("' del objeto '") + p_strObjeto +
                                      QStringLiteral("' tiene un tipo desconocido '") + tipo +
                                      QStringLiteral("'"));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Comprobar campo vacío"), e);
+        platform::failure::show(QStringLiteral("Comprobar campo vacío"), e);
     }
     return false;
 }
@@ -349,7 +349,7 @@ bool clsgestorObjetos::booErrorDatoObligatorio(const QString &p_strObjeto,
         return objeto->booObligatorio(p_strPropiedad) &&
                booVacio(p_strObjeto, p_strPropiedad, p_Objeto);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Comprobar campo vacío"), e);
+        platform::failure::show(QStringLiteral("Comprobar campo vacío"), e);
     }
     return false;
 }
@@ -360,7 +360,7 @@ Variant clsgestorObjetos::varValorDefecto(const QString &p_strObjeto,
     try {
         return definicion(p_strObjeto)->varValorDefecto(p_strPropiedad);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Valor Por defecto de una Propiedad"), e);
+        platform::failure::show(QStringLiteral("Valor Por defecto de una Propiedad"), e);
     }
     return Variant(QString());
 }
@@ -371,7 +371,7 @@ void clsgestorObjetos::ObtenerListaPropiedades(const QString &p_strObjeto,
     try {
         definicion(p_strObjeto)->ObtenerListaPropiedades(p_Lista);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener Lista Propiedades"), e);
+        platform::failure::show(QStringLiteral("Obtener Lista Propiedades"), e);
     }
 }
 
@@ -389,7 +389,7 @@ void clsgestorObjetos::ListaValores(const QString &p_strObjeto, const Collection
             try {
                 valor = runtime::trim(p_Valores.item(propiedad).toString());
             } catch (const std::exception &e) {
-                runtime::failure::show(titulo, e);
+                platform::failure::show(titulo, e);
             }
             const CollectionPtr elemento = runtime::newCollection();
             elemento->add(propiedad, QStringLiteral("PROPIEDAD"));
@@ -399,7 +399,7 @@ void clsgestorObjetos::ListaValores(const QString &p_strObjeto, const Collection
             p_Lista.add(elemento);
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
 }
 
@@ -433,7 +433,7 @@ bool clsgestorObjetos::booCopiarObjeto(const QString &p_strObjeto, const Collect
     try {
         definicion(p_strObjeto);
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         platform::msgBox(QStringLiteral("No se encuentra el objeto '") + p_strObjeto +
                          QStringLiteral("' en la lista de objetos."));
         return false;
@@ -447,7 +447,7 @@ bool clsgestorObjetos::booCopiarObjeto(const QString &p_strObjeto, const Collect
             const QString tipo = strTipoMemoria(p_strObjeto, propiedad);
             lista.remove(1);
             if (tipoVariable(tipo) == VarType::Empty) {
-                runtime::failure::show(titulo,
+                platform::failure::show(titulo,
                                          QStringLiteral("La propiedad '") + propiedad +
                                              QStringLiteral("' del objeto '") + p_strObjeto +
                                              QStringLiteral("' tiene un tipo no tratable '") +
@@ -459,7 +459,7 @@ bool clsgestorObjetos::booCopiarObjeto(const QString &p_strObjeto, const Collect
             if (RecuperarValor(p_strObjeto, propiedad, valor, p_ObjOrigen))
                 AsignarValor(p_strObjeto, propiedad, valor, p_objDestino);
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
             fallo = true;
         }
     }
@@ -473,7 +473,7 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString &p_strObjeto,
     const QString titulo = QStringLiteral("Agregar Objeto");
     try {
         if (!p_colObjetosOrigen.contains(p_strObjeto)) {
-            runtime::failure::show(
+            platform::failure::show(
                 titulo, QStringLiteral("No se encuentra el objeto '") + p_strObjeto +
                             QStringLiteral("' en la colección origen de objetos.") +
                             QStringLiteral("\r\n") +
@@ -487,7 +487,7 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString &p_strObjeto,
         if (!booCopiarObjeto(p_strObjeto, *origen, *copia))
             return false;
         if (p_colObjetosDestino.contains(p_strObjeto)) {
-            runtime::failure::show(
+            platform::failure::show(
                 titulo, QStringLiteral("No se puedo agregar el objeto '") + p_strObjeto +
                             QStringLiteral("' a la colección destino de objetos.") +
                             QStringLiteral("\r\n") +
@@ -497,7 +497,7 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString &p_strObjeto,
         p_colObjetosDestino.add(copia, p_strObjeto);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     return false;
 }
@@ -510,7 +510,7 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString &p_strObjeto,
         try {                                                                                      \
             return definicion(p_strObjeto)->Nombre(p_strPropiedad);                                \
         } catch (const std::exception &e) {                                                        \
-            runtime::failure::show(QStringLiteral(Titulo), e);                                   \
+            platform::failure::show(QStringLiteral(Titulo), e);                                   \
         }                                                                                          \
         return Tipo();                                                                             \
     }
@@ -539,7 +539,7 @@ QString clsgestorObjetos::strDescripcion(const QString &p_strObjeto, const QStri
     try {
         return definicion(p_strObjeto)->strDescripcion(p_strPropiedad, p_strIdioma);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener Descripción"), e);
+        platform::failure::show(QStringLiteral("Obtener Descripción"), e);
     }
     return QString();
 }
@@ -573,7 +573,7 @@ bool clsgestorObjetos::booContador(const QString &p_strObjeto, const QString &p_
         p_strKey = clave(contador);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Campo con contador"), e);
+        platform::failure::show(QStringLiteral("Campo con contador"), e);
     }
     return false;
 }
@@ -614,7 +614,7 @@ bool clsgestorObjetos::booObtenerMAC_IMP(const Collection &p_ValoresObjeto,
         return definicion(p_strNombreObjeto)
             ->booObtenerMAC_IMP(p_ValoresObjeto, p_MAC_IMP, p_booUtilizarContadorAlternativo);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener MAC_IMP"), e);
+        platform::failure::show(QStringLiteral("Obtener MAC_IMP"), e);
     }
     return false;
 }
@@ -628,7 +628,7 @@ bool clsgestorObjetos::booObtenerMAC_FIC(const Collection &p_ValoresObjeto,
         return objeto->booObtenerMAC_FIC(p_ValoresObjeto, p_MAC_FIC,
                                          p_booUtilizarContadorAlternativo.toBool());
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener MAC_FIC"), e);
+        platform::failure::show(QStringLiteral("Obtener MAC_FIC"), e);
     }
     return false;
 }
@@ -641,7 +641,7 @@ bool clsgestorObjetos::booObtenerTablaPartidas(const Collection &p_ValoresObjeto
         return definicion(p_strNombreObjeto)
             ->booObtenerTablaPartidas(p_ValoresObjeto, p_TablaPartidas, p_booTexto);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener Tabla de Partidas"), e);
+        platform::failure::show(QStringLiteral("Obtener Tabla de Partidas"), e);
     }
     return false;
 }

@@ -7,7 +7,7 @@
 #include "printing/clsPagina.h"
 #include "records/clsProcesadorFicheros.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QRegularExpression>
@@ -36,8 +36,8 @@ private:
 
 void paginaNoEncontrada(const QString &titulo, const std::exception &e, const QString &codigo)
 {
-    runtime::failure::show(titulo, e);
-    runtime::failure::showUntitled(QStringLiteral("No se encuentra la página cuyo código es '") +
+    platform::failure::show(titulo, e);
+    platform::failure::showUntitled(QStringLiteral("No se encuentra la página cuyo código es '") +
                                    codigo + QLatin1Char('\''));
 }
 
@@ -105,7 +105,7 @@ bool ClsProcesadorImpresion::booCargar(const QString &p_strFichero)
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     return false;
 }
@@ -127,7 +127,7 @@ bool ClsProcesadorImpresion::booSeleccionarImpresora()
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Error Impresora"), e);
+        platform::failure::show(QStringLiteral("Error Impresora"), e);
     }
     return false;
 }
@@ -185,7 +185,7 @@ bool ClsProcesadorImpresion::MAC_ImprimirListado(Collection &p_Datos, Collection
             B_Impresion::NuevaPagina();
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Imprimir Documento"), e);
+        platform::failure::show(QStringLiteral("Imprimir Documento"), e);
         return false;
     }
     return correcto;
@@ -285,7 +285,7 @@ int32_t ClsProcesadorImpresion::lngNumCampos(const QString &p_strCodigo) const
 QString ClsProcesadorImpresion::strPaginaGrid(int16_t p_intPagina) const
 {
     if (p_intPagina < 1 || size_t(p_intPagina) > m_colPaginas.size()) {
-        runtime::failure::show(QStringLiteral("Grid Página"),
+        platform::failure::show(QStringLiteral("Grid Página"),
                                runtime::standardDescription(runtime::err::SubscriptOutOfRange));
         return QString();
     }
@@ -297,7 +297,7 @@ QString ClsProcesadorImpresion::strCamposGrid(const QString &p_strPagina,
 {
     const clsPagina *p = buscarPagina(p_strPagina);
     if (!p) {
-        runtime::failure::show(QStringLiteral("Grid Campos"),
+        platform::failure::show(QStringLiteral("Grid Campos"),
                                runtime::standardDescription(runtime::err::InvalidCall));
         return QString();
     }

@@ -7,7 +7,7 @@
 #include "printing/ClsProcesadorImpresion.h"
 #include "printing/clsPagina.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QFontMetricsF>
@@ -38,7 +38,7 @@ int32_t numero(const Collection &datos, int i)
     try {
         return runtime::cLng(datos.item(i));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Asignar Propiedades"), e);
+        platform::failure::show(QStringLiteral("Asignar Propiedades"), e);
     }
     return 0;
 }
@@ -87,7 +87,7 @@ void clsCampoImpresion::AsignarPropiedades(const Collection &p_Datos)
             platform::msgBox(QStringLiteral("El fichero tiene un campo de tipo no tratable '") +
                              p_Datos.item(9).toString() + QLatin1Char('\''));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Asignar Propiedades"), e);
+        platform::failure::show(QStringLiteral("Asignar Propiedades"), e);
     }
 }
 
@@ -119,7 +119,7 @@ QString clsCampoImpresion::strValor(const Collection &p_Datos, bool *p_booCorrec
         // A number or an amount never prints other digits than its own.
         if (l > 0 && (strTipo == QLatin1String("NUM") || strTipo == QLatin1String("IMP")) &&
             !trim(perdido).isEmpty()) {
-            runtime::failure::show(QStringLiteral("Valor Campo"),
+            platform::failure::show(QStringLiteral("Valor Campo"),
                                    QStringLiteral("El valor '%1' no cabe en %2 caracteres.")
                                            .arg(valor)
                                            .arg(l) +
@@ -130,8 +130,8 @@ QString clsCampoImpresion::strValor(const Collection &p_Datos, bool *p_booCorrec
         }
         return r;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Valor Campo"),
-                               runtime::failure::describe(e) + contador(lngContador));
+        platform::failure::show(QStringLiteral("Valor Campo"),
+                               platform::failure::describe(e) + contador(lngContador));
     }
     if (p_booCorrecto)
         *p_booCorrecto = false;
@@ -145,7 +145,7 @@ bool clsCampoImpresion::imprimirEn(const QString &p_strTexto, int32_t p_lngY,
         ImprimirTexto(p_strTexto, lngPx, p_lngY);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(p_strTitulo, runtime::failure::describe(e) + contador(lngContador));
+        platform::failure::show(p_strTitulo, platform::failure::describe(e) + contador(lngContador));
     }
     return false;
 }
@@ -219,7 +219,7 @@ bool clsCampoImpresion::ImprimirAnexo(const Collection &p_Datos)
         try {
             asignar(p_Datos.item(QString::fromLatin1(clave)));
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Imprimir Anexo"), e);
+            platform::failure::show(QStringLiteral("Imprimir Anexo"), e);
             correcto = false;
         }
     };
@@ -232,7 +232,7 @@ bool clsCampoImpresion::ImprimirAnexo(const Collection &p_Datos)
     try {
         texto = B_Impresion::strAlinear(strAlineacion, texto, longitud16(lngLongitud));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Imprimir Anexo"), e);
+        platform::failure::show(QStringLiteral("Imprimir Anexo"), e);
         return false;
     }
     strTipo = QStringLiteral("TXT"); // an annex prints text only
@@ -252,7 +252,7 @@ QString clsCampoImpresion::StrDatoPrueba() const
             return QString(lngLongitud, QLatin1Char('X'));
         return d + QString(lngLongitud - k, QLatin1Char('X'));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Valor Prueba"), e);
+        platform::failure::show(QStringLiteral("Valor Prueba"), e);
     }
     return QString();
 }

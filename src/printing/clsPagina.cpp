@@ -4,7 +4,7 @@
 #include "printing/B_Impresion.h"
 #include "printing/ClsProcesadorImpresion.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QFontMetricsF>
@@ -27,7 +27,7 @@ bool hojaDisponible(const QString &titulo)
 {
     if (B_Impresion::pintor())
         return true;
-    runtime::failure::show(titulo, B_Impresion::strUltimoError());
+    platform::failure::show(titulo, B_Impresion::strUltimoError());
     return false;
 }
 
@@ -42,7 +42,7 @@ void clsPagina::AsignarPropiedades(const Collection &p_Datos)
         strTag = uCase(trim(p_Datos.item(6).toString()));
         booVital = uCase(trim(p_Datos.item(5).toString())) == QLatin1String("S");
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Asignar Propiedades"), e);
+        platform::failure::show(QStringLiteral("Asignar Propiedades"), e);
     }
 }
 
@@ -81,7 +81,7 @@ bool clsPagina::ImprimirPag(const Collection &p_Datos, bool p_booImprimirSiempre
     try {
         imprimir = imprimir || hayDatoVital(Campos, p_Datos, correcto);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Imprimir Pagina"), e);
+        platform::failure::show(QStringLiteral("Imprimir Pagina"), e);
         return false;
     }
     if (!imprimir)
@@ -100,7 +100,7 @@ bool clsPagina::ImprimirPaginaCompleta(const Collection &p_Datos)
             correcto = campo->ImprimirCampo(p_Datos) && correcto;
         B_Impresion::NuevaPagina();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Imprimir Página"), e);
+        platform::failure::show(QStringLiteral("Imprimir Página"), e);
         return false;
     }
     return correcto;
@@ -123,7 +123,7 @@ void clsPagina::ImprimirPreImpreso()
         ruta = platform::path::native(strRutaFichero());
     QString error;
     if (!B_Impresion::booPintarImagen(ruta, 0, 0, false, &error))
-        runtime::failure::show(QStringLiteral("Imprimir Preimpreso"), error);
+        platform::failure::show(QStringLiteral("Imprimir Preimpreso"), error);
     ImprimirBorrador();
 }
 
@@ -148,7 +148,7 @@ bool clsPagina::ImprimirListado(const Collection &p_Datos, Collection &p_DatosLi
     try {
         imprimir = imprimir || hayDatoVital(Campos, p_Datos, correcto);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Imprimir listado"), e);
+        platform::failure::show(QStringLiteral("Imprimir listado"), e);
         return false;
     }
     if (!imprimir)
@@ -178,7 +178,7 @@ bool clsPagina::ImprimirPaginaListado(const Collection &p_Datos, Collection &p_D
             p_DatosList.remove(1);
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Imprimir Página Listado"), e);
+        platform::failure::show(QStringLiteral("Imprimir Página Listado"), e);
         return false;
     }
     return correcto;
@@ -201,7 +201,7 @@ bool clsPagina::ImprimirAnexo(Collection &p_Datos)
             p_Datos.remove(1);
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Imprimir Anexo"), e);
+        platform::failure::show(QStringLiteral("Imprimir Anexo"), e);
         return false;
     }
     return correcto;

@@ -9,7 +9,7 @@
 #include "printservices/clsGestorParametros.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <limits>
@@ -57,7 +57,7 @@ bool clsDeclaracion110::booAgregarObjeto(objects::clsgestorObjetos &p_GestorObje
         p_Declaracion.add(col, clave);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Agregar Objeto"), e);
+        platform::failure::show(QStringLiteral("Agregar Objeto"), e);
     }
     return false;
 }
@@ -82,7 +82,7 @@ bool clsDeclaracion110::booObtenerMAC_IMP(objects::clsgestorObjetos &p_GestorObj
                 return false;
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener MAC IMP"), e);
+        platform::failure::show(QStringLiteral("Obtener MAC IMP"), e);
     }
     return false;
 }
@@ -121,7 +121,7 @@ bool clsDeclaracion110::booObtenerMAC_FIC(objects::clsgestorObjetos &p_GestorObj
         if (correcto)
             p_MAC_FIC.add(tabla, QStringLiteral("TABLA_PARTIDAS"));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener MAC FIC"), e);
+        platform::failure::show(QStringLiteral("Obtener MAC FIC"), e);
         correcto = false;
     }
     return correcto;
@@ -145,7 +145,7 @@ void clsDeclaracion110::SustituirValor(Collection &p_col, const QString &p_strCl
         p_col.remove(p_strClave);
         p_col.add(p_strValor, p_strClave);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Sustituir Valor "), e);
+        platform::failure::show(QStringLiteral("Sustituir Valor "), e);
     }
 }
 
@@ -214,7 +214,7 @@ bool clsDeclaracion110::booValidar(objects::clsgestorObjetos &p_GestorObjetos,
         const bool declaracion = booValidarDeclaracion(p_GestorObjetos, p_Declaracion, p_Errores);
         return declarante && declaracion;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Validar"), e);
+        platform::failure::show(QStringLiteral("Validar"), e);
     }
     return false;
 }
@@ -239,7 +239,7 @@ bool clsDeclaracion110::booValidarDatosObligatorios(objects::clsgestorObjetos &p
         }
         return correcto;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Validar Datos Obligatorios"), e);
+        platform::failure::show(QStringLiteral("Validar Datos Obligatorios"), e);
     }
     return false;
 }
@@ -257,7 +257,7 @@ bool clsDeclaracion110::booValidarDeclarante(objects::clsgestorObjetos &p_Gestor
         const bool act = booValidarActividadPrincipal(p_GestorObjetos, p_Declaracion, p_Errores);
         return nif && act;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Validar Declarante"), e);
+        platform::failure::show(QStringLiteral("Validar Declarante"), e);
     }
     return false;
 }
@@ -280,7 +280,7 @@ bool clsDeclaracion110::booValidarDeclaracion(objects::clsgestorObjetos &p_Gesto
                    && correcto;
         return correcto;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Validar Declaración"), e);
+        platform::failure::show(QStringLiteral("Validar Declaración"), e);
     }
     return false;
 }
@@ -315,7 +315,7 @@ bool clsDeclaracion110::booValidarNifNombre(objects::clsgestorObjetos &g, Collec
         }
         return correcto;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Validar Declarante"), e);
+        platform::failure::show(QStringLiteral("Validar Declarante"), e);
     }
     return false;
 }
@@ -334,7 +334,7 @@ bool clsDeclaracion110::booValidarActividadPrincipal(objects::clsgestorObjetos &
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Validar Actividad Principal"), e);
+        platform::failure::show(QStringLiteral("Validar Actividad Principal"), e);
     }
     return false;
 }
@@ -363,7 +363,7 @@ bool clsDeclaracion110::booValidarEjercicioModeloPeriodo(objects::clsgestorObjet
         }
         return correcto;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Validar Ejercicio Modelo Periodo"), e);
+        platform::failure::show(QStringLiteral("Validar Ejercicio Modelo Periodo"), e);
     }
     return false;
 }
@@ -401,7 +401,7 @@ bool clsDeclaracion110::booValidarDatosDomiciliacionBancaria(objects::clsgestorO
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Validar Datos Domiciliación Bancaria"), e);
+        platform::failure::show(QStringLiteral("Validar Datos Domiciliación Bancaria"), e);
     }
     return false;
 }
@@ -465,7 +465,7 @@ bool clsDeclaracion110::booValidarPartidas(objects::clsgestorObjetos &g, Collect
         }
         return correcto;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Validar Partidas"), e);
+        platform::failure::show(QStringLiteral("Validar Partidas"), e);
     }
     return false;
 }
@@ -483,7 +483,7 @@ bool clsDeclaracion110::booValidarAplazamientoDeuda(objects::clsgestorObjetos &g
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Validar Datos Domiciliación Bancaria"), e);
+        platform::failure::show(QStringLiteral("Validar Datos Domiciliación Bancaria"), e);
     }
     return false;
 }
@@ -509,7 +509,7 @@ bool clsDeclaracion110::booValidarTotalDeudaTributaria(objects::clsgestorObjetos
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Validar Total Deuda Tributaria"), e);
+        platform::failure::show(QStringLiteral("Validar Total Deuda Tributaria"), e);
     }
     return false;
 }

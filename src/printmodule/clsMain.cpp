@@ -18,7 +18,7 @@
 #include "records/clsProcesadorFicheros.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -182,7 +182,7 @@ bool clsMain::booInicializarAplicacion()
         return true;
     } catch (const std::exception &e) {
         platform::showInformation(QStringLiteral("Inicializando Aplicación"),
-                                  paso + QStringLiteral("\r\n") + runtime::failure::describe(e));
+                                  paso + QStringLiteral("\r\n") + platform::failure::describe(e));
     }
     return false;
 }
@@ -195,7 +195,7 @@ bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)
     const QString guiones(10, QLatin1Char('-'));
     const QString titulo = QStringLiteral("Leer Fichero de Datos");
     auto error = [&](const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         booError = true;
     };
     auto anotar = [&](const QString &codigo, const QString &tipo, const QString &texto,
@@ -367,7 +367,7 @@ bool clsMain::booTratarDeclaracion(Collection &p_colRegistros, Collection &p_col
         }
         QCoreApplication::processEvents();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Tratar Declaración"), e);
+        platform::failure::show(QStringLiteral("Tratar Declaración"), e);
         correcto = false;
     }
     return correcto;

@@ -18,7 +18,7 @@
 #include "records/clsProcesadorFicheros.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QCoreApplication>
@@ -123,7 +123,7 @@ bool clsPV110::booComprobarFormatoRegistros(Collection &p_Registros, Collection 
         }
         return correcto;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Comprobar formato registros"), e);
+        platform::failure::show(QStringLiteral("Comprobar formato registros"), e);
     }
     return false;
 }
@@ -138,7 +138,7 @@ QString clsPV110::strReferenciaDeclaracion(Collection &p_Registros, const QStrin
                 return clsProcesadorFicheros->strFTO_ExtraerCampo(linea, p_strCampo, QString(), 0);
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("strReferenciaDeclaracion"), e);
+        platform::failure::show(QStringLiteral("strReferenciaDeclaracion"), e);
     }
     return QString();
 }
@@ -156,7 +156,7 @@ bool clsPV110::booAnadirCondicion(const QString &p_strTipo, int16_t p_intPosicio
         p_colCondiciones.add(c);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Añadir Condición"), e);
+        platform::failure::show(QStringLiteral("Añadir Condición"), e);
     }
     return false;
 }
@@ -175,7 +175,7 @@ bool clsPV110::booComprobarCondicionesRegistros(Collection &p_Registros, Collect
         return booComprobarCondiciones(p_Registros, reglas, p_strReferencia, p_colErrores)
                && correcto;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Comprobar condiciones registros"), e);
+        platform::failure::show(QStringLiteral("Comprobar condiciones registros"), e);
     }
     return false;
 }
@@ -203,7 +203,7 @@ bool clsPV110::booComprobarCondiciones(Collection &p_Registros, Collection &p_co
                     cumple = n == numero;
                 }
             } catch (const std::exception &e) {
-                runtime::failure::show(QStringLiteral("Añadir Condición"), e);
+                platform::failure::show(QStringLiteral("Añadir Condición"), e);
                 correcto = false;
             }
             if (!cumple) {
@@ -215,7 +215,7 @@ bool clsPV110::booComprobarCondiciones(Collection &p_Registros, Collection &p_co
         }
         return correcto;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Añadir Condición"), e);
+        platform::failure::show(QStringLiteral("Añadir Condición"), e);
     }
     return false;
 }
@@ -229,7 +229,7 @@ QString clsPV110::strConvertirValorFIC(const QString &p_strTipo, const QString &
             return p_strValor.left(p_strValor.size() - 2) + QLatin1Char('.') + p_strValor.right(2);
         return p_strValor;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Convertir valor FIC"), e);
+        platform::failure::show(QStringLiteral("Convertir valor FIC"), e);
     }
     return QString();
 }
@@ -263,7 +263,7 @@ bool clsPV110::booAsignarFIC_MEM(const QString &p_strObjeto, const QString &p_st
         return clsGestorObjetos->AsignarValor(p_strObjeto, p_strPropiedad, valor,
                                               instancia(p_Valores, p_strObjeto));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Asignar FIC_MEM"), e);
+        platform::failure::show(QStringLiteral("Asignar FIC_MEM"), e);
     }
     return false;
 }
@@ -292,7 +292,7 @@ bool clsPV110::booValidarTopesImportes(const QString &p_strObjeto, const QString
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Validar Topes Importes"), e);
+        platform::failure::show(QStringLiteral("Validar Topes Importes"), e);
     }
     return false;
 }
@@ -307,7 +307,7 @@ bool clsPV110::booValidarTipoPartidas(const QString &p_strTipo, const QString &p
                               + QLatin1Char(' ') + p_strTipo;
         return false;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Validar Tipo Partidas"), e);
+        platform::failure::show(QStringLiteral("Validar Tipo Partidas"), e);
     }
     return false;
 }
@@ -378,7 +378,7 @@ bool clsPV110::booCargarDeclaracion(Collection &p_Registros, Collection &p_Valor
             correcto = false;
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Cargar Declaración"), e);
+        platform::failure::show(QStringLiteral("Cargar Declaración"), e);
         correcto = false;
     }
     return correcto;
@@ -461,14 +461,14 @@ bool clsPV110::booImprimirDeclaracion(Collection &p_Valores, const QString &,
                     correcto = false;
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         correcto = false;
     }
     try {
         if (!ClsProcesadorImpresion || !ClsProcesadorImpresion->FinalizarDocumento())
             correcto = false;
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         correcto = false;
     }
     return correcto;
@@ -534,7 +534,7 @@ bool clsPV110::booObtenerFicheroPDF(Collection &p_Valores, bool p_booInternet, b
             }
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener Fichero PDF"), e);
+        platform::failure::show(QStringLiteral("Obtener Fichero PDF"), e);
         correcto = false;
     }
     BorrarFichero(temporal);
@@ -553,7 +553,7 @@ bool clsPV110::booObtenerValoresCalculados(Collection &p_ValoresDeclaracion,
         try {
             f();
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Obtener Valores Calculados"), e);
+            platform::failure::show(QStringLiteral("Obtener Valores Calculados"), e);
             correcto = false;
         }
     };
@@ -787,7 +787,7 @@ bool clsPV110::booProcesarDeclaracion(Collection &p_Registros, Collection &p_Dat
             if (!f())
                 fallo = true;
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
             fallo = true;
         }
     };
@@ -908,7 +908,7 @@ bool clsPV110::booProcesarDeclaracion(Collection &p_Registros, Collection &p_Dat
             Anotar(QStringLiteral("099"), kMEN, strMensaje(QStringLiteral("099"), kMEN), referencia,
                    p_colErrores);
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         fallo = true;
     }
     return !fallo;
@@ -943,7 +943,7 @@ bool clsPV110::booAcumularDeclaracionInternet(Collection &p_Valores,
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Acumular Declaración Internet"), e);
+        platform::failure::show(QStringLiteral("Acumular Declaración Internet"), e);
     }
     return false;
 }
@@ -1022,7 +1022,7 @@ bool clsPV110::booValidarModeloEjercicioPeriodoXML(Collection &p_colDatosInterne
         }
         return !error;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Validar Modelo, Ejercicio y Período"), e);
+        platform::failure::show(QStringLiteral("Validar Modelo, Ejercicio y Período"), e);
     }
     return false;
 }
@@ -1039,7 +1039,7 @@ bool clsPV110::booGenerarFicheroInternet(const QString &p_strFicheroInternet, Co
                                                                 : QStringLiteral("107");
         Anotar(mensaje, kGRV, strMensaje(mensaje, kGRV), QString(10, QLatin1Char('-')), p_colErrores);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Generar Fichero Internet"), e);
+        platform::failure::show(QStringLiteral("Generar Fichero Internet"), e);
     }
     return false;
 }
@@ -1067,7 +1067,7 @@ bool clsPV110::booCargarColeccionListado(Collection &p_colValores, Collection &p
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Cargar Colección Listado"), e);
+        platform::failure::show(QStringLiteral("Cargar Colección Listado"), e);
     }
     return false;
 }
@@ -1136,7 +1136,7 @@ bool clsPV110::booImprimirHojaInternet(Collection &p_colValores,
         }
         return correcto;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Imprimir Hoja Internet"), e);
+        platform::failure::show(QStringLiteral("Imprimir Hoja Internet"), e);
     }
     return false;
 }

@@ -2,7 +2,7 @@
 
 #include "platform/CodePages.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QFile>
@@ -31,7 +31,7 @@ bool ClsGestorErrores::booInicializar(const QString &p_strFichero)
     try {
         return m_objProcesador.booFormatos_Cargar(p_strFichero);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Formato De Errores"), e);
+        platform::failure::show(QStringLiteral("Formato De Errores"), e);
     }
     return false;
 }
@@ -77,7 +77,7 @@ bool ClsGestorErrores::booLineasRegistro(Collection &p_Registro, QStringList &p_
                                                  QStringLiteral("DESCRIPCION_ERROR"));
             trozos = colTrozosDescripcion(descripcion, ancho);
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Descomponer Descripción"), e);
+            platform::failure::show(QStringLiteral("Descomponer Descripción"), e);
             return false;
         }
         // A grave error must reach the file even without a text.
@@ -97,7 +97,7 @@ bool ClsGestorErrores::booLineasRegistro(Collection &p_Registro, QStringList &p_
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Escribir Fichero Errores"), e);
+        platform::failure::show(QStringLiteral("Escribir Fichero Errores"), e);
     }
     return false;
 }
@@ -108,7 +108,7 @@ bool ClsGestorErrores::booAnexar(const QStringList &p_colLineas)
         return true;
     QFile fichero(strFicheroErrores);
     if (strFicheroErrores.isEmpty() || !fichero.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        runtime::failure::show(QStringLiteral("Grabar Error"),
+        platform::failure::show(QStringLiteral("Grabar Error"),
                                runtime::Error(runtime::err::PathFileAccess));
         return false;
     }
@@ -116,7 +116,7 @@ bool ClsGestorErrores::booAnexar(const QStringList &p_colLineas)
     for (const QString &linea : p_colLineas)
         bytes += platform::toAnsi(linea) + QByteArrayLiteral("\r\n");
     if (fichero.write(bytes) != bytes.size() || !fichero.flush()) {
-        runtime::failure::show(QStringLiteral("Escritura De Fichero Errores"),
+        platform::failure::show(QStringLiteral("Escritura De Fichero Errores"),
                                runtime::Error(runtime::err::DeviceIO));
         return false;
     }
@@ -131,7 +131,7 @@ bool ClsGestorErrores::booGrabarError(Collection &p_Errores)
             return false;
         return booAnexar(lineas);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Grabar Error"), e);
+        platform::failure::show(QStringLiteral("Grabar Error"), e);
     }
     return false;
 }
@@ -146,7 +146,7 @@ bool ClsGestorErrores::booGrabarListaErrores(Collection &p_Errores)
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Grabar Error"), e);
+        platform::failure::show(QStringLiteral("Grabar Error"), e);
     }
     return false;
 }
@@ -161,7 +161,7 @@ bool ClsGestorErrores::booGrabarErrorEjGrave(const QString &p_strDescripcion,
             colRegistroError(0, codigo, TipoMensaje::GRV, p_strDescripcion, p_strRef);
         return booGrabarError(*registro);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Grabar Error"), e);
+        platform::failure::show(QStringLiteral("Grabar Error"), e);
     }
     return false;
 }
@@ -178,7 +178,7 @@ bool ClsGestorErrores::booActualizarColeccionErrores(int16_t p_intNumeroDeclarac
                                           p_strDescripcion, p_strReferencia));
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Actualizar Coleccion de Errores"), e);
+        platform::failure::show(QStringLiteral("Actualizar Coleccion de Errores"), e);
     }
     return false;
 }

@@ -3,7 +3,7 @@
 #include "platform/CodePages.h"
 #include "platform/MessageService.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QFileInfo>
@@ -40,7 +40,7 @@ bool booDescomponerLinea(const QString &p_strLinea, runtime::Collection &p_colRe
             p_colResultado.add(QString());
         return true;
     } catch (const std::exception &e) {
-        platform::msgBox(runtime::failure::describe(e));
+        platform::msgBox(platform::failure::describe(e));
     }
     return false;
 }

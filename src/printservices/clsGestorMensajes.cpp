@@ -2,7 +2,7 @@
 
 #include "printservices/FuncBrekovar.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 namespace printservices {
@@ -17,7 +17,7 @@ bool clsGestorMensajes::booCargarTabla()
     try {
         lineas = FuncBrekovar::colLeerLineas(m_strFicheroMensajes);
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         return false;
     }
     static const char *const campos[] = {"CODIGO", "TIPO", "DES_CAS", "DES_EUS"};
@@ -30,7 +30,7 @@ bool clsGestorMensajes::booCargarTabla()
         if (partes.size() < 4) {
             // Each missing field is its own failure.
             for (qsizetype i = partes.size(); i < 4; ++i)
-                runtime::failure::show(titulo,
+                platform::failure::show(titulo,
                                        runtime::Error(runtime::err::SubscriptOutOfRange));
             return false;
         }

@@ -6,7 +6,7 @@
 #include "platform/print/Printers.h"
 #include "printservices/frmCargarParametros.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <memory>
@@ -31,7 +31,7 @@ int32_t clsGestorParametros::lngParametro(const QString &p_strNombre)
     try {
         return runtime::cLng(runtime::Variant(strParametro(p_strNombre)));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("lngParametro"), e);
+        platform::failure::show(QStringLiteral("lngParametro"), e);
     }
     return 0;
 }
@@ -41,12 +41,12 @@ void clsGestorParametros::setStrParametro(const QString &p_strNombre, const QStr
     try {
         m_colParametros.remove(p_strNombre);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Establecer valor Parámetro"), e);
+        platform::failure::show(QStringLiteral("Establecer valor Parámetro"), e);
     }
     try {
         m_colParametros.add(p_strValor, p_strNombre);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Establecer valor Parámetro"), e);
+        platform::failure::show(QStringLiteral("Establecer valor Parámetro"), e);
     }
 }
 
@@ -57,7 +57,7 @@ QString clsGestorParametros::strParametro(const QString &p_strNombre)
             return BooZel() ? QStringLiteral("S") : QStringLiteral("N");
         return m_colParametros.item(p_strNombre).toString();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("strParametro"), e);
+        platform::failure::show(QStringLiteral("strParametro"), e);
     }
     return QString();
 }
@@ -87,7 +87,7 @@ QString clsGestorParametros::strParametroCont(int16_t p_intContador)
                 return m_colParametros.item(itemDe(*fila, itmNombre)).toString();
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("strParametro"), e);
+        platform::failure::show(QStringLiteral("strParametro"), e);
     }
     return QString();
 }
@@ -115,7 +115,7 @@ bool clsGestorParametros::booCargar_FicConfiguracion(const QString &p_strFichero
             m_colDefiniciones.add(fila, nombre);
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Cargar Configuración"), e);
+        platform::failure::show(QStringLiteral("Cargar Configuración"), e);
         fallo = true;
     }
     return !fallo;
@@ -155,7 +155,7 @@ bool clsGestorParametros::booCargar_FicParametros(const QString &p_strFichero,
             m_colParametros.add(valor, itemDe(*fila, itmNombre));
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Cargar Parámetros"), e);
+        platform::failure::show(QStringLiteral("Cargar Parámetros"), e);
         fallo = true;
     }
     return !fallo;

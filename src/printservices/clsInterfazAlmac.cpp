@@ -1,7 +1,7 @@
 #include "printservices/clsInterfazAlmac.h"
 
 #include "printservices/FuncBrekovar.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 
 namespace printservices {
 
@@ -28,7 +28,7 @@ bool clsInterfazAlmac::booRecuperarDatos(runtime::Collection &p_colCamposRecuper
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Recuperar Datos"), e);
+        platform::failure::show(QStringLiteral("Recuperar Datos"), e);
     }
     return false;
 }

@@ -1,7 +1,7 @@
 #include "printservices/clsTablaMensajes.h"
 
 #include "platform/MessageService.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 namespace printservices {
@@ -22,7 +22,7 @@ bool clsTablaMensajes::booAgregarMensaje(const QString &p_strCodigo, const QStri
         m_colMensajes.add(p_colMensaje, strClaveMensaje(p_strCodigo, p_strTipo));
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Agregar Mensaje"), e);
+        platform::failure::show(QStringLiteral("Agregar Mensaje"), e);
     }
     return false;
 }

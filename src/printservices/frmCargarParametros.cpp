@@ -6,7 +6,7 @@
 #include "platform/Twips.h"
 #include "platform/print/Printers.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -172,7 +172,7 @@ bool frmCargarParametros::booCrearControles()
             platform::twipsRect(kLeftAceptar, d.intTopCancelar, kAnchoAceptar, kAltoAceptar));
         return true;
     } catch (const std::exception &e) {
-        platform::msgBox(runtime::failure::describe(e), platform::Buttons::OkCancel,
+        platform::msgBox(platform::failure::describe(e), platform::Buttons::OkCancel,
                          platform::Icon::None, QStringLiteral("booCrearControles"));
     }
     return false;

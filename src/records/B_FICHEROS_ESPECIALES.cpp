@@ -1,6 +1,6 @@
 #include "records/B_FICHEROS_ESPECIALES.h"
 
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 namespace records::B_FICHEROS_ESPECIALES {
@@ -17,7 +17,7 @@ QString strComponerRegistroLlaves(const runtime::Collection &p_Datos)
         }
         return registro;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Componer Registro"), e);
+        platform::failure::show(QStringLiteral("Componer Registro"), e);
     }
     return QString();
 }
@@ -52,7 +52,7 @@ bool booDescomponerRegistroLlaves(const QString &p_strRegistro, runtime::Collect
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Descomponer Registro"), e);
+        platform::failure::show(QStringLiteral("Descomponer Registro"), e);
     }
     return false;
 }

@@ -3,7 +3,7 @@
 #include "platform/CodePages.h"
 #include "platform/MessageService.h"
 #include "records/ModFunction.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
@@ -120,7 +120,7 @@ void ClsCampo::AsignarPropiedades(const Collection &p_Datos, bool p_booConClave)
             texto = v.toString();
             return true;
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
             return false;
         }
     };
@@ -134,7 +134,7 @@ void ClsCampo::AsignarPropiedades(const Collection &p_Datos, bool p_booConClave)
                            std::numeric_limits<int32_t>::max(), d))
                 m_lngContador = int32_t(d);
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
         }
     }
     if (leer("CPO_NOM", 3, t))
@@ -152,7 +152,7 @@ void ClsCampo::AsignarPropiedades(const Collection &p_Datos, bool p_booConClave)
                 m_intLongCampo = int16_t(d);
             }
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
         }
     }
     if (leer("CPO_CIE", 6, t))
@@ -185,7 +185,7 @@ bool ClsCampo::booAgregar_LngIni_Campos(bool p_booTrue, int32_t &p_lngInicial,
         m_lngFilasTabla = p_booTrue ? p_lngFilas : 0;
         bool ok = true;
         if (p_booTrue && p_lngLongitudFila == 0) {
-            runtime::failure::show(
+            platform::failure::show(
                 QStringLiteral("Establecer posiciones iniciales"),
                 QStringLiteral("La longitud de la fila no puede ser 0 en un campo de una tabla."));
             ok = false;
@@ -199,7 +199,7 @@ bool ClsCampo::booAgregar_LngIni_Campos(bool p_booTrue, int32_t &p_lngInicial,
         p_lngInicial += lngLongRealCampo();
         return ok;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("lngPosicionInicial"), e);
+        platform::failure::show(QStringLiteral("lngPosicionInicial"), e);
     }
     return false;
 }
@@ -207,7 +207,7 @@ bool ClsCampo::booAgregar_LngIni_Campos(bool p_booTrue, int32_t &p_lngInicial,
 namespace {
 void avisarFila()
 {
-    runtime::failure::show(
+    platform::failure::show(
         QStringLiteral("Posición Inicial"),
         QStringLiteral("Debe especificar el número de la fila del campo que desea recuperar."));
 }
@@ -271,7 +271,7 @@ QString ClsCampo::strTipoFormateoDe(const QString &p_strTipo)
 QString ClsCampo::strTipoFormateo() const
 {
     if (!listaTipos().contains(m_strTipoCampo))
-        runtime::failure::showUntitled(QStringLiteral("Tipo de campo desconocido '") +
+        platform::failure::showUntitled(QStringLiteral("Tipo de campo desconocido '") +
                                           m_strTipoCampo + QLatin1Char('\''));
     return strTipoFormateoDe(m_strTipoCampo);
 }
@@ -308,10 +308,10 @@ QString ClsCampo::strFormatearValorFichero(const QString &p_strValor, bool *p_bo
             aviso = QStringLiteral("Intenta asignar un valor erróneo '") + valor + campo;
         }
         if (!aceptado)
-            runtime::failure::show(QStringLiteral("Formatear Valor Fichero"), aviso);
+            platform::failure::show(QStringLiteral("Formatear Valor Fichero"), aviso);
         texto = strPrefijoCampo() + texto + strSufijoCampo();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Formatear Valor"), e);
+        platform::failure::show(QStringLiteral("Formatear Valor"), e);
         aceptado = false;
     }
     if (p_booAceptado)
@@ -333,7 +333,7 @@ QString ClsCampo::strValorPorDefecto() const
         if (tipo == kDEC3)
             return QStringLiteral("+0.000");
     } catch (const std::exception &e) {
-        runtime::failure::show(
+        platform::failure::show(
             QStringLiteral("Valor Defecto '") + m_strNombreCampo + QLatin1Char('\''), e);
     }
     return QString();
@@ -359,7 +359,7 @@ bool ClsCampo::booFormatearValorTexto(const QString &p_strValor, QString &p_strT
         p_strTexto = t.left(m_intLongCampo);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Formatear Valor Texto"), e);
+        platform::failure::show(QStringLiteral("Formatear Valor Texto"), e);
     }
     return false;
 }
@@ -398,7 +398,7 @@ bool ClsCampo::booFormatearValorNumerico(const QString &p_strValor, bool p_booCo
         p_strTexto = v.at(0) + ceros(largo - 1 - digitos.size()) + digitos;
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Formatear Valor Numerico"), e);
+        platform::failure::show(QStringLiteral("Formatear Valor Numerico"), e);
     }
     return false;
 }
@@ -434,7 +434,7 @@ bool ClsCampo::booFormatearValorDecimal(const QString &p_strValor, int16_t p_int
                      ceros(decimales - decimal.size());
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Formatear Valor Decimal"), e);
+        platform::failure::show(QStringLiteral("Formatear Valor Decimal"), e);
     }
     return false;
 }
@@ -464,7 +464,7 @@ bool ClsCampo::booDescomponerNumero(const QString &p_strValor, const QString &p_
         p_strDecimal = strQuitarCerosDerecha(p_strDecimal);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Descomponer Numero"), e);
+        platform::failure::show(QStringLiteral("Descomponer Numero"), e);
     }
     return false;
 }
@@ -522,7 +522,7 @@ bool ClsCampo::booEsNumericoDecimal(const QString &p_strTexto, int16_t p_intDeci
 
 void ClsCampo::AvisarObligatorio(const QString &p_strTitulo) const
 {
-    runtime::failure::show(p_strTitulo, QStringLiteral("El campo ") + m_strNombreCampo +
+    platform::failure::show(p_strTitulo, QStringLiteral("El campo ") + m_strNombreCampo +
                                               QStringLiteral("es obligatorio. No tiene valor"));
 }
 
@@ -536,7 +536,7 @@ QString ClsCampo::strValorFinal(const QString &p_strValor, bool p_booEncontrado,
         valido = false;
     }
     if (!p_booEncontrado && !p_strNoEncontrado.isEmpty())
-        runtime::failure::show(QStringLiteral("Valor Fichero"), p_strNoEncontrado);
+        platform::failure::show(QStringLiteral("Valor Fichero"), p_strNoEncontrado);
     bool aceptado = false;
     const QString texto = strFormatearValorFichero(p_strValor, &aceptado);
     if (p_booValido)
@@ -573,7 +573,7 @@ QString ClsCampo::strValorFichero_PorObjetoyPropiedad(const Collection &p_Datos,
             const runtime::CollectionPtr objeto = p_Datos.item(m_strObjeto).toCollection();
             valor = objeto->item(m_strPropiedad).toString();
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Valor Fichero"), e);
+            platform::failure::show(QStringLiteral("Valor Fichero"), e);
             encontrado = false;
         }
     }
@@ -603,7 +603,7 @@ QString ClsCampo::strValorFichero_PorNombre(const Collection &p_Datos, bool *p_b
         try {
             valor = p_Datos.item(trim(m_strNombreCampo)).toString();
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Valor Fichero"), e);
+            platform::failure::show(QStringLiteral("Valor Fichero"), e);
             encontrado = false;
         }
     }
@@ -637,7 +637,7 @@ bool ClsCampo::BooAsignarValor(QString &p_strRegistro, const QString &p_strValor
         if (inicial < 1)
             return false;
         if (p_strRegistro.size() < inicial - 1) {
-            runtime::failure::show(QStringLiteral("Asignar Valor"),
+            platform::failure::show(QStringLiteral("Asignar Valor"),
                                      QStringLiteral("El registro termina antes del campo '") +
                                          m_strNombreCampo + QStringLiteral("'."));
             return false;
@@ -650,7 +650,7 @@ bool ClsCampo::BooAsignarValor(QString &p_strRegistro, const QString &p_strValor
         p_strRegistro = p_strRegistro.left(inicial - 1) + texto + p_strRegistro.mid(final - 1);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Asignar Valor"), e);
+        platform::failure::show(QStringLiteral("Asignar Valor"), e);
     }
     return false;
 }
@@ -669,7 +669,7 @@ bool ClsCampo::booLlenarColeccion(const QString &p_strRegistro, int32_t p_intFil
         p_Datos.add(texto);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Llenar_COL"), e);
+        platform::failure::show(QStringLiteral("Llenar_COL"), e);
     }
     return false;
 }
@@ -692,7 +692,7 @@ bool ClsCampo::booFTO_CamposValoresCOL(const QString &p_strRegistro, int32_t p_i
         p_Datos.add(item);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("FTO CamposValoresCOL"), e);
+        platform::failure::show(QStringLiteral("FTO CamposValoresCOL"), e);
     }
     return false;
 }
@@ -728,7 +728,7 @@ bool ClsCampo::booCargar_Maestro(const QString &p_strRegistro, int32_t p_intFila
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Carga Maestro"), e);
+        platform::failure::show(QStringLiteral("Carga Maestro"), e);
     }
     return false;
 }
@@ -775,7 +775,7 @@ bool ClsCampo::booVerificarRegistro(const QString &p_strRegistro, int32_t p_lngF
                          nombre);
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Verificar Registro_Campo"), e);
+        platform::failure::show(QStringLiteral("Verificar Registro_Campo"), e);
         correcto = false;
     }
     return correcto;
@@ -797,7 +797,7 @@ void ClsCampo::PropiedadesGrid(Collection &p_Lista) const
                                 m_strObjeto, m_strPropiedad, m_strTipoVisor}
                         .join(tab));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Propiedades Grid"), e);
+        platform::failure::show(QStringLiteral("Propiedades Grid"), e);
     }
 }
 
@@ -814,7 +814,7 @@ QString ClsCampo::strResumenPropiedades() const
                strAjustarLongitud(15, m_strObjeto, true) +
                strAjustarLongitud(18, m_strPropiedad, true);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Resumen Propiedades"), e);
+        platform::failure::show(QStringLiteral("Resumen Propiedades"), e);
     }
     return QString();
 }
@@ -838,7 +838,7 @@ void ClsCampo::ObtenerInforme(int32_t p_lngFila, Collection &p_Lista, int16_t p_
     try {
         p_Lista.add(strLineaInforme(p_intNumero, p_lngFila));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener Informe"), e);
+        platform::failure::show(QStringLiteral("Obtener Informe"), e);
     }
 }
 
@@ -859,7 +859,7 @@ void ClsCampo::ObtenerDatosCampo(int16_t p_intNumero, int32_t p_lngFila, Collect
         p_Datos.add(runtime::Variant(m_intLongCampo));
         p_Datos.add(m_strTipoVisor);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener Informe"), e);
+        platform::failure::show(QStringLiteral("Obtener Informe"), e);
     }
 }
 
@@ -887,7 +887,7 @@ bool ClsCampo::booLstbox_Maestro(Collection &p_Maestro, Collection &p_Lista,
         objeto->remove(1);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Carga de Listbox"), e);
+        platform::failure::show(QStringLiteral("Carga de Listbox"), e);
     }
     return false;
 }
@@ -904,8 +904,8 @@ void ClsCampo::ObtenerAtributosTipoVisor(Collection &p_Atributos) const
         try {
             p_Atributos.add(atributo, atributo);
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Obtener Atributos Tipo Visor"),
-                                   runtime::failure::describe(e) + QStringLiteral("\r\n") +
+            platform::failure::show(QStringLiteral("Obtener Atributos Tipo Visor"),
+                                   platform::failure::describe(e) + QStringLiteral("\r\n") +
                                        m_strNombreCampo + QLatin1Char('(') + m_strTipoVisor +
                                        QLatin1Char('|') + atributo + QLatin1Char(')'));
         }
@@ -927,7 +927,7 @@ bool ClsCampo::booImportable() const
                 return false;
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("booImportable"), e);
+        platform::failure::show(QStringLiteral("booImportable"), e);
     }
     return false;
 }
@@ -952,7 +952,7 @@ void ClsCampo::ObtenerColPropiedades(Collection &p_Datos) const
         p_Datos.add(m_strPropiedad, QStringLiteral("CPO_PRO"));
         p_Datos.add(m_strObjeto, QStringLiteral("CPO_OBJ"));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Col Propiedades"), e);
+        platform::failure::show(QStringLiteral("Col Propiedades"), e);
     }
 }
 
@@ -1025,7 +1025,7 @@ QString ClsCampo::strCadenaFormato(const QString &p_strFormato, const QString &p
         columnas << b + m_strTipoVisor;
         return columnas.join(p_strSeparador);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Cadena Formato"), e);
+        platform::failure::show(QStringLiteral("Cadena Formato"), e);
     }
     return QString();
 }
@@ -1040,7 +1040,7 @@ bool ClsCampo::booFicheroFormato(const QString &p_strFormato, const QString &p_s
         p_Lineas.add(linea);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Campo"), e);
+        platform::failure::show(QStringLiteral("Campo"), e);
     }
     return false;
 }
@@ -1063,7 +1063,7 @@ bool ClsCampo::booValidarCampo(const Collection &p_Datos, Collection &p_Errores)
             try {
                 return p_Datos.item(QString::fromLatin1(clave)).toString();
             } catch (const std::exception &e) {
-                runtime::failure::show(QStringLiteral("Validar Campo"), e);
+                platform::failure::show(QStringLiteral("Validar Campo"), e);
                 fallo = true;
             }
             return QString();
@@ -1146,7 +1146,7 @@ bool ClsCampo::booValidarCampo(const Collection &p_Datos, Collection &p_Errores)
                     p_Errores);
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Validar Campo"), e);
+        platform::failure::show(QStringLiteral("Validar Campo"), e);
         fallo = true;
     }
     return p_Errores.count() == 0 && !fallo;

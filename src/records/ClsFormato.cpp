@@ -1,7 +1,7 @@
 #include "records/ClsFormato.h"
 
 #include "records/Elementos.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -70,7 +70,7 @@ bool ClsFormato::booAgregarCampo(const Collection &p_Datos, bool p_booConClave,
             m_colCampos.addBefore(nuevo, nuevo->strNombreCampo(), p_strCampoPosterior);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Agregar Campo"), e);
+        platform::failure::show(QStringLiteral("Agregar Campo"), e);
     }
     return false;
 }
@@ -83,7 +83,7 @@ bool ClsFormato::AgregarTabla(const std::shared_ptr<clsTabla> &p_Tabla)
         m_colCampos.add(p_Tabla, p_Tabla->strNombre());
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Agregar Tabla"), e);
+        platform::failure::show(QStringLiteral("Agregar Tabla"), e);
     }
     return false;
 }
@@ -96,7 +96,7 @@ void ClsFormato::AgregarCampoTabla(const QString &p_strTabla, const Collection &
         t->AgregarCampo(p_Datos, false);
         p_intRestantes = int16_t(t->intCamposEsperados());
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Agregar Tabla_Campo "), e);
+        platform::failure::show(QStringLiteral("Agregar Tabla_Campo "), e);
     }
 }
 
@@ -115,7 +115,7 @@ bool ClsFormato::booAgregar_LngIni_Campos()
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Longitud Inicial Campo"), e);
+        platform::failure::show(QStringLiteral("Longitud Inicial Campo"), e);
     }
     return false;
 }
@@ -147,7 +147,7 @@ QString ClsFormato::strConstruirRegistro(const Collection &p_Datos, const QStrin
                 registro += t->strValorFichero(p_Datos, p_strTipo, &rechazados);
             }
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Construir Registro"), e);
+            platform::failure::show(QStringLiteral("Construir Registro"), e);
             fallo = true;
         }
     }
@@ -174,7 +174,7 @@ bool ClsFormato::booIdentificarRegistro(const QString &p_strRegistro) const
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Identificar Registro"), e);
+        platform::failure::show(QStringLiteral("Identificar Registro"), e);
     }
     return false;
 }
@@ -190,7 +190,7 @@ bool ClsFormato::booExisteCampo(const QString &p_strCampo, const QString &p_strT
         existe = t && t->colCampos().contains(p_strCampo);
     }
     if (!existe)
-        runtime::failure::show(QStringLiteral("Identificar Campo"),
+        platform::failure::show(QStringLiteral("Identificar Campo"),
                                  QStringLiteral("El Nombre del Campo ") + p_strCampo +
                                      QStringLiteral(" no existe en el Formato ") + m_strNombre);
     return existe;
@@ -201,7 +201,7 @@ QString ClsFormato::strExtraerCampo(const QString &p_strRegistro, const QString 
 {
     try {
         if (p_strCampo.isEmpty()) {
-            runtime::failure::show(QStringLiteral("Extraer Campo"),
+            platform::failure::show(QStringLiteral("Extraer Campo"),
                                      QStringLiteral("Nombre de Campo vacío"));
             return QString();
         }
@@ -218,7 +218,7 @@ QString ClsFormato::strExtraerCampo(const QString &p_strRegistro, const QString 
             return QString();
         return c->strExtraerValor(p_strRegistro, p_intFila);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Extraer Campo"), e);
+        platform::failure::show(QStringLiteral("Extraer Campo"), e);
     }
     return QString();
 }
@@ -229,7 +229,7 @@ bool ClsFormato::BooAsignarValor(QString &p_strRegistro, const QString &p_strVal
 {
     try {
         if (p_strCampo.isEmpty()) {
-            runtime::failure::show(QStringLiteral("Asignar Valor"),
+            platform::failure::show(QStringLiteral("Asignar Valor"),
                                      QStringLiteral("Nombre de Campo vacío"));
             return false;
         }
@@ -241,7 +241,7 @@ bool ClsFormato::BooAsignarValor(QString &p_strRegistro, const QString &p_strVal
             ->campoRequerido(p_strCampo)
             ->BooAsignarValor(p_strRegistro, p_strValor, p_intFila);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Asignar Valor"), e);
+        platform::failure::show(QStringLiteral("Asignar Valor"), e);
     }
     return false;
 }
@@ -261,7 +261,7 @@ bool ClsFormato::booObtenerValorCampoTabla(const QString &p_strRegistro, Collect
             }
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Llenar_Campo_Tabla "), e);
+        platform::failure::show(QStringLiteral("Llenar_Campo_Tabla "), e);
         correcto = false;
     }
     return correcto;
@@ -281,7 +281,7 @@ bool ClsFormato::booFTO_CamposValoresCOL(const QString &p_strRegistro, Collectio
             }
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("FTO_Campos ValoresCOL "), e);
+        platform::failure::show(QStringLiteral("FTO_Campos ValoresCOL "), e);
         correcto = false;
     }
     return correcto;
@@ -305,7 +305,7 @@ bool ClsFormato::booCargar_Maestro(const QString &p_strRegistro, Collection &p_D
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Cargar Maestro"), e);
+        platform::failure::show(QStringLiteral("Cargar Maestro"), e);
     }
     return false;
 }
@@ -326,7 +326,7 @@ bool ClsFormato::booVerificarRegistro(const QString &p_strRegistro, Collection &
             }
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Verificar Registro"), e);
+        platform::failure::show(QStringLiteral("Verificar Registro"), e);
         correcto = false;
     }
     return correcto;
@@ -352,7 +352,7 @@ int32_t ClsFormato::lngLongitudCampo(const QString &p_strTabla, const QString &p
             return campoRequerido(p_strCampo)->intLongCampo();
         return tablaRequerida(p_strTabla)->lngLongitudCampo(p_strCampo);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Longitud Campo"), e);
+        platform::failure::show(QStringLiteral("Longitud Campo"), e);
     }
     return 0;
 }
@@ -362,7 +362,7 @@ int32_t ClsFormato::lngContadorCampo(const QString &p_strCampo) const
     try {
         return campoRequerido(p_strCampo)->lngContador();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Contador Campo"), e);
+        platform::failure::show(QStringLiteral("Contador Campo"), e);
     }
     return 0;
 }
@@ -370,14 +370,14 @@ int32_t ClsFormato::lngContadorCampo(const QString &p_strCampo) const
 int32_t ClsFormato::lngNumFilasTabla(const QString &p_strTabla) const
 {
     if (p_strTabla.isEmpty()) {
-        runtime::failure::show(QStringLiteral("Número de Filas Tabla"),
+        platform::failure::show(QStringLiteral("Número de Filas Tabla"),
                                  QStringLiteral("Nombre de Tabla vácio"));
         return 0;
     }
     try {
         return tablaRequerida(p_strTabla)->lngFilas();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Número filas Tabla"), e);
+        platform::failure::show(QStringLiteral("Número filas Tabla"), e);
     }
     return 0;
 }
@@ -389,7 +389,7 @@ bool ClsFormato::booTieneTabla() const
             if (!v.objectAs<ClsCampo>())
                 return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("booTieneTabla"), e);
+        platform::failure::show(QStringLiteral("booTieneTabla"), e);
     }
     return false;
 }
@@ -405,7 +405,7 @@ bool ClsFormato::booExiste_Si_No_Tabla(Collection &p_Datos) const
         p_Datos.add(marcas, m_strNombre);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Formato-Tabla"), e);
+        platform::failure::show(QStringLiteral("Formato-Tabla"), e);
     }
     return false;
 }
@@ -422,7 +422,7 @@ bool ClsFormato::booModificarCampo(const QString &p_strCampo, const Collection &
             return false;
         return booBorrarCampo(p_strCampo);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Modificar Campo"), e);
+        platform::failure::show(QStringLiteral("Modificar Campo"), e);
     }
     return false;
 }
@@ -433,7 +433,7 @@ bool ClsFormato::booBorrarCampo(const QString &p_strNombre)
     if (clave.isEmpty() && m_intCamposVacios > 0)
         clave = kClaveVacio;
     if (!m_colCampos.contains(clave)) {
-        runtime::failure::show(QStringLiteral("Error del Campo"),
+        platform::failure::show(QStringLiteral("Error del Campo"),
                                  QStringLiteral("No existe ' ") + clave +
                                      QStringLiteral("' en la Colección de Formato"));
         return false;
@@ -447,7 +447,7 @@ void ClsFormato::AgregarCampoVacio(const QString &p_strCampoPosterior)
     try {
         m_colCampos.addBefore(std::make_shared<ClsCampo>(), kClaveVacio, p_strCampoPosterior);
     } catch (const std::exception &) {
-        runtime::failure::show(QStringLiteral("Agregar Vacío"),
+        platform::failure::show(QStringLiteral("Agregar Vacío"),
                                  QStringLiteral("No puede insertar dos Campos vacíos a la vez"));
     }
     ++m_intCamposVacios;
@@ -467,14 +467,14 @@ bool ClsFormato::booGridCampos(Collection &p_Lista) const
             if (auto c = v.objectAs<ClsCampo>()) {
                 c->PropiedadesGrid(p_Lista);
             } else {
-                runtime::failure::show(QStringLiteral("Carga de Campos"),
+                platform::failure::show(QStringLiteral("Carga de Campos"),
                                        QStringLiteral("Esta intentando cargar una Tabla en un "
                                                       "Grid Campos"));
                 correcto = false;
             }
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Grid Campos"), e);
+        platform::failure::show(QStringLiteral("Grid Campos"), e);
         correcto = false;
     }
     return correcto;
@@ -523,7 +523,7 @@ void ClsFormato::ObtenerInforme(Collection &p_Lista) const
         }
         InformePie(p_Lista);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener Informe"), e);
+        platform::failure::show(QStringLiteral("Obtener Informe"), e);
     }
 }
 
@@ -542,7 +542,7 @@ void ClsFormato::ObtenerDatosFormato(Collection &p_Datos) const
             }
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener Informe"), e);
+        platform::failure::show(QStringLiteral("Obtener Informe"), e);
     }
 }
 
@@ -564,7 +564,7 @@ bool ClsFormato::booLstbox_Maestro_For(Collection &p_Maestro, Collection &p_List
             correcto = correcto && bien;
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Listbox Maestro"), e);
+        platform::failure::show(QStringLiteral("Listbox Maestro"), e);
         correcto = false;
     }
     return correcto;
@@ -587,7 +587,7 @@ bool ClsFormato::booFicheroFormato(const QString &p_strSeparador, Collection &p_
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Fichero Formato"), e);
+        platform::failure::show(QStringLiteral("Fichero Formato"), e);
     }
     return false;
 }

@@ -1,6 +1,6 @@
 #include "records/KOV_STR.h"
 
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 namespace records::KOV_STR {
@@ -35,7 +35,7 @@ bool DividirCadena(const QString &p_strCadena, QString p_strSeparador, QString &
             p_strResto = runtime::trim(p_strResto);
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(kTitulo + QStringLiteral(":DividirCadena"), e);
+        platform::failure::show(kTitulo + QStringLiteral(":DividirCadena"), e);
     }
     return resultado;
 }
@@ -56,7 +56,7 @@ void DescomponerCadena(const QString &p_strCadena, const QString &p_strSeparador
         try {
             p_colPiezas.add(pieza, p_booComoClaves ? pieza : QString());
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
         }
     }
     while (p_colPiezas.count() < p_intMinimo)

@@ -1,6 +1,6 @@
 #include "records/ModFunction.h"
 
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -16,7 +16,7 @@ QString strAjustarLongitud(int16_t p_intLongitud, const QString &p_strTexto, boo
             return p_booCortar ? runtime::left(p_strTexto, p_intLongitud) : p_strTexto;
         return p_strTexto + runtime::space(p_intLongitud - largo);
     } catch (const std::exception &e) {
-        runtime::failure::showUntitled(runtime::failure::describe(e));
+        platform::failure::showUntitled(platform::failure::describe(e));
     }
     return QString();
 }
@@ -31,7 +31,7 @@ QString strAlinearNumero(int32_t p_lngNumero, int32_t p_intAncho)
             return runtime::left(texto, p_intAncho);
         return runtime::space(p_intAncho - int(texto.size())) + texto;
     } catch (const std::exception &e) {
-        runtime::failure::showUntitled(runtime::failure::describe(e));
+        platform::failure::showUntitled(platform::failure::describe(e));
     }
     return texto;
 }

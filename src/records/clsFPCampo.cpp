@@ -3,7 +3,7 @@
 #include "common/KOV_FINI.h"
 #include "platform/MessageService.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <cmath>
@@ -52,7 +52,7 @@ bool clsFPCampo::booGuardar(const QString &p_strFichero, const QString &p_strCla
         try {
             fini::EscribirValorINI(p_strFichero, seccion, clave, valor);
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
             correcto = false;
         }
     }
@@ -73,7 +73,7 @@ bool clsFPCampo::booCargar(const QString &p_strFichero, const QString &p_strClav
         try {
             destino = runtime::Variant(leer(clave, "0")).toLong();
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
             correcto = false;
         }
     };
@@ -96,7 +96,7 @@ bool clsFPCampo::booCargar(const QString &p_strFichero, const QString &p_strClav
             runtime::raise(runtime::err::Overflow);
         lngContador = int32_t(contador);
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         correcto = false;
     }
     strValorDefecto = strValorClave(strValorDefecto);
@@ -112,7 +112,7 @@ QString clsFPCampo::strValorClave(const QString &p_strValor) const
             return runtime::trim(runtime::uCase(p_strValor));
         return QString();
     } catch (const std::exception &e) {
-        runtime::failure::show(QString(), e);
+        platform::failure::show(QString(), e);
     }
     return p_strValor;
 }
@@ -217,7 +217,7 @@ QString clsFPCampo::strObtenerValorSalida(const runtime::Collection &p_colValore
         }
         return v;
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     if (p_booCorrecto)
         *p_booCorrecto = false;
@@ -239,7 +239,7 @@ void clsFPCampo::ObtenerDatosCampo(runtime::Collection &p_colValores) const
         p_colValores.add(runtime::Variant(lnglongitud));
         p_colValores.add(booImportable ? QString() : QStringLiteral("IMPORTACION_OCULTO"));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener Datos Campo"), e);
+        platform::failure::show(QStringLiteral("Obtener Datos Campo"), e);
     }
 }
 

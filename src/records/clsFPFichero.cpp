@@ -4,7 +4,7 @@
 #include "platform/MessageService.h"
 #include "records/clsProcesadorFicheros.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@ bool clsFPFichero::booCargar(const QString &p_strFichero)
                                                           QStringLiteral("NUM_FORMATOS"), QString()))
                        .toLong();
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         return false;
     }
     bool correcto = true;
@@ -40,7 +40,7 @@ bool clsFPFichero::booCargar(const QString &p_strFichero)
         try {
             colFormatos.add(f, f->strNombre);
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
             correcto = false;
         }
     }
@@ -68,7 +68,7 @@ bool clsFPFichero::booGuardarCampo(const QString &p_strFormato, const QString &p
             runtime::raise(runtime::err::InvalidCall);
         return c->booGuardar(m_strFichero, f->strClaveFormatoINI(), c->lngNumero);
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     return false;
 }
@@ -81,7 +81,7 @@ bool clsFPFichero::booModificarCampo(const QString &p_strFormato,
     try {
         f = colFormatos.item(p_strFormato).objectAs<clsFPFormato>();
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     if (!f) {
         platform::msgBox(QStringLiteral("No se pudo hallar el formato '") + p_strFormato +
@@ -95,7 +95,7 @@ bool clsFPFichero::booModificarCampo(const QString &p_strFormato,
         if (posicion < 1)
             f->colCampos.item(nombre); // raises the collection's error
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     if (posicion < 1 || !p_objCampo) {
         platform::msgBox(QStringLiteral("No se pudo encontrar el campo '") + nombre +
@@ -114,7 +114,7 @@ bool clsFPFichero::booModificarCampo(const QString &p_strFormato,
         if (!m_strFichero.isEmpty() && !f->booGuardarCampo(m_strFichero, *p_objCampo))
             correcto = false;
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         correcto = false;
     }
     return correcto;
@@ -131,7 +131,7 @@ bool clsFPFichero::booGuardar(const QString &p_strFichero)
         fini::EscribirValorINI(p_strFichero, general, QStringLiteral("NUM_FORMATOS"),
                                QString::number(colFormatos.count()));
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         correcto = false;
     }
     for (int i = 1; i <= colFormatos.count(); ++i) {
@@ -205,7 +205,7 @@ bool clsFPFichero::booImportarFormato(clsProcesadorFicheros &p_ProcesadorFichero
             nuevo->GenerarDatosCalculados();
             colFormatos.add(nuevo, nuevo->strNombre);
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
             correcto = false;
         }
     }
@@ -251,7 +251,7 @@ bool clsFPFichero::recuperar(const QString &p_strRegistro, runtime::Collection &
         return p_booImpresion ? f->booValidarModuloImpresion(porNombre, errores, false)
                               : f->booValidar(porNombre, errores, false, true);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Validar Registro"), e);
+        platform::failure::show(QStringLiteral("Validar Registro"), e);
     }
     return false;
 }
@@ -310,7 +310,7 @@ QString clsFPFichero::strGenerarRegistro(const QString &p_strFormato,
         }
         return registro;
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     return QString();
 }
@@ -323,7 +323,7 @@ void clsFPFichero::ObtenerDatosFormato(const QString &p_strFormato, runtime::Col
             runtime::raise(runtime::err::InvalidCall);
         f->ObtenerDatosFormato(p_colDatos);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener datos Formato"), e);
+        platform::failure::show(QStringLiteral("Obtener datos Formato"), e);
     }
 }
 
@@ -339,7 +339,7 @@ void clsFPFichero::GenerarDatosCalculados()
             f->GenerarDatosCalculados();
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Crear Indice Formatos"), e);
+        platform::failure::show(QStringLiteral("Crear Indice Formatos"), e);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "records/clsFPFormato.h"
 
 #include "common/KOV_FINI.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <memory>
@@ -28,7 +28,7 @@ bool clsFPFormato::booGuardar(const QString &p_strFichero, int32_t p_lngNumero)
         fini::EscribirValorINI(p_strFichero, seccion, QStringLiteral("NUM_CAMPOS"),
                                QString::number(colCampos.count()));
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         correcto = false;
     }
     for (int j = 1; j <= colCampos.count(); ++j) {
@@ -44,7 +44,7 @@ bool clsFPFormato::booGuardarCampo(const QString &p_strFichero, const clsFPCampo
     try {
         return p_objCampo.booGuardar(p_strFichero, strClaveFormatoINI(), p_objCampo.lngNumero);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Guardar Campo"), e);
+        platform::failure::show(QStringLiteral("Guardar Campo"), e);
     }
     return false;
 }
@@ -68,7 +68,7 @@ bool clsFPFormato::booCargar(const QString &p_strFichero, int32_t p_lngNumero)
                                                         QStringLiteral("0")))
                      .toLong();
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         correcto = false;
     }
     for (int32_t j = 1; j <= campos; ++j) {
@@ -80,7 +80,7 @@ bool clsFPFormato::booCargar(const QString &p_strFichero, int32_t p_lngNumero)
         try {
             colCampos.add(c, c->strNombre);
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
             correcto = false;
         }
     }
@@ -105,7 +105,7 @@ void clsFPFormato::GenerarDatosCalculados()
                 m_colCamposClave.add(c, c->strNombre);
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Crear Indice Campos Clave"), e);
+        platform::failure::show(QStringLiteral("Crear Indice Campos Clave"), e);
     }
 }
 
@@ -122,7 +122,7 @@ bool clsFPFormato::booIdentificarRegistro(const QString &p_strRegistro) const
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Identificar Registro"), e);
+        platform::failure::show(QStringLiteral("Identificar Registro"), e);
     }
     return false;
 }
@@ -135,7 +135,7 @@ void clsFPFormato::ObtenerValores(const QString &p_strRegistro, runtime::Collect
     try {
         p_colValores.clear();
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         return;
     }
     for (const runtime::Variant &v : colCampos) {
@@ -149,7 +149,7 @@ void clsFPFormato::ObtenerValores(const QString &p_strRegistro, runtime::Collect
             else if (c->lngContador > 0)
                 p_colValores.add(valor, QStringLiteral("K_") + QString::number(c->lngContador));
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
         }
     }
 }
@@ -179,7 +179,7 @@ bool validar(const clsFPFormato &f, const runtime::Collection &p_colDatos,
                                                 "alfanumérico: '") +
                                  valor + QStringLiteral("'."));
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Validar Registro Tipo '") + f.strNombre +
+            platform::failure::show(QStringLiteral("Validar Registro Tipo '") + f.strNombre +
                                        QStringLiteral("'."),
                                    e);
             correcto = false;
@@ -217,7 +217,7 @@ void clsFPFormato::ObtenerDatosFormato(runtime::Collection &p_colDatos) const
             p_colDatos.add(fila);
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener datos Formato"), e);
+        platform::failure::show(QStringLiteral("Obtener datos Formato"), e);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "platform/MessageService.h"
 #include "records/B_FICHEROS_ESPECIALES.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QDir>
@@ -174,7 +174,7 @@ bool clsFicheroMultiple::booCargarIndice()
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     return false;
 }
@@ -187,7 +187,7 @@ bool clsFicheroMultiple::booAbrir(const QString &p_strFichero)
         if (booCargarIndice())
             return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Abrir"), e);
+        platform::failure::show(QStringLiteral("Abrir"), e);
     }
     m_strNombre.clear();
     return false;
@@ -331,7 +331,7 @@ bool clsFicheroMultiple::booExtraerFichero(qint32 p_lngFichero, QString &p_strNu
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     return false;
 }

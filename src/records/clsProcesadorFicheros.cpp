@@ -7,7 +7,7 @@
 #include "platform/print/LinePrinter.h"
 #include "records/Elementos.h"
 #include "records/ModFunction.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -141,7 +141,7 @@ bool clsProcesadorFicheros::booFSP_COL(const QString &p_strRegistro, Collection 
             p_Datos.add(QString());
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("FSP_COL"), e);
+        platform::failure::show(QStringLiteral("FSP_COL"), e);
     }
     return false;
 }
@@ -161,7 +161,7 @@ bool clsProcesadorFicheros::booAgregarFormato(const QString &p_strFormato)
         if (nombre.isEmpty())
             return false;
         if (m_colFormatos.contains(nombre)) {
-            runtime::failure::show(QStringLiteral("Error del Formato"),
+            platform::failure::show(QStringLiteral("Error del Formato"),
                                      QStringLiteral("Ya hay un formato con el mismo código"));
             return false;
         }
@@ -170,7 +170,7 @@ bool clsProcesadorFicheros::booAgregarFormato(const QString &p_strFormato)
         m_colFormatos.add(f, nombre);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Error del Formato"), e);
+        platform::failure::show(QStringLiteral("Error del Formato"), e);
     }
     return false;
 }
@@ -201,7 +201,7 @@ bool clsProcesadorFicheros::booFormatos_Cargar(const QString &p_strFichero)
                     : nullptr;
             if (!ultimo || uCase(nombreFormato) != ultimo->strNombre()) {
                 if (grupo) {
-                    runtime::failure::show(
+                    platform::failure::show(
                         QStringLiteral("Preocesador Ficheros"),
                         QStringLiteral("La tabla") + grupo->strNombre() +
                             QStringLiteral("no ha sido cargado correctamente"));
@@ -241,7 +241,7 @@ bool clsProcesadorFicheros::booFormatos_Cargar(const QString &p_strFichero)
             }
         }
         if (correcto && grupo) {
-            runtime::failure::show(QStringLiteral("Procesador Ficheros"),
+            platform::failure::show(QStringLiteral("Procesador Ficheros"),
                                      QStringLiteral("La tabla") + grupo->strNombre() +
                                          QStringLiteral("no ha sido cargado correctamente"));
             correcto = false;
@@ -255,7 +255,7 @@ bool clsProcesadorFicheros::booFormatos_Cargar(const QString &p_strFichero)
             }
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Carga Formatos"), e);
+        platform::failure::show(QStringLiteral("Carga Formatos"), e);
         correcto = false;
     }
     if (correcto)
@@ -279,7 +279,7 @@ int32_t clsProcesadorFicheros::lngLongitudCampo(const QString &p_strFormato,
     try {
         return formatoRequerido(p_strFormato)->lngLongitudCampo(p_strTabla, p_strCampo);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Longitud Campo"), e);
+        platform::failure::show(QStringLiteral("Longitud Campo"), e);
     }
     return 0;
 }
@@ -290,7 +290,7 @@ int32_t clsProcesadorFicheros::lngContadorCampo(const QString &p_strFormato,
     try {
         return formatoRequerido(p_strFormato)->lngContadorCampo(p_strCampo);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Contador Campo"), e);
+        platform::failure::show(QStringLiteral("Contador Campo"), e);
     }
     return 0;
 }
@@ -299,14 +299,14 @@ int32_t clsProcesadorFicheros::lngNumFilasTabla(const QString &p_strFormato,
                                                 const QString &p_strTabla)
 {
     if (p_strFormato.isEmpty()) {
-        runtime::failure::show(QStringLiteral("Número Filas Tabla"),
+        platform::failure::show(QStringLiteral("Número Filas Tabla"),
                                  QStringLiteral("Nombre de Formato vácio"));
         return 0;
     }
     try {
         return formatoRequerido(p_strFormato)->lngNumFilasTabla(p_strTabla);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Número Filas Tabla "), e);
+        platform::failure::show(QStringLiteral("Número Filas Tabla "), e);
     }
     return 0;
 }
@@ -314,7 +314,7 @@ int32_t clsProcesadorFicheros::lngNumFilasTabla(const QString &p_strFormato,
 bool clsProcesadorFicheros::booBorrarFormato(const QString &p_strFormato)
 {
     if (!m_colFormatos.contains(p_strFormato)) {
-        runtime::failure::show(QStringLiteral("Error del Formato"),
+        platform::failure::show(QStringLiteral("Error del Formato"),
                                  QStringLiteral("No existe ") + p_strFormato +
                                      QStringLiteral("' en la Colección de Formatos"));
         return false;
@@ -332,9 +332,9 @@ bool clsProcesadorFicheros::booModificarFormato(const QString &p_strViejo,
         if (nombre.isEmpty())
             runtime::raise(runtime::err::InvalidCall);
         if (m_colFormatos.contains(nombre)) {
-            runtime::failure::show(QStringLiteral("Modificar Formato"),
+            platform::failure::show(QStringLiteral("Modificar Formato"),
                                      runtime::standardDescription(runtime::err::DuplicateKey));
-            runtime::failure::show(QStringLiteral("Error del Formato"),
+            platform::failure::show(QStringLiteral("Error del Formato"),
                                      QStringLiteral("El Formato ") + p_strNuevo +
                                          QStringLiteral(" definido existe"));
             return false;
@@ -345,7 +345,7 @@ bool clsProcesadorFicheros::booModificarFormato(const QString &p_strViejo,
         f->setStrNombre(nombre);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Modificar Formato"), e);
+        platform::failure::show(QStringLiteral("Modificar Formato"), e);
     }
     return false;
 }
@@ -357,7 +357,7 @@ void clsProcesadorFicheros::ColeccionFormato(Collection &p_Datos)
         for (const runtime::Variant &v : m_colFormatos)
             p_Datos.add(v.objectAs<ClsFormato>()->strNombre());
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Formatos"), e);
+        platform::failure::show(QStringLiteral("Formatos"), e);
     }
 }
 
@@ -372,7 +372,7 @@ bool clsProcesadorFicheros::booFormat_Con_Sin_Tabla(Collection &p_Datos)
             if (!v.objectAs<ClsFormato>()->booExiste_Si_No_Tabla(p_Datos))
                 correcto = false;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Formatos"), e);
+        platform::failure::show(QStringLiteral("Formatos"), e);
         correcto = false;
     }
     return correcto;
@@ -383,7 +383,7 @@ bool clsProcesadorFicheros::booGridCampos_Formato(const QString &p_strFormato, C
     try {
         return formatoRequerido(p_strFormato)->booGridCampos(p_Lista);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Grid Campos"), e);
+        platform::failure::show(QStringLiteral("Grid Campos"), e);
     }
     return false;
 }
@@ -401,7 +401,7 @@ bool clsProcesadorFicheros::booLstbox_Maestro_For(const QString &p_strFor, Colle
     try {
         return formatoRequerido(p_strFor)->booLstbox_Maestro_For(p_Maestro, p_colList);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Listbox_MAO"), e);
+        platform::failure::show(QStringLiteral("Listbox_MAO"), e);
     }
     return false;
 }
@@ -419,7 +419,7 @@ bool clsProcesadorFicheros::booObtenerInformeFormatos(const QString &p_strFormat
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener informe"), e);
+        platform::failure::show(QStringLiteral("Obtener informe"), e);
     }
     return false;
 }
@@ -432,7 +432,7 @@ bool clsProcesadorFicheros::booFormato_A_Fichero(const QString &p_strFormato,
         return booObtenerInformeFormatos(p_strFormato, lineas) &&
                booGenerarFichero(p_strFichero, lineas);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Fichero de Formatos"), e);
+        platform::failure::show(QStringLiteral("Fichero de Formatos"), e);
     }
     return false;
 }
@@ -453,7 +453,7 @@ bool clsProcesadorFicheros::booFormato_A_Impresora(const QString &p_strFormato)
         Collection lineas;
         return booObtenerInformeFormatos(p_strFormato, lineas) && booGenerarImpreso(lineas, true);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Impresión de Formatos"), e);
+        platform::failure::show(QStringLiteral("Impresión de Formatos"), e);
     }
     return false;
 }
@@ -464,7 +464,7 @@ runtime::Variant clsProcesadorFicheros::ObtenerDatosFormato(const QString &p_str
     try {
         formatoRequerido(p_strFormato)->ObtenerDatosFormato(p_Datos);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener Datos Formato"), e);
+        platform::failure::show(QStringLiteral("Obtener Datos Formato"), e);
     }
     return runtime::Variant();
 }
@@ -478,7 +478,7 @@ void clsProcesadorFicheros::InsertarCampoVacio(const QString &p_strFormato,
     try {
         f = formatoRequerido(p_strFormato);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Insertar Campo Vacio"), e);
+        platform::failure::show(QStringLiteral("Insertar Campo Vacio"), e);
         platform::msgBox(QStringLiteral("No se encuentra el formato '") + p_strFormato +
                          QLatin1Char('\''));
         return;
@@ -493,7 +493,7 @@ bool clsProcesadorFicheros::booABM_Campo(const QString &p_strFormato, const QStr
     try {
         f = formatoRequerido(p_strFormato);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("ABM Campo"), e);
+        platform::failure::show(QStringLiteral("ABM Campo"), e);
         platform::msgBox(QStringLiteral("No se encuentra el formato '") + p_strFormato +
                          QLatin1Char('\''));
         return false;
@@ -505,7 +505,7 @@ bool clsProcesadorFicheros::booABM_Campo(const QString &p_strFormato, const QStr
             return f->booModificarCampo(p_strCampo, p_Datos);
         return f->booAgregarCampo(p_Datos, true);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("ABM Campo"), e);
+        platform::failure::show(QStringLiteral("ABM Campo"), e);
     }
     return false;
 }
@@ -557,7 +557,7 @@ bool clsProcesadorFicheros::booFormatos_Guardar(const QString &p_strFichero)
                 return false;
         return booGenerarFichero(p_strFichero, lineas);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Guardar Formatos"), e);
+        platform::failure::show(QStringLiteral("Guardar Formatos"), e);
     }
     return false;
 }
@@ -582,7 +582,7 @@ QString clsProcesadorFicheros::strCUR_FIC(Currency p_curValor, int16_t p_intDeci
             texto.prepend(QLatin1Char('-'));
         return texto;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("strCUR_FIC"), e);
+        platform::failure::show(QStringLiteral("strCUR_FIC"), e);
     }
     return QString();
 }
@@ -616,7 +616,7 @@ QString clsProcesadorFicheros::strGenerar(const QString &p_strTipo, Collection &
     const QString nombre = uCase(trim(p_strTipo));
     try {
         if (p_Datos.count() == 0) {
-            runtime::failure::show(QStringLiteral("Generar Registro"),
+            platform::failure::show(QStringLiteral("Generar Registro"),
                                      QStringLiteral("Intenta generar un registro del tipo '") +
                                          nombre + QStringLiteral("' sin datos."));
             return QString();
@@ -625,8 +625,8 @@ QString clsProcesadorFicheros::strGenerar(const QString &p_strTipo, Collection &
         try {
             f = formatoRequerido(nombre);
         } catch (const std::exception &e) {
-            runtime::failure::show(p_strTitulo, e);
-            runtime::failure::show(QStringLiteral("Generar registro"),
+            platform::failure::show(p_strTitulo, e);
+            platform::failure::show(QStringLiteral("Generar registro"),
                                      QStringLiteral("No se encuentra el formato '") + nombre +
                                          QStringLiteral("'."));
             return QString();
@@ -637,7 +637,7 @@ QString clsProcesadorFicheros::strGenerar(const QString &p_strTipo, Collection &
             return QString();
         return registro;
     } catch (const std::exception &e) {
-        runtime::failure::show(p_strTitulo, e);
+        platform::failure::show(p_strTitulo, e);
     }
     return QString();
 }
@@ -679,19 +679,19 @@ bool clsProcesadorFicheros::booCOL_IMP(Collection &p_Datos, bool p_booFinalizarI
             const QString linea = p_Datos.item(i).toString();
             impresora.setFont(QStringLiteral("Courier New"), 8, false);
             if (!impresora.printLine(linea)) {
-                runtime::failure::show(titulo, impresora.lastError());
+                platform::failure::show(titulo, impresora.lastError());
                 correcto = false;
                 // Without a job every further line would fail the same way.
                 if (!impresora.isJobOpen())
                     break;
             }
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
             correcto = false;
         }
     }
     if (p_booFinalizarImpreso && !impresora.endDoc()) {
-        runtime::failure::show(titulo, impresora.lastError());
+        platform::failure::show(titulo, impresora.lastError());
         correcto = false;
     }
     return correcto;
@@ -718,7 +718,7 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString &p_strFichero, Collection &
     platform::AtomicFile fichero(ruta);
     if (ruta.isEmpty() || !fichero.open(QIODevice::WriteOnly)) {
         const bool carpeta = !ruta.isEmpty() && QFileInfo(ruta).absoluteDir().exists();
-        runtime::failure::show(
+        platform::failure::show(
             titulo, runtime::standardDescription(carpeta ? runtime::err::PathFileAccess
                                                          : runtime::err::PathNotFound));
         return false;
@@ -732,7 +732,7 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString &p_strFichero, Collection &
             bool representable = true;
             bytes += platform::toAnsi(linea, &representable);
             if (!representable) {
-                runtime::failure::show(titulo,
+                platform::failure::show(titulo,
                                          QStringLiteral("La línea ") + QString::number(i) +
                                              QStringLiteral(" tiene caracteres que no se pueden "
                                                             "escribir en el fichero; se han "
@@ -742,12 +742,12 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString &p_strFichero, Collection &
             if (i < total || !p_booSinSaltoL)
                 bytes += "\r\n";
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
             correcto = false;
         }
     }
     if (fichero.write(bytes) != bytes.size() || !fichero.commit()) {
-        runtime::failure::show(titulo, runtime::standardDescription(runtime::err::DeviceIO));
+        platform::failure::show(titulo, runtime::standardDescription(runtime::err::DeviceIO));
         return false;
     }
     return correcto;
@@ -783,7 +783,7 @@ void clsProcesadorFicheros::TratarFicheroDatos(const QString &p_strFichero,
             p_Contenedor.add(col);
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Tratamiento Datos"), e);
+        platform::failure::show(QStringLiteral("Tratamiento Datos"), e);
     }
 }
 
@@ -806,7 +806,7 @@ bool clsProcesadorFicheros::booFTO_COL(const QString &p_strRegistro, Collection 
             return false;
         return f->booObtenerValorCampoTabla(p_strRegistro, p_Datos);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("FTO_COL"), e);
+        platform::failure::show(QStringLiteral("FTO_COL"), e);
     }
     return false;
 }
@@ -828,7 +828,7 @@ bool clsProcesadorFicheros::booFTO_CamposValoresCOL(const QString &p_strRegistro
             return false;
         return f->booFTO_CamposValoresCOL(p_strRegistro, p_Datos);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("FTO_Campos ValoresCOL"), e);
+        platform::failure::show(QStringLiteral("FTO_Campos ValoresCOL"), e);
     }
     return false;
 }
@@ -846,7 +846,7 @@ bool clsProcesadorFicheros::booFTO_MAO(const QString &p_strRegistro, Collection 
         p_strFormato = f->strNombre();
         return correcto;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("FTO_MAO"), e);
+        platform::failure::show(QStringLiteral("FTO_MAO"), e);
     }
     return false;
 }
@@ -865,7 +865,7 @@ bool clsProcesadorFicheros::booFTO_MAC(const QString &p_strRegistro, Collection 
             p_strFormato = f->strNombre();
         return correcto;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("FTO_MAC"), e);
+        platform::failure::show(QStringLiteral("FTO_MAC"), e);
     }
     return false;
 }
@@ -879,7 +879,7 @@ bool clsProcesadorFicheros::booFTO_MAP(const QString &p_strRegistro, Collection 
             return false;
         return f->booCargar_Maestro(p_strRegistro, p_Datos, QStringLiteral("MAP"));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("FTO_MAP"), e);
+        platform::failure::show(QStringLiteral("FTO_MAP"), e);
     }
     return false;
 }
@@ -904,7 +904,7 @@ QString clsProcesadorFicheros::strFTO_ExtraerCampo(const QString &p_strRegistro,
             return QString();
         return f->strExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("FTO_ExtraerCampo"), e);
+        platform::failure::show(QStringLiteral("FTO_ExtraerCampo"), e);
     }
     return QString();
 }
@@ -934,7 +934,7 @@ bool clsProcesadorFicheros::booFTO_AsignarValor(QString &p_strRegistro, const QS
         p_strRegistro = registro;
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("FTO_AsignarValor"), e);
+        platform::failure::show(QStringLiteral("FTO_AsignarValor"), e);
     }
     return false;
 }
@@ -950,7 +950,7 @@ int32_t clsProcesadorFicheros::lngFTO_ExtraerCampo(const QString &p_strRegistro,
             texto = QStringLiteral("0");
         return leerEntero(texto);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("FTO_ExtraerCampo"), e);
+        platform::failure::show(QStringLiteral("FTO_ExtraerCampo"), e);
     }
     return 0;
 }
@@ -964,7 +964,7 @@ bool clsProcesadorFicheros::booFTO_ExtraerCampo(const QString &p_strRegistro,
             uCase(trim(strFTO_ExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila)));
         return texto == QLatin1String("S") || texto == QLatin1String("X");
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("FTO_ExtraerCampo"), e);
+        platform::failure::show(QStringLiteral("FTO_ExtraerCampo"), e);
     }
     return false;
 }
@@ -984,7 +984,7 @@ Currency clsProcesadorFicheros::curFTO_ExtraerCampo(const QString &p_strRegistro
             valor = Currency::fromDouble(valor.toDouble() / 100.0);
         return valor;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("FTO_ExtraerCampo"), e);
+        platform::failure::show(QStringLiteral("FTO_ExtraerCampo"), e);
     }
     return Currency();
 }
@@ -1001,7 +1001,7 @@ Currency clsProcesadorFicheros::curFTO_ExtraerCampoDecimal(const QString &p_strR
             return Currency();
         return leerImporte(texto);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("FTO_ExtraerCampo"), e);
+        platform::failure::show(QStringLiteral("FTO_ExtraerCampo"), e);
     }
     return Currency();
 }
@@ -1049,7 +1049,7 @@ bool clsProcesadorFicheros::booFTO_Validar_Extendida(const QString &p_strRegistr
         p_strFormato = f->strNombre();
         return f->booVerificarRegistro(p_strRegistro, p_Errores);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("FTO_Validar"), e);
+        platform::failure::show(QStringLiteral("FTO_Validar"), e);
     }
     return false;
 }
@@ -1062,14 +1062,14 @@ bool clsProcesadorFicheros::booFTO_VerificarRegistro(const QString &p_strRegistr
     try {
         f = formatoRequerido(p_strFormato);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("FTO_VerificarRegistro"), e);
+        platform::failure::show(QStringLiteral("FTO_VerificarRegistro"), e);
         p_Errores.add(kNoPertenece);
         return false;
     }
     try {
         return f->booVerificarRegistro(p_strRegistro, p_Errores);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("FTO_VerificarRegistro"), e);
+        platform::failure::show(QStringLiteral("FTO_VerificarRegistro"), e);
     }
     return false;
 }

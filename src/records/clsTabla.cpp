@@ -3,7 +3,7 @@
 #include "records/Elementos.h"
 #include "records/ModFunction.h"
 #include "platform/MessageService.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
@@ -81,12 +81,12 @@ void clsTabla::AsignarPropiedades(const Collection &p_Datos)
             m_lngFilas = filas < 0 ? 0 : int32_t(filas);
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     try {
         setStrNombre(p_Datos.item(3).toString());
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     try {
         const double campos = runtime::roundHalfEven(runtime::val(p_Datos.item(5).toString()));
@@ -94,14 +94,14 @@ void clsTabla::AsignarPropiedades(const Collection &p_Datos)
             runtime::raise(runtime::err::Overflow);
         m_intCamposEsperados = campos < 0 ? 0 : int32_t(campos);
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
 }
 
 void clsTabla::AgregarCampo(const Collection &p_Datos, bool p_booConClave)
 {
     if (m_intCamposEsperados <= 0) {
-        runtime::failure::show(QStringLiteral("Gestor Ficheros"),
+        platform::failure::show(QStringLiteral("Gestor Ficheros"),
                                  QStringLiteral("La tabla '") + m_strNombre +
                                      QStringLiteral("' ya tiene los campos que necesita."));
         return;
@@ -111,7 +111,7 @@ void clsTabla::AgregarCampo(const Collection &p_Datos, bool p_booConClave)
     try {
         m_colCampos.add(nuevo, nuevo->strNombreCampo());
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Agregar Campo"), e);
+        platform::failure::show(QStringLiteral("Agregar Campo"), e);
     }
     --m_intCamposEsperados;
 }
@@ -138,7 +138,7 @@ bool clsTabla::booAgregar_LngIni_Campos(int32_t &p_lngInicial)
         p_lngInicial = int32_t(final);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Longitud Inicial Campo"), e);
+        platform::failure::show(QStringLiteral("Longitud Inicial Campo"), e);
     }
     return false;
 }
@@ -150,8 +150,8 @@ QString clsTabla::strValorFichero(const Collection &p_Datos, const QString &p_st
     try {
         filas = p_Datos.item(runtime::trim(m_strNombre)).toCollection();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Fichero Datos"), e);
-        runtime::failure::show(QStringLiteral("Valor Fichero"),
+        platform::failure::show(QStringLiteral("Fichero Datos"), e);
+        platform::failure::show(QStringLiteral("Valor Fichero"),
                                  QStringLiteral("No se encuentra la Tabla '") + m_strNombre +
                                      QStringLiteral("' en el objeto '") + m_strNombre +
                                      QStringLiteral("'."));
@@ -176,7 +176,7 @@ QString clsTabla::strValorFichero(const Collection &p_Datos, const QString &p_st
                     p_colRechazados->append(c->strNombreCampo() + QString::number(r));
             }
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Fichero Datos"), e);
+            platform::failure::show(QStringLiteral("Fichero Datos"), e);
             if (p_colRechazados)
                 p_colRechazados->append(m_strNombre + QString::number(r));
         }
@@ -189,7 +189,7 @@ int32_t clsTabla::lngLongitudCampo(const QString &p_strCampo) const
     try {
         return campoRequerido(p_strCampo)->intLongCampo();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Longitud Campo"), e);
+        platform::failure::show(QStringLiteral("Longitud Campo"), e);
     }
     return 0;
 }
@@ -208,7 +208,7 @@ bool clsTabla::booObtenerValorCampo(const QString &p_strRegistro, Collection &p_
                 p_Datos.add(fila);
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Valor Campo"), e);
+        platform::failure::show(QStringLiteral("Valor Campo"), e);
         correcto = false;
     }
     return correcto;
@@ -224,7 +224,7 @@ bool clsTabla::booFTO_CamposValoresCOL(const QString &p_strRegistro, Collection 
                 if (!campoRequerido(i)->booFTO_CamposValoresCOL(p_strRegistro, r, p_Datos))
                     correcto = false;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("FTO CampoValoresCOL"), e);
+        platform::failure::show(QStringLiteral("FTO CampoValoresCOL"), e);
         correcto = false;
     }
     return correcto;
@@ -238,7 +238,7 @@ QString clsTabla::strExtraerCampo(const QString &p_strRegistro, const QString &p
         if (m_lngFilas > 0)
             texto = c->strExtraerValor(p_strRegistro, m_lngFilas);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Extraer Campo"), e);
+        platform::failure::show(QStringLiteral("Extraer Campo"), e);
     }
     return texto;
 }
@@ -262,7 +262,7 @@ bool clsTabla::booCargar_Maestro(const QString &p_strRegistro, Collection &p_Dat
                 p_Datos.add(fila);
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Carga Maestro"), e);
+        platform::failure::show(QStringLiteral("Carga Maestro"), e);
         correcto = false;
     }
     return correcto;
@@ -279,7 +279,7 @@ bool clsTabla::booVerificarRegistro(const QString &p_strRegistro, int32_t,
                 if (!campoRequerido(i)->booVerificarRegistro(p_strRegistro, r, p_Errores))
                     correcto = false;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Verificar Registro"), e);
+        platform::failure::show(QStringLiteral("Verificar Registro"), e);
         correcto = false;
     }
     return correcto;
@@ -292,7 +292,7 @@ void clsTabla::ObtenerInforme(Collection &p_Lista, int16_t &p_intNumero) const
             for (int i = 1; i <= m_colCampos.count(); ++i)
                 campoRequerido(i)->ObtenerInforme(r, p_Lista, ++p_intNumero);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener Informe"), e);
+        platform::failure::show(QStringLiteral("Obtener Informe"), e);
     }
 }
 
@@ -308,7 +308,7 @@ void clsTabla::ObtenerDatosTabla(Collection &p_Datos, int16_t &p_intNumero,
                 p_Datos.add(datos);
             }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener Informe"), e);
+        platform::failure::show(QStringLiteral("Obtener Informe"), e);
     }
 }
 
@@ -324,7 +324,7 @@ bool clsTabla::booLstbox_Maestro(Collection &p_Maestro, Collection &p_Lista,
                     break;
                 }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Listbox_Maestro"), e);
+        platform::failure::show(QStringLiteral("Listbox_Maestro"), e);
         correcto = false;
     }
     return correcto;
@@ -375,7 +375,7 @@ bool clsTabla::booFicheroFormato(const QString &p_strFormato, const QString &p_s
                 return false;
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Fichero Formato"), e);
+        platform::failure::show(QStringLiteral("Fichero Formato"), e);
     }
     return false;
 }

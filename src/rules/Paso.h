@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 
 #include <QString>
 #include <exception>
@@ -14,7 +14,7 @@ template <typename F> void paso(const QString &p_strTitulo, bool &p_booFallo, F 
     try {
         p_Paso();
     } catch (const std::exception &e) {
-        runtime::failure::show(p_strTitulo, e);
+        platform::failure::show(p_strTitulo, e);
         p_booFallo = true;
     }
 }

@@ -6,7 +6,7 @@
 #include "records/KOV_STR.h"
 #include "rules/Paso.h"
 #include "rules/clsGestorErrores.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -131,7 +131,7 @@ bool clsGesVal110::booInicializar(std::shared_ptr<objects::clsgestorObjetos> p_G
         m_strOBJ_TITULO = std::move(p_strObjTitulo);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Inicializar Gestor Validaciones"), e);
+        platform::failure::show(QStringLiteral("Inicializar Gestor Validaciones"), e);
     }
     return false;
 }
@@ -149,7 +149,7 @@ void clsGesVal110::voidAñadirError(int32_t p_lngCodigo, const QString &p_strObj
         registro->add(p_strSeveridad, QStringLiteral("TIP"));
         p_colErrores.add(registro);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("voidAñadirError"), e);
+        platform::failure::show(QStringLiteral("voidAñadirError"), e);
     }
 }
 
@@ -526,7 +526,7 @@ void clsGesVal110::AgregarMsg(const QString &p_strValor, const QString &p_strKey
     try {
         m_colMsg.add(p_strValor, p_strKey);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Agregar mensaje al Gestor de Validaciones"), e);
+        platform::failure::show(QStringLiteral("Agregar mensaje al Gestor de Validaciones"), e);
     }
 }
 
@@ -536,7 +536,7 @@ void clsGesVal110::VaciarMsg()
         while (m_colMsg.count() > 0)
             m_colMsg.remove(1);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Vaciar los mensajes del Gestor de Validaciones"),
+        platform::failure::show(QStringLiteral("Vaciar los mensajes del Gestor de Validaciones"),
                                  e);
     }
 }
@@ -600,7 +600,7 @@ bool clsGesVal110::booExistenErrores(const Collection &p_colErrores)
                 return true;
         } catch (const std::exception &e) {
             // An unreadable list counts as holding errors.
-            runtime::failure::show(QStringLiteral("Existen Errores"), e);
+            platform::failure::show(QStringLiteral("Existen Errores"), e);
             return true;
         }
     }
@@ -622,7 +622,7 @@ bool clsGesVal110::booMostrarErrores(const Collection &p_colErrores,
             return false;
         return gestorErrores.booDetallarErrores();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Mostrar Errores"), e);
+        platform::failure::show(QStringLiteral("Mostrar Errores"), e);
     }
     return false;
 }

@@ -3,7 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/CodePages.h"
 #include "rules/Paso.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 
 #include <QFile>
@@ -29,7 +29,7 @@ bool clsGestorErrores::booInicializar(const Collection &p_colErrores,
         m_strNF_Err = p_strNF_Err;
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Inicializar Errores"), e);
+        platform::failure::show(QStringLiteral("Inicializar Errores"), e);
     }
     return false;
 }
@@ -104,7 +104,7 @@ QString clsGestorErrores::strMensajeError(const QString &p_strCodigo) const
             ->item(QStringLiteral("DES_CAS"))
             .toString();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Mensaje de Error"), e);
+        platform::failure::show(QStringLiteral("Mensaje de Error"), e);
     }
     return QString();
 }
@@ -117,7 +117,7 @@ bool clsGestorErrores::booAnadirAlFichero()
     if (m_lineas.isEmpty())
         return true;
     auto falla = [&](int p_intNumero) {
-        runtime::failure::show(titulo, runtime::Error(p_intNumero).description() +
+        platform::failure::show(titulo, runtime::Error(p_intNumero).description() +
                                              QStringLiteral(": ") + m_strNF_Err);
         return false;
     };

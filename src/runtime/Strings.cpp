@@ -1,6 +1,6 @@
 #include "runtime/Strings.h"
 
-#include "platform/Regional.h"
+#include "runtime/Regional.h"
 #include "runtime/Error.h"
 
 #include <QDate>
@@ -221,7 +221,7 @@ double val(const QString &s)
 
 bool parseNumber(const QString &s, double &out)
 {
-    const auto &reg = platform::regional();
+    const auto &reg = runtime::regional();
     const QString t = s.trimmed();
     if (t.isEmpty())
         return false;
@@ -441,7 +441,7 @@ QString doubleToString(double value)
             exponent.remove(0, 1);
         s = mantissa + QLatin1Char('E') + sign + exponent;
     }
-    s.replace(QLatin1Char('.'), platform::regional().decimalSeparator);
+    s.replace(QLatin1Char('.'), runtime::regional().decimalSeparator);
     return s;
 }
 
@@ -460,7 +460,7 @@ bool isDatePattern(const QString &p)
 
 QString formatDate(const Date &date, const QString &p)
 {
-    const auto &reg = platform::regional();
+    const auto &reg = runtime::regional();
     const QDate d = date.date();
     const QTime t = date.time();
     auto two = [](int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
@@ -508,7 +508,7 @@ QString formatDate(const Date &date, const QString &p)
 // One numeric section: placeholders, a point, grouping and literal text.
 QString formatNumberSection(double value, const QString &p, bool showSign)
 {
-    const auto &reg = platform::regional();
+    const auto &reg = runtime::regional();
     int point = -1;
     int intZeros = 0, intHashes = 0, decZeros = 0, decHashes = 0;
     bool grouping = false, percent = false;

@@ -3,7 +3,7 @@
 #include "common/Controles.h"
 #include "platform/MessageService.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QStringList>
@@ -22,7 +22,7 @@ template <typename F> bool paso(const QString &titulo, F &&f)
         f();
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         return false;
     }
 }
@@ -66,7 +66,7 @@ void AsignarDescripcion(QObject *p_Control, const QString &p_strTipoControl,
     } else {
         QString nombre;
         paso(titulo, [&] { nombre = ctl::leer(p_Control, QStringLiteral("Name")).toString(); });
-        runtime::failure::show(QStringLiteral("Asignar Descripcion"),
+        platform::failure::show(QStringLiteral("Asignar Descripcion"),
                                QStringLiteral("No se encuentra el tipo de control '") +
                                    p_strTipoControl + QStringLiteral("' del control '") + nombre +
                                    QLatin1Char('\''));
@@ -99,7 +99,7 @@ QString strRecuperarValorControl(QObject *p_Control, const QString &p_strTipoCon
     } else if (k == QLatin1String("LABEL")) {
         paso(titulo, [&] { r = runtime::trim(ctl::leer(p_Control, QStringLiteral("Caption")).toString()); });
     } else {
-        runtime::failure::show(QStringLiteral("Recuperar Valor"),
+        platform::failure::show(QStringLiteral("Recuperar Valor"),
                                QStringLiteral("Tipo de control no tratable: '") + p_strTipoControl +
                                    QLatin1Char('\''));
         r.clear();
@@ -140,7 +140,7 @@ void AsignarValorControl(QObject *p_Control, const QString &p_strTipoControl,
     } else if (k == QLatin1String("LABEL")) {
         paso(titulo, [&] { ctl::escribir(p_Control, QStringLiteral("Caption"), Variant(p_strValor)); });
     } else {
-        runtime::failure::show(QStringLiteral("Asignar Valor"),
+        platform::failure::show(QStringLiteral("Asignar Valor"),
                                QStringLiteral("Tipo de control no tratable: '") + p_strTipoControl +
                                    QLatin1Char('\''));
     }

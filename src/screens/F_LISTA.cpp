@@ -1,7 +1,7 @@
 #include "screens/F_LISTA.h"
 
 #include "platform/Twips.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "screens/FlexGrid.h"
 
@@ -85,7 +85,7 @@ void F_LISTA::Form_Load()
         try {
             f();
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
         }
     };
     paso([&] {

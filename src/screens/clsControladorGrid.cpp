@@ -8,7 +8,7 @@
 #include "objects/clsgestorObjetos.h"
 #include "platform/print/LinePrinter.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "screens/FlexGrid.h"
 #include "screens/clsGestorPantallas.h"
@@ -42,7 +42,7 @@ template <typename F> bool paso(const QString &titulo, F &&f)
         f();
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         return false;
     }
 }

@@ -1,6 +1,6 @@
 #include "screens/clsDefinicionPantalla.h"
 
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "screens/B_Controles.h"
 
@@ -36,7 +36,7 @@ bool clsDefinicionPantalla::booInicializarPantalla(QWidget *p_Form, const QStrin
         if (p_booCentrar)
             centrarVentana(p_Form);
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         correcto = false;
     }
     for (const runtime::Variant &v : *Controles) {
@@ -51,7 +51,7 @@ bool clsDefinicionPantalla::booInicializarPantalla(QWidget *p_Form, const QStrin
                 continue;
             B_Controles::AsignarDescripcion(c, tipo, caption);
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
             correcto = false;
         }
     }

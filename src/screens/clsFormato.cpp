@@ -2,7 +2,7 @@
 
 #include "common/FuncConversionYColecciones.h"
 #include "platform/MessageService.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 namespace screens {
@@ -30,7 +30,7 @@ bool clsFormato::booCargar(runtime::Collection &p_Valores)
         try {
             f();
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Cargar"), e);
+            platform::failure::show(QStringLiteral("Cargar"), e);
             correcto = false;
         }
     };
@@ -91,7 +91,7 @@ bool clsFormato::booCargar(runtime::Collection &p_Valores)
                 paso([&] { conflicto = booValorOpcion(texto(columna)) || conflicto; });
             paso([&] { conflicto = !texto("OTROS_CARACTERES").isEmpty() || conflicto; });
             if (conflicto)
-                runtime::failure::show(
+                platform::failure::show(
                     QStringLiteral("Cargar Formato"),
                     QStringLiteral("Error al cargar el formato de pantalla '") + strFormato +
                         QStringLiteral("'\r\nEn un campo del tipo '") + strFormatoGenerico +
@@ -101,7 +101,7 @@ bool clsFormato::booCargar(runtime::Collection &p_Valores)
         }
         paso([&] { strProhibidos = p_Valores.item(QStringLiteral("PROHIBIDOS")).toString(); });
     } else {
-        runtime::failure::show(QStringLiteral("Cargar Formatos"),
+        platform::failure::show(QStringLiteral("Cargar Formatos"),
                                QStringLiteral("Formato Genérico desconocido: '") +
                                    strFormatoGenerico + QLatin1Char('\''));
     }

@@ -4,7 +4,7 @@
 #include "common/InterfazAlmacenamiento.h"
 #include "platform/MessageService.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "screens/F_INICIO.h"
 #include "screens/F_LISTA.h"
@@ -70,7 +70,7 @@ bool clsGestorPantallas::booCargarGestorPantallas(common::InterfazAlmacenamiento
                booCargarInterfaces(p_InterfazAlmacenamiento) &&
                booCargarDefiniciones(p_InterfazAlmacenamiento);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Cargar Gestor Pantallas"), e);
+        platform::failure::show(QStringLiteral("Cargar Gestor Pantallas"), e);
     }
     return false;
 }
@@ -95,7 +95,7 @@ bool clsGestorPantallas::booCargarFormatos(common::InterfazAlmacenamiento &p_Alm
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Cargar Formatos"), e);
+        platform::failure::show(QStringLiteral("Cargar Formatos"), e);
     }
     return false;
 }
@@ -121,7 +121,7 @@ bool clsGestorPantallas::booCargarInterfaces(common::InterfazAlmacenamiento &p_A
             }
             const QString formato = fila->item(7).toString();
             if (!booExisteFormato(formato))
-                runtime::failure::show(
+                platform::failure::show(
                     QStringLiteral("Cargar Interfaces"),
                     QStringLiteral("Error en el control '") + fila->item(4).toString() +
                         QLatin1Char('(') + fila->item(5).toString() +
@@ -134,7 +134,7 @@ bool clsGestorPantallas::booCargarInterfaces(common::InterfazAlmacenamiento &p_A
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Cargar Interfaces"), e);
+        platform::failure::show(QStringLiteral("Cargar Interfaces"), e);
     }
     return false;
 }
@@ -162,7 +162,7 @@ bool clsGestorPantallas::booCargarDefiniciones(common::InterfazAlmacenamiento &p
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Cargar Definiciones"), e);
+        platform::failure::show(QStringLiteral("Cargar Definiciones"), e);
     }
     return false;
 }
@@ -174,7 +174,7 @@ bool clsGestorPantallas::booAgregarElemento(Collection &p_Registro, const Varian
         p_Registro.add(p_Elemento, p_strKey);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Agregar elemento"), e);
+        platform::failure::show(QStringLiteral("Agregar elemento"), e);
     }
     return false;
 }
@@ -216,7 +216,7 @@ void clsGestorPantallas::CopiarFormato(const QString &p_strFto, clsFormato &p_Ft
         p_Fto.strOtrosCaracteres = f->strOtrosCaracteres;
         p_Fto.strProhibidos = f->strProhibidos;
     } catch (const std::exception &e) {
-        runtime::failure::show(QString(), e);
+        platform::failure::show(QString(), e);
     }
 }
 
@@ -246,7 +246,7 @@ bool clsGestorPantallas::booObtenerReferenciaControl(QWidget *p_Form, const QStr
             runtime::raise(runtime::err::TypeMismatch);
         return set->booObtenerControl(p_Form, p_strObjeto, p_strPropiedad, p_Control);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener Referencia de Control"), e);
+        platform::failure::show(QStringLiteral("Obtener Referencia de Control"), e);
     }
     return false;
 }
@@ -327,7 +327,7 @@ void clsGestorPantallas::InicializarInterfaz(QWidget *p_Form, objects::clsgestor
         if (set)
             set->booPAN_INI(p_Form, p_GestorObjetos, p_strIdioma);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Inicializar Interfaz"), e);
+        platform::failure::show(QStringLiteral("Inicializar Interfaz"), e);
     }
 }
 
@@ -359,7 +359,7 @@ bool clsGestorPantallas::booDesplegarListaDescripciones(
             p_strCodigo.clear();
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Desplegar Lista Descripciones"), e);
+        platform::failure::show(QStringLiteral("Desplegar Lista Descripciones"), e);
     }
     return aceptado;
 }

@@ -2,7 +2,7 @@
 
 #include "common/FuncConversionYColecciones.h"
 #include "objects/clsgestorObjetos.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "screens/B_Controles.h"
 #include "screens/clsFormato.h"
@@ -98,7 +98,7 @@ bool clsInterfazPantalla::booTransferencia(QWidget *p_Form, Collection &p_Valore
             }
             }
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
             correcto = false;
             textoPantalla.clear();
         }
@@ -169,7 +169,7 @@ bool clsInterfazPantalla::booObtenerControl(QWidget *p_Form, const QString &p_st
             p_Form, fila.item(4).toString(), Variant(runtime::val(fila.item(5).toString())).toLong(),
             fila.item(6).toString(), p_Control);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Obtener Control"), e);
+        platform::failure::show(QStringLiteral("Obtener Control"), e);
     }
     return false;
 }

@@ -4,7 +4,7 @@
 #include "sql/clsConexionTabla.h"
 
 #include "platform/MessageService.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -63,7 +63,7 @@ bool clsConexion::booCargarConexion(const QString &p_strNombre, runtime::Collect
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Carga de Conexion"), e);
+        platform::failure::show(QStringLiteral("Carga de Conexion"), e);
         return false;
     }
 }
@@ -99,7 +99,7 @@ bool clsConexion::booGenerarSQL(runtime::Collection &p_Datos,
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Generar SQL"), e);
+        platform::failure::show(QStringLiteral("Generar SQL"), e);
         return false;
     }
 }
@@ -121,7 +121,7 @@ void clsConexion::DiseñoBaseDatos(runtime::Collection &p_Lista,
                 t.DiseñoBaseDatos(p_Lista);
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Diseño Base Datos"), e);
+        platform::failure::show(QStringLiteral("Diseño Base Datos"), e);
     }
 }
 
@@ -142,7 +142,7 @@ bool clsConexion::booGenerarCONSULTA(runtime::Collection &p_Valores,
         return tabla(1).booGenerarCONSULTA(p_Valores, p_CamposOrden, p_CamposWhere, p_GestorObjetos,
                                            p_strSQL);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Generar CONSULTA"), e);
+        platform::failure::show(QStringLiteral("Generar CONSULTA"), e);
         return false;
     }
 }
@@ -159,7 +159,7 @@ bool clsConexion::booBAS_MEM(runtime::Collection &p_BAS, runtime::Collection &p_
         }
         return tabla(1).booBAS_MEM(p_BAS, p_MEM, p_GestorObjetos);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("BAS->MEM"), e);
+        platform::failure::show(QStringLiteral("BAS->MEM"), e);
         return false;
     }
 }

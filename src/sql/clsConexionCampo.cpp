@@ -5,7 +5,7 @@
 #include "common/FuncConversionBaseDatos.h"
 #include "objects/clsgestorObjetos.h"
 #include "platform/MessageService.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -54,7 +54,7 @@ bool clsConexionCampo::booCargarPropiedades(const QString &p_strConexion, const 
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Cargar Propiedades"), e);
+        platform::failure::show(QStringLiteral("Cargar Propiedades"), e);
         return false;
     }
 }
@@ -69,7 +69,7 @@ QString clsConexionCampo::strValorBAS(runtime::Collection &p_Datos,
         valor = p_Datos.item(m_strObjeto).toCollection()->item(m_strPropiedad);
     } catch (const std::exception &e) {
         // A value that is not there is never written as NULL.
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         p_booCorrecto = false;
         return QString();
     }
@@ -115,7 +115,7 @@ QString clsConexionCampo::strValorBAS(runtime::Collection &p_Datos,
         }
         return FuncSQL::strLiteralTexto(memoria);
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         p_booCorrecto = false;
         return QString();
     }

@@ -6,7 +6,7 @@
 #include "common/FuncConversionBaseDatos.h"
 #include "objects/clsgestorObjetos.h"
 #include "platform/MessageService.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -76,7 +76,7 @@ bool clsConexionTabla::booCargarTabla(const QString &p_strConexion, const QStrin
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Cargar Tabla"), e);
+        platform::failure::show(QStringLiteral("Cargar Tabla"), e);
         return false;
     }
 }
@@ -144,7 +144,7 @@ bool clsConexionTabla::booGenerarINSERT(runtime::Collection &p_Datos,
                    nombres + QStringLiteral(") VALUES (") + valores + QLatin1Char(')');
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Generar Insert"), e);
+        platform::failure::show(QStringLiteral("Generar Insert"), e);
         return false;
     }
 }
@@ -163,7 +163,7 @@ bool clsConexionTabla::booGenerarUPDATE(runtime::Collection &p_Datos,
                    asignaciones + QStringLiteral(" WHERE ") + condicion;
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         return false;
     }
 }
@@ -191,7 +191,7 @@ bool clsConexionTabla::booGenerarSELECT(runtime::Collection &p_Datos,
                    QStringLiteral(" WHERE ") + condicion;
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Generar Select"), e);
+        platform::failure::show(QStringLiteral("Generar Select"), e);
         return false;
     }
 }
@@ -210,7 +210,7 @@ bool clsConexionTabla::booGenerarDELETE(runtime::Collection &p_Datos,
             QStringLiteral("DELETE FROM ") + strNombreSQL() + QStringLiteral(" WHERE ") + condicion;
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         return false;
     }
 }
@@ -294,7 +294,7 @@ bool clsConexionTabla::booGenerarCONSULTA(runtime::Collection &p_Valores,
         p_strSQL = runtime::trim(sentencia);
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         return false;
     }
 }
@@ -340,7 +340,7 @@ bool clsConexionTabla::booBAS_MEM(runtime::Collection &p_BAS, runtime::Collectio
             if (tratable && (!convertido || !asignado))
                 correcto = false;
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("BAS->MEM"), e);
+            platform::failure::show(QStringLiteral("BAS->MEM"), e);
             correcto = false;
         }
     }
@@ -358,7 +358,7 @@ void clsConexionTabla::DiseñoBaseDatos(runtime::Collection &p_Lista) const
         elemento->add(campos, QStringLiteral("CAMPOS"));
         p_Lista.add(elemento);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Diseño Base Datos"), e);
+        platform::failure::show(QStringLiteral("Diseño Base Datos"), e);
     }
 }
 

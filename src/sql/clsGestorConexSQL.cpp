@@ -3,7 +3,7 @@
 #include "sql/clsConexion.h"
 
 #include "common/InterfazAlmacenamiento.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -49,7 +49,7 @@ bool clsGestorConexSQL::booCargarConexiones(
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Cargar Conexiones"), e);
+        platform::failure::show(QStringLiteral("Cargar Conexiones"), e);
         return false;
     }
 }
@@ -65,12 +65,12 @@ bool clsGestorConexSQL::booGenerarSentencias(const QString &p_strConexion,
         try {
             c = &conexion(p_strConexion);
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Generar SQL"), e);
+            platform::failure::show(QStringLiteral("Generar SQL"), e);
             return false;
         }
         return c->booGenerarSQL(p_Datos, p_GestorObjetos, p_SQL, p_intTipo);
     } catch (const std::exception &e) {
-        runtime::failure::show(p_strTitulo, e);
+        platform::failure::show(p_strTitulo, e);
         return false;
     }
 }
@@ -119,7 +119,7 @@ bool clsGestorConexSQL::booGenerarCONSULTA(const QString &p_strConexion,
         return conexion(p_strConexion)
             .booGenerarCONSULTA(p_Valores, p_CamposOrden, p_CamposWhere, p_GestorObjetos, p_strSQL);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Generar CONSULTA"), e);
+        platform::failure::show(QStringLiteral("Generar CONSULTA"), e);
         return false;
     }
 }
@@ -132,7 +132,7 @@ void clsGestorConexSQL::DiseñoBaseDatos(runtime::Collection &p_Lista)
             m_colConexiones.item(i).objectAs<clsConexion>()->DiseñoBaseDatos(p_Lista,
                                                                              m_colTablasExternas);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Diseño Base Datos"), e);
+        platform::failure::show(QStringLiteral("Diseño Base Datos"), e);
     }
 }
 
@@ -143,7 +143,7 @@ bool clsGestorConexSQL::booBAS_MEM(const QString &p_strConexion, runtime::Collec
     try {
         return conexion(p_strConexion).booBAS_MEM(p_BAS, p_MEM, p_GestorObjetos);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("BAS->MEM"), e);
+        platform::failure::show(QStringLiteral("BAS->MEM"), e);
         return false;
     }
 }

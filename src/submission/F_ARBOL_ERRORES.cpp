@@ -7,7 +7,7 @@
 #include "platform/print/LinePrinter.h"
 #include "platform/print/Printers.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "submission/F_AVANCE.h"
 #include "submission/Iconos.h"
@@ -115,7 +115,7 @@ void F_ARBOL_ERRORES::Form_Load()
         if (objGestorMensajes)
             objGestorMensajes->CargarMensajes(this, QStringLiteral("M_LISTA_ERRORES"));
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     CargarComboImpresoras();
 
@@ -169,7 +169,7 @@ void F_ARBOL_ERRORES::Form_Load()
                     QCoreApplication::processEvents();
                 }
             } catch (const std::exception &e) {
-                runtime::failure::show(titulo, e);
+                platform::failure::show(titulo, e);
             }
         }
         // Nothing is left out silently: the tree ends saying so.
@@ -180,7 +180,7 @@ void F_ARBOL_ERRORES::Form_Load()
             m_colNodos.append(nodo);
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     avance.Descargar(true);
 
@@ -247,7 +247,7 @@ int F_ARBOL_ERRORES::CalcularPosicionCorte(const QString &p_strTexto, int p_intI
             if (p_strTexto.at(i - 1) == QLatin1Char(' '))
                 return i;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Calcular Posición corte"), e);
+        platform::failure::show(QStringLiteral("Calcular Posición corte"), e);
     }
     return p_intInicio;
 }
@@ -268,7 +268,7 @@ void F_ARBOL_ERRORES::SepararEnTrozos(const QString &p_strTexto, int p_intAncho,
             resto = resto.mid(corte);
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Separar en Trozos"), e);
+        platform::failure::show(QStringLiteral("Separar en Trozos"), e);
     }
 }
 
@@ -336,7 +336,7 @@ QStringList F_ARBOL_ERRORES::ImprimirCabeceras(const QString &p_strFecha, const 
                  QString::number(p_intTotal)
           << QString(kAnchoCabecera, QLatin1Char('_')) << QString(kAnchoCabecera, QLatin1Char(' '));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Imprimir Cabeceras"), e);
+        platform::failure::show(QStringLiteral("Imprimir Cabeceras"), e);
     }
     return l;
 }

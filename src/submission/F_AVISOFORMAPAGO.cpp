@@ -2,7 +2,7 @@
 
 #include "platform/Twips.h"
 #include "submission/Fuentes.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "submission/F_CAMBIARFP.h"
 #include "submission/InterfazGesPresentacion.h"
@@ -89,7 +89,7 @@ void F_AVISOFORMAPAGO::Form_Load()
         Lbl[0]->setText(es ? QStringLiteral("La Declaración será tramitada con la siguiente forma de pago")
                            : QStringLiteral("Aitorpena ordainbide honen bidez bideratuko dute"));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Form Load"), e);
+        platform::failure::show(QStringLiteral("Form Load"), e);
     }
     MEM_PAN();
 }
@@ -114,7 +114,7 @@ void F_AVISOFORMAPAGO::MEM_PAN()
             Lbl[3]->show();
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("MEM_PAN"), e);
+        platform::failure::show(QStringLiteral("MEM_PAN"), e);
     }
 }
 
@@ -148,7 +148,7 @@ void F_AVISOFORMAPAGO::Cmd_Click(int p_intIndice)
             }
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("cmd_Click"), e);
+        platform::failure::show(QStringLiteral("cmd_Click"), e);
     }
 }
 

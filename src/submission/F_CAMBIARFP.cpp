@@ -5,7 +5,7 @@
 #include "platform/Twips.h"
 #include "submission/Fuentes.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "submission/CajaDigitos.h"
 #include "submission/InterfazGesPresentacion.h"
@@ -113,7 +113,7 @@ void F_CAMBIARFP::Form_Load()
         cmd[0]->setEnabled(!BooDeshabilitado);
         MEM_PAN();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Form Load"), e);
+        platform::failure::show(QStringLiteral("Form Load"), e);
     }
 }
 
@@ -134,7 +134,7 @@ void F_CAMBIARFP::MEM_PAN()
         Txt[2]->setText(strDC);
         Txt[3]->setText(strCuenta);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("MEM_PAN"), e);
+        platform::failure::show(QStringLiteral("MEM_PAN"), e);
     }
 }
 
@@ -155,7 +155,7 @@ void F_CAMBIARFP::PAN_MEM()
             booDomiciliacion = false;
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("PAN_MEM"), e);
+        platform::failure::show(QStringLiteral("PAN_MEM"), e);
     }
 }
 
@@ -177,7 +177,7 @@ bool F_CAMBIARFP::booValidarDatosBancarios()
             correcto = false;
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Validar Datos Bancarios"), e);
+        platform::failure::show(QStringLiteral("Validar Datos Bancarios"), e);
         correcto = false;
     }
     return correcto;
@@ -211,7 +211,7 @@ void F_CAMBIARFP::cmd_Click(int p_intIndice)
         booAceptar = true;
         done(QDialog::Accepted);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Clik Botón"), e);
+        platform::failure::show(QStringLiteral("Clik Botón"), e);
         booAceptar = false;
     }
 }

@@ -2,7 +2,7 @@
 
 #include "platform/Twips.h"
 #include "submission/Fuentes.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -130,7 +130,7 @@ void F_CARTAPAGO::Form_Load()
         Fra[1]->move(Fra[1]->x(), Fra[1]->y() + extra);
         resize(width(), height() + extra);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Form Load"), e);
+        platform::failure::show(QStringLiteral("Form Load"), e);
     }
 }
 

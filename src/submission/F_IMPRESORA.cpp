@@ -7,7 +7,7 @@
 #include "platform/MessageService.h"
 #include "platform/Twips.h"
 #include "platform/print/Printers.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "submission/Fuentes.h"
 
@@ -204,7 +204,7 @@ void F_IMPRESORA::Form_Load()
         try {
             f();
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
         }
     };
     booAceptarPulsado = false;
@@ -358,7 +358,7 @@ bool F_IMPRESORA::booDatoObligatorio(const QString &p_strClave, QWidget *p_Contr
         }
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Dato Obligatorio"), e);
+        platform::failure::show(QStringLiteral("Dato Obligatorio"), e);
     }
     return false;
 }
@@ -416,7 +416,7 @@ void F_IMPRESORA::Cmd_Click(int p_intIndice)
         booAceptarPulsado = true;
         done(QDialog::Accepted);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Cmd_click"), e);
+        platform::failure::show(QStringLiteral("Cmd_click"), e);
     }
 }
 

@@ -4,7 +4,7 @@
 #include "platform/Twips.h"
 #include "platform/print/LinePrinter.h"
 #include "platform/print/Printers.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "submission/Fuentes.h"
 #include "submission/Iconos.h"
@@ -77,7 +77,7 @@ void F_MOSTRAR::Form_Load()
         try {
             f();
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
         }
     };
     paso([this] {

@@ -1,7 +1,7 @@
 #include "submission/F_ORDEN.h"
 
 #include "platform/Twips.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "submission/Fuentes.h"
 #include "submission/clsCampoConsulta.h"
 #include "submission/clsGesPresentacion.h"
@@ -85,17 +85,17 @@ void F_ORDEN::Form_Load()
         if (objGesPresentacion && objGesPresentacion->objGestorMensajes)
             objGesPresentacion->objGestorMensajes->CargarMensajes(this, QStringLiteral("M_FORM_ORDEN"));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Form Load"), e);
+        platform::failure::show(QStringLiteral("Form Load"), e);
     }
     try {
         CargarListaDisponibles();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Form Load"), e);
+        platform::failure::show(QStringLiteral("Form Load"), e);
     }
     try {
         CargarListaOrden();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Form Load"), e);
+        platform::failure::show(QStringLiteral("Form Load"), e);
     }
     booDatosModificados = false;
 }

@@ -6,7 +6,7 @@
 #include "platform/print/LinePrinter.h"
 #include "platform/print/Printers.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "submission/F_ORDEN.h"
 #include "submission/Fuentes.h"
 #include "submission/Iconos.h"
@@ -211,7 +211,7 @@ void F_SELECCION::Form_Load()
         m_manejador.AsignarControlAdaptable(cmdSelAll, false, false, true, false, 1, 1);
         m_manejador.AsignarControlAdaptable(cmd[4], false, false, true, false, 1, 1);
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     booCargando = true;
     InicializarPantalla();
@@ -226,7 +226,7 @@ void F_SELECCION::InicializarPantalla()
         try {
             f();
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
         }
     };
     clsGesPresentacion *g = objGesPresentacion;
@@ -314,7 +314,7 @@ void F_SELECCION::CargarLista()
         try {
             f();
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
         }
     };
     clsGesPresentacion *g = objGesPresentacion;
@@ -377,12 +377,12 @@ void F_SELECCION::RecargarCombos()
                 if (i < cboSeleccion.size())
                     d->CargarComboBox(cboSeleccion[i]);
             } catch (const std::exception &e) {
-                runtime::failure::show(QString(), e);
+                platform::failure::show(QString(), e);
             }
             ++i;
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QString(), e);
+        platform::failure::show(QString(), e);
     }
     booCargando = false;
 }
@@ -395,7 +395,7 @@ void F_SELECCION::cmd_Click(int p_intIndice)
         colSeleccionados = runtime::newCollection();
         m_lista.booElementosSeleccionados(*colSeleccionados);
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
         fallo = true;
     }
     clsGesPresentacion *g = objGesPresentacion;
@@ -411,7 +411,7 @@ void F_SELECCION::cmd_Click(int p_intIndice)
             if (orden.booDatosModificados)
                 CargarLista();
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
         }
         break;
     case 1:
@@ -430,7 +430,7 @@ void F_SELECCION::cmd_Click(int p_intIndice)
                 fallo = true;
             }
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
             fallo = true;
         }
         booEnProceso = true;
@@ -445,7 +445,7 @@ void F_SELECCION::cmd_Click(int p_intIndice)
                 }
             }
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
             fallo = true;
         }
         try {
@@ -455,7 +455,7 @@ void F_SELECCION::cmd_Click(int p_intIndice)
                     if (!g->objPresentacion->booRealizarPresentacion(*filas, tipo, recargar, g))
                         fallo = true;
                 } catch (const std::exception &e) {
-                    runtime::failure::show(titulo, e);
+                    platform::failure::show(titulo, e);
                     fallo = true;
                 }
                 if (recargar) {
@@ -464,14 +464,14 @@ void F_SELECCION::cmd_Click(int p_intIndice)
                 }
             }
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
             fallo = true;
         }
         try {
             if (!fallo && tipo == QLatin1String("I"))
                 g->booMostrarConexionVelHoria();
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
         }
         common::KOV_BAS::RestaurarControlesFormulario(this, estados);
         booEnProceso = false;
@@ -499,7 +499,7 @@ void F_SELECCION::cmd_Click(int p_intIndice)
                 m_lista.SeleccionarFila(posicion);
             }
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
         }
         break;
     case 4:
@@ -547,12 +547,12 @@ QString F_SELECCION::strLineaTitulos()
                 if (c->booVisible)
                     linea += QStringLiteral(" ") + c->strValorFormateado(c->strTitulo);
             } catch (const std::exception &e) {
-                runtime::failure::show(QString(), e);
+                platform::failure::show(QString(), e);
                 fallo = true;
             }
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QString(), e);
+        platform::failure::show(QString(), e);
         fallo = true;
     }
     return fallo ? QString() : linea;
@@ -570,12 +570,12 @@ QString F_SELECCION::strLineaDeclaracion(const runtime::Collection &p_colDeclara
                     linea += QStringLiteral(" ") +
                              c->strValorFormateado(p_colDeclaracion.item(c->strCampoTabla()).toString());
             } catch (const std::exception &e) {
-                runtime::failure::show(QString(), e);
+                platform::failure::show(QString(), e);
                 fallo = true;
             }
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QString(), e);
+        platform::failure::show(QString(), e);
         fallo = true;
     }
     return fallo ? QString() : linea;
@@ -619,7 +619,7 @@ void F_SELECCION::ImprimirLista()
     } catch (const std::exception &e) {
         // A listing that failed part-way is dropped, not left open.
         impresora.abandonDoc();
-        runtime::failure::show(QStringLiteral("Imprimir Lista"), e);
+        platform::failure::show(QStringLiteral("Imprimir Lista"), e);
     }
     QApplication::restoreOverrideCursor();
 }

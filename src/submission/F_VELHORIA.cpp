@@ -4,7 +4,7 @@
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/Twips.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QCheckBox>
@@ -177,7 +177,7 @@ void F_VELHORIA::Form_Load()
         lblCheck->setVisible(m_booMostrarCheck);
         lblAviso->setText(m_strAviso);
     } catch (const std::exception &e) {
-        platform::msgBox(runtime::failure::describe(e));
+        platform::msgBox(platform::failure::describe(e));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "submission/clsArbolErrores.h"
 
 #include "platform/MessageService.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "submission/F_ARBOL_ERRORES.h"
 #include "submission/F_AVANCE.h"
@@ -101,7 +101,7 @@ void clsArbolErrores::AgregarColeccionErrores(const QString &p_strClaveGrupo,
                 break;
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("AgregarColeccionErrores"), e);
+        platform::failure::show(QStringLiteral("AgregarColeccionErrores"), e);
     }
 }
 
@@ -147,7 +147,7 @@ void clsArbolErrores::EliminarNodosVacios(clsGesMSG &p_objGesMensajes)
                     if (g->colHijos->count() == 0 && g->colErrores->count() == 0)
                         vacios.append({g->strClave, g->strClavePadre});
                 } catch (const std::exception &e) {
-                    runtime::failure::show(QStringLiteral("Eliminar Nodos Vacios"), e);
+                    platform::failure::show(QStringLiteral("Eliminar Nodos Vacios"), e);
                     fallo = true;
                 }
                 paso();
@@ -159,7 +159,7 @@ void clsArbolErrores::EliminarNodosVacios(clsGesMSG &p_objGesMensajes)
                     if (!padre.isEmpty())
                         grupo(*colErrores, padre)->EliminarHijo(clave);
                 } catch (const std::exception &e) {
-                    runtime::failure::show(QStringLiteral("Eliminar Nodos Vacios"), e);
+                    platform::failure::show(QStringLiteral("Eliminar Nodos Vacios"), e);
                     fallo = true;
                 }
                 paso();
@@ -168,14 +168,14 @@ void clsArbolErrores::EliminarNodosVacios(clsGesMSG &p_objGesMensajes)
                 try {
                     colErrores->remove(par.first);
                 } catch (const std::exception &e) {
-                    runtime::failure::show(QStringLiteral("Eliminar Nodos Vacios"), e);
+                    platform::failure::show(QStringLiteral("Eliminar Nodos Vacios"), e);
                     fallo = true;
                 }
                 paso();
             }
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Eliminar Nodos Vacios"), e);
+        platform::failure::show(QStringLiteral("Eliminar Nodos Vacios"), e);
     }
     avance.Descargar(true);
 }

@@ -3,7 +3,7 @@
 #include "common/FuncConversionYColecciones.h"
 #include "common/KOV_STR.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "sql/FuncSQL.h"
 #include "submission/clsGesPresentacion.h"
@@ -56,7 +56,7 @@ bool clsCampoConsulta::booCargar(runtime::Collection &p_Valores)
         try {
             f();
         } catch (const std::exception &e) {
-            runtime::failure::show(kTituloCargar, e);
+            platform::failure::show(kTituloCargar, e);
             bien = false;
         }
     };
@@ -114,7 +114,7 @@ QString clsCampoConsulta::strValorSQL() const
             return literal(valor);
         return booNumero(valor) ? valor : literal(valor);
     } catch (const std::exception &e) {
-        runtime::failure::show(QString(), e);
+        platform::failure::show(QString(), e);
     }
     return QString();
 }

@@ -3,7 +3,7 @@
 #include "common/FuncConversionYColecciones.h"
 #include "common/KOV_BAS.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "sql/FuncSQL.h"
 #include "submission/clsGesPresentacion.h"
@@ -24,7 +24,7 @@ template <typename F> bool paso(const QString &titulo, F &&f)
         f();
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     return false;
 }
@@ -105,7 +105,7 @@ void clsComboConsulta::CargarComboBox(QComboBox *p_Cbo)
 {
     const QString titulo = QStringLiteral("Cargar Combo Box");
     if (!p_Cbo) {
-        runtime::failure::show(titulo, runtime::Error(runtime::err::ObjectNotSet));
+        platform::failure::show(titulo, runtime::Error(runtime::err::ObjectNotSet));
         return;
     }
     paso(titulo, [&] {

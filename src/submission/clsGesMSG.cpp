@@ -3,7 +3,7 @@
 #include "common/KOV_BAS.h"
 #include "platform/MessageService.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QAbstractButton>
@@ -71,7 +71,7 @@ bool clsGesMSG::booCargar(platform::db::Database *p_Dtb)
             colMensajes->add(entrada, fila->item(codigo).toString());
         }
     } catch (const std::exception &e) {
-        platform::showInformation(QString(), runtime::failure::describe(e));
+        platform::showInformation(QString(), platform::failure::describe(e));
         correcto = false;
     }
     return correcto;

@@ -11,7 +11,7 @@
 #include "platform/MessageService.h"
 #include "platform/Process.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "sql/FuncSQL.h"
 #include "submission/F_MOSTRAR.h"
@@ -42,7 +42,7 @@ template <typename F> bool paso(const QString &titulo, F &&f)
         f();
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(titulo, e);
+        platform::failure::show(titulo, e);
     }
     return false;
 }
@@ -559,7 +559,7 @@ bool clsGesPresentacion::booMostrarPantallaSeleccion()
         try {
             f();
         } catch (const std::exception &e) {
-            runtime::failure::show(titulo, e);
+            platform::failure::show(titulo, e);
             correcto = false;
         }
     };
@@ -609,7 +609,7 @@ void clsGesPresentacion::booMostrarFichero(const QString &p_strFichero)
         visor.EstiloTexto();
         visor.exec();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Mostrar Fichero"), e);
+        platform::failure::show(QStringLiteral("Mostrar Fichero"), e);
     }
 }
 
@@ -690,7 +690,7 @@ QString clsGesPresentacion::strNombreFicheroInternet(qint16 p_intEjercicio,
                                                      const QString &p_strModelo,
                                                      const QString &p_strRuta)
 {
-    const auto aviso = [](const QString &texto) { runtime::failure::showUntitled(texto); };
+    const auto aviso = [](const QString &texto) { platform::failure::showUntitled(texto); };
     QString periodicidad = runtime::uCase(runtime::trim(p_strPeriodicidad));
     int ejercicio = p_intEjercicio;
     if (ejercicio < 0 || ejercicio > 9999) {
@@ -772,11 +772,11 @@ bool booLanzarProceso(const QString &p_strPrograma, const QStringList &p_Argumen
             iniciado = platform::startProcess(programa, p_Argumentos) != 0;
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("booLanzarProceso"), e);
+        platform::failure::show(QStringLiteral("booLanzarProceso"), e);
         return false;
     }
     if (!iniciado)
-        runtime::failure::show(QStringLiteral("booLanzarProceso"),
+        platform::failure::show(QStringLiteral("booLanzarProceso"),
                                QStringLiteral("No se ha podido iniciar el programa '") + programa +
                                    QStringLiteral("'."));
     return iniciado;

@@ -1,6 +1,6 @@
 #include "submission/clsGrupoErrores.h"
 
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <memory>
@@ -53,7 +53,7 @@ int32_t clsGrupoErrores::lngNumeroErrores(runtime::Collection &p_colErrores) con
             if (grupo)
                 total += grupo->lngNumeroErrores(p_colErrores);
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("lngNumeroErrores"), e);
+            platform::failure::show(QStringLiteral("lngNumeroErrores"), e);
             fallo = true;
         }
     }
@@ -65,7 +65,7 @@ void clsGrupoErrores::EliminarHijo(const QString &p_strClave)
     try {
         colHijos->remove(uCase(trim(p_strClave)));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Eliminar Hijo"), e);
+        platform::failure::show(QStringLiteral("Eliminar Hijo"), e);
     }
 }
 

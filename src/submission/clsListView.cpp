@@ -5,7 +5,7 @@
 #include "platform/Folders.h"
 #include "platform/Twips.h"
 #include "runtime/Error.h"
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QFileInfo>
@@ -97,7 +97,7 @@ void clsListView::Conectar(QTreeWidget *p_Control, bool p_booInicializar, bool p
             strFicheroConfiguracion = common::KOV_FIC::strComponerRuta(
                 platform::writableProgramFolder(), l->objectName() + QStringLiteral(".INI"));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Conectar"), e);
+        platform::failure::show(QStringLiteral("Conectar"), e);
     }
 }
 
@@ -122,7 +122,7 @@ bool clsListView::booAgregarColumna(const QString &p_strTitulo, qint32 p_lngAnch
             if (p_lngAncho != -1)
                 AnchoColumna(n + 1, p_lngAncho);
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Agregar Columna"), e);
+            platform::failure::show(QStringLiteral("Agregar Columna"), e);
             correcto = false;
         }
     }
@@ -147,7 +147,7 @@ void clsListView::AlineacionColumna(qint32 p_lngColumna, qint32 p_lngAlineacion)
         for (int i = 0; i < l->topLevelItemCount(); ++i)
             l->topLevelItem(i)->setTextAlignment(c, a);
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Alineacion Columna"), e);
+        platform::failure::show(QStringLiteral("Alineacion Columna"), e);
     }
 }
 
@@ -159,7 +159,7 @@ void clsListView::AnchoColumna(qint32 p_lngColumna, qint32 p_lngAncho)
             runtime::raise(35600, QStringLiteral("Índice fuera de los límites"));
         l->setColumnWidth(p_lngColumna - 1, twipsAPixeles(p_lngAncho));
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Alineacion Columna"), e);
+        platform::failure::show(QStringLiteral("Alineacion Columna"), e);
     }
 }
 
@@ -193,7 +193,7 @@ bool clsListView::booAgregarFila(const runtime::Collection &p_colFila, const QSt
             item->setTextAlignment(visibles, l->headerItem()->textAlignment(visibles));
             ++visibles;
         } catch (const std::exception &e) {
-            runtime::failure::show(QStringLiteral("Agregar Fila"), e);
+            platform::failure::show(QStringLiteral("Agregar Fila"), e);
             correcto = false;
         }
     }
@@ -206,7 +206,7 @@ bool clsListView::booAgregarFila(const runtime::Collection &p_colFila, const QSt
                 Ordenar();
         }
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Agregar Fila"), e);
+        platform::failure::show(QStringLiteral("Agregar Fila"), e);
         correcto = false;
     }
     return correcto;
@@ -249,7 +249,7 @@ bool clsListView::booElementosSeleccionados(runtime::Collection &p_colElementos)
                 p_colElementos.add(qint32(i + 1));
         return true;
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Elementos seleccionados"), e);
+        platform::failure::show(QStringLiteral("Elementos seleccionados"), e);
     }
     return false;
 }
@@ -259,7 +259,7 @@ void clsListView::SeleccionarTodos()
     try {
         lista()->selectAll();
     } catch (const std::exception &e) {
-        runtime::failure::show(QStringLiteral("Seleccionar Todos"), e);
+        platform::failure::show(QStringLiteral("Seleccionar Todos"), e);
     }
 }
 

@@ -1,9 +1,9 @@
-#include "runtime/FailureBox.h"
+#include "platform/FailureBox.h"
 
 #include "platform/MessageService.h"
 #include "runtime/Error.h"
 
-namespace runtime::failure {
+namespace platform::failure {
 
 QString describe(const std::exception &error)
 {
@@ -24,4 +24,4 @@ void showUntitled(const QString &text)
     platform::msgBox(text, platform::Buttons::Ok, platform::Icon::None, QString());
 }
 
-} // namespace runtime::failure
+} // namespace platform::failure

@@ -5,7 +5,7 @@
 
 // The boxes that report a failed step: the failure's description in an information box
 // under the title of the operation.
-namespace runtime::failure {
+namespace platform::failure {
 
 void show(const QString &title, const std::exception &error);
 void show(const QString &title, const QString &text);
@@ -14,4 +14,18 @@ void showUntitled(const QString &text);
 // The description a box shows for a failure: a run-time error's own text, else what().
 QString describe(const std::exception &error);
 
-} // namespace runtime::failure
+// Runs p_Cuerpo and returns its result; any exception is shown under the title and
+// p_Fallo is returned instead.
+template <typename R, typename F> R guarded(const QString &title, R p_Fallo, F &&p_Cuerpo)
+{
+    try {
+        return p_Cuerpo();
+    } catch (const std::exception &e) {
+        show(title, e);
+    } catch (...) {
+        show(title, QStringLiteral("Error inesperado"));
+    }
+    return p_Fallo;
+}
+
+} // namespace platform::failure

@@ -3,7 +3,7 @@
 #include <QChar>
 #include <QString>
 
-namespace platform {
+namespace runtime {
 
 // The user's regional settings, fixed to Spanish: every conversion that follows
 // "the regional settings" reads them from here.
@@ -19,4 +19,4 @@ struct Regional
 
 const Regional &regional();
 
-} // namespace platform
+} // namespace runtime

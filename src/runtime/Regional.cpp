@@ -1,6 +1,6 @@
 #include "Regional.h"
 
-namespace platform {
+namespace runtime {
 
 const Regional &regional()
 {
@@ -8,4 +8,4 @@ const Regional &regional()
     return spanish;
 }
 
-} // namespace platform
+} // namespace runtime
