@@ -143,23 +143,28 @@ private Q_SLOTS:
         whenModal<F_DECLARANTE>([](F_DECLARANTE &d) {
             const QList<std::pair<int, QString>> campos = {
                 {0, "12345678Z"}, {1, "GOÑI ARANA ANE"}, {2, "CL"},     {3, "MAYOR"},
-                {4, "7"},         {9, "KARVENIA"},       {10, "ERLANDA"}, {11, "19001"},
+                {4, "7"},         {9, "KARVENIA"},       {10, "ERLANDA"}, {12, "944000000"},
                 {13, "2"},        {14, "0111"}};
             for (const auto &[i, t] : campos)
                 escribir(d, i, t);
-            // Still in the box when accepting: its leaving step runs first.
-            escribir(d, 12, "944000000", Qt::Key_unknown);
-            QTest::mouseClick(d.findChild<QPushButton *>("cmd_0"), Qt::LeftButton);
+            // Still in the postcode box when accepting by the access key: its leaving
+            // step completes the code before the save.
+            escribir(d, 11, "19", Qt::Key_unknown);
+            QApplication::setActiveWindow(&d);
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+            // The access key clicks the button after its short press animation.
+            QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 2000);
             if (d.isVisible())
                 QTest::mouseClick(d.findChild<QPushButton *>("cmd_1"), Qt::LeftButton);
         });
         w.exec();
         QCOMPARE(rec->texts().join("|"), QString());
         QVERIFY(w.DatosGrabados);
-        QCOMPARE(q("SELECT P.NIF, NOMBRE, PORTAL, PRO_COD, ACT_PRAL, TELEFONO, GRAN_EMPRESA "
+        QCOMPARE(q("SELECT P.NIF, NOMBRE, PORTAL, PRO_COD, CP, ACT_PRAL, TELEFONO, GRAN_EMPRESA "
                    "FROM PERSONAS P JOIN DECLARANTES D ON D.NIF = P.NIF"),
-                 (QList<QStringList>{
-                     {"12345678Z", "GOÑI ARANA ANE", "7", "19", "Abogados", "944000000", "N"}}));
+                 (QList<QStringList>{{"12345678Z", "GOÑI ARANA ANE", "7", "19", "19000",
+                                      "Abogados", "944000000", "N"}}));
 
         // A modification: the NIF box disabled, the large-company box saved.
         runtime::CollectionPtr o;

@@ -80,6 +80,10 @@ protected:
             if (!guard)
                 return;
             act(guard);
+            // A check that failed inside the answer leaves the window up: close it, so the
+            // failure ends the test instead of blocking it.
+            if (guard && guard->isVisible() && QTest::currentTestFailed())
+                closeWindow(guard);
         });
         return false;
     }
