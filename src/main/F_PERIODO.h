@@ -44,7 +44,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void Form_Load();
@@ -63,7 +62,6 @@ private:
     QString m_strPeriodoAnt;
     int32_t m_lngEjercicioAnt = 0;
     bool m_booCargado = false;
-    bool m_booCerrando = false;
 };
 
 } // namespace mainprogram

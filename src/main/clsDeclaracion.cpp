@@ -1,25 +1,277 @@
 #include "main/clsDeclaracion.h"
 
+#include "database/clsInterfazAlmacDAO36.h"
+#include "main/QZ110_MAIN.h"
+#include "main/VarGlobal.h"
+#include "objects/clsgestorObjetos.h"
+#include "platform/FailureBox.h"
+#include "platform/MessageService.h"
+#include "platform/db/Transaction.h"
+#include "rules/clsGesVal110.h"
+#include "runtime/Currency.h"
+#include "runtime/Error.h"
+#include "runtime/Strings.h"
+#include "sql/clsGestorConexSQL.h"
+
+using namespace mainprogram::VarGlobal;
+
 namespace mainprogram {
 
-bool clsDeclaracion::booNUEVA(runtime::CollectionPtr &) { return false; }
-bool clsDeclaracion::booBAS_MEM(runtime::CollectionPtr &, const runtime::CollectionPtr &, int32_t,
-                                const QString &, int32_t)
+namespace {
+
+const QString kObjeto = QStringLiteral("DEC110");
+const QString kDeclarante = QStringLiteral("DECLARANTE");
+const QString kConexion = QStringLiteral("DATOS_DEC110");
+const QString kTitulo = QStringLiteral("Tarmendia");
+
+QString partida(int p_intNumero)
 {
-    return false;
+    return QStringLiteral("PARTIDA%1").arg(p_intNumero, 2, 10, QLatin1Char('0'));
 }
-bool clsDeclaracion::booMEM_BAS(runtime::Collection &, bool, const QString &) { return false; }
-bool clsDeclaracion::booELIMINAR(runtime::CollectionPtr &, const runtime::CollectionPtr &,
-                                 const QString &)
+
+runtime::Collection conjunto(const runtime::CollectionPtr &p_Datos,
+                             const runtime::CollectionPtr &p_Declarante)
 {
-    return false;
+    runtime::Collection colDatos;
+    colDatos.add(runtime::Variant(p_Datos), kObjeto);
+    if (p_Declarante)
+        colDatos.add(runtime::Variant(p_Declarante), kDeclarante);
+    return colDatos;
 }
-bool clsDeclaracion::booVALIDAR(runtime::Collection &, QString &, const QString &) { return false; }
+
+runtime::CollectionPtr instancia(runtime::Collection &p_Datos)
+{
+    return p_Datos.item(kObjeto).objectAs<runtime::Collection>();
+}
+
+// The sum of a run of currency boxes; raises error 6 beyond the currency's range.
+runtime::Currency sumaMoneda(const runtime::Collection &p_Datos, int p_intDesde, int p_intHasta)
+{
+    runtime::Currency curSuma;
+    for (int i = p_intDesde; i <= p_intHasta; ++i) {
+        runtime::Currency curValor;
+        goGestorObjetos->RecuperarValor(kObjeto, partida(i), curValor, p_Datos);
+        curSuma = curSuma + curValor;
+    }
+    return curSuma;
+}
+
+} // namespace
+
+bool clsDeclaracion::booNUEVA(runtime::CollectionPtr &p_Datos)
+{
+    return platform::failure::guarded(QStringLiteral("Declaraci\u00F3n NUEVA"), false, [&] {
+        if (!p_Datos)
+            p_Datos = runtime::newCollection();
+        while (p_Datos->count() > 0)
+            p_Datos->remove(1);
+        goGestorObjetos->booCrearObjeto(kObjeto, *p_Datos);
+        return true;
+    });
+}
+
+bool clsDeclaracion::booBAS_MEM(runtime::CollectionPtr &p_Datos,
+                                const runtime::CollectionPtr &p_Declarante,
+                                int32_t p_lngEjercicio, const QString &p_strPeriodo,
+                                int32_t p_lngContador)
+{
+    return platform::failure::guarded(
+        QStringLiteral("(cabecera declaraci\u00F3n) BAS->MEM"), false, [&] {
+            const QString strPeriodo = runtime::uCase(runtime::trim(p_strPeriodo));
+            booNUEVA(p_Datos);
+            runtime::Collection colDatos = conjunto(p_Datos, p_Declarante);
+            if (strPeriodo.isEmpty() || p_lngEjercicio == 0)
+                return true;
+            goGestorObjetos->AsignarValor(kObjeto, QStringLiteral("EJERCICIO"),
+                                          runtime::Variant::longValue(p_lngEjercicio), *p_Datos);
+            goGestorObjetos->AsignarValor(kObjeto, QStringLiteral("PERIODO"), strPeriodo, *p_Datos);
+            goGestorObjetos->AsignarValor(kObjeto, QStringLiteral("CONTADOR"),
+                                          runtime::Variant::longValue(p_lngContador), *p_Datos);
+            // Without its declarant no row can be told.
+            if (!p_Declarante || !goGestorConexSQL)
+                return false;
+            return QZ110_MAIN::booRecuperarDatosConexion(kConexion, colDatos, *goGestorConexSQL,
+                                                         *goGestorObjetos, goBDEscritura.get());
+        });
+}
+
+bool clsDeclaracion::booMEM_BAS(runtime::Collection &p_Datos, bool p_booAlta,
+                                const QString &p_strIdioma)
+{
+    return platform::failure::guarded(
+        QStringLiteral("(cabecera declaraci\u00F3n) MEM->BAS"), false, [&] {
+            if (!goBDEscritura || !goBDEscritura->Dtb || !goGestorConexSQL)
+                return false;
+            // The counter is read and the row written under one write lock: two workstations
+            // never take the same counter.
+            platform::db::Transaction tx(*goBDEscritura->Dtb);
+            runtime::Collection colSQL;
+            bool booGenerado = false;
+            if (p_booAlta) {
+                runtime::Collection colFilas;
+                if (!goBDEscritura->booRecuperarDatosSQL(
+                        QStringLiteral("SELECT MAX(CONTADOR) FROM DECLARACION110"), colFilas))
+                    return false;
+                int32_t lngMaximo = 0;
+                if (colFilas.count() > 0) {
+                    const auto fila = colFilas.item(1).objectAs<runtime::Collection>();
+                    const QString strMaximo = fila->count() > 0 ? fila->item(1).toString() : QString();
+                    if (!strMaximo.isEmpty())
+                        lngMaximo = runtime::Variant(strMaximo).toLong();
+                }
+                if (lngMaximo == INT32_MAX)
+                    runtime::raise(runtime::err::Overflow);
+                goGestorObjetos->AsignarValor(kObjeto, QStringLiteral("CONTADOR"),
+                                              runtime::Variant::longValue(lngMaximo + 1),
+                                              *instancia(p_Datos));
+                booGenerado = goGestorConexSQL->booGenerarINSERT(kConexion, p_Datos,
+                                                                 *goGestorObjetos, colSQL);
+            } else {
+                booGenerado = goGestorConexSQL->booGenerarUPDATE(kConexion, p_Datos,
+                                                                 *goGestorObjetos, colSQL);
+            }
+            if (!booGenerado || colSQL.count() != 1)
+                return false;
+            // A modification must find its row: one removed elsewhere is no save.
+            if (!goBDEscritura->booEjecutarSQL(colSQL.item(1).toString(), true, false,
+                                               !p_booAlta)) {
+                if (goBDEscritura->booClaveDuplicada())
+                    platform::msgBox(
+                        QZ110_MAIN::strObtenerMensaje(QStringLiteral("CLS"), 2, p_strIdioma)
+                            .toString(),
+                        platform::Buttons::Ok, platform::Icon::Information, kTitulo);
+                return false;
+            }
+            tx.commit();
+            return true;
+        });
+}
+
+bool clsDeclaracion::booELIMINAR(runtime::CollectionPtr &p_Datos,
+                                 const runtime::CollectionPtr &p_Declarante, const QString &)
+{
+    return platform::failure::guarded(
+        QStringLiteral("(cabecera declaraci\u00F3n) ELIMINAR"), false, [&] {
+            if (!p_Datos || !p_Declarante || !goBDEscritura || !goGestorConexSQL)
+                return false;
+            runtime::Collection colDatos = conjunto(p_Datos, p_Declarante);
+            runtime::Collection colSQL;
+            if (!goGestorConexSQL->booGenerarDELETE(kConexion, colDatos, *goGestorObjetos, colSQL))
+                return false;
+            if (colSQL.count() != 1)
+                return false;
+            return goBDEscritura->booEjecutarSQL(colSQL.item(1).toString(), true, false);
+        });
+}
+
+bool clsDeclaracion::booVALIDAR(runtime::Collection &p_Datos, QString &p_strProp,
+                                const QString &p_strIdioma)
+{
+    return platform::failure::guarded(QStringLiteral("(Cabecera) VALIDAR"), false, [&] {
+        runtime::Collection colErrores;
+        goGestorValidaciones->strIdioma(p_strIdioma);
+        if (goGestorValidaciones->booValidarDeclaracion(*instancia(p_Datos), colErrores))
+            return true;
+        QString strMensaje;
+        QString strCmp1;
+        if (colErrores.count() > 0) {
+            const auto error = colErrores.item(1).objectAs<runtime::Collection>();
+            const QString strCod = error->item(QStringLiteral("COD")).toString();
+            strCmp1 = error->item(QStringLiteral("CMP1")).toString();
+            const QString strCmp2 = error->item(QStringLiteral("CMP2")).toString();
+            const auto colErr =
+                colListas->item(QStringLiteral("ERRORES")).objectAs<runtime::Collection>();
+            const QString clave = QStringLiteral("K_") + strCod;
+            if (colErr->contains(clave)) {
+                const auto item = colErr->item(clave).objectAs<runtime::Collection>();
+                strMensaje = item->item(p_strIdioma == QLatin1String("E")
+                                            ? QStringLiteral("DES_EUS")
+                                            : QStringLiteral("DES_CAS"))
+                                 .toString();
+            }
+            if (!strCmp1.isEmpty())
+                strMensaje += QStringLiteral(":") + QChar(10) +
+                              goGestorObjetos->strDescripcion(kObjeto, strCmp1, p_strIdioma);
+            if (!strCmp2.isEmpty())
+                strMensaje += QStringLiteral(",") +
+                              goGestorObjetos->strDescripcion(kObjeto, strCmp2, p_strIdioma);
+        }
+        p_strProp = strCmp1;
+        platform::msgBox(strMensaje, platform::Buttons::Ok, platform::Icon::Information, kTitulo);
+        return false;
+    });
+}
+
 void clsDeclaracion::CALCULAR(runtime::CollectionPtr &p_Datos)
 {
-    if (p_Datos)
-        CALCULAR(*p_Datos);
+    if (!p_Datos) {
+        platform::failure::show(QStringLiteral("CALCULAR"),
+                                runtime::Error(runtime::err::ObjectNotSet));
+        return;
+    }
+    CALCULAR(*p_Datos);
 }
-void clsDeclaracion::CALCULAR(runtime::Collection &) {}
+
+void clsDeclaracion::CALCULAR(runtime::Collection &p_Datos)
+{
+    const QString strTitulo = QStringLiteral("CALCULAR");
+    // Each step on its own: a failing one is shown and the next still runs. A total that
+    // cannot be computed is left as it was rather than written partly summed.
+    platform::failure::guarded(strTitulo, false, [&] {
+        QString strPeriodo;
+        goGestorObjetos->RecuperarValor(kObjeto, QStringLiteral("PERIODO"), strPeriodo, p_Datos);
+        const QString strCodigo = runtime::trim(strPeriodo);
+        QString strModelo;
+        if (strCodigo.endsWith(QLatin1Char('M')))
+            strModelo = QStringLiteral("111");
+        else if (strCodigo.endsWith(QLatin1Char('T')))
+            strModelo = QStringLiteral("110");
+        goGestorObjetos->AsignarValor(kObjeto, QStringLiteral("MODELO"), strModelo, p_Datos);
+        return true;
+    });
+    platform::failure::guarded(strTitulo, false, [&] {
+        int32_t lngSuma = 0;
+        for (int i = 1; i <= 11; ++i) {
+            int32_t lngValor = 0;
+            goGestorObjetos->RecuperarValor(kObjeto, partida(i), lngValor, p_Datos);
+            if (__builtin_add_overflow(lngSuma, lngValor, &lngSuma))
+                runtime::raise(runtime::err::Overflow);
+        }
+        goGestorObjetos->AsignarValor(kObjeto, partida(34), runtime::Variant::longValue(lngSuma),
+                                      p_Datos);
+        return true;
+    });
+    platform::failure::guarded(strTitulo, false, [&] {
+        goGestorObjetos->AsignarValor(kObjeto, partida(35), sumaMoneda(p_Datos, 12, 22), p_Datos);
+        return true;
+    });
+    bool booCasilla36 = false;
+    runtime::Currency curCasilla36;
+    platform::failure::guarded(strTitulo, false, [&] {
+        curCasilla36 = sumaMoneda(p_Datos, 23, 33);
+        booCasilla36 = true;
+        goGestorObjetos->AsignarValor(kObjeto, partida(36), curCasilla36, p_Datos);
+        return true;
+    });
+    // Box 39 builds on box 36: without it there is nothing to add to.
+    if (booCasilla36) {
+        platform::failure::guarded(strTitulo, false, [&] {
+            runtime::Currency cur37;
+            runtime::Currency cur38;
+            goGestorObjetos->RecuperarValor(kObjeto, partida(37), cur37, p_Datos);
+            goGestorObjetos->RecuperarValor(kObjeto, partida(38), cur38, p_Datos);
+            goGestorObjetos->AsignarValor(kObjeto, partida(39), curCasilla36 + cur37 + cur38,
+                                          p_Datos);
+            return true;
+        });
+    }
+    platform::failure::guarded(strTitulo, false, [&] {
+        goGestorObjetos->AsignarValor(kObjeto, QStringLiteral("DEUDA"), QStringLiteral("N"),
+                                      p_Datos);
+        goGestorObjetos->AsignarValor(kObjeto, QStringLiteral("APLAZAMIENTO"), QStringLiteral("N"),
+                                      p_Datos);
+        return true;
+    });
+}
 
 } // namespace mainprogram
