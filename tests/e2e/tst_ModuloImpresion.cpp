@@ -2,9 +2,8 @@
 // with the shipped F_ENT.TXT from the declaration's objects, a parameter file with the keys
 // in their order, the built program run unattended on its own program folder.
 
-#include "../platform/dcl/StormOracle.h"
-#include "../platform/pdf417/BarcodeReader.h"
 #include "../platform/print/PdfTools.h"
+#include "SalidaModulo.h"
 #include "TestRegistry.h"
 #include "general/FuncionesBasicas.h"
 #include "objects/clsgestorObjetos.h"
@@ -32,26 +31,8 @@ QString vasquel(const QString &n = QString())
 
 const QByteArray kClave = "CLAVE E2E";
 
-QByteArray leer(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray ejecutar(const QString &programa, const QStringList &args, const QByteArray &entrada = {},
-                    int *codigo = nullptr)
-{
-    QProcess p;
-    p.start(programa, args);
-    p.waitForStarted();
-    if (!entrada.isEmpty())
-        p.write(entrada);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    if (codigo)
-        *codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return p.readAllStandardOutput();
-}
+using e2e::ejecutar;
+using e2e::leer;
 
 void copiarCarpeta(const QString &origen, const QString &destino)
 {
@@ -200,15 +181,7 @@ struct Caso
     }
     QStringList tipos() const
     {
-        records::clsProcesadorFicheros log;
-        log.booFormatos_Cargar(prog("_PRN/F_LOG.TXT"));
-        QString t;
-        platform::readAnsiFile(ruta("ERRORES.TXT"), t);
-        QStringList r;
-        for (const QString &l : t.split("\r\n", Qt::SkipEmptyParts))
-            r << log.strFTO_ExtraerCampo(l, "CODIGO", QString(), 0).trimmed() + " "
-                     + log.strFTO_ExtraerCampo(l, "TIPO_ERROR", QString(), 0).trimmed();
-        return r;
+        return e2e::registrosErrores(ruta("ERRORES.TXT"), prog("_PRN/F_LOG.TXT"));
     }
 };
 
@@ -247,17 +220,8 @@ private Q_SLOTS:
         QVERIFY(texto.contains("1.800,00"));
         QVERIFY(texto.contains("12.000,00"));
         // the barcode of the page is ZELPDF.TXT compressed
-        QDir().mkpath(c.ruta("img"));
-        ejecutar("pdfimages", {"-png", pdf, c.ruta("img/i")});
-        QByteArray leido;
-        for (const QString &f : QDir(c.ruta("img")).entryList({"*.png"})) {
-            const barcode::Decoded d = barcode::readPdf417(c.ruta("img/") + f);
-            if (d.ok)
-                leido = d.bytes;
-        }
-        QVERIFY(!leido.isEmpty());
-        QByteArray expandido;
-        QCOMPARE(storm::decompress(leido, expandido), 0u);
+        const QByteArray expandido = e2e::codigoBarrasExpandido(pdf, c.ruta("img"));
+        QVERIFY(!expandido.isEmpty());
         QCOMPARE(expandido, leer(c.prog("ZELPDF.TXT")));
         QVERIFY(expandido.startsWith("PDF110110"));
     }
@@ -276,21 +240,9 @@ private Q_SLOTS:
         QVERIFY2(c.codigo == 0, qPrintable(c.tipos().join(",")));
         QCOMPARE(c.tipos().last(), QStringLiteral("209 MEN"));
         const QString zip = c.ruta("Internet/12345678Z.110");
-        int codigo = -1;
-        ejecutar("unzip", {"-t", zip}, {}, &codigo);
-        QCOMPARE(codigo, 0);
-        const QString miembros = QString::fromUtf8(ejecutar("unzip", {"-Z1", zip}));
-        QCOMPARE(miembros.split('\n', Qt::SkipEmptyParts).size(), 1);
+        const QString fallos = e2e::fallosDelZip(zip, leer(c.prog("ZELNET.TXT")), kClave);
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
         const QByteArray sobre = ejecutar("unzip", {"-p", zip});
-        QCOMPARE(sobre, leer(c.prog("ZELNET.TXT")));
-        // the seal: MD5 of the 64-byte key block and the head
-        const int desde = sobre.indexOf("</RC>\r\n") + 7;
-        const int hasta = sobre.lastIndexOf("\r\n</ENVIO>\r\n");
-        const QByteArray cabeza = sobre.mid(desde, hasta - desde);
-        const QByteArray sello =
-            ejecutar("md5sum", {"-"}, kClave.leftJustified(64, ' ') + cabeza).left(32).toUpper();
-        const int h = sobre.indexOf("<HASH>") + 6;
-        QCOMPARE(sobre.mid(h, sobre.indexOf("</HASH>") - h), sello);
         QVERIFY(sobre.contains("12345678Z"));
     }
 
