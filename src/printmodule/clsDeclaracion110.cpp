@@ -4,12 +4,12 @@
 #include "general/clsValBanco.h"
 #include "general/clsValNIF.h"
 #include "objects/clsgestorObjetos.h"
+#include "platform/FailureBox.h"
 #include "printservices/ClsGestorErrores.h"
 #include "printservices/clsGestorMensajes.h"
 #include "printservices/clsGestorParametros.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <limits>
@@ -49,17 +49,14 @@ Collection &instancia(Collection &p_Declaracion, const QString &p_strObjeto)
 bool clsDeclaracion110::booAgregarObjeto(objects::clsgestorObjetos &p_GestorObjetos,
                                          const QString &p_strObjeto, Collection &p_Declaracion)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Agregar Objeto"), false, [&]() -> bool {
         const QString clave = p_strObjeto.trimmed().toUpper();
         auto col = runtime::newCollection();
         if (!p_GestorObjetos.booCrearObjeto(clave, *col))
             return false;
         p_Declaracion.add(col, clave);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Agregar Objeto"), e);
-    }
-    return false;
+    });
 }
 
 bool clsDeclaracion110::booNuevo(objects::clsgestorObjetos &p_GestorObjetos,
@@ -74,17 +71,14 @@ bool clsDeclaracion110::booNuevo(objects::clsgestorObjetos &p_GestorObjetos,
 bool clsDeclaracion110::booObtenerMAC_IMP(objects::clsgestorObjetos &p_GestorObjetos,
                                           Collection &p_ValoresDeclaracion, Collection &p_MAC_IMP)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Obtener MAC IMP"), false, [&]() -> bool {
         p_MAC_IMP.clear();
         for (const QString &nombre : kObjetos)
             if (!p_GestorObjetos.booObtenerMAC_IMP(instancia(p_ValoresDeclaracion, nombre), nombre,
                                                    p_MAC_IMP, false))
                 return false;
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener MAC IMP"), e);
-    }
-    return false;
+    });
 }
 
 bool clsDeclaracion110::booObtenerMAC_FIC(objects::clsgestorObjetos &p_GestorObjetos,
@@ -101,22 +95,22 @@ bool clsDeclaracion110::booObtenerMAC_FIC(objects::clsgestorObjetos &p_GestorObj
                 QString clave;
                 if (p_GestorObjetos.booContador(QStringLiteral("OTROS"),
                                                 QStringLiteral("PDF_RESULTADO"),
-                                                instancia(p_ValoresDeclaracion, nombre), clave)
-                    && p_MAC_FIC.contains(clave))
+                                                instancia(p_ValoresDeclaracion, nombre), clave) &&
+                    p_MAC_FIC.contains(clave))
                     SustituirValor(p_MAC_FIC, clave,
                                    strEliminarCaracter(p_MAC_FIC.item(clave).toString(), '.'));
             }
         }
         if (correcto)
             correcto = p_GestorObjetos.booObtenerMAC_FIC(
-                instancia(p_ValoresDeclaracion, QStringLiteral("XMLIMP")),
-                QStringLiteral("XMLIMP"), p_MAC_FIC, false);
+                instancia(p_ValoresDeclaracion, QStringLiteral("XMLIMP")), QStringLiteral("XMLIMP"),
+                p_MAC_FIC, false);
         auto tabla = runtime::newCollection();
         for (const QString &nombre : kObjetos) {
             if (!correcto)
                 break;
-            correcto = p_GestorObjetos.booObtenerTablaPartidas(instancia(p_ValoresDeclaracion, nombre),
-                                                               nombre, *tabla, false);
+            correcto = p_GestorObjetos.booObtenerTablaPartidas(
+                instancia(p_ValoresDeclaracion, nombre), nombre, *tabla, false);
         }
         if (correcto)
             p_MAC_FIC.add(tabla, QStringLiteral("TABLA_PARTIDAS"));
@@ -209,14 +203,11 @@ void clsDeclaracion110::Hallazgo(const QString &p_strCodigo, const QString &p_st
 bool clsDeclaracion110::booValidar(objects::clsgestorObjetos &p_GestorObjetos,
                                    Collection &p_Declaracion, Collection &p_Errores)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Validar"), false, [&]() -> bool {
         const bool declarante = booValidarDeclarante(p_GestorObjetos, p_Declaracion, p_Errores);
         const bool declaracion = booValidarDeclaracion(p_GestorObjetos, p_Declaracion, p_Errores);
         return declarante && declaracion;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Validar"), e);
-    }
-    return false;
+    });
 }
 
 bool clsDeclaracion110::booValidarDatosObligatorios(objects::clsgestorObjetos &p_GestorObjetos,
@@ -224,30 +215,28 @@ bool clsDeclaracion110::booValidarDatosObligatorios(objects::clsgestorObjetos &p
                                                     const QString &p_strObjeto,
                                                     const QString &p_strReferenciaDeclaracion)
 {
-    try {
-        Collection lista;
-        p_GestorObjetos.ObtenerListaPropiedades(p_strObjeto, lista);
-        bool correcto = true;
-        for (const runtime::Variant &v : lista) {
-            const QString prop = v.toString();
-            if (p_GestorObjetos.booErrorDatoObligatorio(p_strObjeto, prop, p_Objeto)) {
-                Hallazgo(QStringLiteral("095"),
-                         p_GestorObjetos.strDescripcion(p_strObjeto, prop, strIdioma()),
-                         p_strReferenciaDeclaracion, p_Errores);
-                correcto = false;
+    return platform::failure::guarded(
+        QStringLiteral("Validar Datos Obligatorios"), false, [&]() -> bool {
+            Collection lista;
+            p_GestorObjetos.ObtenerListaPropiedades(p_strObjeto, lista);
+            bool correcto = true;
+            for (const runtime::Variant &v : lista) {
+                const QString prop = v.toString();
+                if (p_GestorObjetos.booErrorDatoObligatorio(p_strObjeto, prop, p_Objeto)) {
+                    Hallazgo(QStringLiteral("095"),
+                             p_GestorObjetos.strDescripcion(p_strObjeto, prop, strIdioma()),
+                             p_strReferenciaDeclaracion, p_Errores);
+                    correcto = false;
+                }
             }
-        }
-        return correcto;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Validar Datos Obligatorios"), e);
-    }
-    return false;
+            return correcto;
+        });
 }
 
 bool clsDeclaracion110::booValidarDeclarante(objects::clsgestorObjetos &p_GestorObjetos,
                                              Collection &p_Declaracion, Collection &p_Errores)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Validar Declarante"), false, [&]() -> bool {
         const QString ref = strReferencia(p_GestorObjetos, p_Declaracion);
         if (!booValidarDatosObligatorios(p_GestorObjetos,
                                          instancia(p_Declaracion, QStringLiteral("DECLARANTE")),
@@ -256,41 +245,38 @@ bool clsDeclaracion110::booValidarDeclarante(objects::clsgestorObjetos &p_Gestor
         const bool nif = booValidarNifNombre(p_GestorObjetos, p_Declaracion, p_Errores);
         const bool act = booValidarActividadPrincipal(p_GestorObjetos, p_Declaracion, p_Errores);
         return nif && act;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Validar Declarante"), e);
-    }
-    return false;
+    });
 }
 
 bool clsDeclaracion110::booValidarDeclaracion(objects::clsgestorObjetos &p_GestorObjetos,
                                               Collection &p_Declaracion, Collection &p_Errores)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Validar Declaración"), false, [&]() -> bool {
         const QString ref = strReferencia(p_GestorObjetos, p_Declaracion);
         if (!booValidarDatosObligatorios(p_GestorObjetos,
                                          instancia(p_Declaracion, QStringLiteral("DEC110")),
                                          p_Errores, QStringLiteral("DEC110"), ref))
             return false;
         bool correcto = booValidarEjercicioModeloPeriodo(p_GestorObjetos, p_Declaracion, p_Errores);
-        correcto = booValidarDatosDomiciliacionBancaria(p_GestorObjetos, p_Declaracion, p_Errores)
-                   && correcto;
+        correcto =
+            booValidarDatosDomiciliacionBancaria(p_GestorObjetos, p_Declaracion, p_Errores) &&
+            correcto;
         correcto = booValidarPartidas(p_GestorObjetos, p_Declaracion, p_Errores) && correcto;
-        correcto = booValidarAplazamientoDeuda(p_GestorObjetos, p_Declaracion, p_Errores) && correcto;
-        correcto = booValidarTotalDeudaTributaria(p_GestorObjetos, p_Declaracion, p_Errores)
-                   && correcto;
+        correcto =
+            booValidarAplazamientoDeuda(p_GestorObjetos, p_Declaracion, p_Errores) && correcto;
+        correcto =
+            booValidarTotalDeudaTributaria(p_GestorObjetos, p_Declaracion, p_Errores) && correcto;
         return correcto;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Validar Declaración"), e);
-    }
-    return false;
+    });
 }
 
 bool clsDeclaracion110::booValidarNifNombre(objects::clsgestorObjetos &g, Collection &d,
                                             Collection &p_Errores)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Validar Declarante"), false, [&]() -> bool {
         const QString ref = strReferencia(g, d);
-        const QString nif = leer<QString>(g, d, QStringLiteral("DECLARANTE"), QStringLiteral("NIF"));
+        const QString nif =
+            leer<QString>(g, d, QStringLiteral("DECLARANTE"), QStringLiteral("NIF"));
         bool correcto = true;
         general::clsValNIF val;
         val.strValor(nif);
@@ -301,9 +287,9 @@ bool clsDeclaracion110::booValidarNifNombre(objects::clsgestorObjetos &g, Collec
         if (val.booPF()) {
             const QString nombre =
                 leer<QString>(g, d, QStringLiteral("DECLARANTE"), QStringLiteral("NOMBRE"));
-            const bool extranjero = val.booPFExtranjeroConNie()
-                                    || val.booPFExtranjeroConNieNoResidente()
-                                    || val.booPFExtranjeroSinNie();
+            const bool extranjero = val.booPFExtranjeroConNie() ||
+                                    val.booPFExtranjeroConNieNoResidente() ||
+                                    val.booPFExtranjeroSinNie();
             const int palabras = intObtenerNumeroPalabras(nombre);
             if (extranjero && palabras < 2) {
                 Hallazgo(QStringLiteral("013"), QString(), ref, p_Errores);
@@ -314,58 +300,53 @@ bool clsDeclaracion110::booValidarNifNombre(objects::clsgestorObjetos &g, Collec
             }
         }
         return correcto;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Validar Declarante"), e);
-    }
-    return false;
+    });
 }
 
 bool clsDeclaracion110::booValidarActividadPrincipal(objects::clsgestorObjetos &g, Collection &d,
                                                      Collection &p_Errores)
 {
-    try {
-        const QString ref = strReferencia(g, d);
-        const QString epi = leer<QString>(g, d, QStringLiteral("DECLARANTE"), QStringLiteral("ACT_EPI"));
-        const QString cla = leer<QString>(g, d, QStringLiteral("DECLARANTE"), QStringLiteral("ACT_CLA"));
-        if (!epi.isEmpty() && cla != QLatin1String("0") && cla != QLatin1String("1")
-            && cla != QLatin1String("2") && cla != QLatin1String("3")) {
-            Hallazgo(QStringLiteral("023"), cla, ref, p_Errores);
-            return false;
-        }
-        return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Validar Actividad Principal"), e);
-    }
-    return false;
+    return platform::failure::guarded(
+        QStringLiteral("Validar Actividad Principal"), false, [&]() -> bool {
+            const QString ref = strReferencia(g, d);
+            const QString epi =
+                leer<QString>(g, d, QStringLiteral("DECLARANTE"), QStringLiteral("ACT_EPI"));
+            const QString cla =
+                leer<QString>(g, d, QStringLiteral("DECLARANTE"), QStringLiteral("ACT_CLA"));
+            if (!epi.isEmpty() && cla != QLatin1String("0") && cla != QLatin1String("1") &&
+                cla != QLatin1String("2") && cla != QLatin1String("3")) {
+                Hallazgo(QStringLiteral("023"), cla, ref, p_Errores);
+                return false;
+            }
+            return true;
+        });
 }
 
-bool clsDeclaracion110::booValidarEjercicioModeloPeriodo(objects::clsgestorObjetos &g, Collection &d,
-                                                         Collection &p_Errores)
+bool clsDeclaracion110::booValidarEjercicioModeloPeriodo(objects::clsgestorObjetos &g,
+                                                         Collection &d, Collection &p_Errores)
 {
-    try {
-        const QString ref = strReferencia(g, d);
-        bool correcto = true;
-        QString modelo = leer<QString>(g, d, QStringLiteral("OTROS"), QStringLiteral("MODELO"));
-        if (modelo != QLatin1String("110") && modelo != QLatin1String("111")) {
-            Hallazgo(QStringLiteral("005"), QString(), ref, p_Errores);
-            correcto = false;
-        }
-        const double p =
-            runtime::val(leer<QString>(g, d, QStringLiteral("DEC110"), QStringLiteral("PERIODO")));
-        modelo = leer<QString>(g, d, QStringLiteral("OTROS"), QStringLiteral("MODELO"));
-        bool valido = false;
-        const int maximo = modelo == QLatin1String("110") ? 4 : 12;
-        for (int i = 1; i <= maximo; ++i)
-            valido = valido || p == double(i);
-        if (!valido) {
-            Hallazgo(QStringLiteral("006"), QString(), ref, p_Errores);
-            correcto = false;
-        }
-        return correcto;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Validar Ejercicio Modelo Periodo"), e);
-    }
-    return false;
+    return platform::failure::guarded(
+        QStringLiteral("Validar Ejercicio Modelo Periodo"), false, [&]() -> bool {
+            const QString ref = strReferencia(g, d);
+            bool correcto = true;
+            QString modelo = leer<QString>(g, d, QStringLiteral("OTROS"), QStringLiteral("MODELO"));
+            if (modelo != QLatin1String("110") && modelo != QLatin1String("111")) {
+                Hallazgo(QStringLiteral("005"), QString(), ref, p_Errores);
+                correcto = false;
+            }
+            const double p = runtime::val(
+                leer<QString>(g, d, QStringLiteral("DEC110"), QStringLiteral("PERIODO")));
+            modelo = leer<QString>(g, d, QStringLiteral("OTROS"), QStringLiteral("MODELO"));
+            bool valido = false;
+            const int maximo = modelo == QLatin1String("110") ? 4 : 12;
+            for (int i = 1; i <= maximo; ++i)
+                valido = valido || p == double(i);
+            if (!valido) {
+                Hallazgo(QStringLiteral("006"), QString(), ref, p_Errores);
+                correcto = false;
+            }
+            return correcto;
+        });
 }
 
 bool clsDeclaracion110::booValidarCuentaBancaria(const QString &p_strEntidad,
@@ -387,29 +368,27 @@ bool clsDeclaracion110::booValidarCuentaBancaria(const QString &p_strEntidad,
 bool clsDeclaracion110::booValidarDatosDomiciliacionBancaria(objects::clsgestorObjetos &g,
                                                              Collection &d, Collection &p_Errores)
 {
-    try {
-        const QString ref = strReferencia(g, d);
-        const QString o = QStringLiteral("DECLARANTE");
-        const QString ent = leer<QString>(g, d, o, QStringLiteral("ENTIDAD"));
-        const QString suc = leer<QString>(g, d, o, QStringLiteral("SUCURSAL"));
-        const QString dc = leer<QString>(g, d, o, QStringLiteral("DC"));
-        const QString cta = leer<QString>(g, d, o, QStringLiteral("CUENTA"));
-        const Currency suma = Currency::fromDouble(sumaCuenta(ent, suc, dc, cta));
-        if (!suma.isZero() && !booValidarCuentaBancaria(ent, suc, dc, cta)) {
-            Hallazgo(QStringLiteral("027"), QString(), ref, p_Errores);
-            return false;
-        }
-        return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Validar Datos Domiciliación Bancaria"), e);
-    }
-    return false;
+    return platform::failure::guarded(
+        QStringLiteral("Validar Datos Domiciliación Bancaria"), false, [&]() -> bool {
+            const QString ref = strReferencia(g, d);
+            const QString o = QStringLiteral("DECLARANTE");
+            const QString ent = leer<QString>(g, d, o, QStringLiteral("ENTIDAD"));
+            const QString suc = leer<QString>(g, d, o, QStringLiteral("SUCURSAL"));
+            const QString dc = leer<QString>(g, d, o, QStringLiteral("DC"));
+            const QString cta = leer<QString>(g, d, o, QStringLiteral("CUENTA"));
+            const Currency suma = Currency::fromDouble(sumaCuenta(ent, suc, dc, cta));
+            if (!suma.isZero() && !booValidarCuentaBancaria(ent, suc, dc, cta)) {
+                Hallazgo(QStringLiteral("027"), QString(), ref, p_Errores);
+                return false;
+            }
+            return true;
+        });
 }
 
 bool clsDeclaracion110::booValidarPartidas(objects::clsgestorObjetos &g, Collection &d,
                                            Collection &p_Errores)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Validar Partidas"), false, [&]() -> bool {
         const QString ref = strReferencia(g, d);
         const QString o = QStringLiteral("DEC110");
         int64_t n = 0;
@@ -464,54 +443,47 @@ bool clsDeclaracion110::booValidarPartidas(objects::clsgestorObjetos &g, Collect
             }
         }
         return correcto;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Validar Partidas"), e);
-    }
-    return false;
+    });
 }
 
 bool clsDeclaracion110::booValidarAplazamientoDeuda(objects::clsgestorObjetos &g, Collection &d,
                                                     Collection &p_Errores)
 {
-    try {
-        const QString ref = strReferencia(g, d);
-        if (booEsInternet()
-            && (leer<bool>(g, d, QStringLiteral("OTROS"), QStringLiteral("APLAZAM"))
-                || leer<bool>(g, d, QStringLiteral("OTROS"), QStringLiteral("DEUDA")))) {
-            Hallazgo(QStringLiteral("203"), QString(), ref, p_Errores);
-            return false;
-        }
-        return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Validar Datos Domiciliación Bancaria"), e);
-    }
-    return false;
+    return platform::failure::guarded(
+        QStringLiteral("Validar Datos Domiciliación Bancaria"), false, [&]() -> bool {
+            const QString ref = strReferencia(g, d);
+            if (booEsInternet() &&
+                (leer<bool>(g, d, QStringLiteral("OTROS"), QStringLiteral("APLAZAM")) ||
+                 leer<bool>(g, d, QStringLiteral("OTROS"), QStringLiteral("DEUDA")))) {
+                Hallazgo(QStringLiteral("203"), QString(), ref, p_Errores);
+                return false;
+            }
+            return true;
+        });
 }
 
-bool clsDeclaracion110::booValidarTotalDeudaTributaria(objects::clsgestorObjetos &,
-                                                       Collection &d, Collection &p_Errores)
+bool clsDeclaracion110::booValidarTotalDeudaTributaria(objects::clsgestorObjetos &, Collection &d,
+                                                       Collection &p_Errores)
 {
-    try {
-        if (!clsGestorObjetos)
-            runtime::raise(91);
-        objects::clsgestorObjetos &g = *clsGestorObjetos;
-        const QString ref = strReferencia(g, d);
-        const QString o = QStringLiteral("DECLARANTE");
-        const double suma = sumaCuenta(leer<QString>(g, d, o, QStringLiteral("ENTIDAD")),
-                                       leer<QString>(g, d, o, QStringLiteral("SUCURSAL")),
-                                       leer<QString>(g, d, o, QStringLiteral("DC")),
-                                       leer<QString>(g, d, o, QStringLiteral("CUENTA")));
-        if (!(suma > 0) && booEsInternet()
-            && leer<Currency>(g, d, QStringLiteral("DEC110"), partida(39))
-                   > Currency::fromRaw(999999999900LL)) {
-            Hallazgo(QStringLiteral("211"), QString(), ref, p_Errores, true);
-            return false;
-        }
-        return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Validar Total Deuda Tributaria"), e);
-    }
-    return false;
+    return platform::failure::guarded(
+        QStringLiteral("Validar Total Deuda Tributaria"), false, [&]() -> bool {
+            if (!clsGestorObjetos)
+                runtime::raise(91);
+            objects::clsgestorObjetos &g = *clsGestorObjetos;
+            const QString ref = strReferencia(g, d);
+            const QString o = QStringLiteral("DECLARANTE");
+            const double suma = sumaCuenta(leer<QString>(g, d, o, QStringLiteral("ENTIDAD")),
+                                           leer<QString>(g, d, o, QStringLiteral("SUCURSAL")),
+                                           leer<QString>(g, d, o, QStringLiteral("DC")),
+                                           leer<QString>(g, d, o, QStringLiteral("CUENTA")));
+            if (!(suma > 0) && booEsInternet() &&
+                leer<Currency>(g, d, QStringLiteral("DEC110"), partida(39)) >
+                    Currency::fromRaw(999999999900LL)) {
+                Hallazgo(QStringLiteral("211"), QString(), ref, p_Errores, true);
+                return false;
+            }
+            return true;
+        });
 }
 
 } // namespace printmodule

@@ -7,6 +7,7 @@
 #include "general/clsFicheroTemporal.h"
 #include "objects/clsgestorObjetos.h"
 #include "platform/Clock.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "printing/ClsProcesadorImpresion.h"
@@ -18,14 +19,13 @@
 #include "records/clsProcesadorFicheros.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QFile>
 #include <functional>
 #include <limits>
 
@@ -108,46 +108,44 @@ void clsPV110::Anotar(const QString &p_strCodigo, const QString &p_strTipo,
 bool clsPV110::booComprobarFormatoRegistros(Collection &p_Registros, Collection &p_colErrores,
                                             const QString &p_strReferencia)
 {
-    try {
-        bool correcto = true;
-        for (const Variant &linea : p_Registros) {
-            Collection hallazgos;
-            if (clsProcesadorFicheros->booVerificarRegistro(linea.toString(), hallazgos))
-                continue;
-            correcto = false;
-            if (hallazgos.isEmpty())
-                Anotar(QStringLiteral("050"), kGRV, strMensaje(QStringLiteral("050"), kGRV),
-                       p_strReferencia, p_colErrores);
-            for (const Variant &h : hallazgos)
-                Anotar(QStringLiteral("050"), kGRV, h.toString(), p_strReferencia, p_colErrores);
-        }
-        return correcto;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Comprobar formato registros"), e);
-    }
-    return false;
+    return platform::failure::guarded(
+        QStringLiteral("Comprobar formato registros"), false, [&]() -> bool {
+            bool correcto = true;
+            for (const Variant &linea : p_Registros) {
+                Collection hallazgos;
+                if (clsProcesadorFicheros->booVerificarRegistro(linea.toString(), hallazgos))
+                    continue;
+                correcto = false;
+                if (hallazgos.isEmpty())
+                    Anotar(QStringLiteral("050"), kGRV, strMensaje(QStringLiteral("050"), kGRV),
+                           p_strReferencia, p_colErrores);
+                for (const Variant &h : hallazgos)
+                    Anotar(QStringLiteral("050"), kGRV, h.toString(), p_strReferencia,
+                           p_colErrores);
+            }
+            return correcto;
+        });
 }
 
 QString clsPV110::strReferenciaDeclaracion(Collection &p_Registros, const QString &p_strTipo,
                                            const QString &p_strCampo)
 {
-    try {
-        for (const Variant &v : p_Registros) {
-            const QString linea = v.toString();
-            if (strTipoRegistro(linea) == p_strTipo)
-                return clsProcesadorFicheros->strFTO_ExtraerCampo(linea, p_strCampo, QString(), 0);
-        }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("strReferenciaDeclaracion"), e);
-    }
-    return QString();
+    return platform::failure::guarded(QStringLiteral("strReferenciaDeclaracion"), QString(),
+                                      [&]() -> QString {
+                                          for (const Variant &v : p_Registros) {
+                                              const QString linea = v.toString();
+                                              if (strTipoRegistro(linea) == p_strTipo)
+                                                  return clsProcesadorFicheros->strFTO_ExtraerCampo(
+                                                      linea, p_strCampo, QString(), 0);
+                                          }
+                                      });
 }
 
 bool clsPV110::booAnadirCondicion(const QString &p_strTipo, int16_t p_intPosicion,
                                   int16_t p_intNumero, const QString &p_strTexto,
                                   Collection &p_colCondiciones)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Añadir Condición"), false, [&]() -> bool {
         auto c = runtime::newCollection();
         c->add(p_strTipo);
         c->add(p_intPosicion);
@@ -155,36 +153,30 @@ bool clsPV110::booAnadirCondicion(const QString &p_strTipo, int16_t p_intPosicio
         c->add(p_strTexto);
         p_colCondiciones.add(c);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Añadir Condición"), e);
-    }
-    return false;
+    });
 }
 
 bool clsPV110::booComprobarCondicionesRegistros(Collection &p_Registros, Collection &p_colErrores,
                                                 const QString &p_strReferencia)
 {
-    try {
-        Collection reglas;
-        bool correcto =
-            booAnadirCondicion(QStringLiteral("R01"), 1, 1, strMensaje(QStringLiteral("051"), kGRV),
-                               reglas);
-        if (correcto)
-            correcto = booAnadirCondicion(QStringLiteral("R05"), 0, 1,
-                                          strMensaje(QStringLiteral("124"), kGRV), reglas);
-        return booComprobarCondiciones(p_Registros, reglas, p_strReferencia, p_colErrores)
-               && correcto;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Comprobar condiciones registros"), e);
-    }
-    return false;
+    return platform::failure::guarded(
+        QStringLiteral("Comprobar condiciones registros"), false, [&]() -> bool {
+            Collection reglas;
+            bool correcto = booAnadirCondicion(QStringLiteral("R01"), 1, 1,
+                                               strMensaje(QStringLiteral("051"), kGRV), reglas);
+            if (correcto)
+                correcto = booAnadirCondicion(QStringLiteral("R05"), 0, 1,
+                                              strMensaje(QStringLiteral("124"), kGRV), reglas);
+            return booComprobarCondiciones(p_Registros, reglas, p_strReferencia, p_colErrores) &&
+                   correcto;
+        });
 }
 
 bool clsPV110::booComprobarCondiciones(Collection &p_Registros, Collection &p_colCondiciones,
                                        const QString &p_strReferencia, Collection &p_colErrores)
 {
     bool correcto = true;
-    try {
+    return platform::failure::guarded(QStringLiteral("Añadir Condición"), false, [&]() -> bool {
         for (const Variant &v : p_colCondiciones) {
             const Collection &regla = *v.toCollection();
             const QString tipo = regla.item(1).toString();
@@ -193,8 +185,8 @@ bool clsPV110::booComprobarCondiciones(Collection &p_Registros, Collection &p_co
             bool cumple = true;
             try {
                 if (posicion > 0) {
-                    cumple = posicion <= p_Registros.count()
-                             && strTipoRegistro(p_Registros.item(posicion).toString()) == tipo;
+                    cumple = posicion <= p_Registros.count() &&
+                             strTipoRegistro(p_Registros.item(posicion).toString()) == tipo;
                 } else {
                     int n = 0;
                     for (const Variant &l : p_Registros)
@@ -214,30 +206,26 @@ bool clsPV110::booComprobarCondiciones(Collection &p_Registros, Collection &p_co
             }
         }
         return correcto;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Añadir Condición"), e);
-    }
-    return false;
+    });
 }
 
 // ---- Loading ----
 
 QString clsPV110::strConvertirValorFIC(const QString &p_strTipo, const QString &p_strValor)
 {
-    try {
-        if (p_strTipo.trimmed().toUpper() == QLatin1String("P00IM") && p_strValor.size() >= 2)
-            return p_strValor.left(p_strValor.size() - 2) + QLatin1Char('.') + p_strValor.right(2);
-        return p_strValor;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Convertir valor FIC"), e);
-    }
-    return QString();
+    return platform::failure::guarded(
+        QStringLiteral("Convertir valor FIC"), QString(), [&]() -> QString {
+            if (p_strTipo.trimmed().toUpper() == QLatin1String("P00IM") && p_strValor.size() >= 2)
+                return p_strValor.left(p_strValor.size() - 2) + QLatin1Char('.') +
+                       p_strValor.right(2);
+            return p_strValor;
+        });
 }
 
 bool clsPV110::booAsignarFIC_MEM(const QString &p_strObjeto, const QString &p_strPropiedad,
                                  const QString &p_strValor, Collection &p_Valores)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Asignar FIC_MEM"), false, [&]() -> bool {
         const QString tipo = clsGestorObjetos->strTipoMemoria(p_strObjeto, p_strPropiedad);
         Variant valor;
         if (tipo == QLatin1String("CUR")) {
@@ -254,62 +242,56 @@ bool clsPV110::booAsignarFIC_MEM(const QString &p_strObjeto, const QString &p_st
             valor = FCC::booBooleanFIC_MEM(p_strValor);
         } else {
             platform::showInformation(QStringLiteral("Asignar FIC_DEC"),
-                                      QStringLiteral("La propiedad '") + p_strPropiedad
-                                          + QStringLiteral("' del objeto '") + p_strObjeto
-                                          + QStringLiteral("' tiene un tipo desconocido '") + tipo
-                                          + QStringLiteral("'."));
+                                      QStringLiteral("La propiedad '") + p_strPropiedad +
+                                          QStringLiteral("' del objeto '") + p_strObjeto +
+                                          QStringLiteral("' tiene un tipo desconocido '") + tipo +
+                                          QStringLiteral("'."));
             return false;
         }
         return clsGestorObjetos->AsignarValor(p_strObjeto, p_strPropiedad, valor,
                                               instancia(p_Valores, p_strObjeto));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Asignar FIC_MEM"), e);
-    }
-    return false;
+    });
 }
 
 bool clsPV110::booValidarTopesImportes(const QString &p_strObjeto, const QString &p_strPropiedad,
                                        const QString &p_strPartida, const QString &p_strValor,
                                        const QString &p_strTipo, QStringList &p_colHallazgos)
 {
-    try {
-        if (p_strTipo.trimmed().toUpper() != QLatin1String("P00IM"))
+    return platform::failure::guarded(
+        QStringLiteral("Validar Topes Importes"), false, [&]() -> bool {
+            if (p_strTipo.trimmed().toUpper() != QLatin1String("P00IM"))
+                return true;
+            const int n = clsGestorObjetos->lngNumero(p_strObjeto, p_strPropiedad);
+            // n - 2 nines and the decimals 99.
+            Currency limite;
+            const QString enteros = n > 2 ? QString(n - 2, QLatin1Char('9')) : QStringLiteral("0");
+            if (!Currency::parse(enteros + QStringLiteral(".99"), limite))
+                runtime::raise(6);
+            bool ok = true;
+            Currency importe = FCC::curCurrencyFIC_MEM(p_strValor, &ok);
+            if (importe < Currency())
+                importe = -importe;
+            // An amount that does not even read is over the limit too.
+            if (!ok || importe > limite) {
+                p_colHallazgos << strMensaje(QStringLiteral("159"), kGRV) +
+                                      dosDigitos(p_strPartida);
+                return false;
+            }
             return true;
-        const int n = clsGestorObjetos->lngNumero(p_strObjeto, p_strPropiedad);
-        // n - 2 nines and the decimals 99.
-        Currency limite;
-        const QString enteros = n > 2 ? QString(n - 2, QLatin1Char('9')) : QStringLiteral("0");
-        if (!Currency::parse(enteros + QStringLiteral(".99"), limite))
-            runtime::raise(6);
-        bool ok = true;
-        Currency importe = FCC::curCurrencyFIC_MEM(p_strValor, &ok);
-        if (importe < Currency())
-            importe = -importe;
-        // An amount that does not even read is over the limit too.
-        if (!ok || importe > limite) {
-            p_colHallazgos << strMensaje(QStringLiteral("159"), kGRV) + dosDigitos(p_strPartida);
-            return false;
-        }
-        return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Validar Topes Importes"), e);
-    }
-    return false;
+        });
 }
 
 bool clsPV110::booValidarTipoPartidas(const QString &p_strTipo, const QString &p_strPartida,
                                       const QString &p_strTipoExterno, QStringList &p_colHallazgos)
 {
-    try {
-        if (p_strTipo == p_strTipoExterno)
-            return true;
-        p_colHallazgos << strMensaje(QStringLiteral("207"), kGRV) + dosDigitos(p_strPartida)
-                              + QLatin1Char(' ') + p_strTipo;
-        return false;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Validar Tipo Partidas"), e);
-    }
-    return false;
+    return platform::failure::guarded(
+        QStringLiteral("Validar Tipo Partidas"), false, [&]() -> bool {
+            if (p_strTipo == p_strTipoExterno)
+                return true;
+            p_colHallazgos << strMensaje(QStringLiteral("207"), kGRV) + dosDigitos(p_strPartida) +
+                                  QLatin1Char(' ') + p_strTipo;
+            return false;
+        });
 }
 
 bool clsPV110::booCargarDeclaracion(Collection &p_Registros, Collection &p_Valores,
@@ -328,10 +310,10 @@ bool clsPV110::booCargarDeclaracion(Collection &p_Registros, Collection &p_Valor
                     correcto = false;
                 for (int i = 1; i <= campos.count() && correcto; ++i) {
                     const Collection &c = *campos.item(i).toCollection();
-                    correcto = booAsignarFIC_MEM(c.item(QStringLiteral("OBJETO")).toString(),
-                                                 c.item(QStringLiteral("PROPIEDAD")).toString(),
-                                                 c.item(QStringLiteral("VALOR")).toString(),
-                                                 p_Valores);
+                    correcto =
+                        booAsignarFIC_MEM(c.item(QStringLiteral("OBJETO")).toString(),
+                                          c.item(QStringLiteral("PROPIEDAD")).toString(),
+                                          c.item(QStringLiteral("VALOR")).toString(), p_Valores);
                 }
             } else if (tipo.startsWith(QLatin1Char('P'))) {
                 Collection campos;
@@ -348,8 +330,8 @@ bool clsPV110::booCargarDeclaracion(Collection &p_Registros, Collection &p_Valor
                     if (!clsGestorObjetos->booObtenerObjetoyPropiedadPorPartida(
                             int32_t(runtime::val(numero)), objeto, propiedad)) {
                         Anotar(QStringLiteral("158"), kGRV,
-                               strMensaje(QStringLiteral("125"), kGRV)
-                                   + strMensaje(QStringLiteral("158"), kGRV) + dosDigitos(numero),
+                               strMensaje(QStringLiteral("125"), kGRV) +
+                                   strMensaje(QStringLiteral("158"), kGRV) + dosDigitos(numero),
                                p_strReferencia, p_colErrores);
                         correcto = false;
                     } else {
@@ -406,7 +388,8 @@ bool clsPV110::booImprimirDeclaracion(Collection &p_Valores, const QString &,
     try {
         objects::clsgestorObjetos &g = *clsGestorObjetos;
         Collection &otros = instancia(p_Valores, kOTROS);
-        const int16_t intereses = intCopias(clsGestorParametros->strParametro(QStringLiteral("COP_INT")));
+        const int16_t intereses =
+            intCopias(clsGestorParametros->strParametro(QStringLiteral("COP_INT")));
         const int16_t administracion =
             intCopias(clsGestorParametros->strParametro(QStringLiteral("COP_ADM")));
         auto escribir = [&](const QString &prop, const QString &texto) {
@@ -455,8 +438,8 @@ bool clsPV110::booImprimirDeclaracion(Collection &p_Valores, const QString &,
             for (int n = 1; n <= intereses && correcto; ++n)
                 if (!ClsProcesadorImpresion->ImprimirPagina(
                         mapa, modelo + QStringLiteral("01"),
-                        QStringLiteral("Mod.") + modelo + QStringLiteral(" - Administración ")
-                            + QString::number(n),
+                        QStringLiteral("Mod.") + modelo + QStringLiteral(" - Administración ") +
+                            QString::number(n),
                         false))
                     correcto = false;
         }
@@ -512,8 +495,9 @@ bool clsPV110::booObtenerFicheroPDF(Collection &p_Valores, bool p_booInternet, b
             correcto = !temporal.isEmpty() && escritor.booCOL_FTX(temporal, lineas, sinSalto);
         }
         if (correcto)
-            CopiarFichero(temporal, QDir(platform::writableProgramFolder())
-                                        .filePath(QStringLiteral("ZELPDF.TXT")));
+            CopiarFichero(
+                temporal,
+                QDir(platform::writableProgramFolder()).filePath(QStringLiteral("ZELPDF.TXT")));
         if (correcto) {
             p_clsPDF.setIntNum_Maximo_Bloques(1);
             p_clsPDF.setIntFormato(38);
@@ -523,7 +507,8 @@ bool clsPV110::booObtenerFicheroPDF(Collection &p_Valores, bool p_booInternet, b
                 for (int i = 1; i <= p_clsPDF.intNum_Bloques(); ++i) {
                     const QString prop =
                         QStringLiteral("PDF_BMP_%1").arg(i, 2, 10, QLatin1Char('0'));
-                    if (!clsGestorObjetos->AsignarValor(kOTROS, prop, p_clsPDF.strNF_Bloque(i), otros))
+                    if (!clsGestorObjetos->AsignarValor(kOTROS, prop, p_clsPDF.strNF_Bloque(i),
+                                                        otros))
                         correcto = false;
                 }
             } else if (!p_booInternet) {
@@ -569,7 +554,9 @@ bool clsPV110::booObtenerValoresCalculados(Collection &p_ValoresDeclaracion,
     };
     Collection &D = p_ValoresDeclaracion;
     Collection &B = p_DatosInternet;
-    auto S = [&](Collection &v, const QString &o, const QString &p) { return leer(v, o, p, QString()); };
+    auto S = [&](Collection &v, const QString &o, const QString &p) {
+        return leer(v, o, p, QString());
+    };
 
     Currency r;
     QString version, codigoPeriodo, tipoResultado, importe;
@@ -586,13 +573,16 @@ bool clsPV110::booObtenerValoresCalculados(Collection &p_ValoresDeclaracion,
     // 2
     paso([&] {
         escribir(D, kOTROS, QStringLiteral("PDF_TIPO_ENTRADA"),
-                 !positivo ? QStringLiteral("D") : (p_booInternet ? QStringLiteral("R") : QStringLiteral("F")));
+                 !positivo ? QStringLiteral("D")
+                           : (p_booInternet ? QStringLiteral("R") : QStringLiteral("F")));
     });
     // 3
     paso([&] {
         const QDate hoy = platform::today();
-        escribir(D, kOTROS, QStringLiteral("PDF_FEC_INGRESO_8"), hoy.toString(QStringLiteral("yyyyMMdd")));
-        escribir(D, kOTROS, QStringLiteral("PDF_FEC_INGRESO_6"), hoy.toString(QStringLiteral("yyMMdd")));
+        escribir(D, kOTROS, QStringLiteral("PDF_FEC_INGRESO_8"),
+                 hoy.toString(QStringLiteral("yyyyMMdd")));
+        escribir(D, kOTROS, QStringLiteral("PDF_FEC_INGRESO_6"),
+                 hoy.toString(QStringLiteral("yyMMdd")));
     });
     // 4
     paso([&] { escribir(D, kOTROS, QStringLiteral("PDF_RESULTADO"), r); });
@@ -604,14 +594,17 @@ bool clsPV110::booObtenerValoresCalculados(Collection &p_ValoresDeclaracion,
     });
     // 6
     paso([&] {
-        escribir(D, kOTROS, QStringLiteral("PDF_ORIGEN_PDF"), p_booZEL ? QStringLiteral("1") : QStringLiteral("2"));
+        escribir(D, kOTROS, QStringLiteral("PDF_ORIGEN_PDF"),
+                 p_booZEL ? QStringLiteral("1") : QStringLiteral("2"));
         escribir(D, kOTROS, QStringLiteral("PDF_ORIGEN_GRAB"),
                  p_booInternet ? QStringLiteral("2") : QStringLiteral("1"));
     });
     // 7
     paso([&] {
-        escribir(D, kOTROS, QStringLiteral("DAT_PDF"), p_booInternet ? QString() : QStringLiteral("P"));
-        escribir(D, kOTROS, QStringLiteral("LEID_PDF"), p_booInternet ? QString() : QStringLiteral("S"));
+        escribir(D, kOTROS, QStringLiteral("DAT_PDF"),
+                 p_booInternet ? QString() : QStringLiteral("P"));
+        escribir(D, kOTROS, QStringLiteral("LEID_PDF"),
+                 p_booInternet ? QString() : QStringLiteral("S"));
     });
     // 8
     paso([&] {
@@ -621,7 +614,8 @@ bool clsPV110::booObtenerValoresCalculados(Collection &p_ValoresDeclaracion,
     });
     // 9
     paso([&] {
-        escribir(D, kOTROS, QStringLiteral("PDF_CAJA"), p_booInternet ? QStringLiteral("INTERNET") : QString());
+        escribir(D, kOTROS, QStringLiteral("PDF_CAJA"),
+                 p_booInternet ? QStringLiteral("INTERNET") : QString());
     });
     // 10
     paso([&] {
@@ -634,8 +628,9 @@ bool clsPV110::booObtenerValoresCalculados(Collection &p_ValoresDeclaracion,
     // 11
     paso([&] {
         escribir(D, kOTROS, QStringLiteral("IMP_FECHA"),
-                 S(D, kOTROS, QStringLiteral("DIA")) + QLatin1Char(' ') + S(D, kOTROS, QStringLiteral("MES"))
-                     + QLatin1Char(' ') + S(D, kOTROS, QStringLiteral("ANYO")));
+                 S(D, kOTROS, QStringLiteral("DIA")) + QLatin1Char(' ') +
+                     S(D, kOTROS, QStringLiteral("MES")) + QLatin1Char(' ') +
+                     S(D, kOTROS, QStringLiteral("ANYO")));
     });
     // 12
     paso([&] {
@@ -669,8 +664,9 @@ bool clsPV110::booObtenerValoresCalculados(Collection &p_ValoresDeclaracion,
     // 14
     paso([&] {
         escribir(D, kOTROS, QStringLiteral("DEC_COMPLEMENTARIA"),
-                 leer(D, kOTROS, QStringLiteral("COMPLEM"), false) ? strMensaje(QStringLiteral("206"), kMEN)
-                                                                 : QString());
+                 leer(D, kOTROS, QStringLiteral("COMPLEM"), false)
+                     ? strMensaje(QStringLiteral("206"), kMEN)
+                     : QString());
     });
     // 15
     paso([&] {
@@ -692,9 +688,9 @@ bool clsPV110::booObtenerValoresCalculados(Collection &p_ValoresDeclaracion,
         // 17
         paso([&] {
             escribir(D, kXMLIMP, QStringLiteral("XML_ELEM"),
-                     S(D, kDECLARANTE, QStringLiteral("LETRA")) + QLatin1Char(' ')
-                         + S(D, kDECLARANTE, QStringLiteral("PISO")) + QLatin1Char(' ')
-                         + S(D, kDECLARANTE, QStringLiteral("MANO")));
+                     S(D, kDECLARANTE, QStringLiteral("LETRA")) + QLatin1Char(' ') +
+                         S(D, kDECLARANTE, QStringLiteral("PISO")) + QLatin1Char(' ') +
+                         S(D, kDECLARANTE, QStringLiteral("MANO")));
         });
         paso([&] {
             double suma = 0;
@@ -735,10 +731,12 @@ bool clsPV110::booObtenerValoresCalculados(Collection &p_ValoresDeclaracion,
         // 18
         paso([&] {
             if (cuenta)
-                escribir(B, kXMLIMP, QStringLiteral("XML_FORMA_PAGO"),
-                         QStringList{partes[0], partes[1], partes[2], partes[3]}.join(QLatin1Char('-')));
+                escribir(
+                    B, kXMLIMP, QStringLiteral("XML_FORMA_PAGO"),
+                    QStringList{partes[0], partes[1], partes[2], partes[3]}.join(QLatin1Char('-')));
             else if (positivo)
-                escribir(B, kXMLIMP, QStringLiteral("XML_FORMA_PAGO"), strMensaje(QStringLiteral("202"), kMEN));
+                escribir(B, kXMLIMP, QStringLiteral("XML_FORMA_PAGO"),
+                         strMensaje(QStringLiteral("202"), kMEN));
         });
     }
     // 19
@@ -746,17 +744,21 @@ bool clsPV110::booObtenerValoresCalculados(Collection &p_ValoresDeclaracion,
         escribir(B, kXMLIMP, QStringLiteral("XML_MODELO"), S(D, kOTROS, QStringLiteral("MODELO")));
         escribir(B, kXMLIMP, QStringLiteral("XML_EJERCICIO"),
                  Variant::longValue(leer(D, kDEC110, QStringLiteral("EJERCICIO"), int32_t(0))));
-        escribir(B, kXMLIMP, QStringLiteral("XML_PERIODO"), S(D, kOTROS, QStringLiteral("IMP_LIT_PERIODO")));
+        escribir(B, kXMLIMP, QStringLiteral("XML_PERIODO"),
+                 S(D, kOTROS, QStringLiteral("IMP_LIT_PERIODO")));
         escribir(B, kXMLIMP, QStringLiteral("XML_NIF"), S(D, kDECLARANTE, QStringLiteral("NIF")));
-        escribir(B, kXMLIMP, QStringLiteral("XML_NOMBRE"), S(D, kDECLARANTE, QStringLiteral("NOMBRE")));
+        escribir(B, kXMLIMP, QStringLiteral("XML_NOMBRE"),
+                 S(D, kDECLARANTE, QStringLiteral("NOMBRE")));
         escribir(B, kXMLIMP, QStringLiteral("XML_COD_PERIODO"), codigoPeriodo);
-        const QString ej = QString::number(leer(B, kXMLIMP, QStringLiteral("XML_EJERCICIO"), int32_t(0)));
+        const QString ej =
+            QString::number(leer(B, kXMLIMP, QStringLiteral("XML_EJERCICIO"), int32_t(0)));
         escribir(B, kXMLIMP, QStringLiteral("XML_ORIGEN"),
                  QStringLiteral("KNM") + S(B, kXMLIMP, QStringLiteral("XML_MODELO")) + ej.right(2));
         escribir(B, kXMLIMP, QStringLiteral("XML_TIPO_RESULTADO"), tipoResultado);
         escribir(B, kXMLIMP, QStringLiteral("XML_RESULTADO"), importe);
         escribir(D, kXMLIMP, QStringLiteral("XML_EPIGRAFE"),
-                 S(D, kDECLARANTE, QStringLiteral("ACT_CLA")) + S(D, kDECLARANTE, QStringLiteral("ACT_EPI")));
+                 S(D, kDECLARANTE, QStringLiteral("ACT_CLA")) +
+                     S(D, kDECLARANTE, QStringLiteral("ACT_EPI")));
         escribir(B, kXMLIMP, QStringLiteral("XML_VERSION"), version);
     });
     return correcto;
@@ -776,7 +778,8 @@ bool clsPV110::booProcesarDeclaracion(Collection &p_Registros, Collection &p_Dat
     bool zel = false, internet = false;
     const QString titulo = QStringLiteral("Procesar Declaración");
     auto avanzar = [&](int incremento) {
-        p_GestorProgreso.setCurProgreso(p_GestorProgreso.curProgreso() + Currency::fromLong(incremento));
+        p_GestorProgreso.setCurProgreso(p_GestorProgreso.curProgreso() +
+                                        Currency::fromLong(incremento));
     };
     auto puede = [&] { return !fallo && !p_GestorProgreso.booCancelado(); };
     auto texto = [&](const char *codigo) {
@@ -824,8 +827,8 @@ bool clsPV110::booProcesarDeclaracion(Collection &p_Registros, Collection &p_Dat
     if (puede())
         paso([&] {
             clsDeclaracion110 dec;
-            return dec.booNuevo(*clsGestorObjetos, valores)
-                   && dec.booNuevo(*clsGestorObjetos, p_DatosInternet);
+            return dec.booNuevo(*clsGestorObjetos, valores) &&
+                   dec.booNuevo(*clsGestorObjetos, p_DatosInternet);
         });
     if (puede())
         paso([&] {
@@ -859,10 +862,9 @@ bool clsPV110::booProcesarDeclaracion(Collection &p_Registros, Collection &p_Dat
     if (puede())
         paso([&] {
             // Read raw: only an exact "S" counts here.
-            zel = general::FuncionesBasicas::INI_strLeerString(clsGestorParametros->strFicheroParametros,
-                                                               QStringLiteral("Parametros"),
-                                                               QStringLiteral("ZEL"), QStringLiteral("N"))
-                  == QLatin1String("S");
+            zel = general::FuncionesBasicas::INI_strLeerString(
+                      clsGestorParametros->strFicheroParametros, QStringLiteral("Parametros"),
+                      QStringLiteral("ZEL"), QStringLiteral("N")) == QLatin1String("S");
             internet = !clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty();
             return true;
         });
@@ -872,7 +874,8 @@ bool clsPV110::booProcesarDeclaracion(Collection &p_Registros, Collection &p_Dat
     if (puede())
         paso([&] {
             texto("119");
-            if (!booObtenerFicheroPDF(valores, internet, zel, *barras, *colPDF, p_colErrores, referencia))
+            if (!booObtenerFicheroPDF(valores, internet, zel, *barras, *colPDF, p_colErrores,
+                                      referencia))
                 return false;
             avanzar(15);
             return true;
@@ -882,7 +885,8 @@ bool clsPV110::booProcesarDeclaracion(Collection &p_Registros, Collection &p_Dat
             bool correcto;
             if (!clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty()) {
                 texto("120");
-                correcto = booAcumularDeclaracionInternet(valores, colPDF, p_colErrores, referencia);
+                correcto =
+                    booAcumularDeclaracionInternet(valores, colPDF, p_colErrores, referencia);
             } else {
                 texto("121");
                 correcto = booImprimirDeclaracion(valores, referencia, p_GestorProgreso);
@@ -930,22 +934,20 @@ bool clsPV110::booAcumularDeclaracionInternet(Collection &p_Valores,
                                               Collection &p_colErrores,
                                               const QString &p_strReferencia)
 {
-    try {
-        Collection mapa;
-        clsDeclaracion110 dec;
-        // Only a whole map enters the filing file.
-        if (!dec.booObtenerMAC_IMP(*clsGestorObjetos, p_Valores, mapa))
-            return false;
-        if (!clsGestorXML->AddDeclaracion(mapa, p_colPDF, false)) {
-            Anotar(QStringLiteral("212"), kGRV, strMensaje(QStringLiteral("212"), kGRV),
-                   p_strReferencia, p_colErrores);
-            return false;
-        }
-        return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Acumular Declaración Internet"), e);
-    }
-    return false;
+    return platform::failure::guarded(
+        QStringLiteral("Acumular Declaración Internet"), false, [&]() -> bool {
+            Collection mapa;
+            clsDeclaracion110 dec;
+            // Only a whole map enters the filing file.
+            if (!dec.booObtenerMAC_IMP(*clsGestorObjetos, p_Valores, mapa))
+                return false;
+            if (!clsGestorXML->AddDeclaracion(mapa, p_colPDF, false)) {
+                Anotar(QStringLiteral("212"), kGRV, strMensaje(QStringLiteral("212"), kGRV),
+                       p_strReferencia, p_colErrores);
+                return false;
+            }
+            return true;
+        });
 }
 
 bool clsPV110::booValidarModeloEjercicioPeriodoXML(Collection &p_colDatosInternet,
@@ -953,192 +955,195 @@ bool clsPV110::booValidarModeloEjercicioPeriodoXML(Collection &p_colDatosInterne
 {
     const QString ref11 = QString(11, QLatin1Char('-'));
     bool error = false;
-    try {
-        objects::clsgestorObjetos &g = *clsGestorObjetos;
-        auto leer = [&](Collection &inst, const QString &prop, auto valor) {
-            if (!g.RecuperarValor(kXMLIMP, prop, valor, inst))
-                runtime::raise(5, QStringLiteral("No se ha podido leer XMLIMP.") + prop);
-            return valor;
-        };
-        Collection nifs;
-        QString modeloRef, periodoRef;
-        int32_t ejercicioRef = 0;
-        bool primero = true;
-        for (const Variant &v : p_colDatosInternet) {
-            Collection &inst = instancia(*v.toCollection(), kXMLIMP);
-            const QString modelo = leer(inst, QStringLiteral("XML_MODELO"), QString());
-            const int32_t ejercicio = leer(inst, QStringLiteral("XML_EJERCICIO"), int32_t(0));
-            const QString periodo = leer(inst, QStringLiteral("XML_PERIODO"), QString());
-            const QString nif = leer(inst, QStringLiteral("XML_NIF"), QString());
-            if (!booAgregarClave(nif, nifs)) {
-                Anotar(QStringLiteral("110"), kGRV,
-                       strMensaje(QStringLiteral("110"), kGRV) + QStringLiteral(" -> ") + nif, ref11,
-                       p_colErrores);
-                error = true;
-            }
-            if (modelo != QLatin1String("110") && modelo != QLatin1String("111")) {
-                Anotar(QStringLiteral("005"), kGRV, strMensaje(QStringLiteral("005"), kGRV) + modelo,
-                       ref11, p_colErrores);
-                error = true;
-            }
-            if (primero) {
-                modeloRef = modelo;
-                ejercicioRef = ejercicio;
-                periodoRef = periodo;
-                primero = false;
-            }
-            if (modelo != modeloRef) {
-                Anotar(QStringLiteral("200"), kGRV, strMensaje(QStringLiteral("200"), kGRV), ref11,
-                       p_colErrores);
-                error = true;
-            }
-            if (!error && periodo != periodoRef) {
-                Anotar(QStringLiteral("109"), kGRV, strMensaje(QStringLiteral("109"), kGRV), ref11,
-                       p_colErrores);
-                error = true;
-            }
-            if (ejercicio != ejercicioRef) {
-                Anotar(QStringLiteral("108"), kGRV, strMensaje(QStringLiteral("108"), kGRV), ref11,
-                       p_colErrores);
-                error = true;
-            }
-        }
-        if (!error) {
-            Collection &inst = instancia(*p_colDatosInternet.item(1).toCollection(), kXMLIMP);
-            auto clave = [&](const char *prop) {
-                return QStringLiteral("K_")
-                       + QString::number(g.lngContador(kXMLIMP, QString::fromLatin1(prop)));
+    return platform::failure::guarded(
+        QStringLiteral("Validar Modelo, Ejercicio y Período"), false, [&]() -> bool {
+            objects::clsgestorObjetos &g = *clsGestorObjetos;
+            auto leer = [&](Collection &inst, const QString &prop, auto valor) {
+                if (!g.RecuperarValor(kXMLIMP, prop, valor, inst))
+                    runtime::raise(5, QStringLiteral("No se ha podido leer XMLIMP.") + prop);
+                return valor;
             };
-            Collection cabecera;
-            cabecera.add(leer(inst, QStringLiteral("XML_MODELO"), QString()), clave("XML_MODELO"));
-            cabecera.add(Variant::longValue(leer(inst, QStringLiteral("XML_EJERCICIO"), int32_t(0))),
-                         clave("XML_EJERCICIO"));
-            cabecera.add(leer(inst, QStringLiteral("XML_COD_PERIODO"), QString()),
-                         clave("XML_COD_PERIODO"));
-            cabecera.add(leer(inst, QStringLiteral("XML_ORIGEN"), QString()), clave("XML_ORIGEN"));
-            p_colXML.clear();
-            for (int i = 1; i <= cabecera.count(); ++i)
-                p_colXML.add(cabecera.item(i), cabecera.keyAt(i));
-        }
-        return !error;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Validar Modelo, Ejercicio y Período"), e);
-    }
-    return false;
+            Collection nifs;
+            QString modeloRef, periodoRef;
+            int32_t ejercicioRef = 0;
+            bool primero = true;
+            for (const Variant &v : p_colDatosInternet) {
+                Collection &inst = instancia(*v.toCollection(), kXMLIMP);
+                const QString modelo = leer(inst, QStringLiteral("XML_MODELO"), QString());
+                const int32_t ejercicio = leer(inst, QStringLiteral("XML_EJERCICIO"), int32_t(0));
+                const QString periodo = leer(inst, QStringLiteral("XML_PERIODO"), QString());
+                const QString nif = leer(inst, QStringLiteral("XML_NIF"), QString());
+                if (!booAgregarClave(nif, nifs)) {
+                    Anotar(QStringLiteral("110"), kGRV,
+                           strMensaje(QStringLiteral("110"), kGRV) + QStringLiteral(" -> ") + nif,
+                           ref11, p_colErrores);
+                    error = true;
+                }
+                if (modelo != QLatin1String("110") && modelo != QLatin1String("111")) {
+                    Anotar(QStringLiteral("005"), kGRV,
+                           strMensaje(QStringLiteral("005"), kGRV) + modelo, ref11, p_colErrores);
+                    error = true;
+                }
+                if (primero) {
+                    modeloRef = modelo;
+                    ejercicioRef = ejercicio;
+                    periodoRef = periodo;
+                    primero = false;
+                }
+                if (modelo != modeloRef) {
+                    Anotar(QStringLiteral("200"), kGRV, strMensaje(QStringLiteral("200"), kGRV),
+                           ref11, p_colErrores);
+                    error = true;
+                }
+                if (!error && periodo != periodoRef) {
+                    Anotar(QStringLiteral("109"), kGRV, strMensaje(QStringLiteral("109"), kGRV),
+                           ref11, p_colErrores);
+                    error = true;
+                }
+                if (ejercicio != ejercicioRef) {
+                    Anotar(QStringLiteral("108"), kGRV, strMensaje(QStringLiteral("108"), kGRV),
+                           ref11, p_colErrores);
+                    error = true;
+                }
+            }
+            if (!error) {
+                Collection &inst = instancia(*p_colDatosInternet.item(1).toCollection(), kXMLIMP);
+                auto clave = [&](const char *prop) {
+                    return QStringLiteral("K_") +
+                           QString::number(g.lngContador(kXMLIMP, QString::fromLatin1(prop)));
+                };
+                Collection cabecera;
+                cabecera.add(leer(inst, QStringLiteral("XML_MODELO"), QString()),
+                             clave("XML_MODELO"));
+                cabecera.add(
+                    Variant::longValue(leer(inst, QStringLiteral("XML_EJERCICIO"), int32_t(0))),
+                    clave("XML_EJERCICIO"));
+                cabecera.add(leer(inst, QStringLiteral("XML_COD_PERIODO"), QString()),
+                             clave("XML_COD_PERIODO"));
+                cabecera.add(leer(inst, QStringLiteral("XML_ORIGEN"), QString()),
+                             clave("XML_ORIGEN"));
+                p_colXML.clear();
+                for (int i = 1; i <= cabecera.count(); ++i)
+                    p_colXML.add(cabecera.item(i), cabecera.keyAt(i));
+            }
+            return !error;
+        });
 }
 
 bool clsPV110::booGenerarFicheroInternet(const QString &p_strFicheroInternet, Collection &,
                                          Collection &p_colErrores, Collection &p_colXML)
 {
-    try {
-        if (clsGestorXML->booGenerarFichero(p_strFicheroInternet, p_colXML, false))
-            return true;
-        const QString codigo = clsGestorXML->strCodigoError();
-        const QString mensaje = codigo == QLatin1String("E1")   ? QStringLiteral("163")
-                                : codigo == QLatin1String("E2") ? QStringLiteral("106")
-                                                                : QStringLiteral("107");
-        Anotar(mensaje, kGRV, strMensaje(mensaje, kGRV), QString(10, QLatin1Char('-')), p_colErrores);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Generar Fichero Internet"), e);
-    }
-    return false;
+    return platform::failure::guarded(
+        QStringLiteral("Generar Fichero Internet"), false, [&]() -> bool {
+            if (clsGestorXML->booGenerarFichero(p_strFicheroInternet, p_colXML, false))
+                return true;
+            const QString codigo = clsGestorXML->strCodigoError();
+            const QString mensaje = codigo == QLatin1String("E1")   ? QStringLiteral("163")
+                                    : codigo == QLatin1String("E2") ? QStringLiteral("106")
+                                                                    : QStringLiteral("107");
+            Anotar(mensaje, kGRV, strMensaje(mensaje, kGRV), QString(10, QLatin1Char('-')),
+                   p_colErrores);
+        });
 }
 
 bool clsPV110::booCargarColeccionListado(Collection &p_colValores, Collection &p_colListado)
 {
-    try {
-        objects::clsgestorObjetos &g = *clsGestorObjetos;
-        auto clave = [&](const QString &prop) {
-            return QStringLiteral("K_") + QString::number(g.lngContador(kXMLIMP, prop));
-        };
-        int16_t n = 0;
-        for (const Variant &v : p_colValores) {
-            Collection &inst = instancia(*v.toCollection(), kXMLIMP);
-            auto fila = runtime::newCollection();
-            fila->add(Variant(++n), clave(QStringLiteral("XML_NUMERACION")));
-            for (const char *prop : {"XML_NIF", "XML_NOMBRE", "XML_FORMA_PAGO", "XML_RESULTADO",
-                                     "XML_TIPO_RESULTADO"}) {
-                QString t;
-                if (!g.RecuperarValor(kXMLIMP, QString::fromLatin1(prop), t, inst))
-                    runtime::raise(5, QStringLiteral("No se ha podido leer XMLIMP.") + prop);
-                fila->add(t, clave(QString::fromLatin1(prop)));
+    return platform::failure::guarded(
+        QStringLiteral("Cargar Colección Listado"), false, [&]() -> bool {
+            objects::clsgestorObjetos &g = *clsGestorObjetos;
+            auto clave = [&](const QString &prop) {
+                return QStringLiteral("K_") + QString::number(g.lngContador(kXMLIMP, prop));
+            };
+            int16_t n = 0;
+            for (const Variant &v : p_colValores) {
+                Collection &inst = instancia(*v.toCollection(), kXMLIMP);
+                auto fila = runtime::newCollection();
+                fila->add(Variant(++n), clave(QStringLiteral("XML_NUMERACION")));
+                for (const char *prop : {"XML_NIF", "XML_NOMBRE", "XML_FORMA_PAGO", "XML_RESULTADO",
+                                         "XML_TIPO_RESULTADO"}) {
+                    QString t;
+                    if (!g.RecuperarValor(kXMLIMP, QString::fromLatin1(prop), t, inst))
+                        runtime::raise(5, QStringLiteral("No se ha podido leer XMLIMP.") + prop);
+                    fila->add(t, clave(QString::fromLatin1(prop)));
+                }
+                p_colListado.add(fila);
             }
-            p_colListado.add(fila);
-        }
-        return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Cargar Colección Listado"), e);
-    }
-    return false;
+            return true;
+        });
 }
 
 bool clsPV110::booImprimirHojaInternet(Collection &p_colValores,
                                        progress::clsGestorProgreso &p_GestorProgreso)
 {
     bool correcto = true;
-    try {
-        objects::clsgestorObjetos &g = *clsGestorObjetos;
-        const QString fichero = clsGestorParametros->strParametro(QStringLiteral("F_INTERNET"));
-        const int ancho = g.lngNumero(kXMLIMP, QStringLiteral("XML_NOM_FIC_AJUSTADO"));
-        const QString corta = general::FuncionesBasicas::strAcortarRuta(fichero, ancho);
-        const QFileInfo info(fichero);
-        if (p_colValores.isEmpty())
-            runtime::raise(9);
-        QString modelo;
-        std::vector<runtime::CollectionPtr> mapas;
-        int n = 0;
-        for (const Variant &v : p_colValores) {
-            ++n;
-            Collection &set = *v.toCollection();
-            Collection &inst = instancia(set, kXMLIMP);
-            if (!g.RecuperarValor(kXMLIMP, QStringLiteral("XML_MODELO"), modelo, inst))
-                runtime::raise(5, QStringLiteral("No se ha podido leer XMLIMP.XML_MODELO"));
-            if (n == 1) {
-                const bool ok =
-                    g.AsignarValor(kXMLIMP, QStringLiteral("XML_FIC_NOM"), fichero, inst)
-                    && g.AsignarValor(kXMLIMP, QStringLiteral("XML_NOM_FIC_AJUSTADO"), corta, inst)
-                    && g.AsignarValor(kXMLIMP, QStringLiteral("XML_FIC_FECHA"),
-                                      info.lastModified().toString(QStringLiteral("dd/MM/yyyy")), inst)
-                    && g.AsignarValor(kXMLIMP, QStringLiteral("XML_FIC_TAM"),
-                                      FCC::strPonerSeparadoresMiles(QString::number(info.size())), inst)
-                    && g.AsignarValor(kXMLIMP, QStringLiteral("XML_NUM_DEC"),
-                                      Variant::longValue(p_colValores.count()), inst);
-                if (!ok)
-                    runtime::raise(5, QStringLiteral("No se han podido asignar los datos del fichero"));
+    return platform::failure::guarded(
+        QStringLiteral("Imprimir Hoja Internet"), false, [&]() -> bool {
+            objects::clsgestorObjetos &g = *clsGestorObjetos;
+            const QString fichero = clsGestorParametros->strParametro(QStringLiteral("F_INTERNET"));
+            const int ancho = g.lngNumero(kXMLIMP, QStringLiteral("XML_NOM_FIC_AJUSTADO"));
+            const QString corta = general::FuncionesBasicas::strAcortarRuta(fichero, ancho);
+            const QFileInfo info(fichero);
+            if (p_colValores.isEmpty())
+                runtime::raise(9);
+            QString modelo;
+            std::vector<runtime::CollectionPtr> mapas;
+            int n = 0;
+            for (const Variant &v : p_colValores) {
+                ++n;
+                Collection &set = *v.toCollection();
+                Collection &inst = instancia(set, kXMLIMP);
+                if (!g.RecuperarValor(kXMLIMP, QStringLiteral("XML_MODELO"), modelo, inst))
+                    runtime::raise(5, QStringLiteral("No se ha podido leer XMLIMP.XML_MODELO"));
+                if (n == 1) {
+                    const bool ok =
+                        g.AsignarValor(kXMLIMP, QStringLiteral("XML_FIC_NOM"), fichero, inst) &&
+                        g.AsignarValor(kXMLIMP, QStringLiteral("XML_NOM_FIC_AJUSTADO"), corta,
+                                       inst) &&
+                        g.AsignarValor(kXMLIMP, QStringLiteral("XML_FIC_FECHA"),
+                                       info.lastModified().toString(QStringLiteral("dd/MM/yyyy")),
+                                       inst) &&
+                        g.AsignarValor(kXMLIMP, QStringLiteral("XML_FIC_TAM"),
+                                       FCC::strPonerSeparadoresMiles(QString::number(info.size())),
+                                       inst) &&
+                        g.AsignarValor(kXMLIMP, QStringLiteral("XML_NUM_DEC"),
+                                       Variant::longValue(p_colValores.count()), inst);
+                    if (!ok)
+                        runtime::raise(
+                            5, QStringLiteral("No se han podido asignar los datos del fichero"));
+                }
+                auto mapa = runtime::newCollection();
+                clsDeclaracion110 dec;
+                if (!dec.booObtenerMAC_IMP(g, set, *mapa)) {
+                    correcto = false;
+                    break;
+                }
+                mapas.push_back(mapa);
             }
-            auto mapa = runtime::newCollection();
-            clsDeclaracion110 dec;
-            if (!dec.booObtenerMAC_IMP(g, set, *mapa)) {
-                correcto = false;
-                break;
-            }
-            mapas.push_back(mapa);
-        }
-        if (correcto && !p_GestorProgreso.booCancelado()) {
-            if (mapas.size() == 1) {
-                correcto = ClsProcesadorImpresion->ImprimirPagina(
-                    *mapas.front(), modelo + QStringLiteral("02"),
-                    QStringLiteral("Modelo ") + modelo + QStringLiteral(" - Hoja Intenet"), false);
-            } else {
-                correcto = ClsProcesadorImpresion->ImprimirPagina(
-                    *mapas.front(), modelo + QStringLiteral("03"),
-                    QStringLiteral("Modelo ") + modelo + QStringLiteral(" - Hoja Intenet"), false);
-                Collection filas;
-                if (correcto && booCargarColeccionListado(p_colValores, filas))
-                    correcto = ClsProcesadorImpresion->MAC_ImprimirListado(
-                        *mapas.front(), filas, modelo + QStringLiteral("04"), 50,
-                        QStringLiteral("Modelo ") + modelo + QStringLiteral(" - Listado Intenet"));
-                else
+            if (correcto && !p_GestorProgreso.booCancelado()) {
+                if (mapas.size() == 1) {
+                    correcto = ClsProcesadorImpresion->ImprimirPagina(
+                        *mapas.front(), modelo + QStringLiteral("02"),
+                        QStringLiteral("Modelo ") + modelo + QStringLiteral(" - Hoja Intenet"),
+                        false);
+                } else {
+                    correcto = ClsProcesadorImpresion->ImprimirPagina(
+                        *mapas.front(), modelo + QStringLiteral("03"),
+                        QStringLiteral("Modelo ") + modelo + QStringLiteral(" - Hoja Intenet"),
+                        false);
+                    Collection filas;
+                    if (correcto && booCargarColeccionListado(p_colValores, filas))
+                        correcto = ClsProcesadorImpresion->MAC_ImprimirListado(
+                            *mapas.front(), filas, modelo + QStringLiteral("04"), 50,
+                            QStringLiteral("Modelo ") + modelo +
+                                QStringLiteral(" - Listado Intenet"));
+                    else
+                        correcto = false;
+                }
+                if (!ClsProcesadorImpresion->FinalizarDocumento())
                     correcto = false;
             }
-            if (!ClsProcesadorImpresion->FinalizarDocumento())
-                correcto = false;
-        }
-        return correcto;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Imprimir Hoja Internet"), e);
-    }
-    return false;
+            return correcto;
+        });
 }
 
 } // namespace printmodule
