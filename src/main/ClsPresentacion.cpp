@@ -9,6 +9,8 @@
 #include "main/FicherosPrograma.h"
 #include "main/QZ110_MAIN.h"
 #include "main/VarGlobal.h"
+#include "main/clsDeclaracion.h"
+#include "main/clsDeclarante.h"
 #include "messages/clsGestorMensajes.h"
 #include "objects/clsgestorObjetos.h"
 #include "platform/Clock.h"
@@ -106,64 +108,34 @@ QString rellenar(const QString &p_strValor, int p_intLongitud)
                : QString(p_intLongitud - p_strValor.length(), QLatin1Char('0')) + p_strValor;
 }
 
-// The stored declarant and declaration through the program's mappings.
+// The stored declarant and declaration through their business objects.
 class CargadorPrograma : public ICargadorDeclaraciones
 {
 public:
     bool booCargarDeclarante(CollectionPtr &p_Datos, const QString &p_strNif) override
     {
-        try {
-            p_Datos = runtime::newCollection();
-            if (!gestor().booCrearObjeto(kDeclarante, *p_Datos))
-                return false;
-            gestor().AsignarValor(kDeclarante, QStringLiteral("NIF"),
-                                  runtime::uCase(runtime::trim(p_strNif)), *p_Datos);
-            Collection colDatos;
-            colDatos.add(Variant(p_Datos), kDeclarante);
-            if (!goGestorConexSQL)
-                return false;
-            return QZ110_MAIN::booRecuperarDatosConexion(QStringLiteral("DATOS_PERSONA"), colDatos,
-                                                         *goGestorConexSQL, gestor(),
-                                                         goBDEscritura.get()) &&
-                   QZ110_MAIN::booRecuperarDatosConexion(QStringLiteral("DATOS_DECLARANTE"),
-                                                         colDatos, *goGestorConexSQL, gestor(),
-                                                         goBDEscritura.get());
-        } catch (const std::exception &e) {
-            platform::failure::show(QStringLiteral("(declarante) BAS->MEM"), e);
-        }
-        return false;
+        // No NIF is no stored declarant.
+        if (runtime::trim(p_strNif).isEmpty())
+            return false;
+        return clsDeclarante().booBAS_MEM(p_Datos, p_strNif);
     }
     bool booCargarDeclaracion(CollectionPtr &p_Datos, const QString &p_strNif,
                               qint32 p_lngEjercicio, const QString &p_strPeriodo,
                               qint32 p_lngContador) override
     {
-        try {
-            p_Datos = runtime::newCollection();
-            if (!gestor().booCrearObjeto(kDeclaracion, *p_Datos))
-                return false;
-            gestor().AsignarValor(kDeclaracion, QStringLiteral("EJERCICIO"), int(p_lngEjercicio),
-                                  *p_Datos);
-            gestor().AsignarValor(kDeclaracion, QStringLiteral("PERIODO"), p_strPeriodo, *p_Datos);
-            gestor().AsignarValor(kDeclaracion, QStringLiteral("CONTADOR"), int(p_lngContador),
-                                  *p_Datos);
+        // Without a full key only the defaults would come back: no stored declaration.
+        if (runtime::trim(p_strNif).isEmpty() || runtime::trim(p_strPeriodo).isEmpty() ||
+            p_lngEjercicio == 0)
+            return false;
+        return platform::failure::guarded(QStringLiteral("(declaraci\u00F3n) BAS->MEM"), false, [&] {
             // The declaration's key NIF is the declarant's.
-            CollectionPtr oDeclarante = runtime::newCollection();
-            if (!gestor().booCrearObjeto(kDeclarante, *oDeclarante))
-                return false;
+            CollectionPtr oDeclarante;
+            clsDeclarante().booNUEVO(oDeclarante);
             gestor().AsignarValor(kDeclarante, QStringLiteral("NIF"),
                                   runtime::uCase(runtime::trim(p_strNif)), *oDeclarante);
-            Collection colDatos;
-            colDatos.add(Variant(p_Datos), kDeclaracion);
-            colDatos.add(Variant(oDeclarante), kDeclarante);
-            if (!goGestorConexSQL)
-                return false;
-            return QZ110_MAIN::booRecuperarDatosConexion(QStringLiteral("DATOS_DEC110"), colDatos,
-                                                         *goGestorConexSQL, gestor(),
-                                                         goBDEscritura.get());
-        } catch (const std::exception &e) {
-            platform::failure::show(QStringLiteral("(declaraci\u00F3n) BAS->MEM"), e);
-        }
-        return false;
+            return clsDeclaracion().booBAS_MEM(p_Datos, oDeclarante, p_lngEjercicio, p_strPeriodo,
+                                               p_lngContador);
+        });
     }
 };
 

@@ -1,6 +1,7 @@
 #include "../platform/db/DbFixture.h"
 #include "ProgramaArrancado.h"
 #include "TestRegistry.h"
+#include "main/ClsPresentacion.h"
 #include "main/VarGlobal.h"
 #include "main/clsDeclaracion.h"
 #include "main/clsDeclarante.h"
@@ -260,6 +261,27 @@ private Q_SLOTS:
         runtime::CollectionPtr leida;
         QVERIFY(o.booBAS_MEM(leida, d, 2004, "13M", 1));
         QCOMPARE(leida->item("MODELO").toString(), "111");
+    }
+
+    // The filing driver's loader: the stored row or false, never the defaults alone.
+    void filingDriverLoader()
+    {
+        QVERIFY(q("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'ANE')").isEmpty());
+        QVERIFY(q("INSERT INTO DECLARANTES (NIF) VALUES ('12345678Z')").isEmpty());
+        QVERIFY(q("INSERT INTO DECLARACION110 (NIF, EJERCICIO, PERIODO, CONTADOR, PARTIDA37) "
+                  "VALUES ('12345678Z', 2004, '1T', 9, 12.5)").isEmpty());
+        ClsPresentacion p;
+        runtime::CollectionPtr decl, dec;
+        QVERIFY(p.objCargador->booCargarDeclarante(decl, "12345678z"));
+        QCOMPARE(decl->item("NOMBRE").toString(), "ANE");
+        QVERIFY(p.objCargador->booCargarDeclaracion(dec, "12345678Z", 2004, "1t", 9));
+        QCOMPARE(dec->item("PARTIDA37").toCurrency().toPlainString(), "12.5");
+        QVERIFY(!p.objCargador->booCargarDeclaracion(dec, "12345678Z", 2004, "1T", 8));
+        QVERIFY(!p.objCargador->booCargarDeclaracion(dec, "12345678Z", 2004, " ", 9));
+        QVERIFY(!p.objCargador->booCargarDeclaracion(dec, "12345678Z", 0, "1T", 9));
+        QVERIFY(!p.objCargador->booCargarDeclarante(decl, " "));
+        QVERIFY(q("DELETE FROM DECLARANTES").isEmpty());
+        QVERIFY(q("DELETE FROM PERSONAS").isEmpty());
     }
 
     void duplicateKey()
