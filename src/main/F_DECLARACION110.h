@@ -47,6 +47,8 @@ class ctlTextBox;
 class F_DECLARACION110 : public QWidget
 {
     Q_OBJECT
+    // The caption the screen definitions give, also while inside its child frame.
+    Q_PROPERTY(QString Caption READ windowTitle WRITE setWindowTitle)
 
 public:
     explicit F_DECLARACION110(QWidget *parent = nullptr);
@@ -117,6 +119,7 @@ private:
     bool m_booCambios = false;
     bool m_booCargado = false;
     bool m_booDescargado = false;
+    bool m_booOcupado = false;
 };
 
 } // namespace mainprogram
