@@ -1,6 +1,9 @@
 // Filling the declarants list ("LISTA_DECLARANTES" with "LST01_ITEM") with 10,000 rows
 // through the grid controller (real SQL builder, object manager, bindings and database
-// interface) against a bare loop filling a QTableWidget with the same texts. Run by hand:
+// interface) against a bare loop filling a QTableWidget with the same texts. With the main
+// program built, also the declarant list window opened from the main menu on a copy of the
+// program folder with 10,000 declarants, until its grid is filled and its row selected,
+// against the same bare loop. Run by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_grid
 #include "../tests/platform/db/DbFixture.h"
 #include "database/clsInterfazAlmacDAO36.h"
@@ -16,6 +19,21 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <cstdio>
+
+#ifdef QZ_BENCH_LISTA
+#include "main/F_DECLARANTE_LISTA.h"
+#include "main/F_ESCUDO.h"
+#include "main/Mdi.h"
+#include "main/QZ110_MAIN.h"
+#include "platform/Folders.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTimer>
+#include <sqlite3.h>
+#endif
 
 namespace {
 
@@ -79,6 +97,173 @@ QString datos()
     return s + QStringLiteral("COMMIT;\n");
 }
 
+// The best of kVueltas fillings of a QTableWidget with the texts (the first row the
+// headers), each until the events are processed.
+qint64 bucleDesnudo(const QList<QStringList> &textos, QWidget *padre)
+{
+    const int columnas = textos.isEmpty() ? 0 : int(textos[0].size());
+    QTableWidget tabla(padre);
+    tabla.resize(800, 600);
+    tabla.show();
+    qint64 mejor = -1;
+    for (int v = 0; v < kVueltas; ++v) {
+        tabla.clear();
+        tabla.setRowCount(0);
+        QElapsedTimer t;
+        t.start();
+        tabla.setColumnCount(columnas);
+        tabla.setRowCount(int(textos.size()) - 1);
+        for (int c = 0; c < columnas; ++c)
+            tabla.setHorizontalHeaderItem(c, new QTableWidgetItem(textos[0][c]));
+        for (int f = 1; f < textos.size(); ++f)
+            for (int c = 0; c < columnas; ++c)
+                tabla.setItem(f - 1, c, new QTableWidgetItem(textos[f][c]));
+        QCoreApplication::processEvents();
+        const qint64 ns = t.nsecsElapsed();
+        mejor = mejor < 0 ? ns : qMin(mejor, ns);
+    }
+    return mejor;
+}
+
+QList<QStringList> textosDe(const screens::FlexGrid &grid)
+{
+    QList<QStringList> textos;
+    for (int f = 0; f < grid.Rows(); ++f) {
+        QStringList fila;
+        for (int c = 0; c < grid.Cols(); ++c)
+            fila << grid.TextMatrix(f, c);
+        textos << fila;
+    }
+    return textos;
+}
+
+#ifdef QZ_BENCH_LISTA
+bool ejecutarSql(const QString &bd, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(QFile::encodeName(bd).constData(), &db) != SQLITE_OK)
+        return false;
+    char *error = nullptr;
+    const bool ok = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) == SQLITE_OK;
+    if (!ok)
+        std::fprintf(stderr, "%s\n", error ? error : "?");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return ok;
+}
+
+// Answers the notice the main window shows on its first activation.
+class CerrarEscudo : public QObject
+{
+public:
+    bool visto = false;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && qobject_cast<mainprogram::F_ESCUDO *>(o)) {
+            visto = true;
+            auto *w = static_cast<QWidget *>(o);
+            QTimer::singleShot(0, w, [w] {
+                if (auto *b = w->findChild<QPushButton *>(QStringLiteral("cmd")))
+                    b->click();
+            });
+        }
+        return false;
+    }
+};
+
+// The declarant list window opened from the main menu of the main program started on a
+// copy of the built program folder with 10,000 declarants; 0 when it ran, its texts in
+// p_Textos and the best time in p_Mejor.
+int listaDeclarantes(QList<QStringList> &p_Textos, qint64 &p_Mejor,
+                     platform::MessageRecorder &p_Mensajes)
+{
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath(QStringLiteral("programa"));
+    const QString origen = QStringLiteral(QZ_BINARY_DIR "/programa");
+    QDirIterator it(origen, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (f.endsWith(QLatin1String(".lck")) || f.endsWith(QLatin1String("/quelvix")))
+            continue;
+        const QString d = carpeta + QLatin1Char('/') + QDir(origen).relativeFilePath(f);
+        QDir().mkpath(QFileInfo(d).absolutePath());
+        QFile::copy(f, d);
+    }
+    QFile ini(carpeta + QStringLiteral("/quelvix.INI"));
+    if (!ini.open(QIODevice::WriteOnly))
+        return 1;
+    ini.write("[Instalacion]\r\nPrimeraVez=N\r\n");
+    ini.close();
+    QString sql = QStringLiteral("BEGIN;");
+    for (int i = 1; i <= kFilas; ++i) {
+        const int n = 10000000 + i;
+        const QString nif = QString::number(n) + QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE").at(n % 23);
+        sql += QStringLiteral("INSERT INTO PERSONAS (NIF, NOMBRE, MUNICIPIO) VALUES ('%1', "
+                              "'DECLARANTE NUMERO %2 DE LA LISTA', 'MUNICIPIO %3');"
+                              "INSERT INTO DECLARANTES (NIF) VALUES ('%1');")
+                   .arg(nif)
+                   .arg(kFilas - i)
+                   .arg(i % 250);
+    }
+    sql += QStringLiteral("COMMIT;");
+    if (!ejecutarSql(carpeta + QStringLiteral("/QZ110_BDE.MDB"), sql))
+        return 1;
+    qputenv("QZ_PROGRAM_DIR", QFile::encodeName(carpeta));
+    qputenv("QZ_WINDOWS_DIR", QFile::encodeName(dir.filePath(QStringLiteral("windows"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("datos"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    platform::setProgramName(QStringLiteral("quelvix"));
+
+    CerrarEscudo escudo;
+    qApp->installEventFilter(&escudo);
+    std::unique_ptr<mainprogram::Mdi> mdi(mainprogram::QZ110_MAIN::Main());
+    if (!mdi)
+        return 1;
+    QElapsedTimer espera;
+    espera.start();
+    while ((!escudo.visto || QApplication::activeModalWidget()) && espera.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    qApp->removeEventFilter(&escudo);
+    QAction *menu = mdi->findChild<QAction *>(QStringLiteral("MnuDec_1"));
+    if (!menu || QApplication::activeModalWidget())
+        return 1;
+    p_Mejor = -1;
+    for (int v = 0; v < kVueltas; ++v) {
+        QElapsedTimer t;
+        t.start();
+        menu->trigger();
+        QCoreApplication::processEvents();
+        const qint64 ns = t.nsecsElapsed();
+        auto *lista = mdi->findChild<mainprogram::F_DECLARANTE_LISTA *>();
+        auto *grid = lista ? lista->findChild<screens::FlexGrid *>(QStringLiteral("grdDeclarantes")) : nullptr;
+        if (!grid || grid->Rows() != kFilas + grid->FixedRows() || grid->Row() < grid->FixedRows()) {
+            std::fprintf(stderr, "list window: unexpected result (%d rows, %d fixed, row %d)\n",
+                         grid ? grid->Rows() : -1, grid ? grid->FixedRows() : -1, grid ? grid->Row() : -1);
+            return 1;
+        }
+        // A box is reported, not answered: the recorder gives its first button at once.
+        for (int i = 0; i < p_Mensajes.texts().size(); ++i)
+            std::fprintf(stderr, "list window, box shown: %s: %s\n", qPrintable(p_Mensajes.titles().value(i)),
+                         qPrintable(p_Mensajes.texts().at(i)));
+        p_Mensajes.clear();
+        p_Mejor = p_Mejor < 0 ? ns : qMin(p_Mejor, ns);
+        if (v == kVueltas - 1)
+            p_Textos = textosDe(*grid);
+        // Its exit button closes it.
+        if (auto *salir = lista->findChild<QPushButton *>(QStringLiteral("Cmd_4")))
+            salir->click();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!mdi->mdiArea()->subWindowList().isEmpty()) {
+            std::fprintf(stderr, "list window: not closed\n");
+            return 1;
+        }
+    }
+    mdi.reset();
+    return 0;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -133,34 +318,7 @@ int main(int argc, char **argv)
         return 1;
     }
     // The same texts, taken from the filled grid.
-    QList<QStringList> textos;
-    for (int f = 0; f < grid->Rows(); ++f) {
-        QStringList fila;
-        for (int c = 0; c < grid->Cols(); ++c)
-            fila << grid->TextMatrix(f, c);
-        textos << fila;
-    }
-
-    QTableWidget tabla(&ventana);
-    tabla.resize(800, 600);
-    tabla.show();
-    qint64 mejorBase = -1;
-    for (int v = 0; v < kVueltas; ++v) {
-        tabla.clear();
-        tabla.setRowCount(0);
-        QElapsedTimer t;
-        t.start();
-        tabla.setColumnCount(5);
-        tabla.setRowCount(int(textos.size()) - 1);
-        for (int c = 0; c < 5; ++c)
-            tabla.setHorizontalHeaderItem(c, new QTableWidgetItem(textos[0][c]));
-        for (int f = 1; f < textos.size(); ++f)
-            for (int c = 0; c < 5; ++c)
-                tabla.setItem(f - 1, c, new QTableWidgetItem(textos[f][c]));
-        QCoreApplication::processEvents();
-        const qint64 ns = t.nsecsElapsed();
-        mejorBase = mejorBase < 0 ? ns : qMin(mejorBase, ns);
-    }
+    const qint64 mejorBase = bucleDesnudo(textosDe(*grid), &ventana);
     if (qEnvironmentVariableIsSet("QZ_BENCH_FASES")) {
         QElapsedTimer t;
         t.start();
@@ -177,5 +335,15 @@ int main(int argc, char **argv)
     std::printf("grid controller, %d rows: %.1f ms\n", kFilas, mejorControlador / 1e6);
     std::printf("bare QTableWidget loop:    %.1f ms\n", mejorBase / 1e6);
     std::printf("ratio: %.2f (goal: at most 2)\n", double(mejorControlador) / double(mejorBase));
+#ifdef QZ_BENCH_LISTA
+    QList<QStringList> textosLista;
+    qint64 mejorLista = -1;
+    if (listaDeclarantes(textosLista, mejorLista, *mensajes) != 0)
+        return 1;
+    const qint64 mejorBaseLista = bucleDesnudo(textosLista, &ventana);
+    std::printf("declarant list window, %d declarants: %.1f ms\n", kFilas, mejorLista / 1e6);
+    std::printf("bare QTableWidget loop:          %.1f ms\n", mejorBaseLista / 1e6);
+    std::printf("ratio: %.2f (goal: at most 2)\n", double(mejorLista) / double(mejorBaseLista));
+#endif
     return 0;
 }
