@@ -138,6 +138,7 @@ QString clsPV110::strReferenciaDeclaracion(Collection &p_Registros, const QStrin
                                                   return clsProcesadorFicheros->strFTO_ExtraerCampo(
                                                       linea, p_strCampo, QString(), 0);
                                           }
+                                          return QString();
                                       });
 }
 
@@ -1043,6 +1044,7 @@ bool clsPV110::booGenerarFicheroInternet(const QString &p_strFicheroInternet, Co
                                                                     : QStringLiteral("107");
             Anotar(mensaje, kGRV, strMensaje(mensaje, kGRV), QString(10, QLatin1Char('-')),
                    p_colErrores);
+            return false;
         });
 }
 
