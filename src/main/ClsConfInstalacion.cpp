@@ -4,9 +4,9 @@
 #include "common/KOV_FINI.h"
 #include "main/F_RED.h"
 #include "main/F_RUTA_BD.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QApplication>
@@ -26,8 +26,8 @@ QString ClsConfInstalacion::strLeer(const QString &p_strClave, const QString &p_
 
 bool ClsConfInstalacion::booPrimeraVez() const
 {
-    return runtime::uCase(runtime::trim(strLeer(QStringLiteral("PrimeraVez"), QStringLiteral("S")))) ==
-           QLatin1String("S");
+    return runtime::uCase(runtime::trim(
+               strLeer(QStringLiteral("PrimeraVez"), QStringLiteral("S")))) == QLatin1String("S");
 }
 
 QString ClsConfInstalacion::strTipoInstalacion() const
@@ -56,60 +56,59 @@ void ClsConfInstalacion::AgregarArchivosRed(const QString &p_strArchivo)
 
 bool ClsConfInstalacion::booCompletarInstalacion()
 {
-    try {
-        if (!booPrimeraVez())
-            return true;
-        bool booRed = false;
-        QString strCarpeta;
-        for (;;) {
-            {
-                F_RED oRed;
-                oRed.exec();
-                booRed = oRed.booRed;
-            }
-            if (!booRed) {
-                // A read-only program folder: the shared files go to the per-user folder,
-                // as they would to a network folder.
-                const QString strLocal = platform::writableProgramFolder();
-                if (QDir(strLocal) == QDir(platform::programFolder()) ||
-                    booInstalarArchivosRed(strLocal))
-                    break;
-                continue;
-            }
-            strCarpeta.clear();
+    return platform::failure::guarded(
+        QStringLiteral("Completar Instalacion"), false, [&]() -> bool {
+            if (!booPrimeraVez())
+                return true;
+            bool booRed = false;
+            QString strCarpeta;
             for (;;) {
-                F_RUTA_BD oRuta;
-                oRuta.exec();
-                if (!oRuta.booAceptado) {
-                    strCarpeta.clear();
-                    break;
+                {
+                    F_RED oRed;
+                    oRed.exec();
+                    booRed = oRed.booRed;
                 }
-                strCarpeta = oRuta.strRuta;
-                int intExisten = 0;
-                for (const QString &strArchivo : m_colArchivosRed) {
-                    if (common::KOV_FIC::booExisteFichero(common::KOV_FIC::strComponerRuta(
-                            strCarpeta, common::KOV_FIC::strExtraerNombreFichero(strArchivo))))
-                        ++intExisten;
+                if (!booRed) {
+                    // A read-only program folder: the shared files go to the per-user folder,
+                    // as they would to a network folder.
+                    const QString strLocal = platform::writableProgramFolder();
+                    if (QDir(strLocal) == QDir(platform::programFolder()) ||
+                        booInstalarArchivosRed(strLocal))
+                        break;
+                    continue;
                 }
-                if (intExisten == 0 || intExisten == m_colArchivosRed.size())
+                strCarpeta.clear();
+                for (;;) {
+                    F_RUTA_BD oRuta;
+                    oRuta.exec();
+                    if (!oRuta.booAceptado) {
+                        strCarpeta.clear();
+                        break;
+                    }
+                    strCarpeta = oRuta.strRuta;
+                    int intExisten = 0;
+                    for (const QString &strArchivo : m_colArchivosRed) {
+                        if (common::KOV_FIC::booExisteFichero(common::KOV_FIC::strComponerRuta(
+                                strCarpeta, common::KOV_FIC::strExtraerNombreFichero(strArchivo))))
+                            ++intExisten;
+                    }
+                    if (intExisten == 0 || intExisten == m_colArchivosRed.size())
+                        break;
+                    platform::showInformation(QStringLiteral("ZEL"),
+                                              QStringLiteral("La ruta indicada: ") + strCarpeta +
+                                                  QStringLiteral(" no es válida."));
+                }
+                if (!strCarpeta.isEmpty() && booInstalarArchivosRed(strCarpeta))
                     break;
-                platform::showInformation(QStringLiteral("ZEL"),
-                                          QStringLiteral("La ruta indicada: ") + strCarpeta +
-                                              QStringLiteral(" no es válida."));
             }
-            if (!strCarpeta.isEmpty() && booInstalarArchivosRed(strCarpeta))
-                break;
-        }
-        common::KOV_FINI::EscribirValorINI(StrFicheroINI, kSeccion,
-                                           QStringLiteral("TipoInstalacion"),
-                                           booRed ? QStringLiteral("RED") : QStringLiteral("LOCAL"));
-        common::KOV_FINI::EscribirValorINI(StrFicheroINI, kSeccion, QStringLiteral("CarpetaRed"),
-                                           booRed ? strCarpeta : QString());
-        return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Completar Instalacion"), e);
-    }
-    return false;
+            common::KOV_FINI::EscribirValorINI(
+                StrFicheroINI, kSeccion, QStringLiteral("TipoInstalacion"),
+                booRed ? QStringLiteral("RED") : QStringLiteral("LOCAL"));
+            common::KOV_FINI::EscribirValorINI(StrFicheroINI, kSeccion,
+                                               QStringLiteral("CarpetaRed"),
+                                               booRed ? strCarpeta : QString());
+            return true;
+        });
 }
 
 bool ClsConfInstalacion::booInstalarArchivosRed(const QString &p_strCarpeta)

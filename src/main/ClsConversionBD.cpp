@@ -2,11 +2,11 @@
 
 #include "common/KOV_FIC.h"
 #include "general/clsFicheroTemporal.h"
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrors.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QFile>
@@ -72,8 +72,8 @@ bool ClsConversionBD::booEsNuevaVersion(const QString &p_strBDVersionAnterior,
     } catch (const runtime::Error &e) {
         // A missing table or column: not of this version.
         const int n = e.number();
-        if (n == platform::db::engine::ItemNotFound || n == platform::db::engine::TooFewParameters ||
-            n == platform::db::engine::TableNotFound)
+        if (n == platform::db::engine::ItemNotFound ||
+            n == platform::db::engine::TooFewParameters || n == platform::db::engine::TableNotFound)
             return false;
         platform::failure::show(QStringLiteral("Nueva Versión"), e);
     } catch (const std::exception &e) {
@@ -83,8 +83,7 @@ bool ClsConversionBD::booEsNuevaVersion(const QString &p_strBDVersionAnterior,
 }
 
 bool ClsConversionBD::booTranspasarDatos(const QString &p_strBD_Origen,
-                                         const QString &p_strBD_Destino,
-                                         bool p_booComprobarVersion)
+                                         const QString &p_strBD_Destino, bool p_booComprobarVersion)
 {
     if (p_strBD_Origen.isEmpty()) {
         informar(QStringLiteral("Debe establecer el parametro 'strBD_Origen'."));
@@ -94,7 +93,7 @@ bool ClsConversionBD::booTranspasarDatos(const QString &p_strBD_Origen,
         informar(QStringLiteral("Debe establecer el parametro 'strBD_Destino'."));
         return false;
     }
-    try {
+    return platform::failure::guarded(QStringLiteral("Transpasar Datos"), false, [&]() -> bool {
         if (p_booComprobarVersion && booEsNuevaVersion(p_strBD_Origen, StrBDVacia))
             return common::KOV_FIC::booCopiarFichero(p_strBD_Origen, p_strBD_Destino);
 
@@ -115,48 +114,44 @@ bool ClsConversionBD::booTranspasarDatos(const QString &p_strBD_Origen,
         }
         oTemporal.Borrar();
         return booOK;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Transpasar Datos"), e);
-    }
-    return false;
+    });
 }
 
 bool ClsConversionBD::booCopiarRegistrosTablas(const QString &p_strOrigen,
                                                const QString &p_strDestino)
 {
-    try {
-        {
-            const auto dbDestino = Database::open(p_strDestino, false, false);
-            for (const QString &strTabla : m_colTablas)
-                dbDestino->execute(QStringLiteral("DELETE FROM ") + corchetes(strTabla));
-        }
-        // The origin's own shared, read-only connection keeps it from being opened
-        // exclusively meanwhile; its rows are read through the target's connection.
-        const auto dbOrigen = Database::open(p_strOrigen, false, true);
-        const auto dbDestino = Database::open(p_strDestino, false, false);
-        dbDestino->execute(QStringLiteral("ATTACH DATABASE ? AS origen"),
-                           {runtime::Variant(p_strOrigen)});
-        try {
-            for (const QString &strTabla : m_colTablas) {
-                // By name on both sides: a plain SELECT * would go by position.
-                QStringList columnas;
-                for (const QString &strCampo : dbOrigen->tableDef(strTabla).fieldNames())
-                    columnas << corchetes(strCampo);
-                const QString lista = columnas.join(QStringLiteral(", "));
-                dbDestino->execute(QStringLiteral("INSERT INTO main.") + corchetes(strTabla) +
-                                   QStringLiteral(" (") + lista + QStringLiteral(") SELECT ") +
-                                   lista + QStringLiteral(" FROM origen.") + corchetes(strTabla));
+    return platform::failure::guarded(
+        QStringLiteral("Copia Registro de Tablas"), false, [&]() -> bool {
+            {
+                const auto dbDestino = Database::open(p_strDestino, false, false);
+                for (const QString &strTabla : m_colTablas)
+                    dbDestino->execute(QStringLiteral("DELETE FROM ") + corchetes(strTabla));
             }
-        } catch (...) {
+            // The origin's own shared, read-only connection keeps it from being opened
+            // exclusively meanwhile; its rows are read through the target's connection.
+            const auto dbOrigen = Database::open(p_strOrigen, false, true);
+            const auto dbDestino = Database::open(p_strDestino, false, false);
+            dbDestino->execute(QStringLiteral("ATTACH DATABASE ? AS origen"),
+                               {runtime::Variant(p_strOrigen)});
+            try {
+                for (const QString &strTabla : m_colTablas) {
+                    // By name on both sides: a plain SELECT * would go by position.
+                    QStringList columnas;
+                    for (const QString &strCampo : dbOrigen->tableDef(strTabla).fieldNames())
+                        columnas << corchetes(strCampo);
+                    const QString lista = columnas.join(QStringLiteral(", "));
+                    dbDestino->execute(QStringLiteral("INSERT INTO main.") + corchetes(strTabla) +
+                                       QStringLiteral(" (") + lista + QStringLiteral(") SELECT ") +
+                                       lista + QStringLiteral(" FROM origen.") +
+                                       corchetes(strTabla));
+                }
+            } catch (...) {
+                dbDestino->execute(QStringLiteral("DETACH DATABASE origen"));
+                throw;
+            }
             dbDestino->execute(QStringLiteral("DETACH DATABASE origen"));
-            throw;
-        }
-        dbDestino->execute(QStringLiteral("DETACH DATABASE origen"));
-        return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Copia Registro de Tablas"), e);
-    }
-    return false;
+            return true;
+        });
 }
 
 } // namespace mainprogram

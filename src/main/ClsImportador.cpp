@@ -10,11 +10,11 @@
 #include "main/QZ110_MAIN.h"
 #include "main/VarGlobal.h"
 #include "main/clsDeclarante.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QApplication>
@@ -106,7 +106,8 @@ QString ClsImportador::strFicheroMdbAnterior() const
             ini = QStringLiteral("QZIVA03.INI");
         else if (tipo == kAnterior)
             ini = QStringLiteral("QZ110_2002.INI");
-        const QString carpeta = runtime::trim(common::KOV_FINI::strCarpetaRed(strCodigoPrograma, ini));
+        const QString carpeta =
+            runtime::trim(common::KOV_FINI::strCarpetaRed(strCodigoPrograma, ini));
         if (carpeta.isEmpty())
             return QString();
         const QString nativa = platform::path::native(carpeta);
@@ -144,22 +145,21 @@ bool ClsImportador::booEsBaseDatosAnterior(const QString &p_strRuta) const
 
 QString ClsImportador::strMensajesError(const QString &p_strClave) const
 {
-    try {
+    return platform::failure::guarded(QString(), QString(), [&]() -> QString {
         const auto lista =
             VarGlobal::colListas->item(QStringLiteral("ERRORES")).objectAs<runtime::Collection>();
         const auto item = lista->item(p_strClave).objectAs<runtime::Collection>();
-        return item->item(strIdioma == QLatin1String("C") ? QStringLiteral("DES_CAS")
-                                                          : QStringLiteral("DES_EUS"))
+        return item
+            ->item(strIdioma == QLatin1String("C") ? QStringLiteral("DES_CAS")
+                                                   : QStringLiteral("DES_EUS"))
             .toString();
-    } catch (const std::exception &e) {
-        platform::failure::show(QString(), e);
-    }
-    return QString();
+    });
 }
 
 QString ClsImportador::strMensaje(int p_lngNumero) const
 {
-    return QZ110_MAIN::strObtenerMensaje(QStringLiteral("IMPORTAR"), p_lngNumero, strIdioma).toString();
+    return QZ110_MAIN::strObtenerMensaje(QStringLiteral("IMPORTAR"), p_lngNumero, strIdioma)
+        .toString();
 }
 
 bool ClsImportador::booBuscar(QString &p_strRuta)
@@ -187,7 +187,8 @@ bool ClsImportador::booBuscar(QString &p_strRuta)
 
     if (tipo == kAnterior && !KOV_BAS::booConfirmarBusquedaAnterior())
         return false;
-    QString propuesta = common::KOV_FIC::strComponerRuta(strCarpetaDefecto(tipo), strNombreBaseDatosAnterior);
+    QString propuesta =
+        common::KOV_FIC::strComponerRuta(strCarpetaDefecto(tipo), strNombreBaseDatosAnterior);
     for (;;) {
         F_BUSCAR_BD ventana(ventanaPadre());
         ventana.strBDE = propuesta;
@@ -222,18 +223,21 @@ bool ClsImportador::booCopiarAnterior(const QString &p_strOrigen)
     const QString uri = QUrl::fromLocalFile(QFileInfo(p_strOrigen).absoluteFilePath())
                             .toString(QUrl::FullyEncoded) +
                         QStringLiteral("?mode=ro");
-    destino->execute(QStringLiteral("ATTACH DATABASE ? AS ") + kEsquemaOrigen, {runtime::Variant(uri)});
+    destino->execute(QStringLiteral("ATTACH DATABASE ? AS ") + kEsquemaOrigen,
+                     {runtime::Variant(uri)});
     try {
         platform::db::Transaction t(*destino);
         for (const QString &tabla : {QStringLiteral("PERSONAS"), QStringLiteral("DECLARANTES")}) {
             QStringList columnas;
             auto rs = destino->openRecordset(
-                QStringLiteral("SELECT name FROM pragma_table_info(?, '%1') ORDER BY cid").arg(kEsquemaOrigen),
+                QStringLiteral("SELECT name FROM pragma_table_info(?, '%1') ORDER BY cid")
+                    .arg(kEsquemaOrigen),
                 {runtime::Variant(tabla)});
             for (; !rs->eof(); rs->moveNext())
                 columnas << rs->field(0).value().toString();
             if (columnas.isEmpty())
-                fallar(QStringLiteral("No existe la tabla '%1' en la base de datos de origen.").arg(tabla));
+                fallar(QStringLiteral("No existe la tabla '%1' en la base de datos de origen.")
+                           .arg(tabla));
             const platform::db::TableDef definicion = destino->tableDef(tabla);
             QStringList lista;
             for (const QString &columna : columnas) {
@@ -296,13 +300,13 @@ bool ClsImportador::booRecuperarDeclarantes(runtime::Collection &p_Datos)
                 F_ELEGIR_DECLARANTES ventana(ventanaPadre());
                 ventana.colNifs = filas;
                 ventana.strIdioma = strIdioma;
-                ventana.setWindowTitle(
-                    (strIdioma == QLatin1String("C") ? QStringLiteral("Seleccion Declarantes ")
-                                                     : QStringLiteral("Aitortzaileen Hautatu ")) +
-                    strTipo);
+                ventana.setWindowTitle((strIdioma == QLatin1String("C")
+                                            ? QStringLiteral("Seleccion Declarantes ")
+                                            : QStringLiteral("Aitortzaileen Hautatu ")) +
+                                       strTipo);
                 ventana.exec();
-                const auto elegidos = ventana.booAceptado ? ventana.colNifsSeleccionados
-                                                          : runtime::newCollection();
+                const auto elegidos =
+                    ventana.booAceptado ? ventana.colNifsSeleccionados : runtime::newCollection();
                 for (int i = 1; i <= elegidos->count(); ++i) {
                     try {
                         const QString nif =
@@ -310,9 +314,9 @@ bool ClsImportador::booRecuperarDeclarantes(runtime::Collection &p_Datos)
                         if (!objDeclarante)
                             fallar(QStringLiteral("No hay objeto declarante."));
                         auto conjunto = runtime::newCollection();
-                        if (objDeclarante->booIMPORTACION_BAS_MEM(*conjunto, nif, colConexionImportacion,
-                                                                  interfaz, strIdioma, p_boo190,
-                                                                  p_booIva))
+                        if (objDeclarante->booIMPORTACION_BAS_MEM(*conjunto, nif,
+                                                                  colConexionImportacion, interfaz,
+                                                                  strIdioma, p_boo190, p_booIva))
                             p_Datos.add(conjunto);
                         else
                             booError = true;
@@ -340,7 +344,8 @@ bool ClsImportador::booCargadeTablas(runtime::Collection &p_Datos)
             const auto instancia =
                 conjunto->item(QStringLiteral("DECLARANTE")).objectAs<runtime::Collection>();
             const auto valor = [&](const QString &p) {
-                return instancia->contains(p) ? runtime::trim(instancia->item(p).toString()) : QString();
+                return instancia->contains(p) ? runtime::trim(instancia->item(p).toString())
+                                              : QString();
             };
             if (valor(QStringLiteral("NIF")).isEmpty() || valor(QStringLiteral("NOMBRE")).isEmpty())
                 continue;

@@ -3,8 +3,8 @@
 #include "database/clsInterfazAlmacDAO36.h"
 #include "main/VarGlobal.h"
 #include "objects/clsgestorObjetos.h"
-#include "runtime/Error.h"
 #include "platform/FailureBox.h"
+#include "runtime/Error.h"
 #include "sql/clsGestorConexSQL.h"
 
 namespace mainprogram {
@@ -14,7 +14,7 @@ using namespace VarGlobal;
 bool ClsObjGrabarDatosBanco::booMEM_BAS()
 {
     const QString titulo = QStringLiteral("MEM->BAS");
-    try {
+    return platform::failure::guarded(titulo, false, [&]() -> bool {
         if (!goGestorObjetos || !goGestorConexSQL || !goBDEscritura)
             return false;
         runtime::CollectionPtr declarante = runtime::newCollection();
@@ -33,10 +33,7 @@ bool ClsObjGrabarDatosBanco::booMEM_BAS()
             return false;
         // A declarant whose row has gone is not stored: the window stays open.
         return goBDEscritura->booEjecutarSQL(colSQL.item(1).toString(), true, false, true);
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
-    return false;
+    });
 }
 
 } // namespace mainprogram

@@ -6,9 +6,9 @@
 #include "main/VarGlobal.h"
 #include "main/ctlTextBox.h"
 #include "objects/clsgestorObjetos.h"
+#include "platform/FailureBox.h"
 #include "platform/Twips.h"
 #include "rules/clsGesVal110.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "screens/clsGestorPantallas.h"
 #include "screens/clsInterfazPantalla.h"
@@ -38,26 +38,16 @@ struct Caja
 
 // Label above each box: left, top of the label, width, designer caption.
 const Caja kCajas[F_DECLARANTE::kTxt] = {
-    {120, 120, 1500, "Nif"},
-    {1740, 120, 6960, "Apellidos y Nombre o Razón Social"},
-    {120, 780, 600, "Siglas"},
-    {1080, 780, 3600, "Vía Pública"},
-    {4800, 780, 700, "Número"},
-    {5580, 780, 600, "Letra"},
-    {6260, 780, 700, "Escalera"},
-    {7040, 780, 600, "Piso"},
-    {7720, 780, 980, "Mano"},
-    {120, 1440, 2400, "Provincia"},
-    {2880, 1440, 3000, "Municipio"},
-    {6000, 1440, 900, "Código Postal"},
-    {7320, 1440, 1380, "Teléfono"},
-    {240, 2340, 500, "Sección"},
-    {1140, 2340, 900, "Epígrafe"},
-    {2520, 2340, 6120, "Descripción"},
-    {2760, 4005, 700, "Código"},
-    {3580, 4005, 700, "Suc"},
-    {4400, 4005, 500, "DC"},
-    {5020, 4005, 1500, "Cuenta"},
+    {120, 120, 1500, "Nif"},         {1740, 120, 6960, "Apellidos y Nombre o Razón Social"},
+    {120, 780, 600, "Siglas"},       {1080, 780, 3600, "Vía Pública"},
+    {4800, 780, 700, "Número"},      {5580, 780, 600, "Letra"},
+    {6260, 780, 700, "Escalera"},    {7040, 780, 600, "Piso"},
+    {7720, 780, 980, "Mano"},        {120, 1440, 2400, "Provincia"},
+    {2880, 1440, 3000, "Municipio"}, {6000, 1440, 900, "Código Postal"},
+    {7320, 1440, 1380, "Teléfono"},  {240, 2340, 500, "Sección"},
+    {1140, 2340, 900, "Epígrafe"},   {2520, 2340, 6120, "Descripción"},
+    {2760, 4005, 700, "Código"},     {3580, 4005, 700, "Suc"},
+    {4400, 4005, 500, "DC"},         {5020, 4005, 1500, "Cuenta"},
 };
 
 // The leading number of a text, as Val reads it: 0 when it begins with no digit.
@@ -97,7 +87,8 @@ F_DECLARANTE::F_DECLARANTE(QWidget *parent)
     setFixedSize(platform::twipsSize(8880, 5670));
 
     // Frames first, so the boxes drawn over them take the clicks.
-    const char *marcos[] = {"Actividad Principal", "Situación Tributaria", "Domicialización Bancaria"};
+    const char *marcos[] = {"Actividad Principal", "Situación Tributaria",
+                            "Domicialización Bancaria"};
     const QRect geo[] = {platform::twipsRect(120, 2100, 8640, 1080),
                          platform::twipsRect(120, 3300, 2400, 1560),
                          platform::twipsRect(2640, 3300, 6120, 1560)};
@@ -108,7 +99,8 @@ F_DECLARANTE::F_DECLARANTE(QWidget *parent)
         fra[i]->setGeometry(geo[i]);
     }
     lblNota = new QLabel(
-        QStringLiteral("Sólo se podran domicializar las declaraciones presentadas en plazo."), this);
+        QStringLiteral("Sólo se podran domicializar las declaraciones presentadas en plazo."),
+        this);
     lblNota->setObjectName(QStringLiteral("lblNota_0"));
     lblNota->setProperty("index", 0);
     lblNota->setWordWrap(true);
@@ -168,9 +160,9 @@ F_DECLARANTE::F_DECLARANTE(QWidget *parent)
     // Tab order follows the boxes' order.
     QWidget *previo = nullptr;
     for (QWidget *w : std::initializer_list<QWidget *>{
-             txt[0], txt[1], txt[2], cmdL[0], txt[3], txt[4], txt[5], txt[6], txt[7], txt[8],
-             txt[9], cmdL[1], txt[10], txt[11], txt[12], txt[13], cmdL[4], txt[14], cmdL[3],
-             txt[15], chk, txt[16], txt[17], txt[18], txt[19], cmd[0], cmd[1]}) {
+             txt[0],  txt[1],  txt[2],  cmdL[0], txt[3],  txt[4],  txt[5],  txt[6],  txt[7],
+             txt[8],  txt[9],  cmdL[1], txt[10], txt[11], txt[12], txt[13], cmdL[4], txt[14],
+             cmdL[3], txt[15], chk,     txt[16], txt[17], txt[18], txt[19], cmd[0],  cmd[1]}) {
         if (previo)
             setTabOrder(previo, w);
         previo = w;
@@ -249,7 +241,7 @@ void F_DECLARANTE::habilitarDescripcion(bool p_booHabilitar)
 
 bool F_DECLARANTE::PAN_MEM(runtime::Collection &p_Datos)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("PAN->MEM"), false, [&]() -> bool {
         runtime::CollectionPtr oDec = runtime::newCollection();
         m_oDeclarante.booNUEVO(oDec);
         p_Datos.add(runtime::Variant(oDec), kObjeto);
@@ -259,8 +251,8 @@ bool F_DECLARANTE::PAN_MEM(runtime::Collection &p_Datos)
         bool booCorrecta = false;
         int32_t lngCod = 0;
         const QString strProv = oDec->item(QStringLiteral("PROVINCIA")).toString();
-        if (!goGestorValidaciones->booValidarProvincia(*lista(QStringLiteral("PROVINCIAS")), strProv,
-                                                       booCorrecta, strIdioma, lngCod) ||
+        if (!goGestorValidaciones->booValidarProvincia(*lista(QStringLiteral("PROVINCIAS")),
+                                                       strProv, booCorrecta, strIdioma, lngCod) ||
             !booCorrecta)
             lngCod = 0;
         goGestorObjetos->AsignarValor(kObjeto, QStringLiteral("PRO_COD"), int(lngCod), *oDec);
@@ -271,10 +263,7 @@ bool F_DECLARANTE::PAN_MEM(runtime::Collection &p_Datos)
             goGestorObjetos->AsignarValor(kObjeto, QStringLiteral("ACT_EPI"),
                                           QStringLiteral("00000"), *oDec);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("PAN->MEM"), e);
-    }
-    return false;
+    });
 }
 
 bool F_DECLARANTE::MEM_PAN(runtime::Collection &p_Datos)
@@ -367,8 +356,9 @@ void F_DECLARANTE::txt_LostFocus(int index)
         case 13: {
             bool booCorrecta = false;
             QString strCod;
-            if (!goGestorValidaciones->booValidarSeccion(*lista(QStringLiteral("SECCIONES")), strTexto,
-                                                         booCorrecta, strIdioma, strCod) ||
+            if (!goGestorValidaciones->booValidarSeccion(*lista(QStringLiteral("SECCIONES")),
+                                                         strTexto, booCorrecta, strIdioma,
+                                                         strCod) ||
                 !booCorrecta) {
                 txt[13]->setText(QString());
             } else if (numero(strTexto) != 0) {
@@ -402,9 +392,10 @@ void F_DECLARANTE::txt_LostFocus(int index)
                 for (int i = 1; i <= colEpi->count(); ++i) {
                     const auto item = colEpi->item(i).objectAs<runtime::Collection>();
                     if (item->item(QStringLiteral("CODIGO")).toString() == strEpi) {
-                        strDes = item->item(strIdioma == QLatin1String("C") ? QStringLiteral("DES_CAS")
-                                                                            : QStringLiteral("DES_EUS"))
-                                     .toString();
+                        strDes =
+                            item->item(strIdioma == QLatin1String("C") ? QStringLiteral("DES_CAS")
+                                                                       : QStringLiteral("DES_EUS"))
+                                .toString();
                         break;
                     }
                 }
@@ -441,9 +432,10 @@ void F_DECLARANTE::cmdL_Click(int index)
             break;
         case 3: {
             const QString s = runtime::trim(txt[13]->Text());
-            strLista = (s == QLatin1String("1") || s == QLatin1String("2") || s == QLatin1String("3"))
-                           ? QStringLiteral("LISTA_EPIGRAFES_") + s
-                           : QStringLiteral("EPIGRAFES");
+            strLista =
+                (s == QLatin1String("1") || s == QLatin1String("2") || s == QLatin1String("3"))
+                    ? QStringLiteral("LISTA_EPIGRAFES_") + s
+                    : QStringLiteral("EPIGRAFES");
             strPropiedad = QStringLiteral("ACT_EPI");
             break;
         }
@@ -456,8 +448,8 @@ void F_DECLARANTE::cmdL_Click(int index)
         }
         QString strCodigo;
         QString strDescripcion;
-        if (!goGestorPantallas->booDesplegarListaDescripciones(lista(strLista), strIdioma, strCodigo,
-                                                               strDescripcion))
+        if (!goGestorPantallas->booDesplegarListaDescripciones(lista(strLista), strIdioma,
+                                                               strCodigo, strDescripcion))
             return;
         QObject *control = nullptr;
         if (!goGestorPantallas->booObtenerReferenciaControl(this, kPantalla, kObjeto, strPropiedad,

@@ -6,11 +6,11 @@
 #include "main/QZ110_MAIN.h"
 #include "main/VarGlobal.h"
 #include "main/ctlTextBox.h"
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "platform/Twips.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
-#include "platform/FailureBox.h"
 #include "screens/clsGestorPantallas.h"
 
 #include <QApplication>
@@ -136,7 +136,7 @@ void F_NIF::mensaje(const QString &p_strGrupo, int p_lngNumero)
 
 bool F_NIF::booValidarNif(const QString &p_strNuevo, const QString &p_strViejo)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Validar Nif"), false, [&]() -> bool {
         general::clsValNIF oNif;
         oNif.strValor(p_strNuevo);
         if (!oNif.booVal_Correcto()) {
@@ -151,15 +151,12 @@ bool F_NIF::booValidarNif(const QString &p_strNuevo, const QString &p_strViejo)
             return false;
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Validar Nif"), e);
-    }
-    return false;
+    });
 }
 
 bool F_NIF::booActualizarNif(const QString &p_strNuevo, const QString &p_strViejo)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Update NIf"), false, [&]() -> bool {
         if (booExisteNif(p_strNuevo)) {
             mensaje(QStringLiteral("CLS"), 3);
             return false;
@@ -180,20 +177,18 @@ bool F_NIF::booActualizarNif(const QString &p_strNuevo, const QString &p_strViej
                 true, true))
             return false;
         if (!goBDEscritura->booEjecutarSQL(
-                QStringLiteral("UPDATE DECLARACION110 SET NIF = %1 WHERE NIF = %2").arg(nuevo, viejo),
+                QStringLiteral("UPDATE DECLARACION110 SET NIF = %1 WHERE NIF = %2")
+                    .arg(nuevo, viejo),
                 true, true))
             return false;
         tx.commit();
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Update NIf"), e);
-    }
-    return false;
+    });
 }
 
 bool F_NIF::booExisteNif(const QString &p_strNif)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Existe Nif"), false, [&]() -> bool {
         runtime::Collection colFilas;
         if (!goBDEscritura)
             return false;
@@ -202,10 +197,7 @@ bool F_NIF::booExisteNif(const QString &p_strNif)
                 .arg(platform::db::quoteText(p_strNif)),
             colFilas, false);
         return colFilas.count() > 0;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Existe Nif"), e);
-    }
-    return false;
+    });
 }
 
 } // namespace mainprogram

@@ -1,9 +1,9 @@
 #include "main/KOV_BAS_Importacion.h"
 
 #include "main/BaseDatosJet.h"
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "platform/db/Database.h"
-#include "platform/FailureBox.h"
 
 namespace mainprogram::KOV_BAS {
 
@@ -12,9 +12,10 @@ const QString kTarmendia = QStringLiteral("Tarmendia");
 const QString kComprobar = QStringLiteral("Comprobar Base de Datos");
 } // namespace
 
-bool booComprobarBaseDatos(const QString &p_strBaseDatos, int32_t p_lngModo, const QString &p_strNombre)
+bool booComprobarBaseDatos(const QString &p_strBaseDatos, int32_t p_lngModo,
+                           const QString &p_strNombre)
 {
-    try {
+    return platform::failure::guarded(kComprobar, false, [&]() -> bool {
         jet::BaseDatosOrigen origen;
         QString error;
         if (!origen.booPreparar(p_strBaseDatos, error)) {
@@ -29,10 +30,7 @@ bool booComprobarBaseDatos(const QString &p_strBaseDatos, int32_t p_lngModo, con
             boo = booExisteConsulta(*bd, p_strNombre);
         bd->close();
         return boo;
-    } catch (const std::exception &e) {
-        platform::failure::show(kComprobar, e);
-    }
-    return false;
+    });
 }
 
 bool booExisteTabla(platform::db::Database &p_Bd, const QString &p_strNombre)
@@ -60,8 +58,8 @@ bool booConfirmarBusquedaAnterior()
                    QStringLiteral("No se ha encontrado la instalación del programa del ejercicio "
                                   "anterior.\r\n¿Desea intentar recuperar datos del Ejercicio "
                                   "anterior de todas formas?"),
-                   platform::Buttons::YesNo, platform::Icon::Question, kTarmendia) ==
-               platform::Answer::Yes;
+                   platform::Buttons::YesNo, platform::Icon::Question,
+                   kTarmendia) == platform::Answer::Yes;
     } catch (...) {
         return false;
     }
@@ -72,7 +70,8 @@ void MostrarBaseDatosNoAnterior()
     try {
         platform::showInformation(
             kTarmendia,
-            QStringLiteral("La base de datos escogida no corresponde al programa del ejercicio anterior"));
+            QStringLiteral(
+                "La base de datos escogida no corresponde al programa del ejercicio anterior"));
     } catch (...) {
     }
 }

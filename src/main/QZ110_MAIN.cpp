@@ -17,11 +17,11 @@
 #include "main/ctlTextBox.h"
 #include "messages/clsGestorMensajes.h"
 #include "objects/clsgestorObjetos.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "records/clsProcesadorFicheros.h"
 #include "rules/clsGesVal110.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "screens/F_INICIO.h"
 #include "screens/clsDefinicionPantalla.h"
@@ -47,13 +47,13 @@ namespace {
 // The screen manager gives windows such as the help window their texts.
 void enlazarPantallas()
 {
-    setInicializadorPantalla([](const QString &clave, QWidget &ventana, const QString &idioma,
-                                bool centrar) {
-        if (!goGestorPantallas)
-            return false;
-        const auto definicion = goGestorPantallas->definicion(clave);
-        return definicion && definicion->booInicializarPantalla(&ventana, idioma, centrar);
-    });
+    setInicializadorPantalla(
+        [](const QString &clave, QWidget &ventana, const QString &idioma, bool centrar) {
+            if (!goGestorPantallas)
+                return false;
+            const auto definicion = goGestorPantallas->definicion(clave);
+            return definicion && definicion->booInicializarPantalla(&ventana, idioma, centrar);
+        });
 }
 
 std::function<void(const QString &)> &observador()
@@ -110,13 +110,11 @@ void LiberarObjetosGlobales()
 
 bool booCompletarInstalacion()
 {
-    try {
-        clsInstalacion oInstalacion;
-        return oInstalacion.booCompletarInstalacion();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Completar Instalación"), e);
-    }
-    return false;
+    return platform::failure::guarded(QStringLiteral("Completar Instalación"), false,
+                                      [&]() -> bool {
+                                          clsInstalacion oInstalacion;
+                                          return oInstalacion.booCompletarInstalacion();
+                                      });
 }
 
 bool booCargarListas()
@@ -142,45 +140,42 @@ bool booRecuperarDatosConexion(const QString &p_strConexion, runtime::Collection
                                objects::clsgestorObjetos &p_GestorObjetos,
                                database::clsInterfazAlmacDAO36 *p_BD)
 {
-    try {
-        runtime::Collection colSentencias;
-        runtime::Collection colFilas;
-        if (!goGestorObjetos ||
-            !p_GestorConexSQL.booGenerarSELECT(p_strConexion, p_Valores, *goGestorObjetos,
-                                               colSentencias))
-            return false;
-        database::clsInterfazAlmacDAO36 *bd = p_BD ? p_BD : goBDEscritura.get();
-        if (!bd || colSentencias.count() < 1 ||
-            !bd->booRecuperarDatosSQL(colSentencias.item(1).toString(), colFilas, false))
-            return false;
-        if (colFilas.count() < 1)
-            return false;
-        return p_GestorConexSQL.booBAS_MEM(p_strConexion,
-                                           *colFilas.item(1).objectAs<runtime::Collection>(),
-                                           p_Valores, p_GestorObjetos);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Recuperar datos conexion"), e);
-    }
-    return false;
+    return platform::failure::guarded(
+        QStringLiteral("Recuperar datos conexion"), false, [&]() -> bool {
+            runtime::Collection colSentencias;
+            runtime::Collection colFilas;
+            if (!goGestorObjetos || !p_GestorConexSQL.booGenerarSELECT(
+                                        p_strConexion, p_Valores, *goGestorObjetos, colSentencias))
+                return false;
+            database::clsInterfazAlmacDAO36 *bd = p_BD ? p_BD : goBDEscritura.get();
+            if (!bd || colSentencias.count() < 1 ||
+                !bd->booRecuperarDatosSQL(colSentencias.item(1).toString(), colFilas, false))
+                return false;
+            if (colFilas.count() < 1)
+                return false;
+            return p_GestorConexSQL.booBAS_MEM(p_strConexion,
+                                               *colFilas.item(1).objectAs<runtime::Collection>(),
+                                               p_Valores, p_GestorObjetos);
+        });
 }
 
 runtime::Variant strObtenerMensaje(const QString &p_strGrupo, int32_t p_lngNumero,
                                    const QString &p_strIdioma)
 {
-    try {
-        if (goGestorMensajes)
-            return runtime::Variant(goGestorMensajes->strMensaje(p_strGrupo, p_lngNumero, p_strIdioma));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener Mensaje"), e);
-    }
-    return runtime::Variant();
+    return platform::failure::guarded(
+        QStringLiteral("Obtener Mensaje"), runtime::Variant(), [&]() -> runtime::Variant {
+            if (goGestorMensajes)
+                return runtime::Variant(
+                    goGestorMensajes->strMensaje(p_strGrupo, p_lngNumero, p_strIdioma));
+            return runtime::Variant();
+        });
 }
 
 bool booBuscarCampo(ctlTextBox &p_Caja, const QString &p_strLista, const QString &p_strIdioma)
 {
-    try {
-        const QString clave =
-            p_strIdioma == QLatin1String("E") ? QStringLiteral("DES_EUS") : QStringLiteral("DES_CAS");
+    return platform::failure::guarded(QStringLiteral("booBuscarCampo"), false, [&]() -> bool {
+        const QString clave = p_strIdioma == QLatin1String("E") ? QStringLiteral("DES_EUS")
+                                                                : QStringLiteral("DES_CAS");
         const QString texto = runtime::uCase(runtime::trim(p_Caja.Text()));
         p_Caja.setText(texto);
         if (texto.isEmpty() || !colListas)
@@ -195,10 +190,7 @@ bool booBuscarCampo(ctlTextBox &p_Caja, const QString &p_strLista, const QString
             }
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("booBuscarCampo"), e);
-    }
-    return false;
+    });
 }
 
 Mdi *Main()
@@ -273,8 +265,8 @@ Mdi *Main()
     });
     paso(false, [&] {
         goGestorPantallas->ObtenerPantallaInicio(frmInicio);
-        frmInicio->strAplicacion = kAplicacion + QStringLiteral("\r\n\r\n") + kModelos +
-                                   QStringLiteral("\r\n");
+        frmInicio->strAplicacion =
+            kAplicacion + QStringLiteral("\r\n\r\n") + kModelos + QStringLiteral("\r\n");
         frmInicio->strEjercicio = kEjercicio;
         frmInicio->show();
         return true;
@@ -289,8 +281,9 @@ Mdi *Main()
             return false;
         goGestorRed->strBD_RED = strFichero(gstrCarpetaTrabajo, fic::BD_BLOQUEOS);
         if (!goGestorRed->booConectarAccesoCompartido()) {
-            platform::showInformation(QStringLiteral("Tarmendia"),
-                                      QStringLiteral("El programa está bloqueado por otro usuario."));
+            platform::showInformation(
+                QStringLiteral("Tarmendia"),
+                QStringLiteral("El programa está bloqueado por otro usuario."));
             return false;
         }
         return true;

@@ -4,10 +4,10 @@
 #include "main/QZ110_MAIN.h"
 #include "main/VarGlobal.h"
 #include "objects/clsgestorObjetos.h"
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "platform/db/Transaction.h"
 #include "rules/clsGesVal110.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "sql/clsGestorConexSQL.h"
 
@@ -41,74 +41,66 @@ void asignar(runtime::Collection &p_Instancia, const QString &p_strPropiedad,
 
 bool clsDeclarante::booNUEVO(runtime::CollectionPtr &p_Datos)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("NUEVO Declarante"), false, [&]() -> bool {
         if (!p_Datos)
             p_Datos = runtime::newCollection();
         while (p_Datos->count() > 0)
             p_Datos->remove(1);
         return goGestorObjetos->booCrearObjeto(kObjeto, *p_Datos);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("NUEVO Declarante"), e);
-    }
-    return false;
+    });
 }
 
 bool clsDeclarante::booBAS_MEM(runtime::CollectionPtr &p_Datos, const QString &p_strNif)
 {
     bool booResultado = true;
-    try {
-        const QString strNif = runtime::uCase(runtime::trim(p_strNif));
-        if (!booNUEVO(p_Datos))
-            booResultado = false;
-        runtime::Collection colDatos;
-        colDatos.add(runtime::Variant(p_Datos), kObjeto);
-        if (strNif.isEmpty())
+    return platform::failure::guarded(
+        QStringLiteral("(declarante) BAS->MEM"), false, [&]() -> bool {
+            const QString strNif = runtime::uCase(runtime::trim(p_strNif));
+            if (!booNUEVO(p_Datos))
+                booResultado = false;
+            runtime::Collection colDatos;
+            colDatos.add(runtime::Variant(p_Datos), kObjeto);
+            if (strNif.isEmpty())
+                return booResultado;
+            asignar(*p_Datos, QStringLiteral("NIF"), strNif);
+            if (!QZ110_MAIN::booRecuperarDatosConexion(QStringLiteral("DATOS_PERSONA"), colDatos,
+                                                       *goGestorConexSQL, *goGestorObjetos,
+                                                       goBDEscritura.get()))
+                return false;
+            if (!QZ110_MAIN::booRecuperarDatosConexion(QStringLiteral("DATOS_DECLARANTE"), colDatos,
+                                                       *goGestorConexSQL, *goGestorObjetos,
+                                                       goBDEscritura.get()))
+                return false;
             return booResultado;
-        asignar(*p_Datos, QStringLiteral("NIF"), strNif);
-        if (!QZ110_MAIN::booRecuperarDatosConexion(QStringLiteral("DATOS_PERSONA"), colDatos,
-                                                   *goGestorConexSQL, *goGestorObjetos,
-                                                   goBDEscritura.get()))
-            return false;
-        if (!QZ110_MAIN::booRecuperarDatosConexion(QStringLiteral("DATOS_DECLARANTE"), colDatos,
-                                                   *goGestorConexSQL, *goGestorObjetos,
-                                                   goBDEscritura.get()))
-            return false;
-        return booResultado;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("(declarante) BAS->MEM"), e);
-    }
-    return false;
+        });
 }
 
 bool clsDeclarante::booIMPORTACION_BAS_MEM(runtime::Collection &p_Datos, const QString &p_strNif,
                                            const QStringList &p_colConexion,
                                            database::clsInterfazAlmacDAO36 &p_Interfaz,
-                                           const QString &p_strIdioma, bool p_boo190,
-                                           bool p_booIva)
+                                           const QString &p_strIdioma, bool p_boo190, bool p_booIva)
 {
     bool booResultado = true;
-    try {
-        const QString strNif = runtime::uCase(runtime::trim(p_strNif));
-        runtime::CollectionPtr oDeclarante = runtime::newCollection();
-        if (!booNUEVO(oDeclarante))
-            booResultado = false;
-        p_Datos.add(runtime::Variant(oDeclarante), kObjeto);
-        if (!strNif.isEmpty()) {
-            asignar(*oDeclarante, QStringLiteral("NIF"), strNif);
-            for (const QString &strConexion : p_colConexion) {
-                if (!QZ110_MAIN::booRecuperarDatosConexion(strConexion, p_Datos, *goGestorConexSQL,
-                                                           *goGestorObjetos, &p_Interfaz))
-                    booResultado = false;
+    return platform::failure::guarded(
+        QStringLiteral("(declarante) BAS->MEM"), false, [&]() -> bool {
+            const QString strNif = runtime::uCase(runtime::trim(p_strNif));
+            runtime::CollectionPtr oDeclarante = runtime::newCollection();
+            if (!booNUEVO(oDeclarante))
+                booResultado = false;
+            p_Datos.add(runtime::Variant(oDeclarante), kObjeto);
+            if (!strNif.isEmpty()) {
+                asignar(*oDeclarante, QStringLiteral("NIF"), strNif);
+                for (const QString &strConexion : p_colConexion) {
+                    if (!QZ110_MAIN::booRecuperarDatosConexion(
+                            strConexion, p_Datos, *goGestorConexSQL, *goGestorObjetos, &p_Interfaz))
+                        booResultado = false;
+                }
             }
-        }
-        if (booResultado &&
-            !booIMPORTACION_CompletarDatos(p_Datos, p_strIdioma, p_boo190, p_booIva))
-            booResultado = false;
-        return booResultado;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("(declarante) BAS->MEM"), e);
-    }
-    return false;
+            if (booResultado &&
+                !booIMPORTACION_CompletarDatos(p_Datos, p_strIdioma, p_boo190, p_booIva))
+                booResultado = false;
+            return booResultado;
+        });
 }
 
 bool clsDeclarante::booIMPORTACION_CompletarDatos(runtime::Collection &p_Datos,
@@ -116,10 +108,10 @@ bool clsDeclarante::booIMPORTACION_CompletarDatos(runtime::Collection &p_Datos,
                                                   bool p_booIva)
 {
     bool booResultado = true;
-    try {
+    return platform::failure::guarded(QString(), false, [&]() -> bool {
         const auto oDeclarante = instancia(p_Datos);
-        const auto colProvincias = colListas->item(QStringLiteral("PROVINCIAS"))
-                                       .objectAs<runtime::Collection>();
+        const auto colProvincias =
+            colListas->item(QStringLiteral("PROVINCIAS")).objectAs<runtime::Collection>();
         const int32_t lngProCod = oDeclarante->item(QStringLiteral("PRO_COD")).toLong();
         if (lngProCod != 0) {
             // By the code, not the position: the list's order is no key.
@@ -165,10 +157,7 @@ bool clsDeclarante::booIMPORTACION_CompletarDatos(runtime::Collection &p_Datos,
                     g == QLatin1String("G") ? QStringLiteral("S") : QStringLiteral("N"));
         }
         return booResultado;
-    } catch (const std::exception &e) {
-        platform::failure::show(QString(), e);
-    }
-    return false;
+    });
 }
 
 bool clsDeclarante::booMEM_BAS(runtime::Collection &p_Datos, bool p_booAlta,
@@ -222,36 +211,34 @@ bool clsDeclarante::booMEM_BAS(runtime::Collection &p_Datos, bool p_booAlta,
 
 bool clsDeclarante::booELIMINAR(runtime::CollectionPtr &p_Datos, const QString &)
 {
-    try {
-        runtime::Collection colDatos;
-        colDatos.add(runtime::Variant(p_Datos), kObjeto);
-        bool booFallo = false;
-        runtime::Collection colSQL;
-        if (!goGestorConexSQL->booGenerarDELETE(QStringLiteral("DATOS_DECLARANTE"), colDatos,
-                                                *goGestorObjetos, colSQL))
-            booFallo = true;
-        if (!goGestorConexSQL->booGenerarDELETE(QStringLiteral("DATOS_PERSONA"), colDatos,
-                                                *goGestorObjetos, colSQL))
-            booFallo = true;
-        if (booFallo || colSQL.count() != 2 || !goBDEscritura || !goBDEscritura->Dtb)
-            return false;
-        platform::db::Transaction tx(*goBDEscritura->Dtb);
-        if (!goBDEscritura->booEjecutarSQL(colSQL.item(1).toString(), true, false))
-            return false;
-        if (!goBDEscritura->booEjecutarSQL(colSQL.item(2).toString(), true, true))
-            return false;
-        tx.commit();
-        return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("(Declarante) ELIMINAR"), e);
-    }
-    return false;
+    return platform::failure::guarded(
+        QStringLiteral("(Declarante) ELIMINAR"), false, [&]() -> bool {
+            runtime::Collection colDatos;
+            colDatos.add(runtime::Variant(p_Datos), kObjeto);
+            bool booFallo = false;
+            runtime::Collection colSQL;
+            if (!goGestorConexSQL->booGenerarDELETE(QStringLiteral("DATOS_DECLARANTE"), colDatos,
+                                                    *goGestorObjetos, colSQL))
+                booFallo = true;
+            if (!goGestorConexSQL->booGenerarDELETE(QStringLiteral("DATOS_PERSONA"), colDatos,
+                                                    *goGestorObjetos, colSQL))
+                booFallo = true;
+            if (booFallo || colSQL.count() != 2 || !goBDEscritura || !goBDEscritura->Dtb)
+                return false;
+            platform::db::Transaction tx(*goBDEscritura->Dtb);
+            if (!goBDEscritura->booEjecutarSQL(colSQL.item(1).toString(), true, false))
+                return false;
+            if (!goBDEscritura->booEjecutarSQL(colSQL.item(2).toString(), true, true))
+                return false;
+            tx.commit();
+            return true;
+        });
 }
 
 bool clsDeclarante::booVALIDAR(runtime::Collection &p_Datos, QString &p_strProp,
                                const QString &p_strIdioma, bool p_booMensaje)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("(Declarante) VALIDAR"), false, [&]() -> bool {
         runtime::Collection colErrores;
         goGestorValidaciones->strIdioma(p_strIdioma);
         if (goGestorValidaciones->booValidarDeclarante(*instancia(p_Datos), colErrores))
@@ -265,13 +252,15 @@ bool clsDeclarante::booVALIDAR(runtime::Collection &p_Datos, QString &p_strProp,
             const QString strCod = error->item(QStringLiteral("COD")).toString();
             strCmp1 = error->item(QStringLiteral("CMP1")).toString();
             const QString strCmp2 = error->item(QStringLiteral("CMP2")).toString();
-            const auto colErr = colListas->item(QStringLiteral("ERRORES")).objectAs<runtime::Collection>();
+            const auto colErr =
+                colListas->item(QStringLiteral("ERRORES")).objectAs<runtime::Collection>();
             const QString clave = QStringLiteral("K_") + strCod;
             if (colErr->contains(clave)) {
                 const auto item = colErr->item(clave).objectAs<runtime::Collection>();
-                strMensaje = item->item(p_strIdioma == QLatin1String("E") ? QStringLiteral("DES_EUS")
-                                                                          : QStringLiteral("DES_CAS"))
-                                 .toString();
+                strMensaje =
+                    item->item(p_strIdioma == QLatin1String("E") ? QStringLiteral("DES_EUS")
+                                                                 : QStringLiteral("DES_CAS"))
+                        .toString();
             }
             if (!strCmp1.isEmpty())
                 strMensaje += QStringLiteral(":") + QChar(10) +
@@ -283,10 +272,7 @@ bool clsDeclarante::booVALIDAR(runtime::Collection &p_Datos, QString &p_strProp,
         p_strProp = strCmp1;
         platform::msgBox(strMensaje, platform::Buttons::Ok, platform::Icon::Information, kTitulo);
         return false;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("(Declarante) VALIDAR"), e);
-    }
-    return false;
+    });
 }
 
 } // namespace mainprogram

@@ -3,12 +3,12 @@
 #include "common/KOV_FIC.h"
 #include "common/KOV_FINI.h"
 #include "main/ProgramaINI.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineErrors.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QDir>
@@ -69,8 +69,8 @@ void clsGestorRed::LeerConfiguracionRed()
     // One named file: the program's own settings file.
     const QString strFichero = strFicheroINIPrograma();
     m_strFicheroConfiguracion = strFichero;
-    const QString strHabilitado = normalizado(
-        common::KOV_FINI::strLeerValorINI(strFichero, kSeccion, QStringLiteral("Habilitado"), QString()));
+    const QString strHabilitado = normalizado(common::KOV_FINI::strLeerValorINI(
+        strFichero, kSeccion, QStringLiteral("Habilitado"), QString()));
     if (strHabilitado != QLatin1String("SI") && strHabilitado != QLatin1String("NO"))
         return;
     m_booRed = strHabilitado == QLatin1String("SI");
@@ -93,7 +93,7 @@ bool clsGestorRed::booInicializar(const QString &p_strCarpetaUsuarios)
 
 bool clsGestorRed::booCrearUsuario()
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Crear Usuario"), false, [&]() -> bool {
         if (!m_booRed) {
             platform::showExclamation(
                 QStringLiteral("Tarmendia"),
@@ -109,10 +109,8 @@ bool clsGestorRed::booCrearUsuario()
                     QStringLiteral("Usuario_%1.TXT").arg(n, 4, 10, QLatin1Char('0'))))
                 return true;
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Crear Usuario"), e);
-    }
-    return false;
+        return false;
+    });
 }
 
 bool clsGestorRed::booAbrirFicheroUsuario(const QString &p_strNombre)
@@ -133,7 +131,8 @@ bool clsGestorRed::booConectar(bool p_booExclusivo)
     try {
         if (!booActivo()) {
             platform::showInformation(
-                QString(), QStringLiteral("No se puede conectar si el usuario no está dado de alta."));
+                QString(),
+                QStringLiteral("No se puede conectar si el usuario no está dado de alta."));
             return false;
         }
         Desconectar();
@@ -179,8 +178,9 @@ bool clsGestorRed::booBloquear(const QString &p_strObjeto, const QString &p_strV
         const QString strObjeto = normalizado(p_strObjeto);
         QString strValor = normalizado(p_strValor);
         if (strObjeto.isEmpty()) {
-            platform::showExclamation(QStringLiteral("Red"),
-                                      QStringLiteral("Debe especificar el Objeto que desea bloquear."));
+            platform::showExclamation(
+                QStringLiteral("Red"),
+                QStringLiteral("Debe especificar el Objeto que desea bloquear."));
             return false;
         }
         if (strValor.isEmpty())
@@ -190,7 +190,8 @@ bool clsGestorRed::booBloquear(const QString &p_strObjeto, const QString &p_strV
         const auto insertar = [&] {
             try {
                 m_dbRed->execute(
-                    QStringLiteral("INSERT INTO BLOQUEOS (OBJETO, VALOR, USUARIO) VALUES (?, ?, ?)"),
+                    QStringLiteral(
+                        "INSERT INTO BLOQUEOS (OBJETO, VALOR, USUARIO) VALUES (?, ?, ?)"),
                     {strObjeto, strValor, m_strUsuario});
                 platform::db::Database::idle();
                 return 0;
@@ -313,7 +314,8 @@ void clsGestorRed::BorrarUsuario()
 {
     if (m_intFichero >= 0) {
         // Deleted while still locked, so nobody takes the old file meanwhile.
-        const QString strRuta = common::KOV_FIC::strComponerRuta(m_strCarpetaUsuarios, m_strUsuario);
+        const QString strRuta =
+            common::KOV_FIC::strComponerRuta(m_strCarpetaUsuarios, m_strUsuario);
         if (platform::lockfile::namesOpenFile(m_intFichero, strRuta))
             ::unlink(QFile::encodeName(strRuta).constData());
         ::close(m_intFichero);
