@@ -6,6 +6,7 @@
 #include "main/PantallasPrograma.h"
 #include "main/QZ110_MAIN.h"
 #include "main/VarGlobal.h"
+#include "main/clsDeclaracion.h"
 #include "main/clsGestorRed.h"
 #include "platform/MessageService.h"
 #include "platform/Twips.h"
@@ -67,6 +68,10 @@ F_DECLARANTE_LISTA::F_DECLARANTE_LISTA(QWidget *parent)
     grdDeclarantes->setObjectName(QStringLiteral("grdDeclarantes"));
     // A caption row above the declarants, as the grid controller numbers them.
     grdDeclarantes->setFixedRows(1);
+    // The caption row and the one row below it that the load fills from.
+    grdDeclarantes->setRows(2);
+    // NIF and name.
+    grdDeclarantes->setCols(2);
     grdDeclarantes->setGeometry(platform::twipsRect(120, 1080, 9000, 4560));
     connect(grdDeclarantes, &QTableWidget::cellDoubleClicked, this, [this] { Cmd_Click(1); });
 
@@ -265,11 +270,11 @@ void F_DECLARANTE_LISTA::Cmd_Click(int index)
                 RefrescarLista(strNif);
                 break;
             }
-            runtime::CollectionPtr colDeclarante = runtime::newCollection();
-            colDeclarante->add(runtime::Variant(oDec), kObjeto);
             runtime::CollectionPtr colDeclaracion = runtime::newCollection();
+            clsDeclaracion().booNUEVA(colDeclaracion);
+            // The lock stays held while the declaration list is open.
             if (Mdi *mdi = Mdi::instancia())
-                mdi->ListaDeclaraciones(colDeclarante, colDeclaracion);
+                mdi->ListaDeclaraciones(oDec, colDeclaracion);
             Descargar();
             break;
         }

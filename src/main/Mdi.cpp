@@ -10,6 +10,7 @@
 #include "main/ClsImportador.h"
 #include "main/ClsPresentacion.h"
 #include "main/F_ATTCON.h"
+#include "main/F_DECLARACION_LISTA.h"
 #include "main/F_DECLARANTE_LISTA.h"
 #include "main/F_ESCUDO.h"
 #include "main/FicherosPrograma.h"
@@ -289,9 +290,26 @@ runtime::Variant Mdi::ListaDeclarantes(runtime::CollectionPtr &p_Declarante)
     return runtime::Variant();
 }
 
-runtime::Variant Mdi::ListaDeclaraciones(runtime::CollectionPtr &, runtime::CollectionPtr &)
+runtime::Variant Mdi::ListaDeclaraciones(runtime::CollectionPtr &p_Declarante,
+                                         runtime::CollectionPtr &p_Declaracion)
 {
-    // The declaration list window comes with a later part of the program.
+    try {
+        auto *frm = new F_DECLARACION_LISTA;
+        if (p_Declarante)
+            frm->Datos->add(runtime::Variant(p_Declarante), QStringLiteral("DECLARANTE"));
+        if (p_Declaracion)
+            frm->Datos->add(runtime::Variant(p_Declaracion), QStringLiteral("DEC110"));
+        frm->strIdioma = m_strIdioma;
+        // Loaded before it goes into its frame, so that its caption takes the screen text.
+        frm->Cargar();
+        // Without a close box: only its back button closes it.
+        auto *sub = m_mdiArea->addSubWindow(frm, Qt::SubWindow | Qt::CustomizeWindowHint |
+                                                     Qt::WindowTitleHint);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->showMaximized();
+    } catch (const std::exception &e) {
+        platform::failure::show(QStringLiteral("Lista Declaraciones"), e);
+    }
     return runtime::Variant();
 }
 

@@ -43,6 +43,8 @@ public:
     // Set when a command could not give the program its databases back: the window
     // closes and the program ends.
     bool booTerminado() const { return m_booTerminado; }
+    // Closes the window whatever is open and ends the program.
+    void Terminar();
 
 Q_SIGNALS:
     void terminado();
@@ -64,7 +66,6 @@ private:
     void Mensaje(int32_t p_lngNumero, const QString &p_strDetras = QString());
     // Reopens the data database and shared access; ends the program when either fails.
     void Reconectar();
-    void Terminar();
 
     QMdiArea *m_mdiArea;
     QStatusBar *stbMDI;

@@ -1,0 +1,409 @@
+#include "main/F_DECLARACION_LISTA.h"
+
+#include "database/clsInterfazAlmacDAO36.h"
+#include "main/F_DECLARACION110.h"
+#include "main/F_PERIODO.h"
+#include "main/FicherosPrograma.h"
+#include "main/Mdi.h"
+#include "main/PantallasPrograma.h"
+#include "main/QZ110_MAIN.h"
+#include "main/VarGlobal.h"
+#include "objects/clsgestorObjetos.h"
+#include "platform/FailureBox.h"
+#include "platform/MessageService.h"
+#include "platform/Twips.h"
+#include "screens/FlexGrid.h"
+#include "screens/clsControladorGrid.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFrame>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+
+using namespace mainprogram::VarGlobal;
+
+namespace mainprogram {
+
+namespace {
+
+const QString kDeclarante = QStringLiteral("DECLARANTE");
+const QString kDeclaracion = QStringLiteral("DEC110");
+const QString kTitulo = QStringLiteral("Lista de declaraciones");
+constexpr int kAnchoFra = 9240;
+constexpr int kAltoFra = 6480;
+
+} // namespace
+
+F_DECLARACION_LISTA::F_DECLARACION_LISTA(QWidget *parent)
+    : QWidget(parent), m_Grid(std::make_unique<screens::clsControladorGrid>())
+{
+    setObjectName(QStringLiteral("F_DECLARACION_LISTA"));
+    setWindowTitle(QStringLiteral("Lista de declaraciones_"));
+
+    Fra = new QFrame(this);
+    Fra->setObjectName(QStringLiteral("Fra_0"));
+    Fra->setProperty("index", 0);
+    Fra->resize(platform::twipsSize(kAnchoFra, kAltoFra));
+
+    imgEscudo = new QLabel(Fra);
+    imgEscudo->setObjectName(QStringLiteral("imgEscudo"));
+    imgEscudo->setGeometry(platform::twipsRect(120, 60, 600, 600));
+
+    lblTitulo = new QLabel(QStringLiteral("Lista de declaraciones_"), Fra);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo_0"));
+    lblTitulo->setProperty("index", 0);
+    QFont f = lblTitulo->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.4);
+    lblTitulo->setFont(f);
+    lblTitulo->setGeometry(platform::twipsRect(840, 120, 8280, 480));
+
+    lblDat = new QLabel(QStringLiteral("NOMBRE DEL DECLARANTE"), Fra);
+    lblDat->setObjectName(QStringLiteral("lblDat_0"));
+    lblDat->setProperty("index", 0);
+    lblDat->setFrameShape(QFrame::Box);
+    lblDat->setAutoFillBackground(true);
+    QPalette p = lblDat->palette();
+    p.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
+    lblDat->setPalette(p);
+    QFont fd(QStringLiteral("MS Sans Serif"));
+    fd.setPointSizeF(9.75);
+    fd.setBold(true);
+    lblDat->setFont(fd);
+    lblDat->setGeometry(platform::twipsRect(120, 720, 9000, 300));
+
+    grdDeclaraciones = new screens::FlexGrid(Fra);
+    grdDeclaraciones->setObjectName(QStringLiteral("grdDeclaraciones"));
+    grdDeclaraciones->setFixedRows(1);
+    // The caption row and the one row below it that the load fills from.
+    grdDeclaraciones->setRows(2);
+    // One column for each binding of the list item, hidden or shown by the load.
+    grdDeclaraciones->setCols(8);
+    grdDeclaraciones->setGeometry(platform::twipsRect(120, 1080, 9000, 4560));
+    connect(grdDeclaraciones, &QTableWidget::cellDoubleClicked, this, [this] { Cmd_Click(1); });
+
+    const char *textos[kCmd] = {"&Nueva_", "&Modificar_", "&Borrar_", "Modificar &Periodo_",
+                                "&Salir_"};
+    for (int i = 0; i < kCmd; ++i) {
+        Cmd[i] = new QPushButton(QString::fromUtf8(textos[i]), Fra);
+        Cmd[i]->setObjectName(QStringLiteral("Cmd_%1").arg(i));
+        Cmd[i]->setProperty("index", i);
+        Cmd[i]->setGeometry(platform::twipsRect(120 + i * 1815, 5880, 1740, 435));
+        connect(Cmd[i], &QPushButton::clicked, this, [this, i] {
+            // An access key leaves the focus where it was: the button takes it first.
+            if (!m_booOcupado)
+                Cmd[i]->setFocus(Qt::OtherFocusReason);
+            Cmd_Click(i);
+        });
+    }
+}
+
+F_DECLARACION_LISTA::~F_DECLARACION_LISTA() = default;
+
+void F_DECLARACION_LISTA::Cargar()
+{
+    if (!m_booCargado) {
+        m_booCargado = true;
+        Form_Load();
+    }
+}
+
+void F_DECLARACION_LISTA::showEvent(QShowEvent *event)
+{
+    Cargar();
+    QWidget::showEvent(event);
+}
+
+void F_DECLARACION_LISTA::resizeEvent(QResizeEvent *event)
+{
+    platform::failure::guarded(QStringLiteral("Carga..."), false, [&] {
+        const int alto = Cmd[0]->height();
+        Fra->move(std::max(0, (width() - Fra->width()) / 2),
+                  std::max(0, (height() - Fra->height()) / 2 - alto));
+        return true;
+    });
+    QWidget::resizeEvent(event);
+}
+
+runtime::CollectionPtr F_DECLARACION_LISTA::declarante() const
+{
+    if (!Datos->contains(kDeclarante))
+        return runtime::newCollection();
+    auto oDec = Datos->item(kDeclarante).objectAs<runtime::Collection>();
+    return oDec ? oDec : runtime::newCollection();
+}
+
+void F_DECLARACION_LISTA::Form_Load()
+{
+    const QString titulo = QStringLiteral("Carga de la pantalla");
+    // Each step reports its own failure and the next one runs.
+    const auto paso = [&titulo](auto &&cuerpo) {
+        platform::failure::guarded(titulo, false, [&] {
+            cuerpo();
+            return true;
+        });
+    };
+    const auto oDec = declarante();
+    const auto propiedad = [&oDec](const QString &nombre) {
+        return oDec->contains(nombre) ? oDec->item(nombre).toString() : QString();
+    };
+    paso([&] {
+        booInicializarPantalla(QStringLiteral("F_DECLARACIONES_LISTA"), *this, strIdioma, false);
+    });
+    paso([&] { lblDat->setText(QLatin1Char(' ') + propiedad(QStringLiteral("NOMBRE"))); });
+    paso([&] {
+        m_Grid->AddCampoSeleccion(2);
+        m_Grid->AddCampoSeleccion(6);
+    });
+    paso([&] {
+        for (int i : {1, 2, 3})
+            m_Grid->AddControlDependiente(QStringLiteral("Cmd"), int16_t(i));
+    });
+    paso([&] {
+        m_Grid->AddCondicionConsulta(QStringLiteral("NIF"), QStringLiteral("="),
+                                     propiedad(QStringLiteral("NIF")));
+    });
+    paso([&] {
+        const bool booCas = strIdioma == QLatin1String("C");
+        m_Grid->AddColumna(1, 0, 3);
+        m_Grid->AddColumna(2, 0, 3);
+        m_Grid->AddColumna(3, 0, 3);
+        m_Grid->AddColumna(4, 1000, 3);
+        m_Grid->AddColumna(5, booCas ? 5000 : 0, 0);
+        m_Grid->AddColumna(6, booCas ? 0 : 5000, 0);
+        m_Grid->AddColumna(8, 0, 1);
+        m_Grid->AddColumna(7, 1000, 3);
+    });
+    paso([&] {
+        m_Grid->Inicializar(goGestorPantallas.get(), goGestorConexSQL.get(), goBDEscritura.get(),
+                            goGestorObjetos.get(), this, QStringLiteral("LISTA_DECLARACIONES"),
+                            QStringLiteral("LST02_ITEM"), strIdioma, grdDeclaraciones);
+    });
+    paso([&] { RefrescarLista(0, QString()); });
+}
+
+void F_DECLARACION_LISTA::RefrescarLista(int32_t p_lngEjercicio, const QString &p_strPeriodo)
+{
+    try {
+        m_Grid->ValoresSeleccion_RESET();
+        m_Grid->strIdioma = strIdioma;
+        if (p_lngEjercicio != 0) {
+            m_Grid->ValoresSeleccion_ADD(int(p_lngEjercicio));
+            m_Grid->ValoresSeleccion_ADD(p_strPeriodo);
+        }
+        runtime::Collection colOrden;
+        colOrden.add(QStringLiteral("NIF"));
+        colOrden.add(QStringLiteral("EJERCICIO"));
+        colOrden.add(QStringLiteral("ORDEN"));
+        m_Grid->CargarGrid(colOrden, false);
+        Fra->update();
+        QApplication::processEvents();
+    } catch (...) {
+    }
+}
+
+bool F_DECLARACION_LISTA::booFilaSeleccionada(runtime::CollectionPtr &p_Fila) const
+{
+    const int32_t lngFilas = m_Grid->lngFilas();
+    if (lngFilas < 1)
+        return false;
+    const int32_t lngFila = m_Grid->lngFilaSeleccionada();
+    if (lngFila < 1 || lngFila > lngFilas || !m_Grid->Datos || lngFila > m_Grid->Datos->count())
+        return false;
+    p_Fila = m_Grid->Datos->item(lngFila).objectAs<runtime::Collection>();
+    return p_Fila != nullptr;
+}
+
+void F_DECLARACION_LISTA::Descargar()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->close();
+    } else {
+        close();
+        deleteLater();
+    }
+}
+
+void F_DECLARACION_LISTA::Cmd_Click(int index)
+{
+    // The entry window and the modal windows run events: no second command starts inside
+    // the first.
+    if (m_booOcupado)
+        return;
+    m_booOcupado = true;
+    QPointer<F_DECLARACION_LISTA> yo(this);
+    auto libre = qScopeGuard([yo] {
+        if (yo)
+            yo->m_booOcupado = false;
+    });
+    const QString titulo = kTitulo;
+    const auto paso = [&titulo](auto &&cuerpo) {
+        platform::failure::guarded(titulo, false, [&] {
+            cuerpo();
+            return true;
+        });
+    };
+
+    if (index == 4) {
+        paso([&] {
+            runtime::CollectionPtr oDec = declarante();
+            if (Mdi *mdi = Mdi::instancia())
+                mdi->ListaDeclarantes(oDec);
+        });
+        Descargar();
+        return;
+    }
+    if (index < 0 || index > 3)
+        return;
+
+    int32_t lngEjercicio = 0;
+    QString strPeriodo;
+    int32_t lngContador = 0;
+    QString strNif;
+    bool booGranEmpresa = false;
+    runtime::CollectionPtr colTrabajo = runtime::newCollection();
+    const runtime::CollectionPtr oDeclarante = declarante();
+    bool booSeguir = platform::failure::guarded(titulo, false, [&] {
+        if (oDeclarante->contains(QStringLiteral("GRAN_EMPRESA")))
+            booGranEmpresa =
+                oDeclarante->item(QStringLiteral("GRAN_EMPRESA")).toString() == QLatin1String("S");
+        if (index == 0)
+            return true;
+        runtime::CollectionPtr fila;
+        if (!booFilaSeleccionada(fila))
+            return false;
+        lngEjercicio = fila->item(QStringLiteral("EJERCICIO")).toLong();
+        strPeriodo = fila->item(QStringLiteral("PERIODO")).toString();
+        lngContador = fila->item(QStringLiteral("CONTADOR")).toLong();
+        strNif = fila->item(QStringLiteral("NIF")).toString();
+        m_oDeclaracion.booBAS_MEM(colTrabajo, oDeclarante, lngEjercicio, strPeriodo, lngContador);
+        return true;
+    });
+    if (!booSeguir)
+        return;
+
+    // First stage.
+    if (index == 0) {
+        paso([&] {
+            F_PERIODO frm(this);
+            frm.booAlta = true;
+            frm.strIdioma = strIdioma;
+            frm.booGran_Empresa = booGranEmpresa;
+            frm.exec();
+            if (frm.booAceptar) {
+                lngEjercicio = frm.lngEjercicio;
+                strPeriodo = frm.strPeriodo;
+            }
+        });
+        if (!yo)
+            return;
+        // The period window cancelled: nothing else, not even a reload.
+        if (lngEjercicio == 0)
+            return;
+        paso([&] {
+            m_oDeclaracion.booNUEVA(colTrabajo);
+            goGestorObjetos->AsignarValor(kDeclaracion, QStringLiteral("EJERCICIO"),
+                                          int(lngEjercicio), *colTrabajo);
+            goGestorObjetos->AsignarValor(kDeclaracion, QStringLiteral("PERIODO"), strPeriodo,
+                                          *colTrabajo);
+        });
+    } else if (index == 3) {
+        CambiarPeriodo(lngEjercicio, strPeriodo, lngContador, strNif, booGranEmpresa);
+        if (!yo)
+            return;
+        if (Mdi *mdi = Mdi::instancia(); mdi && mdi->booTerminado())
+            return;
+    }
+
+    // Second stage.
+    if (index == 0 || index == 1) {
+        paso([&] { EsperarEntrada(colTrabajo, index == 0, lngContador); });
+        if (!yo)
+            return;
+    } else if (index == 2) {
+        paso([&] {
+            const auto respuesta = platform::msgBox(
+                QZ110_MAIN::strObtenerMensaje(QStringLiteral("PAN"), 1, strIdioma).toString(),
+                platform::Buttons::YesNo, platform::Icon::Question,
+                QStringLiteral("Borrar Declaración"));
+            if (respuesta == platform::Answer::Yes)
+                m_oDeclaracion.booELIMINAR(colTrabajo, oDeclarante, strIdioma);
+        });
+    }
+
+    // Last stage.
+    colTrabajo.reset();
+    RefrescarLista(lngEjercicio, strPeriodo);
+}
+
+void F_DECLARACION_LISTA::EsperarEntrada(const runtime::CollectionPtr &p_Declaracion,
+                                         bool p_booAlta, int32_t p_lngContador)
+{
+    // Held in a QPointer: the main window's end takes its children with it.
+    QPointer<F_DECLARACION110> frm = new F_DECLARACION110;
+    auto liberar = qScopeGuard([&frm] { delete frm.data(); });
+    frm->strIdioma = strIdioma;
+    if (p_booAlta)
+        frm->booAlta = true;
+    frm->Datos->add(runtime::Variant(declarante()), kDeclarante);
+    frm->Datos->add(runtime::Variant(p_Declaracion), kDeclaracion);
+    if (!p_booAlta)
+        frm->lngContador = p_lngContador;
+    QEventLoop espera;
+    connect(frm, &F_DECLARACION110::descargada, &espera, &QEventLoop::quit);
+    connect(frm, &QObject::destroyed, &espera, &QEventLoop::quit);
+    Mdi *mdi = Mdi::instancia();
+    frm->Mostrar(mdi ? mdi->mdiArea() : nullptr);
+    // The user works in the entry window meanwhile; this window's commands are ignored.
+    if (frm && frm->booActivo)
+        espera.exec();
+}
+
+void F_DECLARACION_LISTA::CambiarPeriodo(int32_t &p_lngEjercicio, QString &p_strPeriodo,
+                                         int32_t p_lngContador, const QString &p_strNif,
+                                         bool p_booGranEmpresa)
+{
+    const QString strBD = QZ110_MAIN::strFichero(gstrCarpetaTrabajo, ficheros::BD_DATOS);
+    const QString titulo = kTitulo;
+    platform::failure::guarded(titulo, false, [&] {
+        // An exclusive open fails without a box of its own.
+        if (goBDEscritura->booConectar(strBD, true, false)) {
+            F_PERIODO frm(this);
+            frm.strNif = p_strNif;
+            frm.strIdioma = strIdioma;
+            frm.strPeriodo = p_strPeriodo;
+            frm.lngEjercicio = p_lngEjercicio;
+            frm.lngContador = p_lngContador;
+            frm.booGran_Empresa = p_booGranEmpresa;
+            frm.exec();
+            if (frm.booAceptar) {
+                p_lngEjercicio = frm.lngEjercicio;
+                p_strPeriodo = frm.strPeriodo;
+            }
+        } else {
+            platform::msgBox(
+                QZ110_MAIN::strObtenerMensaje(QStringLiteral("PAN"), 6, strIdioma).toString(),
+                platform::Buttons::Ok, platform::Icon::Information, lblTitulo->text());
+        }
+        return true;
+    });
+    // Shared again; without the data database the program cannot go on.
+    const bool booCompartida = platform::failure::guarded(
+        titulo, false, [&] { return goBDEscritura->booConectar(strBD, false, false); });
+    if (!booCompartida) {
+        if (Mdi *mdi = Mdi::instancia())
+            mdi->Terminar();
+        else
+            QCoreApplication::exit(1);
+        return;
+    }
+    QApplication::processEvents();
+}
+
+} // namespace mainprogram
