@@ -26,6 +26,14 @@ namespace {
 constexpr int kPrimerEjercicio = 2004;
 constexpr int kUltimoEjercicio = 2004;
 
+// A code list of the program; error 91 when the program has none.
+runtime::CollectionPtr lista(const QString &p_strNombre)
+{
+    if (!colListas)
+        runtime::raise(runtime::err::ObjectNotSet);
+    return colListas->item(p_strNombre).objectAs<runtime::Collection>();
+}
+
 QString modelo(const QString &p_strCodigo)
 {
     const QString strCodigo = runtime::trim(p_strCodigo);
@@ -80,9 +88,7 @@ F_PERIODO::F_PERIODO(QWidget *parent)
     }
 
     try {
-        if (colListas)
-            m_colPeriodos =
-                colListas->item(QStringLiteral("PERIODOS")).objectAs<runtime::Collection>();
+        m_colPeriodos = lista(QStringLiteral("PERIODOS"));
     } catch (const std::exception &e) {
         platform::failure::showUntitled(platform::failure::describe(e));
     }
@@ -143,8 +149,7 @@ void F_PERIODO::Form_Load()
             CboPeriodo->setCurrentIndex(platform::today().month() - 1);
         } else {
             int intPosicion = -1;
-            const auto colCodigos =
-                colListas->item(QStringLiteral("CODIGOS")).objectAs<runtime::Collection>();
+            const auto colCodigos = lista(QStringLiteral("CODIGOS"));
             for (int i = 1; i <= colCodigos->count(); ++i) {
                 if (colCodigos->item(i).objectAs<runtime::Collection>()->item(
                         QStringLiteral("DES_CAS")).toString() == m_strPeriodoAnt) {
@@ -171,8 +176,7 @@ void F_PERIODO::Cmd_Click(int index)
         booAceptar = true;
         const int32_t lngAnio = runtime::Variant(CboEjercicio->currentText()).toLong();
         const int intPosicion = CboPeriodo->currentIndex();
-        const auto colCodigos =
-            colListas->item(QStringLiteral("CODIGOS")).objectAs<runtime::Collection>();
+        const auto colCodigos = lista(QStringLiteral("CODIGOS"));
         if (intPosicion < 0 || intPosicion >= colCodigos->count())
             runtime::raise(runtime::err::SubscriptOutOfRange);
         const QString strCodigo = colCodigos->item(intPosicion + 1)

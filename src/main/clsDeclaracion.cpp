@@ -24,6 +24,14 @@ const QString kDeclarante = QStringLiteral("DECLARANTE");
 const QString kConexion = QStringLiteral("DATOS_DEC110");
 const QString kTitulo = QStringLiteral("Tarmendia");
 
+// The object manager; error 91 when the program has none.
+objects::clsgestorObjetos &gestor()
+{
+    if (!goGestorObjetos)
+        runtime::raise(runtime::err::ObjectNotSet);
+    return *goGestorObjetos;
+}
+
 QString partida(int p_intNumero)
 {
     return QStringLiteral("PARTIDA%1").arg(p_intNumero, 2, 10, QLatin1Char('0'));
@@ -50,7 +58,7 @@ runtime::Currency sumaMoneda(const runtime::Collection &p_Datos, int p_intDesde,
     runtime::Currency curSuma;
     for (int i = p_intDesde; i <= p_intHasta; ++i) {
         runtime::Currency curValor;
-        goGestorObjetos->RecuperarValor(kObjeto, partida(i), curValor, p_Datos);
+        gestor().RecuperarValor(kObjeto, partida(i), curValor, p_Datos);
         curSuma = curSuma + curValor;
     }
     return curSuma;
@@ -65,7 +73,7 @@ bool clsDeclaracion::booNUEVA(runtime::CollectionPtr &p_Datos)
             p_Datos = runtime::newCollection();
         while (p_Datos->count() > 0)
             p_Datos->remove(1);
-        goGestorObjetos->booCrearObjeto(kObjeto, *p_Datos);
+        gestor().booCrearObjeto(kObjeto, *p_Datos);
         return true;
     });
 }
@@ -82,16 +90,16 @@ bool clsDeclaracion::booBAS_MEM(runtime::CollectionPtr &p_Datos,
             runtime::Collection colDatos = conjunto(p_Datos, p_Declarante);
             if (strPeriodo.isEmpty() || p_lngEjercicio == 0)
                 return true;
-            goGestorObjetos->AsignarValor(kObjeto, QStringLiteral("EJERCICIO"),
+            gestor().AsignarValor(kObjeto, QStringLiteral("EJERCICIO"),
                                           runtime::Variant::longValue(p_lngEjercicio), *p_Datos);
-            goGestorObjetos->AsignarValor(kObjeto, QStringLiteral("PERIODO"), strPeriodo, *p_Datos);
-            goGestorObjetos->AsignarValor(kObjeto, QStringLiteral("CONTADOR"),
+            gestor().AsignarValor(kObjeto, QStringLiteral("PERIODO"), strPeriodo, *p_Datos);
+            gestor().AsignarValor(kObjeto, QStringLiteral("CONTADOR"),
                                           runtime::Variant::longValue(p_lngContador), *p_Datos);
             // Without its declarant no row can be told.
             if (!p_Declarante || !goGestorConexSQL)
                 return false;
             return QZ110_MAIN::booRecuperarDatosConexion(kConexion, colDatos, *goGestorConexSQL,
-                                                         *goGestorObjetos, goBDEscritura.get());
+                                                         gestor(), goBDEscritura.get());
         });
 }
 
@@ -121,14 +129,14 @@ bool clsDeclaracion::booMEM_BAS(runtime::Collection &p_Datos, bool p_booAlta,
                 }
                 if (lngMaximo == INT32_MAX)
                     runtime::raise(runtime::err::Overflow);
-                goGestorObjetos->AsignarValor(kObjeto, QStringLiteral("CONTADOR"),
+                gestor().AsignarValor(kObjeto, QStringLiteral("CONTADOR"),
                                               runtime::Variant::longValue(lngMaximo + 1),
                                               *instancia(p_Datos));
                 booGenerado = goGestorConexSQL->booGenerarINSERT(kConexion, p_Datos,
-                                                                 *goGestorObjetos, colSQL);
+                                                                 gestor(), colSQL);
             } else {
                 booGenerado = goGestorConexSQL->booGenerarUPDATE(kConexion, p_Datos,
-                                                                 *goGestorObjetos, colSQL);
+                                                                 gestor(), colSQL);
             }
             if (!booGenerado || colSQL.count() != 1)
                 return false;
@@ -156,7 +164,7 @@ bool clsDeclaracion::booELIMINAR(runtime::CollectionPtr &p_Datos,
                 return false;
             runtime::Collection colDatos = conjunto(p_Datos, p_Declarante);
             runtime::Collection colSQL;
-            if (!goGestorConexSQL->booGenerarDELETE(kConexion, colDatos, *goGestorObjetos, colSQL))
+            if (!goGestorConexSQL->booGenerarDELETE(kConexion, colDatos, gestor(), colSQL))
                 return false;
             if (colSQL.count() != 1)
                 return false;
@@ -168,6 +176,8 @@ bool clsDeclaracion::booVALIDAR(runtime::Collection &p_Datos, QString &p_strProp
                                 const QString &p_strIdioma)
 {
     return platform::failure::guarded(QStringLiteral("(Cabecera) VALIDAR"), false, [&] {
+        if (!goGestorValidaciones || !colListas)
+            runtime::raise(runtime::err::ObjectNotSet);
         runtime::Collection colErrores;
         goGestorValidaciones->strIdioma(p_strIdioma);
         if (goGestorValidaciones->booValidarDeclaracion(*instancia(p_Datos), colErrores))
@@ -191,10 +201,10 @@ bool clsDeclaracion::booVALIDAR(runtime::Collection &p_Datos, QString &p_strProp
             }
             if (!strCmp1.isEmpty())
                 strMensaje += QStringLiteral(":") + QChar(10) +
-                              goGestorObjetos->strDescripcion(kObjeto, strCmp1, p_strIdioma);
+                              gestor().strDescripcion(kObjeto, strCmp1, p_strIdioma);
             if (!strCmp2.isEmpty())
                 strMensaje += QStringLiteral(",") +
-                              goGestorObjetos->strDescripcion(kObjeto, strCmp2, p_strIdioma);
+                              gestor().strDescripcion(kObjeto, strCmp2, p_strIdioma);
         }
         p_strProp = strCmp1;
         platform::msgBox(strMensaje, platform::Buttons::Ok, platform::Icon::Information, kTitulo);
@@ -219,30 +229,30 @@ void clsDeclaracion::CALCULAR(runtime::Collection &p_Datos)
     // cannot be computed is left as it was rather than written partly summed.
     platform::failure::guarded(strTitulo, false, [&] {
         QString strPeriodo;
-        goGestorObjetos->RecuperarValor(kObjeto, QStringLiteral("PERIODO"), strPeriodo, p_Datos);
+        gestor().RecuperarValor(kObjeto, QStringLiteral("PERIODO"), strPeriodo, p_Datos);
         const QString strCodigo = runtime::trim(strPeriodo);
         QString strModelo;
         if (strCodigo.endsWith(QLatin1Char('M')))
             strModelo = QStringLiteral("111");
         else if (strCodigo.endsWith(QLatin1Char('T')))
             strModelo = QStringLiteral("110");
-        goGestorObjetos->AsignarValor(kObjeto, QStringLiteral("MODELO"), strModelo, p_Datos);
+        gestor().AsignarValor(kObjeto, QStringLiteral("MODELO"), strModelo, p_Datos);
         return true;
     });
     platform::failure::guarded(strTitulo, false, [&] {
         int32_t lngSuma = 0;
         for (int i = 1; i <= 11; ++i) {
             int32_t lngValor = 0;
-            goGestorObjetos->RecuperarValor(kObjeto, partida(i), lngValor, p_Datos);
+            gestor().RecuperarValor(kObjeto, partida(i), lngValor, p_Datos);
             if (__builtin_add_overflow(lngSuma, lngValor, &lngSuma))
                 runtime::raise(runtime::err::Overflow);
         }
-        goGestorObjetos->AsignarValor(kObjeto, partida(34), runtime::Variant::longValue(lngSuma),
+        gestor().AsignarValor(kObjeto, partida(34), runtime::Variant::longValue(lngSuma),
                                       p_Datos);
         return true;
     });
     platform::failure::guarded(strTitulo, false, [&] {
-        goGestorObjetos->AsignarValor(kObjeto, partida(35), sumaMoneda(p_Datos, 12, 22), p_Datos);
+        gestor().AsignarValor(kObjeto, partida(35), sumaMoneda(p_Datos, 12, 22), p_Datos);
         return true;
     });
     bool booCasilla36 = false;
@@ -250,7 +260,7 @@ void clsDeclaracion::CALCULAR(runtime::Collection &p_Datos)
     platform::failure::guarded(strTitulo, false, [&] {
         curCasilla36 = sumaMoneda(p_Datos, 23, 33);
         booCasilla36 = true;
-        goGestorObjetos->AsignarValor(kObjeto, partida(36), curCasilla36, p_Datos);
+        gestor().AsignarValor(kObjeto, partida(36), curCasilla36, p_Datos);
         return true;
     });
     // Box 39 builds on box 36: without it there is nothing to add to.
@@ -258,17 +268,17 @@ void clsDeclaracion::CALCULAR(runtime::Collection &p_Datos)
         platform::failure::guarded(strTitulo, false, [&] {
             runtime::Currency cur37;
             runtime::Currency cur38;
-            goGestorObjetos->RecuperarValor(kObjeto, partida(37), cur37, p_Datos);
-            goGestorObjetos->RecuperarValor(kObjeto, partida(38), cur38, p_Datos);
-            goGestorObjetos->AsignarValor(kObjeto, partida(39), curCasilla36 + cur37 + cur38,
+            gestor().RecuperarValor(kObjeto, partida(37), cur37, p_Datos);
+            gestor().RecuperarValor(kObjeto, partida(38), cur38, p_Datos);
+            gestor().AsignarValor(kObjeto, partida(39), curCasilla36 + cur37 + cur38,
                                           p_Datos);
             return true;
         });
     }
     platform::failure::guarded(strTitulo, false, [&] {
-        goGestorObjetos->AsignarValor(kObjeto, QStringLiteral("DEUDA"), QStringLiteral("N"),
+        gestor().AsignarValor(kObjeto, QStringLiteral("DEUDA"), QStringLiteral("N"),
                                       p_Datos);
-        goGestorObjetos->AsignarValor(kObjeto, QStringLiteral("APLAZAMIENTO"), QStringLiteral("N"),
+        gestor().AsignarValor(kObjeto, QStringLiteral("APLAZAMIENTO"), QStringLiteral("N"),
                                       p_Datos);
         return true;
     });
