@@ -12,8 +12,7 @@ set(widgets_allowed
 # Printers and images: Qt Gui and PrintSupport, no widgets.
 set(gui_allowed "^platform/print/" "^platform/pdf417/" "^printing/")
 # Edges against the order that are known and still to be removed: "from -> to".
-set(pending_edges
-    "rules -> records")       # one text-splitting routine of the record engine
+set(pending_edges)
 
 if(NOT SOURCE_DIR OR NOT ORDER)
     message(FATAL_ERROR "LayerCheck: SOURCE_DIR and ORDER are needed")

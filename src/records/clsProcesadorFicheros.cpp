@@ -3,8 +3,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/CodePages.h"
 #include "platform/Folders.h"
+#include "platform/LineOutput.h"
 #include "platform/MessageService.h"
-#include "platform/print/LinePrinter.h"
 #include "records/Elementos.h"
 #include "records/ModFunction.h"
 #include "platform/FailureBox.h"
@@ -672,7 +672,7 @@ bool clsProcesadorFicheros::booGenerarImpreso(Collection &p_Datos, bool p_booFin
 bool clsProcesadorFicheros::booCOL_IMP(Collection &p_Datos, bool p_booFinalizarImpreso)
 {
     const QString titulo = QStringLiteral("COL_IMP");
-    platform::LinePrinter &impresora = platform::linePrinter();
+    platform::LineOutput &impresora = platform::lineOutput();
     bool correcto = true;
     for (int i = 1; i <= p_Datos.count(); ++i) {
         try {

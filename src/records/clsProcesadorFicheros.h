@@ -92,6 +92,8 @@ public:
     const QStringList &colCamposRechazados() const { return m_colCamposRechazados; }
 
     // ---- Output of lines ----
+    // The lines go to the process's line output (platform/LineOutput.h: the printer the
+    // program bound), in Courier New of 8 points.
     bool booGenerarImpreso(runtime::Collection &p_Datos, bool p_booFinalizarImpreso);
     bool booCOL_IMP(runtime::Collection &p_Datos, bool p_booFinalizarImpreso);
     bool booGenerarFichero(const QString &p_strFichero, runtime::Collection &p_Datos);

@@ -3,7 +3,7 @@
 #include "general/clsValBanco.h"
 #include "general/clsValNIF.h"
 #include "platform/Folders.h"
-#include "records/KOV_STR.h"
+#include "common/FuncionesCadenas.h"
 #include "rules/Paso.h"
 #include "rules/clsGestorErrores.h"
 #include "platform/FailureBox.h"
@@ -226,7 +226,7 @@ bool clsGesVal110::booValidarDeclarante(const Collection &p_colDatos, Collection
     // before, after or between words make empty pieces, which are not words.
     paso(titulo, fallo, [&] {
         Collection piezas;
-        records::KOV_STR::DescomponerCadena(texto(QStringLiteral("NOMBRE")), QStringLiteral(" "),
+        common::FuncionesCadenas::DescomponerCadena(texto(QStringLiteral("NOMBRE")), QStringLiteral(" "),
                                             piezas, 0, true, false);
         int palabras = 0;
         for (const Variant &pieza : piezas)

@@ -3,7 +3,7 @@
 #include "common/Controles.h"
 #include "common/FuncConversionYColecciones.h"
 #include "common/KOV_IMP.h"
-#include "common/KOV_STR.h"
+#include "common/FuncionesCadenas.h"
 #include "database/clsInterfazAlmacDAO36.h"
 #include "objects/clsgestorObjetos.h"
 #include "platform/print/LinePrinter.h"
@@ -57,10 +57,10 @@ CollectionPtr conjunto(const QString &item, const CollectionPtr &instancia)
 int16_t codigoJustificar(int alineacion)
 {
     if (alineacion >= 3 && alineacion <= 5)
-        return common::KOV_STR::kCentro;
+        return common::FuncionesCadenas::kCentro;
     if (alineacion >= 6 && alineacion <= 8)
         return 10;
-    return common::KOV_STR::kIzquierda;
+    return common::FuncionesCadenas::kIzquierda;
 }
 
 // The hourglass for the life of the object, also after a failure.
@@ -480,7 +480,7 @@ void clsControladorGrid::ImprimirFlexGrid(const QString &p_strTitulo, const QStr
             if (p_Grid->ColWidth(k) <= 0)
                 continue;
             const int16_t codigo = derecha ? 10 : codigoJustificar(p_Grid->ColAlignment(k));
-            r += QLatin1Char(' ') + common::KOV_STR::strJustificar(textos.value(k), 31, codigo, anchos[k]);
+            r += QLatin1Char(' ') + common::FuncionesCadenas::strJustificar(textos.value(k), 31, codigo, anchos[k]);
         }
         return r;
     };
@@ -500,14 +500,14 @@ void clsControladorGrid::ImprimirFlexGrid(const QString &p_strTitulo, const QStr
                 imprimir(true, regla);
                 if (!p_strTitulo.isEmpty()) {
                     imprimir(true, QString());
-                    imprimir(true, common::KOV_STR::strJustificar(runtime::uCase(runtime::trim(p_strTitulo)),
-                                                                  31, common::KOV_STR::kCentro,
+                    imprimir(true, common::FuncionesCadenas::strJustificar(runtime::uCase(runtime::trim(p_strTitulo)),
+                                                                  31, common::FuncionesCadenas::kCentro,
                                                                   int(regla.size())));
                     if (!p_strTitulo2.isEmpty()) {
                         imprimir(true, QString());
-                        imprimir(true, common::KOV_STR::strJustificar(
+                        imprimir(true, common::FuncionesCadenas::strJustificar(
                                            runtime::uCase(runtime::trim(p_strTitulo2)), 31,
-                                           common::KOV_STR::kCentro, int(regla.size())));
+                                           common::FuncionesCadenas::kCentro, int(regla.size())));
                     }
                     imprimir(true, QString());
                 }
@@ -515,7 +515,7 @@ void clsControladorGrid::ImprimirFlexGrid(const QString &p_strTitulo, const QStr
                 imprimir(true, regla);
                 imprimir(true, QString());
             } else {
-                imprimir(false, common::KOV_STR::strJustificar(QString::number(i), 31, 10, anchoPosicion) +
+                imprimir(false, common::FuncionesCadenas::strJustificar(QString::number(i), 31, 10, anchoPosicion) +
                                     QLatin1Char('.') + parte);
             }
         });

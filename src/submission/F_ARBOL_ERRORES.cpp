@@ -1,7 +1,7 @@
 #include "submission/F_ARBOL_ERRORES.h"
 
 #include "common/KOV_IMP.h"
-#include "common/KOV_STR.h"
+#include "common/FuncionesCadenas.h"
 #include "platform/Clock.h"
 #include "platform/Twips.h"
 #include "platform/print/LinePrinter.h"
@@ -315,15 +315,15 @@ QStringList F_ARBOL_ERRORES::ImprimirCabeceras(const QString &p_strFecha, const 
                                                const QString &p_strTitulo, int p_intPagina,
                                                int p_intTotal) const
 {
-    using common::KOV_STR::strJustificar;
+    using common::FuncionesCadenas::strJustificar;
     const bool es = booEspanol();
     auto etiqueta = [](const QString &t) {
-        return strJustificar(t, common::KOV_STR::kTipoTexto, common::KOV_STR::kDerecha, 6);
+        return strJustificar(t, common::FuncionesCadenas::kTipoTexto, common::FuncionesCadenas::kDerecha, 6);
     };
     QStringList l;
     try {
-        const QString titulo = strJustificar(trim(p_strTitulo).left(70), common::KOV_STR::kTipoTexto,
-                                             common::KOV_STR::kIzquierda, 70);
+        const QString titulo = strJustificar(trim(p_strTitulo).left(70), common::FuncionesCadenas::kTipoTexto,
+                                             common::FuncionesCadenas::kIzquierda, 70);
         l << QString(kAnchoCabecera, QLatin1Char('_')) << QString(kAnchoCabecera, QLatin1Char(' '))
           << QString(90, QLatin1Char(' ')) + etiqueta(es ? QStringLiteral("Fecha") : QStringLiteral("Data")) +
                  QStringLiteral(" ") + p_strFecha

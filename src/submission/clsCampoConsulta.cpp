@@ -1,7 +1,7 @@
 #include "submission/clsCampoConsulta.h"
 
 #include "common/FuncConversionYColecciones.h"
-#include "common/KOV_STR.h"
+#include "common/FuncionesCadenas.h"
 #include "runtime/Error.h"
 #include "platform/FailureBox.h"
 #include "runtime/Strings.h"
@@ -151,10 +151,10 @@ qint32 clsCampoConsulta::lngColAlignment() const
 QString clsCampoConsulta::strValorFormateado(const QString &p_strTexto) const
 {
     try {
-        const qint16 alineacion = strAlinecion == QLatin1String("C")   ? common::KOV_STR::kCentro
-                                  : strAlinecion == QLatin1String("D") ? common::KOV_STR::kDerecha
-                                                                       : common::KOV_STR::kIzquierda;
-        return common::KOV_STR::varJustificar(p_strTexto, alineacion, lngLongitud).toString();
+        const qint16 alineacion = strAlinecion == QLatin1String("C")   ? common::FuncionesCadenas::kCentro
+                                  : strAlinecion == QLatin1String("D") ? common::FuncionesCadenas::kDerecha
+                                                                       : common::FuncionesCadenas::kIzquierda;
+        return common::FuncionesCadenas::varJustificar(p_strTexto, alineacion, lngLongitud).toString();
     } catch (const std::exception &) {
     }
     return QString();

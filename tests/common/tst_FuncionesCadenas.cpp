@@ -1,14 +1,14 @@
-#include "Ayudas.h"
+#include "Colecciones.h"
 #include "TestRegistry.h"
-#include "common/KOV_STR.h"
+#include "common/FuncionesCadenas.h"
 #include "platform/MessageService.h"
-#include "records/KOV_STR.h"
 
 #include <QTest>
 
-using namespace ayudas;
+using runtime::Collection;
+using testsupport::textos;
 
-class tst_KOV_STR : public QObject
+class tst_FuncionesCadenas : public QObject
 {
     Q_OBJECT
 
@@ -61,7 +61,7 @@ private Q_SLOTS:
         QFETCH(QString, primero);
         QFETCH(QString, resto);
         QString p = "x", r = "y";
-        QCOMPARE(records::KOV_STR::DividirCadena(texto, separador, p, r, recortar), resultado);
+        QCOMPARE(common::FuncionesCadenas::DividirCadena(texto, separador, p, r, recortar), resultado);
         QCOMPARE(p, primero);
         QCOMPARE(r, resto);
     }
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QFETCH(QStringList, piezas);
         Collection c;
         c.add("anterior");
-        records::KOV_STR::DescomponerCadena(texto, " ", c, int16_t(minimo), recortar, false);
+        common::FuncionesCadenas::DescomponerCadena(texto, " ", c, int16_t(minimo), recortar, false);
         QCOMPARE(textos(c), piezas);
     }
 
@@ -102,7 +102,7 @@ private Q_SLOTS:
     {
         platform::ScopedMessageRecorder recorder;
         Collection c;
-        records::KOV_STR::DescomponerCadena("a,b,a,c", ",", c, 0, false, true);
+        common::FuncionesCadenas::DescomponerCadena("a,b,a,c", ",", c, 0, false, true);
         QCOMPARE(textos(c), (QStringList{"a", "b", "c"}));
         QVERIFY(c.contains("B"));
         QCOMPARE(recorder->titles(),
@@ -137,21 +137,21 @@ private Q_SLOTS:
         QFETCH(int, alineacion);
         QFETCH(int, ancho);
         QFETCH(QString, resultado);
-        QCOMPARE(common::KOV_STR::strJustificar(texto, int16_t(tipo), int16_t(alineacion), ancho),
+        QCOMPARE(common::FuncionesCadenas::strJustificar(texto, int16_t(tipo), int16_t(alineacion), ancho),
                  resultado);
         if (tipo == 31)
-            QCOMPARE(common::KOV_STR::varJustificar(texto, int16_t(alineacion), ancho).toString(),
+            QCOMPARE(common::FuncionesCadenas::varJustificar(texto, int16_t(alineacion), ancho).toString(),
                      resultado);
     }
 
     void justificarAnchoNegativo()
     {
         platform::ScopedMessageRecorder recorder;
-        QCOMPARE(common::KOV_STR::strJustificar(" +12 ", 33, 10, -1), QStringLiteral("12"));
+        QCOMPARE(common::FuncionesCadenas::strJustificar(" +12 ", 33, 10, -1), QStringLiteral("12"));
         QCOMPARE(recorder->titles(),
                  QStringList{"Funciones generales de cadenas de caracteres:strJustificar"});
     }
 };
 
-QZ_REGISTER_TEST(tst_KOV_STR)
-#include "tst_KOV_STR.moc"
+QZ_REGISTER_TEST(tst_FuncionesCadenas)
+#include "tst_FuncionesCadenas.moc"

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "common/KOV_FIC.h"
-#include "common/KOV_STR.h"
+#include "common/FuncionesCadenas.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 
@@ -141,7 +141,7 @@ private Q_SLOTS:
         QFETCH(QString, texto);
         QFETCH(QString, caracter);
         QFETCH(int, posicion);
-        QCOMPARE(KOV_STR::strBurcarCaracterDesdeElFinal(texto, caracter), posicion);
+        QCOMPARE(FuncionesCadenas::strBurcarCaracterDesdeElFinal(texto, caracter), posicion);
     }
 
     void filesAndFolders()

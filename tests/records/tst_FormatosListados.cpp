@@ -25,6 +25,8 @@ class tst_FormatosListados : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // The reports go to the process's printer, as the programs bind it.
+        platform::setLineOutput(&platform::linePrinter());
         const QString ruta = escribirDefinicion(
             m_dir.path(), "F.TXT",
             {"G|1|A|TXT|3|AB|S|Uno|S|OBJ|PA|OCULTO,", "G|-|BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBXYZ|DEC3+-|9",
@@ -32,6 +34,8 @@ private Q_SLOTS:
         platform::ScopedMessageRecorder recorder;
         QVERIFY(m_motor.booFormatos_Cargar(ruta));
     }
+
+    void cleanupTestCase() { platform::setLineOutput(nullptr); }
 
     void informe()
     {

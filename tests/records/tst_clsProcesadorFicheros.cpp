@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -1057,10 +1058,22 @@ private Q_SLOTS:
         QCOMPARE(testsupport::readFile(ruta), QByteArray("a\r\nc\r\n"));
     }
 
+    void impresoSinImpresora()
+    {
+        // No output bound: nothing prints and each line is reported.
+        platform::ScopedMessageRecorder recorder;
+        QVERIFY(!m_motor->booCOL_IMP(*lista({"uno", "dos"}), true));
+        QCOMPARE(recorder->titles(), QStringList{"COL_IMP"});
+        QCOMPARE(recorder->texts().size(), 1);
+        QVERIFY(recorder->texts().at(0).contains("No hay impresora disponible."));
+    }
+
     void impresoEnPdf()
     {
         QTemporaryDir dir;
         const QString pdf = dir.filePath("listado.pdf");
+        platform::setLineOutput(&platform::linePrinter());
+        const auto desligar = qScopeGuard([] { platform::setLineOutput(nullptr); });
         platform::linePrinter().setPdfFile(pdf);
         Collection lineas;
         for (const QString &l :

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LineOutput.h"
+
 #include <QPageLayout>
 #include <QString>
 #include <memory>
@@ -15,11 +17,11 @@ class PrintDocument;
 // until endDoc() or abandonDoc(); lines that do not fit on the page go on a new one.
 // Portrait A4, margins of 10 mm: 85 lines of 8 points fit a page.
 // Needs a GUI application object (fonts); without one nothing prints.
-class LinePrinter
+class LinePrinter : public LineOutput
 {
 public:
     LinePrinter();
-    ~LinePrinter();
+    ~LinePrinter() override;
     LinePrinter(const LinePrinter &) = delete;
     LinePrinter &operator=(const LinePrinter &) = delete;
 
@@ -36,7 +38,7 @@ public:
     QString printerName() const;
 
     // Font of the next lines, resolved by platform::resolveFont.
-    void setFont(const QString &family, double pointSize, bool bold);
+    void setFont(const QString &family, double pointSize, bool bold) override;
     // The font name as the printer reports it: the name asked for when that face or a
     // metric-compatible one is installed, otherwise the family in use.
     QString fontName() const;
@@ -49,20 +51,20 @@ public:
     QPageLayout::Orientation orientation() const { return m_orientation; }
 
     // Prints one line at the current position and moves to the start of the next one.
-    bool printLine(const QString &text);
+    bool printLine(const QString &text) override;
     // Ends the open job so that the printer outputs the document; true when there is
     // no open job.
-    bool endDoc();
+    bool endDoc() override;
     // Drops the open job: nothing is printed and its PDF file is not written.
     void abandonDoc();
-    bool isJobOpen() const;
+    bool isJobOpen() const override;
     // Pages of the open job, or of the last one ended.
     int pageCount() const { return m_pages; }
     // The PDF file of the open job (for "Fichero PDF": once it ends) or of the last one
     // ended; empty for a printer or an abandoned job.
     QString outputFile() const { return m_outputFile; }
     // Description of the last failure.
-    QString lastError() const { return m_lastError; }
+    QString lastError() const override { return m_lastError; }
 
 private:
     bool startJob();
