@@ -40,14 +40,14 @@ const QString kDeclaracion = QStringLiteral("DEC110");
 const QString kDeclarante = QStringLiteral("DECLARANTE");
 
 // Frame and grid geometry, twips.
-constexpr int kAnchoFra = 11640;
+constexpr int kAnchoFra = 12240;
 constexpr int kAltoFra = 8760;
 constexpr int kArribaFilas = 2280;
 constexpr int kAltoFila = 360;
 constexpr int kAltoCaja = 315;
 // Per column: left of the box number, left and width of the box.
-constexpr int kNum[3] = {4800, 6540, 9120};
-constexpr int kCaja[3] = {5160, 6900, 9480};
+constexpr int kNum[3] = {5400, 7140, 9720};
+constexpr int kCaja[3] = {5760, 7500, 10080};
 constexpr int kAnchoCaja[3] = {1200, 2100, 2100};
 
 const char *const kFilas[11] = {"Rendimiento de trabajo",
@@ -72,16 +72,16 @@ QLabel *etiqueta(QWidget *padre, const QString &nombre, int indice, const QStrin
     return l;
 }
 
-// A value shown, not entered: sunken, white, as the boxes beside it.
+// A value shown, not entered, framed as the boxes beside it; the header's values are
+// disabled at load and keep the disabled boxes' colours, still readable.
 void comoValor(QLabel *l, bool p_booDerecha)
 {
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    l->setPalette(p);
+    // Computed totals on grey, so they do not read as boxes to type into.
+    l->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #a0a0a0; background: %1; "
+                                    "padding: 0 3px; } "
+                                    "QLabel:disabled { background: #ffffc0; color: black; }")
+                         .arg(p_booDerecha ? QStringLiteral("#f2f2f2") : QStringLiteral("white")));
     l->setAlignment((p_booDerecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    l->setContentsMargins(3, 0, 3, 0);
 }
 
 } // namespace
@@ -101,7 +101,7 @@ F_DECLARACION110::F_DECLARACION110(QWidget *parent) : QWidget(parent)
     imgEscudo->setGeometry(platform::twipsRect(120, 60, 600, 600));
 
     lblTitulo = etiqueta(fra, QStringLiteral("lblTitulo"), 0, QStringLiteral("Declaración"),
-                         platform::twipsRect(840, 120, 10680, 480));
+                         platform::twipsRect(840, 120, 11280, 480));
     QFont grande = lblTitulo->font();
     grande.setBold(true);
     grande.setPointSizeF(grande.pointSizeF() * 1.4);
@@ -119,7 +119,7 @@ F_DECLARACION110::F_DECLARACION110(QWidget *parent) : QWidget(parent)
     };
     cabecera(0, "Declarante", 120, 810, 1200);
     valor(1, 1380, 780, 1560);
-    valor(2, 3060, 780, 8460);
+    valor(2, 3060, 780, 9060);
     cabecera(3, "Periodo", 120, 1230, 1200);
     valor(4, 1380, 1200, 2700);
     cabecera(5, "Desde", 4260, 1230, 900);
@@ -130,15 +130,15 @@ F_DECLARACION110::F_DECLARACION110(QWidget *parent) : QWidget(parent)
     chk = new QCheckBox(QStringLiteral("Complementaria"), fra);
     chk->setObjectName(QStringLiteral("chk_0"));
     chk->setProperty("index", 0);
-    chk->setGeometry(platform::twipsRect(9480, 1200, 2100, kAltoCaja));
+    chk->setGeometry(platform::twipsRect(10080, 1200, 2100, kAltoCaja));
 
     // Column headings.
     const char *columnas[3] = {"Nº Contribuyentes", "Cantidades Abonadas", "Retenciones"};
     for (int c = 0; c < 3; ++c) {
         const int left = kNum[c];
         Lbl[9 + c] = etiqueta(fra, QStringLiteral("Lbl"), 9 + c, QString::fromUtf8(columnas[c]),
-                              platform::twipsRect(left, 1800, kCaja[c] + kAnchoCaja[c] - left, 400));
-        Lbl[9 + c]->setAlignment(Qt::AlignCenter);
+                              platform::twipsRect(left, 1680, kCaja[c] + kAnchoCaja[c] - left, 540));
+        Lbl[9 + c]->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         Lbl[9 + c]->setWordWrap(true);
         QFont f = Lbl[9 + c]->font();
         f.setBold(true);
@@ -171,7 +171,7 @@ F_DECLARACION110::F_DECLARACION110(QWidget *parent) : QWidget(parent)
         const int top = kArribaFilas + fila * kAltoFila;
         Lbl[12 + fila] = etiqueta(fra, QStringLiteral("Lbl"), 12 + fila,
                                   QString::fromUtf8(kFilas[fila]),
-                                  platform::twipsRect(120, top + 30, 4620, 255));
+                                  platform::twipsRect(120, top + 30, 5220, 255));
         for (int c = 0; c < 3; ++c) {
             const int n = 1 + fila + 11 * c;
             numero(n, kNum[c], top);
@@ -181,7 +181,7 @@ F_DECLARACION110::F_DECLARACION110(QWidget *parent) : QWidget(parent)
     // Totals, surcharge, the further amount and the result.
     const int topTotales = kArribaFilas + 11 * kAltoFila + 120;
     Lbl[23] = etiqueta(fra, QStringLiteral("Lbl"), 23, QStringLiteral("Totales"),
-                       platform::twipsRect(120, topTotales + 30, 4620, 255));
+                       platform::twipsRect(120, topTotales + 30, 5220, 255));
     {
         QFont f = Lbl[23]->font();
         f.setBold(true);
@@ -195,14 +195,14 @@ F_DECLARACION110::F_DECLARACION110(QWidget *parent) : QWidget(parent)
     }
     const int topRecargo = topTotales + kAltoFila + 60;
     Lbl[28] = etiqueta(fra, QStringLiteral("Lbl"), 28, QStringLiteral("Recargo"),
-                       platform::twipsRect(120, topRecargo + 30, 4620, 255));
+                       platform::twipsRect(120, topRecargo + 30, 5220, 255));
     numero(37, kNum[2], topRecargo);
     caja(34, kCaja[2], topRecargo, kAnchoCaja[2]);
     numero(38, kNum[2], topRecargo + kAltoFila);
     caja(35, kCaja[2], topRecargo + kAltoFila, kAnchoCaja[2]);
     const int topDeuda = topRecargo + 2 * kAltoFila + 60;
     Lbl[29] = etiqueta(fra, QStringLiteral("Lbl"), 29, QStringLiteral("Deuda a ingresar"),
-                       platform::twipsRect(120, topDeuda + 30, 4620, 255));
+                       platform::twipsRect(120, topDeuda + 30, 5220, 255));
     {
         QFont f = Lbl[29]->font();
         f.setBold(true);
@@ -223,7 +223,7 @@ F_DECLARACION110::F_DECLARACION110(QWidget *parent) : QWidget(parent)
         cmd[i]->setAutoDefault(false);
         if (i < 2) {
             cmd[i]->setText(QString::fromUtf8(textos[i]));
-            cmd[i]->setGeometry(platform::twipsRect(8520 + i * 1560, topBotones + 60, 1455, 435));
+            cmd[i]->setGeometry(platform::twipsRect(9120 + i * 1560, topBotones + 60, 1455, 435));
         } else {
             const QStyle::StandardPixmap estandar =
                 i == 2 ? QStyle::SP_FileDialogDetailedView : QStyle::SP_DriveNetIcon;
