@@ -7,7 +7,7 @@ namespace records::B_FICHEROS_ESPECIALES {
 
 QString strComponerRegistroLlaves(const runtime::Collection &p_Datos)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Componer Registro"), QString(), [&] {
         QString registro;
         for (int i = 1; i <= p_Datos.count(); ++i) {
             if (i > 1)
@@ -16,15 +16,12 @@ QString strComponerRegistroLlaves(const runtime::Collection &p_Datos)
                         QLatin1Char('}');
         }
         return registro;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Componer Registro"), e);
-    }
-    return QString();
+    });
 }
 
 bool booDescomponerRegistroLlaves(const QString &p_strRegistro, runtime::Collection &p_Datos)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Descomponer Registro"), false, [&] {
         p_Datos.clear();
         enum { Fuera, Dentro, Despues } estado = Fuera;
         QString item;
@@ -51,10 +48,7 @@ bool booDescomponerRegistroLlaves(const QString &p_strRegistro, runtime::Collect
             }
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Descomponer Registro"), e);
-    }
-    return false;
+    });
 }
 
 } // namespace records::B_FICHEROS_ESPECIALES

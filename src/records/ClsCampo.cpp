@@ -178,7 +178,7 @@ void ClsCampo::AsignarPropiedades(const Collection &p_Datos, bool p_booConClave)
 bool ClsCampo::booAgregar_LngIni_Campos(bool p_booTrue, int32_t &p_lngInicial,
                                         int32_t p_lngLongitudFila, int32_t p_lngFilas)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("lngPosicionInicial"), false, [&] {
         m_booEnTabla = p_booTrue;
         m_lngInicial = p_lngInicial;
         m_lngLongitudFilaTabla = p_booTrue ? p_lngLongitudFila : 0;
@@ -198,10 +198,7 @@ bool ClsCampo::booAgregar_LngIni_Campos(bool p_booTrue, int32_t &p_lngInicial,
             runtime::raise(runtime::err::Overflow);
         p_lngInicial += lngLongRealCampo();
         return ok;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("lngPosicionInicial"), e);
-    }
-    return false;
+    });
 }
 
 namespace {
@@ -321,7 +318,7 @@ QString ClsCampo::strFormatearValorFichero(const QString &p_strValor, bool *p_bo
 
 QString ClsCampo::strValorPorDefecto() const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Valor Defecto '") + m_strNombreCampo + QLatin1Char('\''), QString(), [&] {
         const QString ciego = uCase(trim(m_strCampoCiego));
         if (!ciego.isEmpty() && ciego != QLatin1String("FILLER"))
             return m_strCampoCiego;
@@ -332,11 +329,8 @@ QString ClsCampo::strValorPorDefecto() const
             return QStringLiteral("+0");
         if (tipo == kDEC3)
             return QStringLiteral("+0.000");
-    } catch (const std::exception &e) {
-        platform::failure::show(
-            QStringLiteral("Valor Defecto '") + m_strNombreCampo + QLatin1Char('\''), e);
-    }
-    return QString();
+        return QString();
+    });
 }
 
 bool ClsCampo::booCumpleObligatorio(const QString &p_strValor) const
@@ -346,7 +340,7 @@ bool ClsCampo::booCumpleObligatorio(const QString &p_strValor) const
 
 bool ClsCampo::booFormatearValorTexto(const QString &p_strValor, QString &p_strTexto) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Formatear Valor Texto"), false, [&] {
         if (m_intLongCampo < 0) {
             p_strTexto.clear();
             return false;
@@ -358,16 +352,13 @@ bool ClsCampo::booFormatearValorTexto(const QString &p_strValor, QString &p_strT
             t += runtime::space(m_intLongCampo - int(t.size()));
         p_strTexto = t.left(m_intLongCampo);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Formatear Valor Texto"), e);
-    }
-    return false;
+    });
 }
 
 bool ClsCampo::booFormatearValorNumerico(const QString &p_strValor, bool p_booConSigno,
                                          QString &p_strTexto) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Formatear Valor Numerico"), false, [&] {
         const int largo = m_intLongCampo;
         if (largo < 0) {
             p_strTexto.clear();
@@ -397,17 +388,14 @@ bool ClsCampo::booFormatearValorNumerico(const QString &p_strValor, bool p_booCo
             return false;
         p_strTexto = v.at(0) + ceros(largo - 1 - digitos.size()) + digitos;
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Formatear Valor Numerico"), e);
-    }
-    return false;
+    });
 }
 
 bool ClsCampo::booFormatearValorDecimal(const QString &p_strValor, int16_t p_intDecimales,
                                         QString &p_strTexto, bool p_booConSigno,
                                         bool p_booSinPunto) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Formatear Valor Decimal"), false, [&] {
         const int largo = lngLongRealCampo();
         const int decimales = p_intDecimales;
         const int enteros = largo - decimales - (p_booConSigno ? 1 : 0) - (p_booSinPunto ? 0 : 1);
@@ -433,17 +421,14 @@ bool ClsCampo::booFormatearValorDecimal(const QString &p_strValor, int16_t p_int
                      (p_booSinPunto ? QString() : QStringLiteral(".")) + decimal +
                      ceros(decimales - decimal.size());
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Formatear Valor Decimal"), e);
-    }
-    return false;
+    });
 }
 
 bool ClsCampo::booDescomponerNumero(const QString &p_strValor, const QString &p_strSeparador,
                                     QString &p_strSigno, QString &p_strEntero,
                                     QString &p_strDecimal)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Descomponer Numero"), false, [&] {
         p_strSigno.clear();
         p_strEntero.clear();
         p_strDecimal.clear();
@@ -463,10 +448,7 @@ bool ClsCampo::booDescomponerNumero(const QString &p_strValor, const QString &p_
         p_strEntero = strQuitarCerosIzquierda(p_strEntero);
         p_strDecimal = strQuitarCerosDerecha(p_strDecimal);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Descomponer Numero"), e);
-    }
-    return false;
+    });
 }
 
 QString ClsCampo::strQuitarCerosIzquierda(const QString &p_strTexto)
@@ -632,7 +614,7 @@ QString ClsCampo::strExtraerValor(const QString &p_strRegistro, int32_t p_intFil
 bool ClsCampo::BooAsignarValor(QString &p_strRegistro, const QString &p_strValor,
                                int32_t p_intFila) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Asignar Valor"), false, [&] {
         const int32_t inicial = lngPosicionInicial(p_intFila);
         if (inicial < 1)
             return false;
@@ -649,16 +631,13 @@ bool ClsCampo::BooAsignarValor(QString &p_strRegistro, const QString &p_strValor
         const int32_t final = inicial + lngLongRealCampo();
         p_strRegistro = p_strRegistro.left(inicial - 1) + texto + p_strRegistro.mid(final - 1);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Asignar Valor"), e);
-    }
-    return false;
+    });
 }
 
 bool ClsCampo::booLlenarColeccion(const QString &p_strRegistro, int32_t p_intFila,
                                   Collection &p_Datos) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Llenar_COL"), false, [&] {
         const QString texto = strExtraerValor(p_strRegistro, p_intFila);
         if (!booCumpleObligatorio(texto)) {
             AvisarObligatorio(QStringLiteral("Carga Maestro"));
@@ -668,16 +647,13 @@ bool ClsCampo::booLlenarColeccion(const QString &p_strRegistro, int32_t p_intFil
         }
         p_Datos.add(texto);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Llenar_COL"), e);
-    }
-    return false;
+    });
 }
 
 bool ClsCampo::booFTO_CamposValoresCOL(const QString &p_strRegistro, int32_t p_intFila,
                                        Collection &p_Datos) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("FTO CamposValoresCOL"), false, [&] {
         const QString texto = strExtraerValor(p_strRegistro, p_intFila);
         QString nombre = m_strNombreCampo;
         if (p_intFila != 0)
@@ -691,10 +667,7 @@ bool ClsCampo::booFTO_CamposValoresCOL(const QString &p_strRegistro, int32_t p_i
         item->add(texto, QStringLiteral("VALOR"));
         p_Datos.add(item);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("FTO CamposValoresCOL"), e);
-    }
-    return false;
+    });
 }
 
 void ClsCampo::AgregarObjetoMaestro(Collection &p_Datos) const
@@ -706,7 +679,7 @@ void ClsCampo::AgregarObjetoMaestro(Collection &p_Datos) const
 bool ClsCampo::booCargar_Maestro(const QString &p_strRegistro, int32_t p_intFila,
                                  Collection &p_Datos, const QString &p_strTipo) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Carga Maestro"), false, [&] {
         const QString valor = strExtraerValor(p_strRegistro, p_intFila);
         const bool conObjeto = !m_strObjeto.isEmpty() && !m_strPropiedad.isEmpty();
         if (p_strTipo == QLatin1String("MAO")) {
@@ -727,10 +700,7 @@ bool ClsCampo::booCargar_Maestro(const QString &p_strRegistro, int32_t p_intFila
                 p_Datos.add(valor, QStringLiteral("K_") + QString::number(m_lngContador));
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Carga Maestro"), e);
-    }
-    return false;
+    });
 }
 
 // ---- Checks ----
@@ -804,7 +774,7 @@ void ClsCampo::PropiedadesGrid(Collection &p_Lista) const
 QString ClsCampo::strResumenPropiedades() const
 {
     using ModFunction::strAjustarLongitud;
-    try {
+    return platform::failure::guarded(QStringLiteral("Resumen Propiedades"), QString(), [&] {
         const QString contador = strAjustarLongitud(3, QString::number(m_lngContador), true);
         return contador + strAjustarLongitud(18, m_strNombreCampo, true) +
                strAjustarLongitud(1, m_strTipoCampo, true) + QLatin1Char(' ') +
@@ -813,10 +783,8 @@ QString ClsCampo::strResumenPropiedades() const
                strAjustarLongitud(32, m_strCampoDescripcion, true) +
                strAjustarLongitud(15, m_strObjeto, true) +
                strAjustarLongitud(18, m_strPropiedad, true);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Resumen Propiedades"), e);
-    }
-    return QString();
+        return QString();
+    });
 }
 
 QString ClsCampo::strLineaInforme(int16_t p_intNumero, int32_t p_lngFila) const
@@ -866,7 +834,7 @@ void ClsCampo::ObtenerDatosCampo(int16_t p_intNumero, int32_t p_lngFila, Collect
 bool ClsCampo::booLstbox_Maestro(Collection &p_Maestro, Collection &p_Lista,
                                  QString &p_strObjetoAnterior) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Carga de Listbox"), false, [&] {
         if (m_strObjeto.isEmpty() || m_strPropiedad.isEmpty())
             return true;
         if (m_strObjeto != p_strObjetoAnterior) {
@@ -886,10 +854,7 @@ bool ClsCampo::booLstbox_Maestro(Collection &p_Maestro, Collection &p_Lista,
         // The listing consumes the object's values in order.
         objeto->remove(1);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Carga de Listbox"), e);
-    }
-    return false;
+    });
 }
 
 void ClsCampo::ObtenerAtributosTipoVisor(Collection &p_Atributos) const
@@ -919,17 +884,14 @@ bool ClsCampo::booTieneAtributo(const Collection &p_Atributos, const QString &p_
 
 bool ClsCampo::booImportable() const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("booImportable"), false, [&] {
         Collection atributos;
         ObtenerAtributosTipoVisor(atributos);
         for (const char *a : {"FILLER", "OCULTO", "IMPORTACION_OCULTO"})
             if (booTieneAtributo(atributos, QString::fromLatin1(a)))
                 return false;
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("booImportable"), e);
-    }
-    return false;
+    });
 }
 
 // ---- Saving ----
@@ -978,7 +940,7 @@ QString ClsCampo::strCadenaFormato(const QString &p_strFormato, const QString &p
 {
     using ModFunction::strAjustarLongitud;
     using ModFunction::strAlinearNumero;
-    try {
+    return platform::failure::guarded(QStringLiteral("Cadena Formato"), QString(), [&] {
         Collection propiedades, errores;
         ObtenerColPropiedades(propiedades);
         if (!booValidarCampo(propiedades, errores)) {
@@ -1024,25 +986,19 @@ QString ClsCampo::strCadenaFormato(const QString &p_strFormato, const QString &p
         // The viewer type too, so that a load of the saved file gives the same field.
         columnas << b + m_strTipoVisor;
         return columnas.join(p_strSeparador);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Cadena Formato"), e);
-    }
-    return QString();
+    });
 }
 
 bool ClsCampo::booFicheroFormato(const QString &p_strFormato, const QString &p_strSeparador,
                                  Collection &p_Lineas) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Campo"), false, [&] {
         const QString linea = strCadenaFormato(p_strFormato, p_strSeparador);
         if (linea.isEmpty())
             return false;
         p_Lineas.add(linea);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Campo"), e);
-    }
-    return false;
+    });
 }
 
 void ClsCampo::AgregarErrorCampo(const QString &p_strCampo, const QString &p_strMensaje,

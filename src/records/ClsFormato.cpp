@@ -61,7 +61,7 @@ std::shared_ptr<clsTabla> ClsFormato::tablaRequerida(const QString &p_strTabla) 
 bool ClsFormato::booAgregarCampo(const Collection &p_Datos, bool p_booConClave,
                                  const QString &p_strCampoPosterior)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Agregar Campo"), false, [&] {
         auto nuevo = std::make_shared<ClsCampo>();
         nuevo->AsignarPropiedades(p_Datos, p_booConClave);
         if (p_strCampoPosterior.isEmpty())
@@ -69,23 +69,17 @@ bool ClsFormato::booAgregarCampo(const Collection &p_Datos, bool p_booConClave,
         else
             m_colCampos.addBefore(nuevo, nuevo->strNombreCampo(), p_strCampoPosterior);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Agregar Campo"), e);
-    }
-    return false;
+    });
 }
 
 bool ClsFormato::AgregarTabla(const std::shared_ptr<clsTabla> &p_Tabla)
 {
     if (!p_Tabla || p_Tabla->strNombre().isEmpty())
         return false;
-    try {
+    return platform::failure::guarded(QStringLiteral("Agregar Tabla"), false, [&] {
         m_colCampos.add(p_Tabla, p_Tabla->strNombre());
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Agregar Tabla"), e);
-    }
-    return false;
+    });
 }
 
 void ClsFormato::AgregarCampoTabla(const QString &p_strTabla, const Collection &p_Datos,
@@ -102,7 +96,7 @@ void ClsFormato::AgregarCampoTabla(const QString &p_strTabla, const Collection &
 
 bool ClsFormato::booAgregar_LngIni_Campos()
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Longitud Inicial Campo"), false, [&] {
         int32_t actual = 1;
         for (const runtime::Variant &v : m_colCampos) {
             if (auto c = v.objectAs<ClsCampo>()) {
@@ -114,10 +108,7 @@ bool ClsFormato::booAgregar_LngIni_Campos()
             }
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Longitud Inicial Campo"), e);
-    }
-    return false;
+    });
 }
 
 // ---- Generation ----
@@ -163,7 +154,7 @@ QString ClsFormato::strConstruirRegistro(const Collection &p_Datos, const QStrin
 
 bool ClsFormato::booIdentificarRegistro(const QString &p_strRegistro) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Identificar Registro"), false, [&] {
         for (const runtime::Variant &v : m_colCampos) {
             auto c = v.objectAs<ClsCampo>();
             if (!c || !c->booDefineTipo())
@@ -173,10 +164,7 @@ bool ClsFormato::booIdentificarRegistro(const QString &p_strRegistro) const
                 return false;
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Identificar Registro"), e);
-    }
-    return false;
+    });
 }
 
 bool ClsFormato::booExisteCampo(const QString &p_strCampo, const QString &p_strTabla) const
@@ -199,7 +187,7 @@ bool ClsFormato::booExisteCampo(const QString &p_strCampo, const QString &p_strT
 QString ClsFormato::strExtraerCampo(const QString &p_strRegistro, const QString &p_strCampo,
                                     const QString &p_strTabla, int32_t p_intFila) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Extraer Campo"), QString(), [&] {
         if (p_strCampo.isEmpty()) {
             platform::failure::show(QStringLiteral("Extraer Campo"),
                                      QStringLiteral("Nombre de Campo vacío"));
@@ -217,17 +205,14 @@ QString ClsFormato::strExtraerCampo(const QString &p_strRegistro, const QString 
         if (c->lngPosicionInicial(p_intFila) < 1)
             return QString();
         return c->strExtraerValor(p_strRegistro, p_intFila);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Extraer Campo"), e);
-    }
-    return QString();
+    });
 }
 
 bool ClsFormato::BooAsignarValor(QString &p_strRegistro, const QString &p_strValor,
                                  const QString &p_strCampo, const QString &p_strTabla,
                                  int32_t p_intFila) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Asignar Valor"), false, [&] {
         if (p_strCampo.isEmpty()) {
             platform::failure::show(QStringLiteral("Asignar Valor"),
                                      QStringLiteral("Nombre de Campo vacío"));
@@ -240,10 +225,8 @@ bool ClsFormato::BooAsignarValor(QString &p_strRegistro, const QString &p_strVal
         return tablaRequerida(p_strTabla)
             ->campoRequerido(p_strCampo)
             ->BooAsignarValor(p_strRegistro, p_strValor, p_intFila);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Asignar Valor"), e);
-    }
-    return false;
+        return false;
+    });
 }
 
 bool ClsFormato::booObtenerValorCampoTabla(const QString &p_strRegistro, Collection &p_Datos) const
@@ -290,7 +273,7 @@ bool ClsFormato::booFTO_CamposValoresCOL(const QString &p_strRegistro, Collectio
 bool ClsFormato::booCargar_Maestro(const QString &p_strRegistro, Collection &p_Datos,
                                    const QString &p_strTipo) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Cargar Maestro"), false, [&] {
         const int total = m_colCampos.count();
         for (int i = 1; i <= total; ++i) {
             const runtime::Variant &v = m_colCampos.item(i);
@@ -304,10 +287,7 @@ bool ClsFormato::booCargar_Maestro(const QString &p_strRegistro, Collection &p_D
             }
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Cargar Maestro"), e);
-    }
-    return false;
+    });
 }
 
 // ---- Checks ----
@@ -347,24 +327,18 @@ bool ClsFormato::booValidarCampo(const Collection &p_Datos, Collection &p_Errore
 
 int32_t ClsFormato::lngLongitudCampo(const QString &p_strTabla, const QString &p_strCampo) const
 {
-    try {
+    return platform::failure::guarded<int32_t>(QStringLiteral("Longitud Campo"), 0, [&]() -> int32_t {
         if (trim(p_strTabla).isEmpty())
             return campoRequerido(p_strCampo)->intLongCampo();
         return tablaRequerida(p_strTabla)->lngLongitudCampo(p_strCampo);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Longitud Campo"), e);
-    }
-    return 0;
+    });
 }
 
 int32_t ClsFormato::lngContadorCampo(const QString &p_strCampo) const
 {
-    try {
+    return platform::failure::guarded<int32_t>(QStringLiteral("Contador Campo"), 0, [&]() -> int32_t {
         return campoRequerido(p_strCampo)->lngContador();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Contador Campo"), e);
-    }
-    return 0;
+    });
 }
 
 int32_t ClsFormato::lngNumFilasTabla(const QString &p_strTabla) const
@@ -374,29 +348,24 @@ int32_t ClsFormato::lngNumFilasTabla(const QString &p_strTabla) const
                                  QStringLiteral("Nombre de Tabla vácio"));
         return 0;
     }
-    try {
+    return platform::failure::guarded<int32_t>(QStringLiteral("Número filas Tabla"), 0, [&]() -> int32_t {
         return tablaRequerida(p_strTabla)->lngFilas();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Número filas Tabla"), e);
-    }
-    return 0;
+    });
 }
 
 bool ClsFormato::booTieneTabla() const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("booTieneTabla"), false, [&] {
         for (const runtime::Variant &v : m_colCampos)
             if (!v.objectAs<ClsCampo>())
                 return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("booTieneTabla"), e);
-    }
-    return false;
+        return false;
+    });
 }
 
 bool ClsFormato::booExiste_Si_No_Tabla(Collection &p_Datos) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Formato-Tabla"), false, [&] {
         if (m_colCampos.count() == 0)
             return false;
         auto marcas = runtime::newCollection();
@@ -404,15 +373,12 @@ bool ClsFormato::booExiste_Si_No_Tabla(Collection &p_Datos) const
         marcas->add(booTieneTabla() ? QStringLiteral("TAB") : QString(), QStringLiteral("TAB"));
         p_Datos.add(marcas, m_strNombre);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Formato-Tabla"), e);
-    }
-    return false;
+    });
 }
 
 bool ClsFormato::booModificarCampo(const QString &p_strCampo, const Collection &p_Datos)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Modificar Campo"), false, [&] {
         const QString nuevo = uCase(trim(p_Datos.item(QStringLiteral("CPO_NOM")).toString()));
         if (nuevo == uCase(trim(p_strCampo))) {
             campoRequerido(p_strCampo)->AsignarPropiedades(p_Datos, true);
@@ -421,10 +387,7 @@ bool ClsFormato::booModificarCampo(const QString &p_strCampo, const Collection &
         if (!booAgregarCampo(p_Datos, true, p_strCampo))
             return false;
         return booBorrarCampo(p_strCampo);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Modificar Campo"), e);
-    }
-    return false;
+    });
 }
 
 bool ClsFormato::booBorrarCampo(const QString &p_strNombre)
@@ -574,7 +537,7 @@ bool ClsFormato::booLstbox_Maestro_For(Collection &p_Maestro, Collection &p_List
 
 bool ClsFormato::booFicheroFormato(const QString &p_strSeparador, Collection &p_Lineas) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Fichero Formato"), false, [&] {
         p_Lineas.add(QStringLiteral(" "));
         for (const runtime::Variant &v : m_colCampos) {
             bool escrito = false;
@@ -586,10 +549,7 @@ bool ClsFormato::booFicheroFormato(const QString &p_strSeparador, Collection &p_
                 return false;
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Fichero Formato"), e);
-    }
-    return false;
+    });
 }
 
 } // namespace records

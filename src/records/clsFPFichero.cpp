@@ -60,17 +60,14 @@ bool clsFPFichero::booGuardarCampo(const QString &p_strFormato, const QString &p
                                                          "cargado antes el fichero."));
         return false;
     }
-    try {
+    return platform::failure::guarded(titulo, false, [&] {
         GenerarDatosCalculados();
         auto f = colFormatos.item(p_strFormato).objectAs<clsFPFormato>();
         auto c = f ? f->colCampos.item(p_strCampo).objectAs<clsFPCampo>() : nullptr;
         if (!c)
             runtime::raise(runtime::err::InvalidCall);
         return c->booGuardar(m_strFichero, f->strClaveFormatoINI(), c->lngNumero);
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
-    return false;
+    });
 }
 
 bool clsFPFichero::booModificarCampo(const QString &p_strFormato,
@@ -219,7 +216,7 @@ bool clsFPFichero::recuperar(const QString &p_strRegistro, runtime::Collection &
 {
     runtime::Collection propios;
     runtime::Collection &errores = p_colErrores ? *p_colErrores : propios;
-    try {
+    return platform::failure::guarded(QStringLiteral("Validar Registro"), false, [&] {
         if (p_booImpresion)
             p_strFormato.clear();
         std::shared_ptr<clsFPFormato> f;
@@ -250,10 +247,8 @@ bool clsFPFichero::recuperar(const QString &p_strRegistro, runtime::Collection &
         f->ObtenerValores(p_strRegistro, porNombre, p_booNoImportables, true);
         return p_booImpresion ? f->booValidarModuloImpresion(porNombre, errores, false)
                               : f->booValidar(porNombre, errores, false, true);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Validar Registro"), e);
-    }
-    return false;
+        return false;
+    });
 }
 
 bool clsFPFichero::booRecuperarValoresRegistro(const QString &p_strRegistro,
@@ -289,7 +284,7 @@ QString clsFPFichero::strGenerarRegistro(const QString &p_strFormato,
                                          const runtime::Collection &p_colValores)
 {
     const QString titulo = QStringLiteral("Generar Registro");
-    try {
+    return platform::failure::guarded(titulo, QString(), [&] {
         auto f = colFormatos.item(runtime::uCase(runtime::trim(p_strFormato))).objectAs<clsFPFormato>();
         if (!f)
             runtime::raise(runtime::err::InvalidCall);
@@ -309,10 +304,7 @@ QString clsFPFichero::strGenerarRegistro(const QString &p_strFormato,
                 registro.replace(desde, n, texto.left(n));
         }
         return registro;
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
-    return QString();
+    });
 }
 
 void clsFPFichero::ObtenerDatosFormato(const QString &p_strFormato, runtime::Collection &p_colDatos)

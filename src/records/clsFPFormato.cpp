@@ -41,12 +41,9 @@ bool clsFPFormato::booGuardar(const QString &p_strFichero, int32_t p_lngNumero)
 
 bool clsFPFormato::booGuardarCampo(const QString &p_strFichero, const clsFPCampo &p_objCampo) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Guardar Campo"), false, [&] {
         return p_objCampo.booGuardar(p_strFichero, strClaveFormatoINI(), p_objCampo.lngNumero);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Guardar Campo"), e);
-    }
-    return false;
+    });
 }
 
 bool clsFPFormato::booCargar(const QString &p_strFichero, int32_t p_lngNumero)
@@ -111,7 +108,7 @@ void clsFPFormato::GenerarDatosCalculados()
 
 bool clsFPFormato::booIdentificarRegistro(const QString &p_strRegistro) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Identificar Registro"), false, [&] {
         if (m_colCamposClave.count() == 0)
             return false;
         for (const runtime::Variant &v : m_colCamposClave) {
@@ -121,10 +118,7 @@ bool clsFPFormato::booIdentificarRegistro(const QString &p_strRegistro) const
                 return false;
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Identificar Registro"), e);
-    }
-    return false;
+    });
 }
 
 void clsFPFormato::ObtenerValores(const QString &p_strRegistro, runtime::Collection &p_colValores,

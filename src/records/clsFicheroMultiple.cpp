@@ -121,7 +121,7 @@ bool clsFicheroMultiple::booCargarIndice()
 {
     const QString titulo = QStringLiteral("Cargar");
     m_colIndice.clear();
-    try {
+    return platform::failure::guarded(titulo, false, [&] {
         QFile f(platform::path::native(m_strNombre));
         if (m_strNombre.isEmpty() || !f.exists()) {
             aviso(titulo, descripcion(runtime::err::FileNotFound));
@@ -173,10 +173,7 @@ bool clsFicheroMultiple::booCargarIndice()
             at = primero + tamano;
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
-    return false;
+    });
 }
 
 bool clsFicheroMultiple::booAbrir(const QString &p_strFichero)
@@ -273,7 +270,7 @@ bool clsFicheroMultiple::booExtraerFichero(qint32 p_lngFichero, QString &p_strNu
                                            const QString &p_strNuevoNombre)
 {
     const QString titulo;
-    try {
+    return platform::failure::guarded(titulo, false, [&] {
         qint32 desde = 1, hasta = m_colIndice.count();
         if (p_lngFichero != 0) {
             if (!item(p_lngFichero)) {
@@ -330,10 +327,7 @@ bool clsFicheroMultiple::booExtraerFichero(qint32 p_lngFichero, QString &p_strNu
             }
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
-    return false;
+    });
 }
 
 } // namespace records

@@ -119,7 +119,7 @@ clsProcesadorFicheros::IdentificarFormato(const QString &p_strRegistro) const
 bool clsProcesadorFicheros::booFSP_COL(const QString &p_strRegistro, Collection &p_Datos,
                                        const QString &p_strSeparador, int16_t p_intCampos)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("FSP_COL"), false, [&] {
         p_Datos.clear();
         if (p_strRegistro.size() > 32767)
             runtime::raise(runtime::err::Overflow);
@@ -140,10 +140,7 @@ bool clsProcesadorFicheros::booFSP_COL(const QString &p_strRegistro, Collection 
         while (p_intCampos > 0 && p_Datos.count() < p_intCampos)
             p_Datos.add(QString());
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("FSP_COL"), e);
-    }
-    return false;
+    });
 }
 
 bool clsProcesadorFicheros::booDescomponerRegistro(const QString &p_strRegistro,
@@ -156,7 +153,7 @@ bool clsProcesadorFicheros::booDescomponerRegistro(const QString &p_strRegistro,
 
 bool clsProcesadorFicheros::booAgregarFormato(const QString &p_strFormato)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Error del Formato"), false, [&] {
         const QString nombre = uCase(trim(p_strFormato));
         if (nombre.isEmpty())
             return false;
@@ -169,10 +166,7 @@ bool clsProcesadorFicheros::booAgregarFormato(const QString &p_strFormato)
         f->setStrNombre(nombre);
         m_colFormatos.add(f, nombre);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Error del Formato"), e);
-    }
-    return false;
+    });
 }
 
 bool clsProcesadorFicheros::booFormatos_Cargar(const QString &p_strFichero)
@@ -276,23 +270,17 @@ int32_t clsProcesadorFicheros::lngLongitudCampo(const QString &p_strFormato,
                                                 const QString &p_strTabla,
                                                 const QString &p_strCampo)
 {
-    try {
+    return platform::failure::guarded<int32_t>(QStringLiteral("Longitud Campo"), 0, [&]() -> int32_t {
         return formatoRequerido(p_strFormato)->lngLongitudCampo(p_strTabla, p_strCampo);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Longitud Campo"), e);
-    }
-    return 0;
+    });
 }
 
 int32_t clsProcesadorFicheros::lngContadorCampo(const QString &p_strFormato,
                                                 const QString &p_strCampo)
 {
-    try {
+    return platform::failure::guarded<int32_t>(QStringLiteral("Contador Campo"), 0, [&]() -> int32_t {
         return formatoRequerido(p_strFormato)->lngContadorCampo(p_strCampo);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Contador Campo"), e);
-    }
-    return 0;
+    });
 }
 
 int32_t clsProcesadorFicheros::lngNumFilasTabla(const QString &p_strFormato,
@@ -303,12 +291,9 @@ int32_t clsProcesadorFicheros::lngNumFilasTabla(const QString &p_strFormato,
                                  QStringLiteral("Nombre de Formato vácio"));
         return 0;
     }
-    try {
+    return platform::failure::guarded<int32_t>(QStringLiteral("Número Filas Tabla "), 0, [&]() -> int32_t {
         return formatoRequerido(p_strFormato)->lngNumFilasTabla(p_strTabla);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Número Filas Tabla "), e);
-    }
-    return 0;
+    });
 }
 
 bool clsProcesadorFicheros::booBorrarFormato(const QString &p_strFormato)
@@ -326,7 +311,7 @@ bool clsProcesadorFicheros::booBorrarFormato(const QString &p_strFormato)
 bool clsProcesadorFicheros::booModificarFormato(const QString &p_strViejo,
                                                 const QString &p_strNuevo)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Modificar Formato"), false, [&] {
         auto f = formatoRequerido(p_strViejo);
         const QString nombre = uCase(trim(p_strNuevo));
         if (nombre.isEmpty())
@@ -344,10 +329,7 @@ bool clsProcesadorFicheros::booModificarFormato(const QString &p_strViejo,
         m_colFormatos.remove(posicion + 1);
         f->setStrNombre(nombre);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Modificar Formato"), e);
-    }
-    return false;
+    });
 }
 
 void clsProcesadorFicheros::ColeccionFormato(Collection &p_Datos)
@@ -380,12 +362,9 @@ bool clsProcesadorFicheros::booFormat_Con_Sin_Tabla(Collection &p_Datos)
 
 bool clsProcesadorFicheros::booGridCampos_Formato(const QString &p_strFormato, Collection &p_Lista)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Grid Campos"), false, [&] {
         return formatoRequerido(p_strFormato)->booGridCampos(p_Lista);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Grid Campos"), e);
-    }
-    return false;
+    });
 }
 
 void clsProcesadorFicheros::ResumenFormatos(Collection &p_Lista)
@@ -398,18 +377,15 @@ void clsProcesadorFicheros::ResumenFormatos(Collection &p_Lista)
 bool clsProcesadorFicheros::booLstbox_Maestro_For(const QString &p_strFor, Collection &p_Maestro,
                                                   Collection &p_colList)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Listbox_MAO"), false, [&] {
         return formatoRequerido(p_strFor)->booLstbox_Maestro_For(p_Maestro, p_colList);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Listbox_MAO"), e);
-    }
-    return false;
+    });
 }
 
 bool clsProcesadorFicheros::booObtenerInformeFormatos(const QString &p_strFormato,
                                                       Collection &p_Lineas)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Obtener informe"), false, [&] {
         const QString nombre = uCase(trim(p_strFormato));
         p_Lineas.clear();
         for (const runtime::Variant &v : m_colFormatos) {
@@ -418,28 +394,23 @@ bool clsProcesadorFicheros::booObtenerInformeFormatos(const QString &p_strFormat
                 f->ObtenerInforme(p_Lineas);
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener informe"), e);
-    }
-    return false;
+    });
 }
 
 bool clsProcesadorFicheros::booFormato_A_Fichero(const QString &p_strFormato,
                                                  const QString &p_strFichero)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Fichero de Formatos"), false, [&] {
         Collection lineas;
         return booObtenerInformeFormatos(p_strFormato, lineas) &&
                booGenerarFichero(p_strFichero, lineas);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Fichero de Formatos"), e);
-    }
-    return false;
+        return false;
+    });
 }
 
 bool clsProcesadorFicheros::booFormato_A_Impresora(const QString &p_strFormato)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Impresión de Formatos"), false, [&] {
         if (p_strFormato.isEmpty()) {
             bool correcto = true;
             QStringList nombres;
@@ -452,21 +423,16 @@ bool clsProcesadorFicheros::booFormato_A_Impresora(const QString &p_strFormato)
         }
         Collection lineas;
         return booObtenerInformeFormatos(p_strFormato, lineas) && booGenerarImpreso(lineas, true);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Impresión de Formatos"), e);
-    }
-    return false;
+    });
 }
 
 runtime::Variant clsProcesadorFicheros::ObtenerDatosFormato(const QString &p_strFormato,
                                                             Collection &p_Datos)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Obtener Datos Formato"), runtime::Variant(), [&] {
         formatoRequerido(p_strFormato)->ObtenerDatosFormato(p_Datos);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener Datos Formato"), e);
-    }
-    return runtime::Variant();
+        return runtime::Variant();
+    });
 }
 
 // ---- Maintenance and saving ----
@@ -498,16 +464,13 @@ bool clsProcesadorFicheros::booABM_Campo(const QString &p_strFormato, const QStr
                          QLatin1Char('\''));
         return false;
     }
-    try {
+    return platform::failure::guarded(QStringLiteral("ABM Campo"), false, [&] {
         if (p_booBorrar)
             return f->booBorrarCampo(p_strCampo);
         if (!p_strCampo.isEmpty())
             return f->booModificarCampo(p_strCampo, p_Datos);
         return f->booAgregarCampo(p_Datos, true);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("ABM Campo"), e);
-    }
-    return false;
+    });
 }
 
 namespace {
@@ -550,16 +513,13 @@ bool clsProcesadorFicheros::booFicheroFor_GuardarCambios()
 
 bool clsProcesadorFicheros::booFormatos_Guardar(const QString &p_strFichero)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Guardar Formatos"), false, [&] {
         Collection lineas;
         for (const runtime::Variant &v : m_colFormatos)
             if (!v.objectAs<ClsFormato>()->booFicheroFormato(m_strSeparador, lineas))
                 return false;
         return booGenerarFichero(p_strFichero, lineas);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Guardar Formatos"), e);
-    }
-    return false;
+    });
 }
 
 // ---- Value converters ----
@@ -567,7 +527,7 @@ bool clsProcesadorFicheros::booFormatos_Guardar(const QString &p_strFichero)
 QString clsProcesadorFicheros::strCUR_FIC(Currency p_curValor, int16_t p_intDecimal,
                                           const QString &p_strSeparadorDecimales, bool)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("strCUR_FIC"), QString(), [&] {
         if (p_intDecimal < 0)
             runtime::raise(runtime::err::InvalidCall);
         const bool negativo = p_curValor < Currency();
@@ -581,10 +541,7 @@ QString clsProcesadorFicheros::strCUR_FIC(Currency p_curValor, int16_t p_intDeci
         if (negativo)
             texto.prepend(QLatin1Char('-'));
         return texto;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("strCUR_FIC"), e);
-    }
-    return QString();
+    });
 }
 
 QString clsProcesadorFicheros::strLNG_FIC(int32_t p_lngValor)
@@ -614,7 +571,7 @@ QString clsProcesadorFicheros::strGenerar(const QString &p_strTipo, Collection &
 {
     m_colCamposRechazados.clear();
     const QString nombre = uCase(trim(p_strTipo));
-    try {
+    return platform::failure::guarded(p_strTitulo, QString(), [&] {
         if (p_Datos.count() == 0) {
             platform::failure::show(QStringLiteral("Generar Registro"),
                                      QStringLiteral("Intenta generar un registro del tipo '") +
@@ -636,10 +593,7 @@ QString clsProcesadorFicheros::strGenerar(const QString &p_strTipo, Collection &
         if (registro.size() != f->lnglongitud())
             return QString();
         return registro;
-    } catch (const std::exception &e) {
-        platform::failure::show(p_strTitulo, e);
-    }
-    return QString();
+    });
 }
 
 QString clsProcesadorFicheros::strGenerarRegistro(const QString &p_strRegistro, Collection &p_Datos)
@@ -799,16 +753,13 @@ bool clsProcesadorFicheros::booDescomponerRegistroDatos(const QString &p_strRegi
 
 bool clsProcesadorFicheros::booFTO_COL(const QString &p_strRegistro, Collection &p_Datos)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("FTO_COL"), false, [&] {
         p_Datos.clear();
         auto f = IdentificarFormato(p_strRegistro);
         if (!f)
             return false;
         return f->booObtenerValorCampoTabla(p_strRegistro, p_Datos);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("FTO_COL"), e);
-    }
-    return false;
+    });
 }
 
 bool clsProcesadorFicheros::booFTO_CamposValoresCOL(const QString &p_strRegistro,
@@ -821,22 +772,19 @@ bool clsProcesadorFicheros::booFTO_CamposValoresCOL(const QString &p_strRegistro
 bool clsProcesadorFicheros::booFTO_CamposValoresCOL(const QString &p_strRegistro,
                                                     Collection &p_Datos, QString &p_strFormato)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("FTO_Campos ValoresCOL"), false, [&] {
         auto f = p_strFormato.isEmpty() ? IdentificarFormato(p_strRegistro)
                                         : formatoRequerido(p_strFormato);
         if (!f)
             return false;
         return f->booFTO_CamposValoresCOL(p_strRegistro, p_Datos);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("FTO_Campos ValoresCOL"), e);
-    }
-    return false;
+    });
 }
 
 bool clsProcesadorFicheros::booFTO_MAO(const QString &p_strRegistro, Collection &p_Datos,
                                        QString &p_strFormato)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("FTO_MAO"), false, [&] {
         p_strFormato.clear();
         p_Datos.clear();
         auto f = IdentificarFormato(p_strRegistro);
@@ -845,16 +793,13 @@ bool clsProcesadorFicheros::booFTO_MAO(const QString &p_strRegistro, Collection 
         const bool correcto = f->booCargar_Maestro(p_strRegistro, p_Datos, QStringLiteral("MAO"));
         p_strFormato = f->strNombre();
         return correcto;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("FTO_MAO"), e);
-    }
-    return false;
+    });
 }
 
 bool clsProcesadorFicheros::booFTO_MAC(const QString &p_strRegistro, Collection &p_Datos,
                                        QString &p_strFormato)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("FTO_MAC"), false, [&] {
         p_Datos.clear();
         const bool identificar = p_strFormato.isEmpty();
         auto f = identificar ? IdentificarFormato(p_strRegistro) : formatoRequerido(p_strFormato);
@@ -864,24 +809,18 @@ bool clsProcesadorFicheros::booFTO_MAC(const QString &p_strRegistro, Collection 
         if (identificar)
             p_strFormato = f->strNombre();
         return correcto;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("FTO_MAC"), e);
-    }
-    return false;
+    });
 }
 
 bool clsProcesadorFicheros::booFTO_MAP(const QString &p_strRegistro, Collection &p_Datos)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("FTO_MAP"), false, [&] {
         p_Datos.clear();
         auto f = IdentificarFormato(p_strRegistro);
         if (!f)
             return false;
         return f->booCargar_Maestro(p_strRegistro, p_Datos, QStringLiteral("MAP"));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("FTO_MAP"), e);
-    }
-    return false;
+    });
 }
 
 QString clsProcesadorFicheros::strFTO_ExtraerCampo(const QString &p_strRegistro,
@@ -897,16 +836,13 @@ QString clsProcesadorFicheros::strFTO_ExtraerCampo(const QString &p_strRegistro,
                                                    const QString &p_strTabla, int16_t p_intNumFila,
                                                    QString &p_strFormato)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("FTO_ExtraerCampo"), QString(), [&] {
         auto f = p_strFormato.isEmpty() ? IdentificarFormato(p_strRegistro)
                                         : formatoRequerido(p_strFormato);
         if (!f)
             return QString();
         return f->strExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("FTO_ExtraerCampo"), e);
-    }
-    return QString();
+    });
 }
 
 bool clsProcesadorFicheros::booFTO_AsignarValor(QString &p_strRegistro, const QString &p_strValor,
@@ -923,7 +859,7 @@ bool clsProcesadorFicheros::booFTO_AsignarValor(QString &p_strRegistro, const QS
                                                 const QString &p_strTabla, int16_t p_intNumFila,
                                                 QString &p_strFormato)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("FTO_AsignarValor"), false, [&] {
         auto f = p_strFormato.isEmpty() ? IdentificarFormato(p_strRegistro)
                                         : formatoRequerido(p_strFormato);
         if (!f)
@@ -933,40 +869,31 @@ bool clsProcesadorFicheros::booFTO_AsignarValor(QString &p_strRegistro, const QS
             return false;
         p_strRegistro = registro;
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("FTO_AsignarValor"), e);
-    }
-    return false;
+    });
 }
 
 int32_t clsProcesadorFicheros::lngFTO_ExtraerCampo(const QString &p_strRegistro,
                                                    const QString &p_strNombre,
                                                    const QString &p_strTabla, int16_t p_intNumFila)
 {
-    try {
+    return platform::failure::guarded<int32_t>(QStringLiteral("FTO_ExtraerCampo"), 0, [&]() -> int32_t {
         QString texto =
             trim(strFTO_ExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila));
         if (texto.isEmpty())
             texto = QStringLiteral("0");
         return leerEntero(texto);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("FTO_ExtraerCampo"), e);
-    }
-    return 0;
+    });
 }
 
 bool clsProcesadorFicheros::booFTO_ExtraerCampo(const QString &p_strRegistro,
                                                 const QString &p_strNombre,
                                                 const QString &p_strTabla, int16_t p_intNumFila)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("FTO_ExtraerCampo"), false, [&] {
         const QString texto =
             uCase(trim(strFTO_ExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila)));
         return texto == QLatin1String("S") || texto == QLatin1String("X");
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("FTO_ExtraerCampo"), e);
-    }
-    return false;
+    });
 }
 
 Currency clsProcesadorFicheros::curFTO_ExtraerCampo(const QString &p_strRegistro,
@@ -1039,7 +966,7 @@ bool clsProcesadorFicheros::booFTO_Validar(const QString &p_strRegistro, Collect
 bool clsProcesadorFicheros::booFTO_Validar_Extendida(const QString &p_strRegistro,
                                                      Collection &p_Errores, QString &p_strFormato)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("FTO_Validar"), false, [&] {
         p_strFormato.clear();
         auto f = IdentificarFormato(p_strRegistro);
         if (!f) {
@@ -1048,10 +975,7 @@ bool clsProcesadorFicheros::booFTO_Validar_Extendida(const QString &p_strRegistr
         }
         p_strFormato = f->strNombre();
         return f->booVerificarRegistro(p_strRegistro, p_Errores);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("FTO_Validar"), e);
-    }
-    return false;
+    });
 }
 
 bool clsProcesadorFicheros::booFTO_VerificarRegistro(const QString &p_strRegistro,
@@ -1066,12 +990,9 @@ bool clsProcesadorFicheros::booFTO_VerificarRegistro(const QString &p_strRegistr
         p_Errores.add(kNoPertenece);
         return false;
     }
-    try {
+    return platform::failure::guarded(QStringLiteral("FTO_VerificarRegistro"), false, [&] {
         return f->booVerificarRegistro(p_strRegistro, p_Errores);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("FTO_VerificarRegistro"), e);
-    }
-    return false;
+    });
 }
 
 bool clsProcesadorFicheros::booValidarCampo(Collection &p_Datos, Collection &p_Errores,

@@ -118,7 +118,7 @@ void clsTabla::AgregarCampo(const Collection &p_Datos, bool p_booConClave)
 
 bool clsTabla::booAgregar_LngIni_Campos(int32_t &p_lngInicial)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Longitud Inicial Campo"), false, [&] {
         // A group without fields takes no room.
         if (m_colCampos.count() == 0)
             return true;
@@ -137,10 +137,7 @@ bool clsTabla::booAgregar_LngIni_Campos(int32_t &p_lngInicial)
         // Laid out once as row 1; the group then takes all its rows.
         p_lngInicial = int32_t(final);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Longitud Inicial Campo"), e);
-    }
-    return false;
+    });
 }
 
 QString clsTabla::strValorFichero(const Collection &p_Datos, const QString &p_strTipo,
@@ -186,12 +183,9 @@ QString clsTabla::strValorFichero(const Collection &p_Datos, const QString &p_st
 
 int32_t clsTabla::lngLongitudCampo(const QString &p_strCampo) const
 {
-    try {
+    return platform::failure::guarded<int32_t>(QStringLiteral("Longitud Campo"), 0, [&]() -> int32_t {
         return campoRequerido(p_strCampo)->intLongCampo();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Longitud Campo"), e);
-    }
-    return 0;
+    });
 }
 
 bool clsTabla::booObtenerValorCampo(const QString &p_strRegistro, Collection &p_Datos) const
@@ -365,7 +359,7 @@ QString clsTabla::strCadenaFormato(const QString &p_strFormato, const QString &p
 bool clsTabla::booFicheroFormato(const QString &p_strFormato, const QString &p_strSeparador,
                                  Collection &p_Lineas) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Fichero Formato"), false, [&] {
         const QString linea = strCadenaFormato(p_strFormato, p_strSeparador);
         if (linea.isEmpty())
             return false;
@@ -374,10 +368,7 @@ bool clsTabla::booFicheroFormato(const QString &p_strFormato, const QString &p_s
             if (!campoRequerido(i)->booFicheroFormato(p_strFormato, p_strSeparador, p_Lineas))
                 return false;
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Fichero Formato"), e);
-    }
-    return false;
+    });
 }
 
 } // namespace records
