@@ -756,10 +756,13 @@ QString ClsPresentacion::strNombreFicheroInternet(submission::clsGesPresentacion
     if (p_intEjercicio < 0 || runtime::trim(p_strModelo).isEmpty())
         return QString();
     const int numero = cifras.isEmpty() ? 0 : cifras.toInt();
-    return p_Presentacion.strNombreFicheroInternet(
-        qint16(qMin<qint32>(p_intEjercicio, 32767)), periodo.right(1), qint16(numero), p_lngNumero,
-        p_strNif, runtime::trim(p_strModelo),
-        common::KOV_FIC::strComponerRuta(platform::programFolder(), QStringLiteral("Internet")));
+    // The proposed folder is made when missing, so a first filing has somewhere to go.
+    const QString carpeta = common::KOV_FIC::strComponerRuta(platform::writableProgramFolder(),
+                                                             QStringLiteral("Internet"));
+    QDir().mkpath(carpeta);
+    return p_Presentacion.strNombreFicheroInternet(qint16(qMin<qint32>(p_intEjercicio, 32767)),
+                                                   periodo.right(1), qint16(numero), p_lngNumero,
+                                                   p_strNif, runtime::trim(p_strModelo), carpeta);
 }
 
 void ClsPresentacion::MoverFichero(const QString &p_strOrigen, const QString &p_strDestino)

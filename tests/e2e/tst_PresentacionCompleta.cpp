@@ -257,9 +257,8 @@ private Q_SLOTS:
         Collection c = cargar(kNif, contador);
         QCOMPARE(c.count(), 2);
 
-        // Nothing makes the program folder's "Internet" folder yet; without it the module
-        // cannot pack the file.
-        QVERIFY(QDir().mkpath(programa("Internet")));
+        // A fresh program folder has no "Internet" folder: the run makes it.
+        QVERIFY(!QFileInfo::exists(programa("Internet")));
         QString fichero;
         bool domiciliacion = false;
         whenModal<submission::F_IMPRESORA>(
