@@ -37,6 +37,12 @@ const QString kTitulo = QStringLiteral("Lista de declaraciones");
 constexpr int kAnchoFra = 9240;
 constexpr int kAltoFra = 6480;
 
+bool booProgramaTerminado()
+{
+    const Mdi *mdi = Mdi::instancia();
+    return mdi && mdi->booTerminado();
+}
+
 } // namespace
 
 F_DECLARACION_LISTA::F_DECLARACION_LISTA(QWidget *parent)
@@ -315,16 +321,15 @@ void F_DECLARACION_LISTA::Cmd_Click(int index)
         });
     } else if (index == 3) {
         CambiarPeriodo(lngEjercicio, strPeriodo, lngContador, strNif, booGranEmpresa);
-        if (!yo)
-            return;
-        if (Mdi *mdi = Mdi::instancia(); mdi && mdi->booTerminado())
+        if (!yo || booProgramaTerminado())
             return;
     }
 
     // Second stage.
     if (index == 0 || index == 1) {
         paso([&] { EsperarEntrada(colTrabajo, index == 0, lngContador); });
-        if (!yo)
+        // The program may have ended meanwhile: nothing is left to reload.
+        if (!yo || booProgramaTerminado())
             return;
     } else if (index == 2) {
         paso([&] {

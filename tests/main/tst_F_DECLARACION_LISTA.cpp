@@ -518,10 +518,15 @@ private Q_SLOTS:
         // Gone from another workstation: the reload after No shows it.
         QVERIFY(q("DELETE FROM DECLARACION110 WHERE CONTADOR = 1").isEmpty());
 
+        // By its access key from the grid: the button takes the focus.
         platform::ScopedMessageRecorder rec;
         rec->script(platform::Answer::No);
-        QTest::mouseClick(cmd(w, "Cmd", 2), Qt::LeftButton);
-        QCOMPARE(rec->texts(), QStringList{kPan1});
+        QApplication::setActiveWindow(m_prog->mdi());
+        QVERIFY(QTest::qWaitForWindowActive(m_prog->mdi()));
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_B, Qt::AltModifier);
+        QTRY_COMPARE(rec->texts(), QStringList{kPan1});
+        QCOMPARE(QApplication::focusWidget(), cmd(w, "Cmd", 2));
         QCOMPARE(rec->titles(), QStringList{"Borrar Declaración"});
         QCOMPARE(rec->messages()[0].icon, platform::Icon::Question);
         QCOMPARE(filas(w), 2);
