@@ -41,6 +41,12 @@ void recorrer(QObject *padre, QList<QObject *> &lista)
 
 [[noreturn]] void sinPropiedad() { runtime::raise(runtime::err::NoSuchMember); }
 
+// A form: a top-level window, or the window an MDI child frame holds.
+bool esFormulario(const QWidget *w)
+{
+    return w && (w->isWindow() || qobject_cast<const QMdiSubWindow *>(w->parentWidget()));
+}
+
 // A property the control itself publishes under exactly that name (ctlTextBox).
 int propiedadPropia(const QObject *c, const QString &p)
 {
@@ -78,7 +84,7 @@ QString caption(const QObject *c)
         return g->title();
     if (auto *a = qobject_cast<const QAction *>(c))
         return a->text();
-    if (auto *w = qobject_cast<const QWidget *>(c); w && w->isWindow())
+    if (auto *w = qobject_cast<const QWidget *>(c); esFormulario(w))
         return w->windowTitle();
     sinPropiedad();
 }
@@ -93,7 +99,7 @@ void setCaption(QObject *c, const QString &t)
         g->setTitle(t);
     else if (auto *a = qobject_cast<QAction *>(c))
         a->setText(t);
-    else if (auto *w = qobject_cast<QWidget *>(c); w && w->isWindow())
+    else if (auto *w = qobject_cast<QWidget *>(c); esFormulario(w))
         w->setWindowTitle(t);
     else
         sinPropiedad();
@@ -285,7 +291,7 @@ QString tipo(const QObject *p_Control)
         return QStringLiteral("Frame");
     if (qobject_cast<const QAction *>(p_Control))
         return QStringLiteral("Menu");
-    if (auto *w = qobject_cast<const QWidget *>(p_Control); w && w->isWindow())
+    if (auto *w = qobject_cast<const QWidget *>(p_Control); esFormulario(w))
         return QStringLiteral("Form");
     return clase.mid(1);
 }

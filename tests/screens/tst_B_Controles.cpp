@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 using namespace screens::B_Controles;
@@ -165,6 +167,19 @@ private Q_SLOTS:
         QCOMPARE(rec->titles(), QStringList{QStringLiteral("Asignar Descripcion")});
         QCOMPARE(rec->texts(),
                  QStringList{QStringLiteral("No se encuentra el tipo de control ' raro' del control 'txtNombre'")});
+    }
+
+    // The form of an MDI child is the window its frame holds: its caption is the frame's.
+    void mdiChildCaption()
+    {
+        platform::ScopedMessageRecorder rec;
+        QMdiArea area;
+        auto *form = new QWidget;
+        QMdiSubWindow *marco = area.addSubWindow(form);
+        AsignarDescripcion(form, QStringLiteral("FORM"), QStringLiteral("Lista de declarantes"));
+        QVERIFY(rec->messages().empty());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Lista de declarantes"));
+        QCOMPARE(marco->windowTitle(), QStringLiteral("Lista de declarantes"));
     }
 
     void readsValues()
