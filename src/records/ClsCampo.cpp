@@ -783,7 +783,6 @@ QString ClsCampo::strResumenPropiedades() const
                strAjustarLongitud(32, m_strCampoDescripcion, true) +
                strAjustarLongitud(15, m_strObjeto, true) +
                strAjustarLongitud(18, m_strPropiedad, true);
-        return QString();
     });
 }
 

@@ -225,7 +225,6 @@ bool ClsFormato::BooAsignarValor(QString &p_strRegistro, const QString &p_strVal
         return tablaRequerida(p_strTabla)
             ->campoRequerido(p_strCampo)
             ->BooAsignarValor(p_strRegistro, p_strValor, p_intFila);
-        return false;
     });
 }
 

@@ -247,7 +247,6 @@ bool clsFPFichero::recuperar(const QString &p_strRegistro, runtime::Collection &
         f->ObtenerValores(p_strRegistro, porNombre, p_booNoImportables, true);
         return p_booImpresion ? f->booValidarModuloImpresion(porNombre, errores, false)
                               : f->booValidar(porNombre, errores, false, true);
-        return false;
     });
 }
 

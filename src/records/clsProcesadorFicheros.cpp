@@ -404,7 +404,6 @@ bool clsProcesadorFicheros::booFormato_A_Fichero(const QString &p_strFormato,
         Collection lineas;
         return booObtenerInformeFormatos(p_strFormato, lineas) &&
                booGenerarFichero(p_strFichero, lineas);
-        return false;
     });
 }
 
