@@ -42,13 +42,10 @@ QString strLeerINI(const QString &p_strCarpeta, const QString &p_strFichero,
                    const QString &p_strSeccion, const QString &p_strClave,
                    const QString &p_strDefecto)
 {
-    try {
+    return platform::failure::guarded(kTituloINI, QString(), [&] {
         return platform::profile::getString(strRutaCompleta(p_strCarpeta, p_strFichero),
                                             p_strSeccion, p_strClave, p_strDefecto, kBuffer);
-    } catch (const std::exception &e) {
-        platform::failure::show(kTituloINI, e);
-    }
-    return QString();
+    });
 }
 
 void EscribirINI(const QString &p_strCarpeta, const QString &p_strFichero,

@@ -37,29 +37,23 @@ qsizetype lastSeparator(const QString &s)
 
 QString strExtraerRuta(const QString &p_strRuta)
 {
-    try {
+    return platform::failure::guarded(kTitulo + QStringLiteral("strExtraerRuta"), QString(), [&] {
         const QString strRuta = platform::path::native(runtime::trim(p_strRuta));
         return runtime::trim(strRuta.left(lastSeparator(strRuta) + 1));
-    } catch (const std::exception &e) {
-        platform::failure::show(kTitulo + QStringLiteral("strExtraerRuta"), e);
-    }
-    return QString();
+    });
 }
 
 QString strExtraerNombreFichero(const QString &p_strRuta)
 {
-    try {
+    return platform::failure::guarded(kTitulo + QStringLiteral("strExtraerRuta"), QString(), [&] {
         const QString strRuta = runtime::trim(p_strRuta);
         return runtime::trim(strRuta.mid(lastSeparator(strRuta) + 1));
-    } catch (const std::exception &e) {
-        platform::failure::show(kTitulo + QStringLiteral("strExtraerRuta"), e);
-    }
-    return QString();
+    });
 }
 
 QString strComponerRuta(const QString &p_strCarpeta, const QString &p_strNombre)
 {
-    try {
+    return platform::failure::guarded(kTitulo + QStringLiteral("strComponerRuta"), QString(), [&] {
         QString strCarpeta = platform::path::native(runtime::trim(p_strCarpeta));
         QString strNombre = platform::path::native(runtime::trim(p_strNombre));
         if (strCarpeta.isEmpty())
@@ -69,10 +63,7 @@ QString strComponerRuta(const QString &p_strCarpeta, const QString &p_strNombre)
         if (strNombre.startsWith(QLatin1Char('/')))
             strNombre = runtime::trim(strNombre.mid(1));
         return strCarpeta + strNombre;
-    } catch (const std::exception &e) {
-        platform::failure::show(kTitulo + QStringLiteral("strComponerRuta"), e);
-    }
-    return QString();
+    });
 }
 
 bool booExisteFichero(const QString &p_strRuta)
@@ -120,22 +111,16 @@ bool booQuitarAtributos(const QString &p_strRuta)
 
 QString strDirectorioWindows()
 {
-    try {
+    return platform::failure::guarded(kTitulo + QStringLiteral("strDirectorioWindows"), QString(), [&] {
         return runtime::trim(platform::windowsFolder().left(255));
-    } catch (const std::exception &e) {
-        platform::failure::show(kTitulo + QStringLiteral("strDirectorioWindows"), e);
-    }
-    return QString();
+    });
 }
 
 QString strDirectorioSystem()
 {
-    try {
+    return platform::failure::guarded(kTitulo + QStringLiteral("strDirectorioSystem"), QString(), [&] {
         return runtime::trim(platform::systemFolder().left(255));
-    } catch (const std::exception &e) {
-        platform::failure::show(kTitulo + QStringLiteral("strDirectorioSystem"), e);
-    }
-    return QString();
+    });
 }
 
 bool booCrearDirectorio(const QString &p_strRuta)
@@ -193,7 +178,7 @@ void CrearCarpeta(const QString &p_strCarpeta)
 bool booCompararFicheros(const QString &p_strFichero1, const QString &p_strFichero2)
 {
     constexpr qint64 kPieza = 5000;
-    try {
+    return platform::failure::guarded(QStringLiteral("Comparar Ficheros"), false, [&] {
         QFile f1(platform::path::native(p_strFichero1));
         QFile f2(platform::path::native(p_strFichero2));
         if (!f1.open(QIODevice::ReadOnly) || !f2.open(QIODevice::ReadOnly))
@@ -212,24 +197,18 @@ bool booCompararFicheros(const QString &p_strFichero1, const QString &p_strFiche
             lngResto -= n;
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Comparar Ficheros"), e);
-    }
-    return false;
+    });
 }
 
 QString strExtensionFichero(const QString &p_strRuta)
 {
-    try {
+    return platform::failure::guarded(kTitulo + QStringLiteral("strExtraerRuta"), QString(), [&] {
         const QString nombre = strExtraerNombreFichero(runtime::trim(p_strRuta));
         const qsizetype punto = nombre.lastIndexOf(QLatin1Char('.')) + 1; // 0 when none
         if (punto < nombre.size())
             return nombre.mid(punto);
         return QString();
-    } catch (const std::exception &e) {
-        platform::failure::show(kTitulo + QStringLiteral("strExtraerRuta"), e);
-    }
-    return QString();
+    });
 }
 
 } // namespace common::KOV_FIC

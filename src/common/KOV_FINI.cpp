@@ -39,7 +39,7 @@ void EscribirValorINI(const QString &p_strFichero, const QString &p_strSeccion,
 
 QString strCarpetaRed(const QString &p_strPrograma, const QString &p_strFicheroINI)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Carpeta Red"), QString(), [&] {
         const QString strZel =
             KOV_FIC::strComponerRuta(KOV_FIC::strDirectorioWindows(), QStringLiteral("ZEL.INI"));
         const QString strValor = general::General::INI_strLeerString(
@@ -54,10 +54,7 @@ QString strCarpetaRed(const QString &p_strPrograma, const QString &p_strFicheroI
             return general::General::INI_strLeerString(strINI, QStringLiteral("Instalacion"),
                                                        QStringLiteral("CarpetaRed"), QString());
         return strCarpeta;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Carpeta Red"), e);
-    }
-    return QString();
+    });
 }
 
 } // namespace common::KOV_FINI
