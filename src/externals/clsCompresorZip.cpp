@@ -146,17 +146,14 @@ bool clsCompresorZip::booDescomprimir(const QString &p_strFileZip,
 
 QString clsCompresorZip::strArchivo(qint32 p_lngNumArchivo)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Descomprimir Archivo"), QString(), [&] {
         if (p_lngNumArchivo < 1 || p_lngNumArchivo > m_colFiles->count())
             return QString();
         const QString carpeta = m_strCarpetaExtraccion.trimmed();
         const QString nombre = m_colFiles->item(int(p_lngNumArchivo)).toString().trimmed();
         return carpeta.isEmpty() ? platform::path::native(nombre)
                                  : platform::path::join(carpeta, nombre);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Descomprimir Archivo"), e);
-    }
-    return QString();
+    });
 }
 
 } // namespace externals
