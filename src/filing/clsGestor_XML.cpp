@@ -116,7 +116,7 @@ bool concatenar(const QString &destino, const QString &origen)
 {
     QFile in(origen);
     QFile out(destino);
-    try {
+    return platform::failure::guarded(kTituloConcatenar, false, [&] {
         if (!in.open(QIODevice::ReadOnly))
             runtime::raise(externals::openErrorNumber(origen));
         if (!out.open(QIODevice::WriteOnly | QIODevice::Append))
@@ -129,10 +129,7 @@ bool concatenar(const QString &destino, const QString &origen)
         if (leidos < 0 || !out.flush())
             runtime::raise(runtime::err::DeviceIO);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(kTituloConcatenar, e);
-    }
-    return false;
+    });
 }
 
 // The items of one format line: TAB, LF and CR dropped, each "|" ends a trimmed item,
@@ -229,7 +226,7 @@ bool clsGestor_XML::booCargarFormato(const QString &p_strNF)
         m_indiceSecciones.insert(clave, int(m_secciones.size()));
         m_secciones.push_back(std::move(s));
     };
-    try {
+    return platform::failure::guarded(kTituloCargar, false, [&] {
         const QString path = platform::path::native(p_strNF);
         QFile file(path);
         if (p_strNF.trimmed().isEmpty() || !QFileInfo(path).isFile() ||
@@ -260,10 +257,7 @@ bool clsGestor_XML::booCargarFormato(const QString &p_strNF)
         }
         guardar(actual);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(kTituloCargar, e);
-    }
-    return false;
+    });
 }
 
 clsGestor_XML::Resultado clsGestor_XML::GenerarSeccion(const QString &p_strSeccion,
@@ -392,7 +386,7 @@ bool clsGestor_XML::AddDeclaracion(const runtime::Collection &p_Datos,
 bool clsGestor_XML::booGenerarFichero(const QString &p_strFichero,
                                       const runtime::Collection &p_colDatos, bool p_booPresentador)
 {
-    try {
+    return platform::failure::guarded(kTituloGenerar, false, [&] {
         const qint64 n = qint64(m_colPDFs.size());
         if (n > m_lngMaxDeclaraciones) {
             m_strCodigoError = QStringLiteral("E1");
@@ -448,17 +442,14 @@ bool clsGestor_XML::booGenerarFichero(const QString &p_strFichero,
         if (!anexar(cabecera.path, fin))
             return false;
         return booSellarYEmpaquetar(cabecera.path, p_strFichero, p_colDatos);
-    } catch (const std::exception &e) {
-        platform::failure::show(kTituloGenerar, e);
-    }
-    return false;
+    });
 }
 
 bool clsGestor_XML::booSellarYEmpaquetar(const QString &p_strCabecera,
                                          const QString &p_strFichero,
                                          const runtime::Collection &p_colDatos)
 {
-    try {
+    return platform::failure::guarded(kTituloCrear, false, [&] {
         // The seal's marked copy goes with this object.
         externals::clsZelMD5 sello;
         sello.setBooUtilizarTemporal(true);
@@ -509,10 +500,7 @@ bool clsGestor_XML::booSellarYEmpaquetar(const QString &p_strCabecera,
         }
         archivo.path.clear();
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(kTituloCrear, e);
-    }
-    return false;
+    });
 }
 
 } // namespace filing
