@@ -42,23 +42,17 @@ QString clsDefinicionObjeto::strCelda(const QString &p_strPropiedad, int p_intCo
 int32_t clsDefinicionObjeto::entero(const QString &p_strPropiedad, int p_intColumna,
                                     const QString &titulo) const
 {
-    try {
+    return platform::failure::guarded<int32_t>(titulo, 0, [&]() -> int32_t {
         return Variant(strCelda(p_strPropiedad, p_intColumna)).toLong();
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
-    return 0;
+    });
 }
 
 QString clsDefinicionObjeto::texto(const QString &p_strPropiedad, int p_intColumna,
                                    const QString &titulo) const
 {
-    try {
+    return platform::failure::guarded(titulo, QString(), [&] {
         return mayusculas(strCelda(p_strPropiedad, p_intColumna));
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
-    return QString();
+    });
 }
 
 bool clsDefinicionObjeto::marca(const QString &p_strPropiedad, int p_intColumna,
@@ -69,13 +63,10 @@ bool clsDefinicionObjeto::marca(const QString &p_strPropiedad, int p_intColumna,
 
 bool clsDefinicionObjeto::booCargarPropiedad(const CollectionPtr &p_Propiedad)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Cargar Propiedad"), false, [&] {
         Propiedades->add(p_Propiedad, p_Propiedad->item(colCAMPO).toString());
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Cargar Propiedad"), e);
-    }
-    return false;
+    });
 }
 
 int32_t clsDefinicionObjeto::lngNumero(const QString &p_strPropiedad) const
@@ -135,15 +126,12 @@ QString clsDefinicionObjeto::strTag(const QString &p_strPropiedad) const
 
 QString clsDefinicionObjeto::strPropiedad(int16_t p_intNdx) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Propiedad"), QString(), [&] {
         if (!Propiedades)
             runtime::raise(runtime::err::ObjectNotSet);
         return mayusculas(
             Propiedades->item(int(p_intNdx)).toCollection()->item(colCAMPO).toString());
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Propiedad"), e);
-    }
-    return QString();
+    });
 }
 
 bool clsDefinicionObjeto::booObligatorio(const QString &p_strPropiedad) const
@@ -166,35 +154,26 @@ bool clsDefinicionObjeto::booSubPartida(const QString &p_strPropiedad) const
 QString clsDefinicionObjeto::strDescripcion(const QString &p_strPropiedad,
                                             const QString &p_strIdioma) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Descripcion"), QString(), [&] {
         const int columna = mayusculas(p_strIdioma) == QLatin1String("E") ? colDES_EUS : colDES_CAS;
         return strCelda(p_strPropiedad, columna);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Descripcion"), e);
-    }
-    return QString();
+    });
 }
 
 int32_t clsDefinicionObjeto::lngPartida(const QString &p_strPropiedad) const
 {
-    try {
+    return platform::failure::guarded<int32_t>(QStringLiteral("Partida"), 0, [&]() -> int32_t {
         const QString celda = strCelda(p_strPropiedad, colPARTIDA);
         return celda.isEmpty() ? 0 : Variant(celda).toLong();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Partida"), e);
-    }
-    return 0;
+    });
 }
 
 int16_t clsDefinicionObjeto::intDecimales(const QString &p_strPropiedad) const
 {
-    try {
+    return platform::failure::guarded<int16_t>(QStringLiteral("Decimales"), 0, [&]() -> int16_t {
         const QString celda = strCelda(p_strPropiedad, colDECIMALES);
         return celda.isEmpty() ? int16_t(0) : Variant(runtime::val(celda)).toInteger();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Decimales"), e);
-    }
-    return 0;
+    });
 }
 
 Variant clsDefinicionObjeto::valorPorDefecto(const QString &p_strTipo, const QString &p_strValDef)
@@ -273,15 +252,12 @@ QString clsDefinicionObjeto::strFechaMEM_FIC(const QString &p_strFecha)
 
 QString clsDefinicionObjeto::strQuitarPuntoDecimal(const QString &p_strTexto)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("strQuitarPuntoDecimal"), QString(), [&] {
         const int punto = runtime::inStr(p_strTexto, QStringLiteral("."));
         if (punto == 0)
             return QString();
         return runtime::left(p_strTexto, punto - 1) + runtime::mid(p_strTexto, punto + 1);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("strQuitarPuntoDecimal"), e);
-    }
-    return QString();
+    });
 }
 
 bool clsDefinicionObjeto::booObtenerMAC(const Collection &p_ValoresObjeto, Collection &p_MAC,

@@ -116,14 +116,12 @@ std::shared_ptr<clsDefinicionObjeto> clsgestorObjetos::definicion(const QString 
 
 bool clsgestorObjetos::booCrearDefinicionObjeto(const QString &p_strNombre)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Crear Definicion Objeto"), true, [&] {
         auto definicion = std::make_shared<clsDefinicionObjeto>();
         definicion->strNombre = p_strNombre;
         Objetos->add(definicion, p_strNombre);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Crear Definicion Objeto"), e);
-    }
-    return true;
+        return true;
+    });
 }
 
 bool clsgestorObjetos::booAgregarIndicePartida(int32_t p_lngPartida, const QString &p_strObjeto,
@@ -216,28 +214,22 @@ bool clsgestorObjetos::booCargarGestorObjetos(
 
 bool clsgestorObjetos::booCrearObjeto(const QString &p_strObjeto, Collection &p_Objeto) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Crear Objeto"), false, [&] {
         return definicion(p_strObjeto)->booCrearObjeto(p_Objeto);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Crear Objeto"), e);
-    }
-    return false;
+    });
 }
 
 bool clsgestorObjetos::RecuperarValor(const QString &p_strObjeto, const QString &p_strPropiedad,
                                       Variant &p_valor, const Collection &p_Objeto) const
 {
     const QString titulo = QStringLiteral("Recuperar Valor");
-    try {
+    return platform::failure::guarded(titulo, false, [&] {
         if (!tipoAdmitido(*definicion(p_strObjeto), p_strObjeto, p_strPropiedad, p_valor,
                           QStringLiteral("Intenta recuperar la propiedad '"), titulo))
             return false;
         p_valor = convertirA(p_Objeto.item(p_strPropiedad), p_valor.type());
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
-    return false;
+    });
 }
 
 namespace {
@@ -288,7 +280,7 @@ bool clsgestorObjetos::AsignarValor(const QString &p_strObjeto, const QString &p
                                     const Variant &p_valor, Collection &p_Objeto) const
 {
     const QString titulo = QStringLiteral("Asignar Valor");
-    try {
+    return platform::failure::guarded(titulo, false, [&] {
         if (!tipoAdmitido(*definicion(p_strObjeto), p_strObjeto, p_strPropiedad, p_valor,
                           QStringLiteral("Intenta asignar a la propiedad '"), titulo))
             return false;
@@ -301,17 +293,14 @@ bool clsgestorObjetos::AsignarValor(const QString &p_strObjeto, const QString &p
             p_Objeto.remove(p_strPropiedad); // absent: raises
         p_Objeto.add(p_valor, key);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
-    return false;
+    });
 }
 
 bool clsgestorObjetos::booVacio(const QString &p_strObjeto, const QString &p_strPropiedad,
                                 const Collection &p_Objeto) const
 {
     const QString tipo = strTipoMemoria(p_strObjeto, p_strPropiedad);
-    try {
+    return platform::failure::guarded(QStringLiteral("Comprobar campo vacío"), false, [&] {
         if (tipo == QLatin1String("CUR")) {
             Variant valor{runtime::Currency()};
             RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_Objeto);
@@ -334,24 +323,19 @@ bool clsgestorObjetos::booVacio(const QString &p_strObjeto, const QString &p_str
                                      QStringLiteral("' del objeto '") + p_strObjeto +
                                      QStringLiteral("' tiene un tipo desconocido '") + tipo +
                                      QStringLiteral("'"));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Comprobar campo vacío"), e);
-    }
-    return false;
+        return false;
+    });
 }
 
 bool clsgestorObjetos::booErrorDatoObligatorio(const QString &p_strObjeto,
                                                const QString &p_strPropiedad,
                                                const Collection &p_Objeto) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Comprobar campo vacío"), false, [&] {
         const auto objeto = definicion(p_strObjeto);
         return objeto->booObligatorio(p_strPropiedad) &&
                booVacio(p_strObjeto, p_strPropiedad, p_Objeto);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Comprobar campo vacío"), e);
-    }
-    return false;
+    });
 }
 
 Variant clsgestorObjetos::varValorDefecto(const QString &p_strObjeto,
@@ -471,7 +455,7 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString &p_strObjeto,
                                             Collection &p_colObjetosDestino) const
 {
     const QString titulo = QStringLiteral("Agregar Objeto");
-    try {
+    return platform::failure::guarded(titulo, false, [&] {
         if (!p_colObjetosOrigen.contains(p_strObjeto)) {
             platform::failure::show(
                 titulo, QStringLiteral("No se encuentra el objeto '") + p_strObjeto +
@@ -496,10 +480,7 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString &p_strObjeto,
         }
         p_colObjetosDestino.add(copia, p_strObjeto);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
-    return false;
+    });
 }
 
 // ---- Attributes ----
@@ -536,12 +517,9 @@ QZ_ATRIBUTO(bool, booAdmiteNegativo, "Comprobar Admite Negativos")
 QString clsgestorObjetos::strDescripcion(const QString &p_strObjeto, const QString &p_strPropiedad,
                                          const QString &p_strIdioma) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Obtener Descripción"), QString(), [&] {
         return definicion(p_strObjeto)->strDescripcion(p_strPropiedad, p_strIdioma);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener Descripción"), e);
-    }
-    return QString();
+    });
 }
 
 int16_t clsgestorObjetos::VersionMajor()
@@ -566,16 +544,13 @@ QString clsgestorObjetos::VersionPath()
 bool clsgestorObjetos::booContador(const QString &p_strObjeto, const QString &p_strPropiedad,
                                    const Collection &, QString &p_strKey) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Campo con contador"), false, [&] {
         const int32_t contador = definicion(p_strObjeto)->lngContador(p_strPropiedad);
         if (contador == 0)
             return false;
         p_strKey = clave(contador);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Campo con contador"), e);
-    }
-    return false;
+    });
 }
 
 bool clsgestorObjetos::booObtenerObjetoyPropiedadPorPartida(int32_t p_lngPartida,
@@ -610,40 +585,31 @@ bool clsgestorObjetos::booObtenerMAC_IMP(const Collection &p_ValoresObjeto,
                                          const QString &p_strNombreObjeto, Collection &p_MAC_IMP,
                                          bool p_booUtilizarContadorAlternativo) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Obtener MAC_IMP"), false, [&] {
         return definicion(p_strNombreObjeto)
             ->booObtenerMAC_IMP(p_ValoresObjeto, p_MAC_IMP, p_booUtilizarContadorAlternativo);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener MAC_IMP"), e);
-    }
-    return false;
+    });
 }
 
 bool clsgestorObjetos::booObtenerMAC_FIC(const Collection &p_ValoresObjeto,
                                          const QString &p_strNombreObjeto, Collection &p_MAC_FIC,
                                          const Variant &p_booUtilizarContadorAlternativo) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Obtener MAC_FIC"), false, [&] {
         const auto objeto = definicion(p_strNombreObjeto);
         return objeto->booObtenerMAC_FIC(p_ValoresObjeto, p_MAC_FIC,
                                          p_booUtilizarContadorAlternativo.toBool());
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener MAC_FIC"), e);
-    }
-    return false;
+    });
 }
 
 bool clsgestorObjetos::booObtenerTablaPartidas(const Collection &p_ValoresObjeto,
                                                const QString &p_strNombreObjeto,
                                                Collection &p_TablaPartidas, bool p_booTexto) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Obtener Tabla de Partidas"), false, [&] {
         return definicion(p_strNombreObjeto)
             ->booObtenerTablaPartidas(p_ValoresObjeto, p_TablaPartidas, p_booTexto);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener Tabla de Partidas"), e);
-    }
-    return false;
+    });
 }
 
 } // namespace objects
