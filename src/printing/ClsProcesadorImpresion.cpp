@@ -71,7 +71,7 @@ bool ClsProcesadorImpresion::booCargar(const QString &p_strFichero)
 {
     const QString titulo = QStringLiteral("Carga del procesador de impresión");
     m_colPaginas.clear();
-    try {
+    return platform::failure::guarded(titulo, false, [&] {
         QString texto;
         if (!platform::readAnsiFile(p_strFichero, texto))
             runtime::raise(runtime::err::FileNotFound);
@@ -104,15 +104,12 @@ bool ClsProcesadorImpresion::booCargar(const QString &p_strFichero)
             }
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
-    return false;
+    });
 }
 
 bool ClsProcesadorImpresion::booSeleccionarImpresora()
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Error Impresora"), false, [&] {
         const QStringList nombres = platform::printers::printerNames();
         if (nombres.isEmpty())
             return false;
@@ -126,10 +123,7 @@ bool ClsProcesadorImpresion::booSeleccionarImpresora()
             }
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Error Impresora"), e);
-    }
-    return false;
+    });
 }
 
 bool ClsProcesadorImpresion::booInicializarImpresora()

@@ -35,12 +35,9 @@ QString flag(const Collection &datos, int i)
 // A whole number of an item; the box "Asignar Propiedades" and 0 when it is none.
 int32_t numero(const Collection &datos, int i)
 {
-    try {
+    return platform::failure::guarded<int32_t>(QStringLiteral("Asignar Propiedades"), 0, [&]() -> int32_t {
         return runtime::cLng(datos.item(i));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Asignar Propiedades"), e);
-    }
-    return 0;
+    });
 }
 
 int16_t longitud16(int32_t longitud)
@@ -241,7 +238,7 @@ bool clsCampoImpresion::ImprimirAnexo(const Collection &p_Datos)
 
 QString clsCampoImpresion::StrDatoPrueba() const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Valor Prueba"), QString(), [&] {
         const QString d = QString::number(lngContador);
         const int k = int(d.size());
         if (lngLongitud < 0)
@@ -251,10 +248,7 @@ QString clsCampoImpresion::StrDatoPrueba() const
         if (lngLongitud < k)
             return QString(lngLongitud, QLatin1Char('X'));
         return d + QString(lngLongitud - k, QLatin1Char('X'));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Valor Prueba"), e);
-    }
-    return QString();
+    });
 }
 
 bool clsCampoImpresion::ImprimirCampoPrueba()
