@@ -28,12 +28,9 @@ CollectionPtr colRegistroError(int16_t p_intCorrelativo, const QString &p_strCod
 
 bool ClsGestorErrores::booInicializar(const QString &p_strFichero)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Formato De Errores"), false, [&] {
         return m_objProcesador.booFormatos_Cargar(p_strFichero);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Formato De Errores"), e);
-    }
-    return false;
+    });
 }
 
 QStringList ClsGestorErrores::colTrozosDescripcion(const QString &p_strDescripcion,
@@ -63,7 +60,7 @@ QStringList ClsGestorErrores::colTrozosDescripcion(const QString &p_strDescripci
 
 bool ClsGestorErrores::booLineasRegistro(Collection &p_Registro, QStringList &p_colLineas)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Escribir Fichero Errores"), false, [&] {
         const QString correlativo = QString::number(p_Registro.item(QStringLiteral("CORRELATIVO")).toInteger());
         QString codigo = p_Registro.item(QStringLiteral("CODIGO")).toString();
         QString tipo = p_Registro.item(QStringLiteral("TIPO")).toString();
@@ -96,10 +93,7 @@ bool ClsGestorErrores::booLineasRegistro(Collection &p_Registro, QStringList &p_
             tipo = TipoMensaje::CONTINUACION;
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Escribir Fichero Errores"), e);
-    }
-    return false;
+    });
 }
 
 bool ClsGestorErrores::booAnexar(const QStringList &p_colLineas)
@@ -125,45 +119,36 @@ bool ClsGestorErrores::booAnexar(const QStringList &p_colLineas)
 
 bool ClsGestorErrores::booGrabarError(Collection &p_Errores)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Grabar Error"), false, [&] {
         QStringList lineas;
         if (!booLineasRegistro(p_Errores, lineas))
             return false;
         return booAnexar(lineas);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Grabar Error"), e);
-    }
-    return false;
+    });
 }
 
 bool ClsGestorErrores::booGrabarListaErrores(Collection &p_Errores)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Grabar Error"), false, [&] {
         for (Variant &v : p_Errores) {
             const CollectionPtr registro = v.toCollection();
             if (!booGrabarError(*registro))
                 return false;
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Grabar Error"), e);
-    }
-    return false;
+    });
 }
 
 bool ClsGestorErrores::booGrabarErrorEjGrave(const QString &p_strDescripcion,
                                              const QString &p_strRef)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Grabar Error"), false, [&] {
         const QString codigo = strCodigoErroresEjecucion.isEmpty() ? QStringLiteral("000")
                                                                    : strCodigoErroresEjecucion;
         const CollectionPtr registro =
             colRegistroError(0, codigo, TipoMensaje::GRV, p_strDescripcion, p_strRef);
         return booGrabarError(*registro);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Grabar Error"), e);
-    }
-    return false;
+    });
 }
 
 bool ClsGestorErrores::booActualizarColeccionErrores(int16_t p_intNumeroDeclaracion,
@@ -173,14 +158,11 @@ bool ClsGestorErrores::booActualizarColeccionErrores(int16_t p_intNumeroDeclarac
                                                      const QString &p_strReferencia,
                                                      Collection &p_colErrores)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Actualizar Coleccion de Errores"), false, [&] {
         p_colErrores.add(colRegistroError(p_intNumeroDeclaracion, p_strCodigo, p_strTipo,
                                           p_strDescripcion, p_strReferencia));
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Actualizar Coleccion de Errores"), e);
-    }
-    return false;
+    });
 }
 
 } // namespace printservices

@@ -28,12 +28,9 @@ const QString kSeccionZel = QStringLiteral("Parametros");
 
 int32_t clsGestorParametros::lngParametro(const QString &p_strNombre)
 {
-    try {
+    return platform::failure::guarded<int32_t>(QStringLiteral("lngParametro"), 0, [&]() -> int32_t {
         return runtime::cLng(runtime::Variant(strParametro(p_strNombre)));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("lngParametro"), e);
-    }
-    return 0;
+    });
 }
 
 void clsGestorParametros::setStrParametro(const QString &p_strNombre, const QString &p_strValor)
@@ -52,14 +49,11 @@ void clsGestorParametros::setStrParametro(const QString &p_strNombre, const QStr
 
 QString clsGestorParametros::strParametro(const QString &p_strNombre)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("strParametro"), QString(), [&] {
         if (uCase(trim(p_strNombre)) == QLatin1String("ZEL"))
             return BooZel() ? QStringLiteral("S") : QStringLiteral("N");
         return m_colParametros.item(p_strNombre).toString();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("strParametro"), e);
-    }
-    return QString();
+    });
 }
 
 bool clsGestorParametros::BooZel()
@@ -80,16 +74,14 @@ bool clsGestorParametros::BooZel()
 
 QString clsGestorParametros::strParametroCont(int16_t p_intContador)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("strParametro"), QString(), [&] {
         for (const runtime::Variant &v : m_colDefiniciones) {
             const CollectionPtr fila = v.toCollection();
             if (runtime::val(itemDe(*fila, itmOrden)) == double(p_intContador))
                 return m_colParametros.item(itemDe(*fila, itmNombre)).toString();
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("strParametro"), e);
-    }
-    return QString();
+        return QString();
+    });
 }
 
 bool clsGestorParametros::booCargar_FicConfiguracion(const QString &p_strFichero)

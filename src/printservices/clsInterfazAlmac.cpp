@@ -10,7 +10,7 @@ bool clsInterfazAlmac::booRecuperarDatos(runtime::Collection &p_colCamposRecuper
                                          runtime::Collection &,
                                          runtime::Collection &x_colValores)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Recuperar Datos"), false, [&] {
         const int n = p_colCamposRecuperar.count();
         const QString fichero = n == 1   ? m_strFicheroObjetos
                                 : n >= 2 ? m_strFicheroPropiedades
@@ -27,10 +27,7 @@ bool clsInterfazAlmac::booRecuperarDatos(runtime::Collection &p_colCamposRecuper
                 return false;
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Recuperar Datos"), e);
-    }
-    return false;
+    });
 }
 
 } // namespace printservices

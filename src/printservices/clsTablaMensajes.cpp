@@ -18,13 +18,10 @@ QString clsTablaMensajes::strClaveMensaje(const QString &p_strCodigo, const QStr
 bool clsTablaMensajes::booAgregarMensaje(const QString &p_strCodigo, const QString &p_strTipo,
                                          const runtime::CollectionPtr &p_colMensaje)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Agregar Mensaje"), false, [&] {
         m_colMensajes.add(p_colMensaje, strClaveMensaje(p_strCodigo, p_strTipo));
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Agregar Mensaje"), e);
-    }
-    return false;
+    });
 }
 
 QString clsTablaMensajes::strMensaje(const QString &p_strCodigo, const QString &p_strTipo,
