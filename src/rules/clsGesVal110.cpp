@@ -122,7 +122,7 @@ bool clsGesVal110::booInicializar(std::shared_ptr<objects::clsgestorObjetos> p_G
                                   QString p_strObjDeclarante, QString p_strObjDeclaracion,
                                   QString p_strObjTitulo, runtime::CollectionPtr p_Listas)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Inicializar Gestor Validaciones"), false, [&] {
         m_goGestorObjetos.reset();
         m_goGestorObjetos = std::move(p_GesObj);
         m_colListas = std::move(p_Listas);
@@ -130,10 +130,7 @@ bool clsGesVal110::booInicializar(std::shared_ptr<objects::clsgestorObjetos> p_G
         m_strOBJ_DECLARACION = std::move(p_strObjDeclaracion);
         m_strOBJ_TITULO = std::move(p_strObjTitulo);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Inicializar Gestor Validaciones"), e);
-    }
-    return false;
+    });
 }
 
 void clsGesVal110::voidAñadirError(int32_t p_lngCodigo, const QString &p_strObjeto,
@@ -610,7 +607,7 @@ bool clsGesVal110::booExistenErrores(const Collection &p_colErrores)
 bool clsGesVal110::booMostrarErrores(const Collection &p_colErrores,
                                      const Collection &p_colMensajes)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Mostrar Errores"), false, [&] {
         if (!booExistenErrores(p_colErrores))
             return true;
         const QString carpeta =
@@ -621,10 +618,7 @@ bool clsGesVal110::booMostrarErrores(const Collection &p_colErrores,
                 platform::path::join(carpeta, QStringLiteral("Errores.txt"))))
             return false;
         return gestorErrores.booDetallarErrores();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Mostrar Errores"), e);
-    }
-    return false;
+    });
 }
 
 } // namespace rules

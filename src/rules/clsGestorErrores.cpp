@@ -23,15 +23,12 @@ const QString kGuiones(41, QLatin1Char('-'));
 bool clsGestorErrores::booInicializar(const Collection &p_colErrores,
                                       const Collection &p_colMensajes, const QString &p_strNF_Err)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Inicializar Errores"), false, [&] {
         m_colErrores = p_colErrores;
         m_colMensajes = p_colMensajes;
         m_strNF_Err = p_strNF_Err;
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Inicializar Errores"), e);
-    }
-    return false;
+    });
 }
 
 bool clsGestorErrores::booDetallarErrores()
@@ -98,15 +95,12 @@ bool clsGestorErrores::booEscribirLinea(const QString &p_strLinea)
 
 QString clsGestorErrores::strMensajeError(const QString &p_strCodigo) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Mensaje de Error"), QString(), [&] {
         return m_colMensajes.item(QStringLiteral("K_") + p_strCodigo)
             .toCollection()
             ->item(QStringLiteral("DES_CAS"))
             .toString();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Mensaje de Error"), e);
-    }
-    return QString();
+    });
 }
 
 // Earlier reports stay; the new one is added behind them in one replace of the file, so
