@@ -65,19 +65,16 @@ clsGestorPantallas::clsGestorPantallas()
 
 bool clsGestorPantallas::booCargarGestorPantallas(common::InterfazAlmacenamiento &p_InterfazAlmacenamiento)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Cargar Gestor Pantallas"), false, [&] {
         return booCargarFormatos(p_InterfazAlmacenamiento) &&
                booCargarInterfaces(p_InterfazAlmacenamiento) &&
                booCargarDefiniciones(p_InterfazAlmacenamiento);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Cargar Gestor Pantallas"), e);
-    }
-    return false;
+    });
 }
 
 bool clsGestorPantallas::booCargarFormatos(common::InterfazAlmacenamiento &p_Almacen)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Cargar Formatos"), false, [&] {
         Formatos->clear();
         Collection filas;
         if (!p_Almacen.booRecuperarDatos(*Formatos_Campos, *Formatos_Tablas, *m_Opciones,
@@ -94,15 +91,12 @@ bool clsGestorPantallas::booCargarFormatos(common::InterfazAlmacenamiento &p_Alm
             filas.remove(1);
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Cargar Formatos"), e);
-    }
-    return false;
+    });
 }
 
 bool clsGestorPantallas::booCargarInterfaces(common::InterfazAlmacenamiento &p_Almacen)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Cargar Interfaces"), false, [&] {
         Interfaces->clear();
         Collection filas;
         if (!p_Almacen.booRecuperarDatos(*Interfaces_Campos, *Interfaces_Tablas, *m_Opciones,
@@ -133,15 +127,12 @@ bool clsGestorPantallas::booCargarInterfaces(common::InterfazAlmacenamiento &p_A
             filas.remove(1);
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Cargar Interfaces"), e);
-    }
-    return false;
+    });
 }
 
 bool clsGestorPantallas::booCargarDefiniciones(common::InterfazAlmacenamiento &p_Almacen)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Cargar Definiciones"), false, [&] {
         Definiciones->clear();
         Collection filas;
         if (!p_Almacen.booRecuperarDatos(*Definiciones_Campos, *Definiciones_Tablas, *m_Opciones,
@@ -161,22 +152,16 @@ bool clsGestorPantallas::booCargarDefiniciones(common::InterfazAlmacenamiento &p
             filas.remove(1);
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Cargar Definiciones"), e);
-    }
-    return false;
+    });
 }
 
 bool clsGestorPantallas::booAgregarElemento(Collection &p_Registro, const Variant &p_Elemento,
                                             const QString &p_strKey)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Agregar elemento"), false, [&] {
         p_Registro.add(p_Elemento, p_strKey);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Agregar elemento"), e);
-    }
-    return false;
+    });
 }
 
 QString clsGestorPantallas::strClaveCampoInterfaz(const QString &p_strObjeto,
@@ -240,15 +225,12 @@ bool clsGestorPantallas::booObtenerReferenciaControl(QWidget *p_Form, const QStr
                                                      QObject *&p_Control)
 {
     p_Control = nullptr;
-    try {
+    return platform::failure::guarded(QStringLiteral("Obtener Referencia de Control"), false, [&] {
         const auto set = Interfaces->item(p_strInterfaz).objectAs<clsInterfazPantalla>();
         if (!set)
             runtime::raise(runtime::err::TypeMismatch);
         return set->booObtenerControl(p_Form, p_strObjeto, p_strPropiedad, p_Control);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener Referencia de Control"), e);
-    }
-    return false;
+    });
 }
 
 bool clsGestorPantallas::controlAsignado(const QString &objeto, const QString &propiedad,

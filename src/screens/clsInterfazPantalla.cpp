@@ -161,17 +161,14 @@ bool clsInterfazPantalla::booObtenerControl(QWidget *p_Form, const QString &p_st
                                             const QString &p_strPropiedad, QObject *&p_Control)
 {
     p_Control = nullptr;
-    try {
+    return platform::failure::guarded(QStringLiteral("Obtener Control"), false, [&] {
         const QString clave = runtime::uCase(runtime::trim(p_strObjeto)) + QLatin1Char('_') +
                               runtime::uCase(runtime::trim(p_strPropiedad));
         Collection &fila = *Controles->item(clave).toCollection();
         return B_Controles::booAsignarControl(
             p_Form, fila.item(4).toString(), Variant(runtime::val(fila.item(5).toString())).toLong(),
             fila.item(6).toString(), p_Control);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener Control"), e);
-    }
-    return false;
+    });
 }
 
 } // namespace screens
