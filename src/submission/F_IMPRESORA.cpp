@@ -349,7 +349,7 @@ void F_IMPRESORA::RecogerValores()
 
 bool F_IMPRESORA::booDatoObligatorio(const QString &p_strClave, QWidget *p_Control)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Dato Obligatorio"), false, [&] {
         if (m_valores.value(p_strClave).isEmpty()) {
             platform::msgBox(tr2("Falta dato obligatorio", "Nahitezko datuak falta dira"),
                              platform::Buttons::Ok, platform::Icon::Information, windowTitle());
@@ -357,10 +357,7 @@ bool F_IMPRESORA::booDatoObligatorio(const QString &p_strClave, QWidget *p_Contr
             return false;
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Dato Obligatorio"), e);
-    }
-    return false;
+    });
 }
 
 QString F_IMPRESORA::strTextoMensaje(int p_intPosicion) const

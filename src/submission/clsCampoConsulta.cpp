@@ -106,17 +106,14 @@ bool clsCampoConsulta::booCargar(runtime::Collection &p_Valores)
 
 QString clsCampoConsulta::strValorSQL() const
 {
-    try {
+    return platform::failure::guarded(QString(), QString(), [&] {
         const QString valor = runtime::trim(strValorSeleccion);
         if (valor.isEmpty())
             return QStringLiteral("NULL");
         if (strTipo == QLatin1String("STR"))
             return literal(valor);
         return booNumero(valor) ? valor : literal(valor);
-    } catch (const std::exception &e) {
-        platform::failure::show(QString(), e);
-    }
-    return QString();
+    });
 }
 
 bool clsCampoConsulta::booValorParametro(runtime::Variant &p_varValor) const

@@ -190,7 +190,7 @@ bool clsListView::booAgregarFila(const runtime::Collection &p_colFila, const QSt
                 runtime::raise(runtime::err::ObjectNotSet);
             }
             item->setText(visibles, p_colFila.item(i).toString());
-            item->setTextAlignment(visibles, l->headerItem()->textAlignment(visibles));
+            item->setTextAlignment(visibles, Qt::Alignment(l->headerItem()->textAlignment(visibles)));
             ++visibles;
         } catch (const std::exception &e) {
             platform::failure::show(QStringLiteral("Agregar Fila"), e);
@@ -242,16 +242,13 @@ void clsListView::OrdenarPorColumna(qint32 p_lngColumna, bool p_booInvertirOrden
 
 bool clsListView::booElementosSeleccionados(runtime::Collection &p_colElementos)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Elementos seleccionados"), false, [&] {
         QTreeWidget *l = lista();
         for (int i = 0; i < l->topLevelItemCount(); ++i)
             if (l->topLevelItem(i)->isSelected())
                 p_colElementos.add(qint32(i + 1));
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Elementos seleccionados"), e);
-    }
-    return false;
+    });
 }
 
 void clsListView::SeleccionarTodos()
