@@ -80,6 +80,25 @@ private Q_SLOTS:
         QTRY_VERIFY(m_prog->mdi()->mdiArea()->subWindowList().isEmpty());
     }
 
+    // Both declarants of the first load show their NIF and name in the two columns.
+    void firstLoadShowsEveryDeclarant()
+    {
+        m_prog = std::make_unique<maintest::ProgramaArrancado>();
+        QVERIFY(m_prog->ok());
+        alta("A58818501", "ZETA SA");
+        alta("12345678Z", "ARANA ANE");
+        auto *w = abrir();
+        QVERIFY(w);
+        auto *g = grid(w);
+        QCOMPARE(filas(w), 2);
+        QCOMPARE(g->Cols(), 2);
+        QCOMPARE(g->ColWidth(0), 1400);
+        QCOMPARE(g->ColWidth(1), 5400);
+        QCOMPARE(g->TextMatrix(1, 0) + "|" + g->TextMatrix(1, 1), "12345678Z|ARANA ANE");
+        QCOMPARE(g->TextMatrix(2, 0) + "|" + g->TextMatrix(2, 1), "A58818501|ZETA SA");
+        QTest::mouseClick(cmd(w, 4), Qt::LeftButton);
+    }
+
     void newModifyDelete()
     {
         m_prog = std::make_unique<maintest::ProgramaArrancado>();
