@@ -297,12 +297,8 @@ private Q_SLOTS:
         QCOMPARE(gd->TextMatrix(gd->RowSel(), 0), kNif);
         QCOMPARE(otro.orden({"lock", "DECLARANTE", kNif}), "OK");
         QVERIFY(otro.salir());
-        // Nothing else is shown than the declarant list's own report of its caption.
-        QStringList otros;
-        for (const auto &m : rec->messages())
-            if (m.title != "Control: Asignar Descripción")
-                otros << m.text;
-        QCOMPARE(otros.join("|"), QString());
+        // No box on the way, not even for the declarant list's caption.
+        QCOMPARE(rec->texts().join("|"), QString());
     }
 
     // A declarant gone from another workstation opens no declaration list.
