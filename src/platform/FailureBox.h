@@ -28,4 +28,14 @@ template <typename R, typename F> R guarded(const QString &title, R p_Fallo, F &
     return p_Fallo;
 }
 
+// Runs one step of several: a failure is shown under the title and false is returned, so
+// that the caller goes on with its next step.
+template <typename F> bool step(const QString &title, F &&p_Paso)
+{
+    return guarded(title, false, [&] {
+        p_Paso();
+        return true;
+    });
+}
+
 } // namespace platform::failure
