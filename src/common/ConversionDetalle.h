@@ -9,19 +9,14 @@
 
 #include <QString>
 #include <exception>
+#include <utility>
 
 namespace common::conversion {
 
 // Runs one step; a failure is shown under the title and the caller goes on.
 template <typename F> bool paso(const QString &titulo, F &&f)
 {
-    try {
-        f();
-        return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
-    return false;
+    return platform::failure::step(titulo, std::forward<F>(f));
 }
 
 inline bool soloDigitos(const QString &s)

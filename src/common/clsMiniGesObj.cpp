@@ -22,14 +22,10 @@ void informar(const QString &texto)
 // Runs one step; a failure is shown under the title and marks the result.
 template <typename F> bool paso(const QString &titulo, bool &correcto, F &&f)
 {
-    try {
-        f();
+    if (platform::failure::step(titulo, std::forward<F>(f)))
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-        correcto = false;
-        return false;
-    }
+    correcto = false;
+    return false;
 }
 
 } // namespace
