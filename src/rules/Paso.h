@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <exception>
+#include <utility>
 
 namespace rules {
 
@@ -11,12 +12,8 @@ namespace rules {
 // caller goes on with its next step.
 template <typename F> void paso(const QString &p_strTitulo, bool &p_booFallo, F &&p_Paso)
 {
-    try {
-        p_Paso();
-    } catch (const std::exception &e) {
-        platform::failure::show(p_strTitulo, e);
+    if (!platform::failure::step(p_strTitulo, std::forward<F>(p_Paso)))
         p_booFallo = true;
-    }
 }
 
 } // namespace rules
