@@ -16,16 +16,7 @@ using runtime::Variant;
 
 namespace {
 
-template <typename F> bool paso(const QString &titulo, F &&f)
-{
-    try {
-        f();
-        return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-        return false;
-    }
-}
+using platform::failure::step;
 
 QString clase(const QString &tipo) { return runtime::uCase(runtime::trim(tipo)); }
 
@@ -43,7 +34,7 @@ bool booAsignarControl(QWidget *p_Form, const QString &p_strControl, int32_t p_l
                        const QString &p_strTipoControl, QObject *&p_Control)
 {
     p_Control = nullptr;
-    return paso(QStringLiteral("Asignar control"), [&] {
+    return step(QStringLiteral("Asignar control"), [&] {
         if (p_strTipoControl == QLatin1String("FORM")) {
             if (!p_Form)
                 runtime::raise(runtime::err::ObjectNotSet);
@@ -59,13 +50,13 @@ void AsignarDescripcion(QObject *p_Control, const QString &p_strTipoControl,
 {
     const QString titulo = QStringLiteral("Control: Asignar Descripción");
     QString k;
-    paso(titulo, [&] { k = clase(p_strTipoControl); });
+    step(titulo, [&] { k = clase(p_strTipoControl); });
     if (esUno(k, {"LABEL", "CHECK", "OPTION", "FORM", "BOTON", "FRAME", "MENU"})) {
-        paso(titulo, [&] { ctl::escribir(p_Control, QStringLiteral("Caption"), p_strDescripcion); });
+        step(titulo, [&] { ctl::escribir(p_Control, QStringLiteral("Caption"), p_strDescripcion); });
     } else if (esUno(k, {"TEXTBOX", "CUSTOM_TEXTBOX", "CUSTOM_SINO", "COMBO"})) {
     } else {
         QString nombre;
-        paso(titulo, [&] { nombre = ctl::leer(p_Control, QStringLiteral("Name")).toString(); });
+        step(titulo, [&] { nombre = ctl::leer(p_Control, QStringLiteral("Name")).toString(); });
         platform::failure::show(QStringLiteral("Asignar Descripcion"),
                                QStringLiteral("No se encuentra el tipo de control '") +
                                    p_strTipoControl + QStringLiteral("' del control '") + nombre +
@@ -78,26 +69,26 @@ QString strRecuperarValorControl(QObject *p_Control, const QString &p_strTipoCon
     const QString titulo = QStringLiteral("Control: Recuperar valor");
     QString r;
     QString k;
-    paso(titulo, [&] { k = clase(p_strTipoControl); });
+    step(titulo, [&] { k = clase(p_strTipoControl); });
     if (k == QLatin1String("COMBO")) {
-        paso(titulo, [&] {
+        step(titulo, [&] {
             const int i = ctl::leer(p_Control, QStringLiteral("ListIndex")).toLong();
             r = i > -1 ? QString::number(ctl::itemData(p_Control, i)) : QString();
         });
     } else if (esUno(k, {"TEXTBOX", "CUSTOM_TEXTBOX", "CUSTOM_SINO"})) {
-        paso(titulo, [&] { r = runtime::trim(ctl::leer(p_Control, QStringLiteral("Text")).toString()); });
+        step(titulo, [&] { r = runtime::trim(ctl::leer(p_Control, QStringLiteral("Text")).toString()); });
     } else if (k == QLatin1String("CHECK")) {
-        paso(titulo, [&] {
+        step(titulo, [&] {
             r = ctl::leer(p_Control, QStringLiteral("Value")).toLong() == 1 ? QStringLiteral("S")
                                                                            : QStringLiteral("N");
         });
     } else if (k == QLatin1String("OPTION")) {
-        paso(titulo, [&] {
+        step(titulo, [&] {
             r = ctl::leer(p_Control, QStringLiteral("Value")).toBool() ? QStringLiteral("S")
                                                                       : QStringLiteral("N");
         });
     } else if (k == QLatin1String("LABEL")) {
-        paso(titulo, [&] { r = runtime::trim(ctl::leer(p_Control, QStringLiteral("Caption")).toString()); });
+        step(titulo, [&] { r = runtime::trim(ctl::leer(p_Control, QStringLiteral("Caption")).toString()); });
     } else {
         platform::failure::show(QStringLiteral("Recuperar Valor"),
                                QStringLiteral("Tipo de control no tratable: '") + p_strTipoControl +
@@ -112,9 +103,9 @@ void AsignarValorControl(QObject *p_Control, const QString &p_strTipoControl,
 {
     const QString titulo = QStringLiteral("Control: Asignar Valor");
     QString k;
-    paso(titulo, [&] { k = clase(p_strTipoControl); });
+    step(titulo, [&] { k = clase(p_strTipoControl); });
     if (k == QLatin1String("COMBO")) {
-        paso(titulo, [&] {
+        step(titulo, [&] {
             if (runtime::trim(p_strValor).isEmpty() || !runtime::isNumeric(Variant(p_strValor)))
                 return;
             const int16_t buscado = Variant(p_strValor).toInteger();
@@ -126,19 +117,19 @@ void AsignarValorControl(QObject *p_Control, const QString &p_strTipoControl,
                 }
         });
     } else if (esUno(k, {"TEXTBOX", "CUSTOM_TEXTBOX", "CUSTOM_SINO"})) {
-        paso(titulo, [&] { ctl::escribir(p_Control, QStringLiteral("Text"), Variant(p_strValor)); });
+        step(titulo, [&] { ctl::escribir(p_Control, QStringLiteral("Text"), Variant(p_strValor)); });
     } else if (k == QLatin1String("CHECK")) {
-        paso(titulo, [&] {
+        step(titulo, [&] {
             ctl::escribir(p_Control, QStringLiteral("Value"),
                           Variant(clase(p_strValor) == QLatin1String("S") ? 1 : 0));
         });
     } else if (k == QLatin1String("OPTION")) {
-        paso(titulo, [&] {
+        step(titulo, [&] {
             ctl::escribir(p_Control, QStringLiteral("Value"),
                           Variant(clase(p_strValor) != QLatin1String("N")));
         });
     } else if (k == QLatin1String("LABEL")) {
-        paso(titulo, [&] { ctl::escribir(p_Control, QStringLiteral("Caption"), Variant(p_strValor)); });
+        step(titulo, [&] { ctl::escribir(p_Control, QStringLiteral("Caption"), Variant(p_strValor)); });
     } else {
         platform::failure::show(QStringLiteral("Asignar Valor"),
                                QStringLiteral("Tipo de control no tratable: '") + p_strTipoControl +
@@ -159,14 +150,14 @@ void InicializarControl(QObject *p_Control, const QString &p_strTipoControl,
     const bool texto = k == QLatin1String("TEXTBOX");
     const bool propio = k == QLatin1String("CUSTOM_TEXTBOX");
     auto poner = [&](const char *propiedad, const Variant &v) {
-        paso(titulo, [&] { ctl::escribir(p_Control, QLatin1String(propiedad), v); });
+        step(titulo, [&] { ctl::escribir(p_Control, QLatin1String(propiedad), v); });
     };
     if (texto)
         poner("MaxLength", Variant(int(p_lngLongitud)));
     else if (propio)
         poner("lngMaxLength", Variant(int(p_lngLongitud)));
     int alineacion = 0;
-    paso(titulo, [&] {
+    step(titulo, [&] {
         const QString a = clase(p_strAlineacion);
         alineacion = a == QLatin1String("DER") ? 1 : a == QLatin1String("CEN") ? 2 : 0;
     });

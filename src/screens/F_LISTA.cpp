@@ -81,13 +81,7 @@ int F_LISTA::anchoTexto(const QString &texto) const
 void F_LISTA::Form_Load()
 {
     const QString titulo = QStringLiteral("Load");
-    auto paso = [&](auto &&f) {
-        try {
-            f();
-        } catch (const std::exception &e) {
-            platform::failure::show(titulo, e);
-        }
-    };
+    auto paso = [&](auto &&f) { platform::failure::step(titulo, f); };
     paso([&] {
         QFont f = picImagen->font();
         f.setFamily(grdLista->font().family());

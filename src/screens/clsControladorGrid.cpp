@@ -36,16 +36,7 @@ template <typename F> void silencioso(F &&f)
     }
 }
 
-template <typename F> bool paso(const QString &titulo, F &&f)
-{
-    try {
-        f();
-        return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-        return false;
-    }
-}
+using platform::failure::step;
 
 CollectionPtr conjunto(const QString &item, const CollectionPtr &instancia)
 {
@@ -158,7 +149,7 @@ void clsControladorGrid::Inicializar(clsGestorPantallas *p_GestorPantallas,
     strItem = p_strItem;
     Grid = p_Grid;
     for (const Variant &v : *colCondicionesConsulta)
-        paso(titulo, [&] {
+        step(titulo, [&] {
             const CollectionPtr c = v.toCollection();
             c->add(GestorConexionesSQL->strNombreCampoBas(
                        strConexion, strItem, c->item(QStringLiteral("PROPIEDAD")).toString()),
@@ -173,8 +164,8 @@ void clsControladorGrid::ConfigurarColumnas()
     for (const Variant &v : *colColumnas) {
         const CollectionPtr c = v.toCollection();
         const int col = c->item(QStringLiteral("COLUMNA")).toLong() - 1;
-        paso(titulo, [&] { Grid->setColWidth(col, c->item(QStringLiteral("ANCHO")).toLong()); });
-        paso(titulo, [&] { Grid->setColAlignment(col, c->item(QStringLiteral("ALINEACION")).toLong()); });
+        step(titulo, [&] { Grid->setColWidth(col, c->item(QStringLiteral("ANCHO")).toLong()); });
+        step(titulo, [&] { Grid->setColAlignment(col, c->item(QStringLiteral("ALINEACION")).toLong()); });
     }
 }
 
@@ -222,11 +213,11 @@ void clsControladorGrid::CargarGrid(Collection &p_CamposOrden, bool p_booFilaTop
 void clsControladorGrid::cargar(Collection &p_CamposOrden, bool p_booFilaTopRow)
 {
     const QString titulo = QStringLiteral("Cargar Grid");
-    paso(titulo, [&] { Datos = runtime::newCollection(); });
-    paso(titulo, [&] { booCargarLista(p_CamposOrden); });
-    paso(titulo, [&] { CargarFlexGrid(Grid, *Datos, *GestorObjetos, strItem, strIdioma); });
+    step(titulo, [&] { Datos = runtime::newCollection(); });
+    step(titulo, [&] { booCargarLista(p_CamposOrden); });
+    step(titulo, [&] { CargarFlexGrid(Grid, *Datos, *GestorObjetos, strItem, strIdioma); });
     bool estado = false;
-    paso(titulo, [&] {
+    step(titulo, [&] {
         if (Datos->count() == 0)
             return;
         estado = true;
@@ -248,7 +239,7 @@ bool clsControladorGrid::booCargarLista(Collection &p_CamposOrden)
     const QString titulo = QStringLiteral("Carga de una lista");
     bool correcto = true;
     auto marcar = [&](auto &&f) {
-        if (!paso(titulo, f))
+        if (!step(titulo, f))
             correcto = false;
     };
     // The collection is new for each load; a caller's previous one keeps its instances.
@@ -305,15 +296,15 @@ void clsControladorGrid::CargarFlexGrid(FlexGrid *p_Grid, Collection &p_Datos,
                                         const QString &p_strObjeto, const QString &p_strIdioma)
 {
     const QString titulo = QStringLiteral("Cargar Grid");
-    paso(titulo, [&] {
+    step(titulo, [&] {
         // Emptying in one go: the same as removing row 1 until one row is left.
         if (p_Grid->Rows() > p_Grid->FixedRows() + 1)
             p_Grid->setRows(p_Grid->FixedRows() + 1);
     });
     Collection propiedades;
     std::shared_ptr<clsInterfazPantalla> set;
-    paso(titulo, [&] { p_GestorObjetos.ObtenerListaPropiedades(p_strObjeto, propiedades); });
-    paso(titulo, [&] {
+    step(titulo, [&] { p_GestorObjetos.ObtenerListaPropiedades(p_strObjeto, propiedades); });
+    step(titulo, [&] {
         set = GestorPantallas->Interfaces->item(strItem).objectAs<clsInterfazPantalla>();
     });
     const int n = p_Datos.count();
@@ -331,9 +322,9 @@ void clsControladorGrid::CargarFlexGrid(FlexGrid *p_Grid, Collection &p_Datos,
     // one AddItem each (the table lays itself out again at the yield after each new row);
     // each is filled in turn. After a row that fails, as AddItem from there on.
     bool juntas = n > 0 && p_Grid->FixedRows() == 1 && p_Grid->Rows() == 2 &&
-                  paso(titulo, [&] { p_Grid->InsertRows(1, n); });
+                  step(titulo, [&] { p_Grid->InsertRows(1, n); });
     for (int i = 1; i <= n; ++i) {
-        const bool hecha = paso(titulo, [&] {
+        const bool hecha = step(titulo, [&] {
             Collection valores;
             valores.add(p_Datos.item(i), strItem);
             const QString linea = set ? set->strMEM_GRID(valores, *GestorObjetos, GestorPantallas, p_strIdioma)
@@ -345,11 +336,11 @@ void clsControladorGrid::CargarFlexGrid(FlexGrid *p_Grid, Collection &p_Datos,
         });
         if (!hecha && juntas) {
             juntas = false;
-            paso(titulo, [&] { p_Grid->RemoveRows(i, n - i + 1); });
+            step(titulo, [&] { p_Grid->RemoveRows(i, n - i + 1); });
         }
         QCoreApplication::processEvents();
     }
-    paso(titulo, [&] {
+    step(titulo, [&] {
         p_Grid->setRow(0);
         for (int c = 1; c <= propiedades.count(); ++c) {
             p_Grid->setCol(c - 1);
@@ -358,11 +349,11 @@ void clsControladorGrid::CargarFlexGrid(FlexGrid *p_Grid, Collection &p_Datos,
                                                                p_strIdioma));
         }
     });
-    paso(titulo, [&] {
+    step(titulo, [&] {
         if (p_Grid->Rows() > p_Grid->FixedRows() + 1 && n > 0)
             p_Grid->RemoveItem(p_Grid->Rows() - 1);
     });
-    paso(titulo, [&] {
+    step(titulo, [&] {
         if (n == 0)
             for (int c = 0; c < p_Grid->Cols(); ++c) {
                 p_Grid->setCol(c);
@@ -434,14 +425,14 @@ void clsControladorGrid::ImprimirFlexGrid(const QString &p_strTitulo, const QStr
     const QString titulo = QStringLiteral("Cargar Grid");
     RelojDeArena reloj;
     platform::LinePrinter &impresora = platform::linePrinter();
-    paso(titulo, [&] {
+    step(titulo, [&] {
         impresora.setOrientation(p_booHorizontal ? QPageLayout::Landscape : QPageLayout::Portrait);
     });
     Collection propiedades;
     QList<int> anchos;
     QList<runtime::Currency> totales;
     QList<QStringList> lineas; // the caption line first, then one per instance
-    paso(titulo, [&] {
+    step(titulo, [&] {
         p_GestorObjetos.ObtenerListaPropiedades(p_strObjeto, propiedades);
         QStringList captions;
         for (int k = 1; k <= propiedades.count(); ++k) {
@@ -452,7 +443,7 @@ void clsControladorGrid::ImprimirFlexGrid(const QString &p_strTitulo, const QStr
         }
         lineas.append(captions);
     });
-    paso(titulo, [&] {
+    step(titulo, [&] {
         const auto set = GestorPantallas->Interfaces->item(strItem).objectAs<clsInterfazPantalla>();
         for (const Variant &v : p_Datos) {
             Collection valores;
@@ -492,7 +483,7 @@ void clsControladorGrid::ImprimirFlexGrid(const QString &p_strTitulo, const QStr
         common::KOV_IMP::ImprimirCadena(negrita, texto, tama);
     };
     for (int i = 0; i < lineas.size(); ++i) {
-        paso(titulo, [&] {
+        step(titulo, [&] {
             const bool cabecera = i == 0;
             const QString parte = columnas(lineas[i], false);
             if (cabecera) {
@@ -520,7 +511,7 @@ void clsControladorGrid::ImprimirFlexGrid(const QString &p_strTitulo, const QStr
             }
         });
     }
-    paso(titulo, [&] {
+    step(titulo, [&] {
         if (lineas.size() <= 1 || p_colTotales.count() == 0)
             return;
         QStringList textos;
@@ -532,7 +523,7 @@ void clsControladorGrid::ImprimirFlexGrid(const QString &p_strTitulo, const QStr
         imprimir(true, QString(5, QLatin1Char(' ')) + columnas(textos, true));
         imprimir(true, regla);
     });
-    paso(titulo, [&] { impresora.endDoc(); });
+    step(titulo, [&] { impresora.endDoc(); });
 }
 
 } // namespace screens

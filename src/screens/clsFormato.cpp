@@ -27,12 +27,8 @@ bool clsFormato::booCargar(runtime::Collection &p_Valores)
 {
     bool correcto = true;
     auto paso = [&](auto &&f) {
-        try {
-            f();
-        } catch (const std::exception &e) {
-            platform::failure::show(QStringLiteral("Cargar"), e);
+        if (!platform::failure::step(QStringLiteral("Cargar"), f))
             correcto = false;
-        }
     };
     auto texto = [&](const char *columna) {
         return runtime::trim(p_Valores.item(QLatin1String(columna)).toString());
