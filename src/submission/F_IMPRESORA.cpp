@@ -200,13 +200,7 @@ void F_IMPRESORA::setVisible(bool visible)
 void F_IMPRESORA::Form_Load()
 {
     const QString titulo = QStringLiteral("Form_Load");
-    auto paso = [&titulo](auto &&f) {
-        try {
-            f();
-        } catch (const std::exception &e) {
-            platform::failure::show(titulo, e);
-        }
-    };
+    auto paso = [&titulo](auto &&f) { platform::failure::step(titulo, f); };
     booAceptarPulsado = false;
     paso([this] {
         Cmd[0]->setText(tr2("&Aceptar", "&Onartu"));

@@ -53,12 +53,8 @@ bool clsCampoConsulta::booCargar(runtime::Collection &p_Valores)
 {
     bool bien = true;
     const auto paso = [&](auto &&f) {
-        try {
-            f();
-        } catch (const std::exception &e) {
-            platform::failure::show(kTituloCargar, e);
+        if (!platform::failure::step(kTituloCargar, f))
             bien = false;
-        }
     };
     const auto texto = [&](const char *clave) {
         return p_Valores.item(QString::fromLatin1(clave)).toString();

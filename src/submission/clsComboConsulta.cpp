@@ -18,16 +18,7 @@ namespace {
 
 QString normalizado(const QString &texto) { return runtime::uCase(runtime::trim(texto)); }
 
-template <typename F> bool paso(const QString &titulo, F &&f)
-{
-    try {
-        f();
-        return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
-    return false;
-}
+using platform::failure::step;
 
 const runtime::Collection &fila(const runtime::Variant &v) { return *v.toCollection(); }
 
@@ -52,14 +43,14 @@ bool clsComboConsulta::booCargar(runtime::Collection &p_Valores)
         return c;
     };
     bool bien = true;
-    bien &= paso(titulo, [&] { strNombre = normalizado(texto("NOMBRE")); });
-    bien &= paso(titulo, [&] { strDescripcion = texto(castellano ? "DES_CAS" : "DES_EUS"); });
-    bien &= paso(titulo, [&] { objCampoCodigo = columna(texto("CAMPO_CODIGO")); });
-    bien &= paso(titulo, [&] { objCampoDescripcion = columna(texto("CAMPO_DESCRIPCION")); });
-    bien &= paso(titulo, [&] {
+    bien &= step(titulo, [&] { strNombre = normalizado(texto("NOMBRE")); });
+    bien &= step(titulo, [&] { strDescripcion = texto(castellano ? "DES_CAS" : "DES_EUS"); });
+    bien &= step(titulo, [&] { objCampoCodigo = columna(texto("CAMPO_CODIGO")); });
+    bien &= step(titulo, [&] { objCampoDescripcion = columna(texto("CAMPO_DESCRIPCION")); });
+    bien &= step(titulo, [&] {
         booOpcionTodos = normalizado(texto("OPCION_TODOS")) == QLatin1String("S");
     });
-    bien &= paso(titulo, [&] {
+    bien &= step(titulo, [&] {
         lngAnchura = common::FuncConversionYColecciones::lngLongPAN_MEM(texto("ANCHURA"));
     });
     return bien;
@@ -69,7 +60,7 @@ void clsComboConsulta::CargarValores()
 {
     const QString titulo = QStringLiteral("Cargar");
     QString sql;
-    paso(titulo, [&] {
+    step(titulo, [&] {
         if (!objGesPresentacion || !objCampoCodigo || !objCampoDescripcion)
             runtime::raise(runtime::err::ObjectNotSet);
         if (!sql::FuncSQL::booNombreSimple(objGesPresentacion->strConsulta))
@@ -108,14 +99,14 @@ void clsComboConsulta::CargarComboBox(QComboBox *p_Cbo)
         platform::failure::show(titulo, runtime::Error(runtime::err::ObjectNotSet));
         return;
     }
-    paso(titulo, [&] {
+    step(titulo, [&] {
         if (objCampoDescripcion)
             p_Cbo->setToolTip(objCampoDescripcion->strDescripcion);
     });
     p_Cbo->clear();
     int seleccion = -1;
     for (int i = 1; i <= colValores->count(); ++i) {
-        paso(titulo, [&] {
+        step(titulo, [&] {
             const runtime::Collection &f = fila(colValores->item(i));
             bool elegir = false;
             if (f.count() == 0) {
@@ -138,7 +129,7 @@ void clsComboConsulta::CargarComboBox(QComboBox *p_Cbo)
 
 void clsComboConsulta::setLngValorSeleccionado(qint32 p_lngIndice)
 {
-    paso(QStringLiteral("Property let Valor Seleccionado"), [&] {
+    step(QStringLiteral("Property let Valor Seleccionado"), [&] {
         QString valor;
         if (p_lngIndice >= 0) {
             const runtime::Collection &f = fila(colValores->item(int(p_lngIndice) + 1));
