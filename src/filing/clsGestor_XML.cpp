@@ -160,13 +160,7 @@ QStringList descomponer(const QString &linea)
 clsCampo_XML elemento(const QStringList &items)
 {
     clsCampo_XML campo;
-    const auto paso = [](auto &&f) {
-        try {
-            f();
-        } catch (const std::exception &e) {
-            platform::failure::show(kTituloElemento, e);
-        }
-    };
+    const auto paso = [](auto &&f) { platform::failure::step(kTituloElemento, f); };
     paso([&] { campo.strNombre = runtime::trim(items.at(1)); });
     paso([&] { campo.lngContador = fc::lngLongPAN_MEM(items.at(2)); });
     paso([&] { campo.strVDefecto = runtime::trim(items.at(3)); });
