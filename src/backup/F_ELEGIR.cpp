@@ -14,10 +14,8 @@
 
 namespace backup {
 
-F_ELEGIR::F_ELEGIR(QWidget *parent) : QDialog(parent)
+F_ELEGIR::F_ELEGIR(QWidget *parent) : ModalWindow(QStringLiteral("F_ELEGIR"), parent)
 {
-    setObjectName(QStringLiteral("F_ELEGIR"));
-    setModal(true);
     setFixedSize(platform::twipsSize(6705, 3795));
 
     // No drive list here: the folder tree reaches every folder and takes its place.
@@ -36,13 +34,8 @@ F_ELEGIR::F_ELEGIR(QWidget *parent) : QDialog(parent)
     cboExtension->setEditable(false);
     cboExtension->setGeometry(platform::twipsRect(210, 3270, 3015, 315));
 
-    for (int i = 0; i < 2; ++i) {
-        cmd[i] = new QPushButton(this);
-        cmd[i]->setObjectName(QStringLiteral("cmd_%1").arg(i));
-        cmd[i]->setProperty("index", i);
-        cmd[i]->setAutoDefault(false);
-        connect(cmd[i], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
-    }
+    for (int i = 0; i < 2; ++i)
+        cmd[i] = commandButton(i);
     cmd[0]->setGeometry(platform::twipsRect(3540, 3270, 1335, 435));
     cmd[1]->setGeometry(platform::twipsRect(5130, 3270, 1335, 435));
 }
@@ -50,30 +43,18 @@ F_ELEGIR::F_ELEGIR(QWidget *parent) : QDialog(parent)
 void F_ELEGIR::AddExtension(const QString &p_strWildCard, const QString &p_strDes_Cas,
                             const QString &p_strDes_Eus)
 {
-    try {
+    platform::failure::step(QStringLiteral("AddExtension"), [&] {
         m_colExtensiones.append({p_strWildCard, p_strDes_Cas, p_strDes_Eus});
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("AddExtension"), e);
-    }
-}
-
-void F_ELEGIR::showEvent(QShowEvent *event)
-{
-    if (!m_booCargado) {
-        m_booCargado = true;
-        Form_Load();
-    }
-    QDialog::showEvent(event);
+    });
 }
 
 void F_ELEGIR::Form_Load()
 {
-    try {
-        const bool booEuskera = strIdioma == QLatin1String("E");
+    platform::failure::step(QStringLiteral("Form Load"), [&] {
         AddExtension(QStringLiteral("*.*"), QStringLiteral("Todos los archivos"),
                      QStringLiteral("Artxivo Guztiak"));
         for (const Extension &oExtension : m_colExtensiones)
-            cboExtension->addItem((booEuskera ? oExtension.EUS : oExtension.CAS) +
+            cboExtension->addItem((booEuskera() ? oExtension.EUS : oExtension.CAS) +
                                   QStringLiteral(" (") + oExtension.EXT + QLatin1Char(')'));
         cboExtension->setCurrentIndex(0);
         cboExtension_Click();
@@ -86,15 +67,13 @@ void F_ELEGIR::Form_Load()
         cmd[0]->setEnabled(false);
 
         setWindowTitle(
-            booEuskera
+            booEuskera()
                 ? QStringLiteral(
                       "Hautatu berreskuratu beharreko segurtasun kopia dagoen fitxategia")
                 : QStringLiteral("Seleccionar el fichero de copia de seguridad para restaurar"));
-        cmd[0]->setText(booEuskera ? QStringLiteral("&Onartu") : QStringLiteral("&Aceptar"));
-        cmd[1]->setText(booEuskera ? QStringLiteral("&Ezeztatu") : QStringLiteral("&Cancelar"));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Form Load"), e);
-    }
+        cmd[0]->setText(booEuskera() ? QStringLiteral("&Onartu") : QStringLiteral("&Aceptar"));
+        cmd[1]->setText(booEuskera() ? QStringLiteral("&Ezeztatu") : QStringLiteral("&Cancelar"));
+    });
 }
 
 void F_ELEGIR::Carpeta_Change()
@@ -133,7 +112,7 @@ void F_ELEGIR::Archivo_Click()
 
 void F_ELEGIR::cmd_Click(int index)
 {
-    try {
+    platform::failure::step(QStringLiteral("Cmd_Click"), [&] {
         if (index == 0) {
             const QList<QListWidgetItem *> colElegidos = Archivo->selectedItems();
             if (colElegidos.isEmpty())
@@ -161,20 +140,15 @@ void F_ELEGIR::cmd_Click(int index)
         m_strCarpeta.clear();
         booAceptar = false;
         reject();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Cmd_Click"), e);
-    }
+    });
 }
 
 QString F_ELEGIR::strArchivoEscogido() const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Nombre fichero"), QString(), [&] {
         const QString strRuta = platform::path::withTrailingSeparator(runtime::trim(m_strCarpeta));
         return runtime::trim(strRuta + runtime::trim(m_strArchivo));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Nombre fichero"), e);
-    }
-    return QString();
+    });
 }
 
 } // namespace backup

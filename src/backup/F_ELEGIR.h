@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/dialogs/ModalWindow.h"
+
 #include <QList>
 #include <QString>
 
@@ -13,24 +14,19 @@ namespace backup {
 class FolderTree;
 
 // Asks for the backup copy to restore and warns that the current data will be replaced.
-class F_ELEGIR : public QDialog
+class F_ELEGIR : public platform::ModalWindow
 {
     Q_OBJECT
 
 public:
     explicit F_ELEGIR(QWidget *parent = nullptr);
 
-    bool booAceptar = false;
     QString strPathDefecto;
-    QString strIdioma = QStringLiteral("C");
 
     QString strArchivoEscogido() const;
     // A file type: its pattern ("*.ZEL") and its Spanish and Basque descriptions.
     void AddExtension(const QString &p_strWildCard, const QString &p_strDes_Cas,
                       const QString &p_strDes_Eus);
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     struct Extension
@@ -40,8 +36,8 @@ private:
         QString EUS;
     };
 
-    void Form_Load();
-    void cmd_Click(int index);
+    void Form_Load() override;
+    void cmd_Click(int index) override;
     void Carpeta_Change();
     void cboExtension_Click();
     void Archivo_Click();
@@ -53,7 +49,6 @@ private:
     QPushButton *cmd[2];
     QList<Extension> m_colExtensiones;
     QString m_strPatron;
-    bool m_booCargado = false;
     QString m_strCarpeta;
     QString m_strArchivo;
 };

@@ -11,10 +11,8 @@
 
 namespace backup {
 
-F_GUARDAR::F_GUARDAR(QWidget *parent) : QDialog(parent)
+F_GUARDAR::F_GUARDAR(QWidget *parent) : ModalWindow(QStringLiteral("F_GUARDAR"), parent)
 {
-    setObjectName(QStringLiteral("F_GUARDAR"));
-    setModal(true);
     setFixedSize(platform::twipsSize(5565, 3720));
 
     // No drive list here: the folder tree reaches every folder and takes its place.
@@ -27,46 +25,29 @@ F_GUARDAR::F_GUARDAR(QWidget *parent) : QDialog(parent)
     txtArchivo->setGeometry(platform::twipsRect(210, 3300, 3675, 285));
     connect(txtArchivo, &QLineEdit::textChanged, this, [this] { txtArchivo_Change(); });
 
-    for (int i = 0; i < 2; ++i) {
-        cmd[i] = new QPushButton(this);
-        cmd[i]->setObjectName(QStringLiteral("cmd_%1").arg(i));
-        cmd[i]->setProperty("index", i);
-        cmd[i]->setAutoDefault(false);
-        connect(cmd[i], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
-    }
+    for (int i = 0; i < 2; ++i)
+        cmd[i] = commandButton(i);
     cmd[0]->setGeometry(platform::twipsRect(4080, 150, 1335, 435));
     cmd[1]->setGeometry(platform::twipsRect(4080, 630, 1335, 435));
     cmd[0]->setDefault(true);
     cmd[0]->setEnabled(false);
 }
 
-void F_GUARDAR::showEvent(QShowEvent *event)
-{
-    if (!m_booCargado) {
-        m_booCargado = true;
-        Form_Load();
-    }
-    QDialog::showEvent(event);
-}
-
 void F_GUARDAR::Form_Load()
 {
-    try {
+    platform::failure::step(QStringLiteral("Form Load"), [&] {
         if (!strPathDefecto.isEmpty())
             Carpeta->setPath(strPathDefecto);
         if (!strArchivoDefecto.isEmpty())
             txtArchivo->setText(strArchivoDefecto);
-        const bool booEuskera = strIdioma == QLatin1String("E");
         setWindowTitle(
-            booEuskera ? QStringLiteral("Adierazi segurtasun kopia gordeko den fitxategiaren izena")
+            booEuskera() ? QStringLiteral("Adierazi segurtasun kopia gordeko den fitxategiaren izena")
                        : QStringLiteral(
                              "Indicar el nombre del fichero donde crear la copia de seguridad"));
-        cmd[0]->setText(booEuskera ? QStringLiteral("&Onartu") : QStringLiteral("&Aceptar"));
-        cmd[1]->setText(booEuskera ? QStringLiteral("&Ezeztatu") : QStringLiteral("&Cancelar"));
+        cmd[0]->setText(booEuskera() ? QStringLiteral("&Onartu") : QStringLiteral("&Aceptar"));
+        cmd[1]->setText(booEuskera() ? QStringLiteral("&Ezeztatu") : QStringLiteral("&Cancelar"));
         txtArchivo_Change();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Form Load"), e);
-    }
+    });
 }
 
 void F_GUARDAR::txtArchivo_Change()
@@ -76,7 +57,7 @@ void F_GUARDAR::txtArchivo_Change()
 
 void F_GUARDAR::cmd_Click(int index)
 {
-    try {
+    platform::failure::step(QStringLiteral("cmd_click"), [&] {
         if (index == 0) {
             if (runtime::trim(txtArchivo->text()).isEmpty())
                 return;
@@ -90,14 +71,12 @@ void F_GUARDAR::cmd_Click(int index)
             booAceptar = false;
             reject();
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("cmd_click"), e);
-    }
+    });
 }
 
 QString F_GUARDAR::strArchivoEscogido() const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Nombre fichero"), QString(), [&] {
         const QString strRuta = platform::path::withTrailingSeparator(runtime::trim(m_strCarpeta));
         QString strNombre = runtime::trim(m_strNombre);
         if (!strNombre.isEmpty()) {
@@ -105,10 +84,7 @@ QString F_GUARDAR::strArchivoEscogido() const
             strNombre = (at < 0 ? strNombre : strNombre.left(at)) + QStringLiteral(".ZEL");
         }
         return runtime::trim(strRuta + strNombre);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Nombre fichero"), e);
-    }
-    return QString();
+    });
 }
 
 } // namespace backup

@@ -326,7 +326,7 @@ bool booCopiarSincronizado(const QString &strDesde, const QString &strHasta, int
 
 QString strComponerRutaCopia(const QString &p_strParte1, const QString &p_strParte2)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Componer Ruta"), QString(), [&] {
         QString strParte1 = runtime::trim(p_strParte1);
         QString strParte2 = runtime::trim(p_strParte2);
         if (!strParte1.endsWith(QLatin1Char('/')) && !strParte1.endsWith(QLatin1Char('\\')))
@@ -334,10 +334,7 @@ QString strComponerRutaCopia(const QString &p_strParte1, const QString &p_strPar
         if (strParte2.startsWith(QLatin1Char('/')) || strParte2.startsWith(QLatin1Char('\\')))
             strParte2.remove(0, 1);
         return platform::path::native(strParte1 + strParte2);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Componer Ruta"), e);
-    }
-    return QString();
+    });
 }
 
 QString clsGestorCopiaSeguridad::strTexto(const QString &p_strCas, const QString &p_strEus) const
@@ -446,22 +443,19 @@ bool clsGestorCopiaSeguridad::booRutaDeLaCopia(const QString &p_strSubRuta,
 bool clsGestorCopiaSeguridad::booAgregarFichero(const QString &p_strSubRuta,
                                                 const QString &p_strArchivo)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Agregar fichero"), false, [&] {
         if (!booComprobarNombres(p_strSubRuta, p_strArchivo, QStringLiteral("Agregar fichero")))
             return false;
         m_colFicheros.append({p_strSubRuta, p_strArchivo});
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Agregar fichero"), e);
-    }
-    return false;
+    });
 }
 
 bool clsGestorCopiaSeguridad::booSalvar(QString &p_strFichero, bool &p_booCancelado)
 {
     const QString strTitulo = QStringLiteral("Salvar fichero");
     p_booCancelado = false;
-    try {
+    return platform::failure::guarded(strTitulo, false, [&] {
         if (!booRecuperarRestauracion())
             return false;
         Temporales oTemporales;
@@ -570,10 +564,7 @@ bool clsGestorCopiaSeguridad::booSalvar(QString &p_strFichero, bool &p_booCancel
             return false;
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(strTitulo, e);
-    }
-    return false;
+    });
 }
 
 void clsGestorCopiaSeguridad::RellenarCabeceras(const Fichero &p_oFichero,
@@ -591,7 +582,7 @@ void clsGestorCopiaSeguridad::RellenarCabeceras(const Fichero &p_oFichero,
 bool clsGestorCopiaSeguridad::AgregarFicheroBinario(const QString &p_strDestino,
                                                     const QString &p_strOrigen)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Agregar fichero binario"), false, [&] {
         QFile oDestino(p_strDestino);
         if (!oDestino.open(QIODevice::WriteOnly | QIODevice::Append))
             runtime::raise(runtime::err::PathFileAccess);
@@ -600,16 +591,13 @@ bool clsGestorCopiaSeguridad::AgregarFicheroBinario(const QString &p_strDestino,
         if (oDestino.error() != QFileDevice::NoError)
             runtime::raise(runtime::err::DiskFull);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Agregar fichero binario"), e);
-    }
-    return false;
+    });
 }
 
 bool clsGestorCopiaSeguridad::booCrearFichero(const QString &p_strFichero,
                                               const QString &p_strDatos)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Crear fichero"), false, [&] {
         if (runtime::trim(p_strFichero).isEmpty())
             return false;
         QString strLinea;
@@ -651,26 +639,20 @@ bool clsGestorCopiaSeguridad::booCrearFichero(const QString &p_strFichero,
         grabarEnDisco(oFichero);
         oFichero.close();
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Crear fichero"), e);
-    }
-    return false;
+    });
 }
 
 bool clsGestorCopiaSeguridad::booConcatenarFicheros(QFile &p_oDestino, const QString &p_strOrigen)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Concatenar Ficheros"), false, [&] {
         anadirFichero(p_oDestino, p_strOrigen);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Concatenar Ficheros"), e);
-    }
-    return false;
+    });
 }
 
 bool clsGestorCopiaSeguridad::booRecuperarCabeceras(const QString &p_strFichero)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Recuperar cabeceras"), false, [&] {
         m_colMiembros.clear();
         m_lngBytesCabecera = 0;
         QFile oFichero(platform::path::native(p_strFichero));
@@ -697,15 +679,12 @@ bool clsGestorCopiaSeguridad::booRecuperarCabeceras(const QString &p_strFichero)
         }
         m_lngBytesCabecera = oCabecera.lngBytes;
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Recuperar cabeceras"), e);
-    }
-    return false;
+    });
 }
 
 bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString &p_strFichero, Modo p_modo)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Recomponer ficheros"), false, [&] {
         Temporales oTemporales;
         QFile oFichero(platform::path::native(p_strFichero));
         if (!oFichero.open(QIODevice::ReadOnly))
@@ -775,43 +754,34 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString &p_strFichero,
                 return false;
         }
         return p_modo == Modo::Comprobar || booSustituirFicheros(colExpandidos);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Recomponer ficheros"), e);
-    }
-    return false;
+    });
 }
 
 bool clsGestorCopiaSeguridad::booCompararBD(const QString &p_strComprimido,
                                             const QString &p_strVivo, qint64 p_lngTamOrig)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("CompararBD"), false, [&] {
         Temporales oTemporales;
         const QString strExpandido = oTemporales.add(strNuevoTemporal());
         if (!booExpandirMiembro(p_strComprimido, strExpandido, p_lngTamOrig, false))
             return false;
         return common::KOV_FIC::booCompararFicheros(strExpandido, p_strVivo);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("CompararBD"), e);
-    }
-    return false;
+    });
 }
 
 bool clsGestorCopiaSeguridad::booComprobarCopiaSeguridad(const QString &p_strFichero)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Comprobar Copia Seguridad"), false, [&] {
         m_colMiembros.clear();
         return booRecuperarCabeceras(p_strFichero) &&
                booRecomponerFicheros(p_strFichero, Modo::Comprobar);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Comprobar Copia Seguridad"), e);
-    }
-    return false;
+    });
 }
 
 bool clsGestorCopiaSeguridad::booRestaurar(bool &p_booCancelado)
 {
     p_booCancelado = false;
-    try {
+    return platform::failure::guarded(QStringLiteral("Restaurar"), false, [&] {
         // Without a base folder the members would land at the file system's root.
         if (runtime::trim(strRuta).isEmpty())
             runtime::raise(runtime::err::PathNotFound);
@@ -841,10 +811,7 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool &p_booCancelado)
         if (!booRecuperarCabeceras(strElegido))
             return false;
         return booRecomponerFicheros(strElegido, Modo::Restaurar);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Restaurar"), e);
-    }
-    return false;
+    });
 }
 
 // Expands a member beside its live file; the live file itself is not touched here.
@@ -852,7 +819,7 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString &p_strVivo,
                                                      const QString &p_strComprimido,
                                                      qint64 p_lngTamOrig, Expandido &p_oExpandido)
 {
-    try {
+    return platform::failure::guarded(kTituloDescomprimir, false, [&] {
         const QString strCarpeta = platform::path::folderOf(p_strVivo);
         if (!strCarpeta.isEmpty() && !QFileInfo(strCarpeta).isDir())
             QDir().mkpath(strCarpeta);
@@ -874,10 +841,7 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString &p_strVivo,
         p_oExpandido.strTemporal = strTemporal;
         p_oExpandido.booExistia = common::KOV_FIC::booExisteRuta(p_strVivo);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(kTituloDescomprimir, e);
-    }
-    return false;
+    });
 }
 
 QString clsGestorCopiaSeguridad::strCopiaBak(const QString &p_strVivo) const
