@@ -59,12 +59,10 @@ void EscribirINI(const QString &p_strCarpeta, const QString &p_strFichero,
 void EscribirINIRuta(const QString &p_strFichero, const QString &p_strSeccion,
                      const QString &p_strClave, const QString &p_strValor)
 {
-    try {
+    platform::failure::step(kTituloINI, [&] {
         platform::profile::writeString(platform::path::native(p_strFichero), p_strSeccion,
                                        p_strClave, p_strValor);
-    } catch (const std::exception &e) {
-        platform::failure::show(kTituloINI, e);
-    }
+    });
 }
 
 QString strVersionCaption()
