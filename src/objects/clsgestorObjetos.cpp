@@ -352,18 +352,16 @@ Variant clsgestorObjetos::varValorDefecto(const QString &p_strObjeto,
 void clsgestorObjetos::ObtenerListaPropiedades(const QString &p_strObjeto,
                                                Collection &p_Lista) const
 {
-    try {
+    platform::failure::step(QStringLiteral("Obtener Lista Propiedades"), [&] {
         definicion(p_strObjeto)->ObtenerListaPropiedades(p_Lista);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener Lista Propiedades"), e);
-    }
+    });
 }
 
 void clsgestorObjetos::ListaValores(const QString &p_strObjeto, const Collection &p_Valores,
                                     Collection &p_Lista, const QString &p_strIdioma) const
 {
     const QString titulo = QStringLiteral("Lista Valores");
-    try {
+    platform::failure::step(titulo, [&] {
         p_Lista.clear();
         const auto objeto = definicion(p_strObjeto);
         const int total = objeto->Propiedades->count();
@@ -382,9 +380,7 @@ void clsgestorObjetos::ListaValores(const QString &p_strObjeto, const Collection
             elemento->add(valor, QStringLiteral("VALOR"));
             p_Lista.add(elemento);
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
+    });
 }
 
 void clsgestorObjetos::MostrarValoresObjeto(const QString &p_strRuta, const Collection &p_Valores,
