@@ -57,7 +57,7 @@ QString contador(int32_t c)
 
 void clsCampoImpresion::AsignarPropiedades(const Collection &p_Datos)
 {
-    try {
+    platform::failure::step(QStringLiteral("Asignar Propiedades"), [&] {
         strPagina = uCase(trim(p_Datos.item(2).toString()));
         lngPx = numero(p_Datos, 4);
         lngPy = numero(p_Datos, 3);
@@ -83,9 +83,7 @@ void clsCampoImpresion::AsignarPropiedades(const Collection &p_Datos)
         else
             platform::msgBox(QStringLiteral("El fichero tiene un campo de tipo no tratable '") +
                              p_Datos.item(9).toString() + QLatin1Char('\''));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Asignar Propiedades"), e);
-    }
+    });
 }
 
 QString clsCampoImpresion::strValor(const Collection &p_Datos, bool *p_booCorrecto) const

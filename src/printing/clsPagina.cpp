@@ -35,15 +35,13 @@ bool hojaDisponible(const QString &titulo)
 
 void clsPagina::AsignarPropiedades(const Collection &p_Datos)
 {
-    try {
+    platform::failure::step(QStringLiteral("Asignar Propiedades"), [&] {
         strCodigo = uCase(trim(p_Datos.item(2).toString()));
         strDescripcion = trim(p_Datos.item(3).toString());
         strFichero = uCase(trim(p_Datos.item(4).toString()));
         strTag = uCase(trim(p_Datos.item(6).toString()));
         booVital = uCase(trim(p_Datos.item(5).toString())) == QLatin1String("S");
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Asignar Propiedades"), e);
-    }
+    });
 }
 
 void clsPagina::AgregarCampo(std::unique_ptr<clsCampoImpresion> p_Campo)
