@@ -40,11 +40,9 @@ void clsGestorParametros::setStrParametro(const QString &p_strNombre, const QStr
     } catch (const std::exception &e) {
         platform::failure::show(QStringLiteral("Establecer valor Parámetro"), e);
     }
-    try {
+    platform::failure::step(QStringLiteral("Establecer valor Parámetro"), [&] {
         m_colParametros.add(p_strValor, p_strNombre);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Establecer valor Parámetro"), e);
-    }
+    });
 }
 
 QString clsGestorParametros::strParametro(const QString &p_strNombre)
