@@ -755,7 +755,7 @@ bool ClsCampo::booVerificarRegistro(const QString &p_strRegistro, int32_t p_lngF
 
 void ClsCampo::PropiedadesGrid(Collection &p_Lista) const
 {
-    try {
+    platform::failure::step(QStringLiteral("Propiedades Grid"), [&] {
         const QString tab = QStringLiteral("\t");
         p_Lista.add(QStringList{m_lngContador == 0 ? QStringLiteral("-")
                                                    : QString::number(m_lngContador),
@@ -766,9 +766,7 @@ void ClsCampo::PropiedadesGrid(Collection &p_Lista) const
                                 m_booObligatorio ? QStringLiteral("S") : QStringLiteral(" "),
                                 m_strObjeto, m_strPropiedad, m_strTipoVisor}
                         .join(tab));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Propiedades Grid"), e);
-    }
+    });
 }
 
 QString ClsCampo::strResumenPropiedades() const
@@ -802,16 +800,14 @@ QString ClsCampo::strLineaInforme(int16_t p_intNumero, int32_t p_lngFila) const
 
 void ClsCampo::ObtenerInforme(int32_t p_lngFila, Collection &p_Lista, int16_t p_intNumero) const
 {
-    try {
+    platform::failure::step(QStringLiteral("Obtener Informe"), [&] {
         p_Lista.add(strLineaInforme(p_intNumero, p_lngFila));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener Informe"), e);
-    }
+    });
 }
 
 void ClsCampo::ObtenerDatosCampo(int16_t p_intNumero, int32_t p_lngFila, Collection &p_Datos) const
 {
-    try {
+    platform::failure::step(QStringLiteral("Obtener Informe"), [&] {
         const int32_t inicial = lngPosicionInicial(p_lngFila);
         p_Datos.add(runtime::Variant(p_intNumero));
         p_Datos.add(runtime::Variant(inicial));
@@ -825,9 +821,7 @@ void ClsCampo::ObtenerDatosCampo(int16_t p_intNumero, int32_t p_lngFila, Collect
         p_Datos.add(runtime::Variant(m_booDefineTipo));
         p_Datos.add(runtime::Variant(m_intLongCampo));
         p_Datos.add(m_strTipoVisor);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener Informe"), e);
-    }
+    });
 }
 
 bool ClsCampo::booLstbox_Maestro(Collection &p_Maestro, Collection &p_Lista,
@@ -897,7 +891,7 @@ bool ClsCampo::booImportable() const
 
 void ClsCampo::ObtenerColPropiedades(Collection &p_Datos) const
 {
-    try {
+    platform::failure::step(QStringLiteral("Col Propiedades"), [&] {
         p_Datos.clear();
         p_Datos.add(m_lngContador == 0 ? runtime::Variant(QStringLiteral("-"))
                                        : runtime::Variant(int32_t(m_lngContador)),
@@ -912,9 +906,7 @@ void ClsCampo::ObtenerColPropiedades(Collection &p_Datos) const
                     QStringLiteral("CPO_OBL"));
         p_Datos.add(m_strPropiedad, QStringLiteral("CPO_PRO"));
         p_Datos.add(m_strObjeto, QStringLiteral("CPO_OBJ"));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Col Propiedades"), e);
-    }
+    });
 }
 
 namespace {

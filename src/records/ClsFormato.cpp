@@ -85,13 +85,11 @@ bool ClsFormato::AgregarTabla(const std::shared_ptr<clsTabla> &p_Tabla)
 void ClsFormato::AgregarCampoTabla(const QString &p_strTabla, const Collection &p_Datos,
                                    int16_t &p_intRestantes)
 {
-    try {
+    platform::failure::step(QStringLiteral("Agregar Tabla_Campo "), [&] {
         auto t = tablaRequerida(p_strTabla);
         t->AgregarCampo(p_Datos, false);
         p_intRestantes = int16_t(t->intCamposEsperados());
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Agregar Tabla_Campo "), e);
-    }
+    });
 }
 
 bool ClsFormato::booAgregar_LngIni_Campos()
@@ -474,7 +472,7 @@ void ClsFormato::InformePie(Collection &p_Lista) const
 
 void ClsFormato::ObtenerInforme(Collection &p_Lista) const
 {
-    try {
+    platform::failure::step(QStringLiteral("Obtener Informe"), [&] {
         InformeCabecera(p_Lista);
         int16_t numero = 0;
         for (const runtime::Variant &v : m_colCampos) {
@@ -484,14 +482,12 @@ void ClsFormato::ObtenerInforme(Collection &p_Lista) const
                 t->ObtenerInforme(p_Lista, numero);
         }
         InformePie(p_Lista);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener Informe"), e);
-    }
+    });
 }
 
 void ClsFormato::ObtenerDatosFormato(Collection &p_Datos) const
 {
-    try {
+    platform::failure::step(QStringLiteral("Obtener Informe"), [&] {
         int16_t numero = 0;
         for (const runtime::Variant &v : m_colCampos) {
             if (auto c = v.objectAs<ClsCampo>()) {
@@ -503,9 +499,7 @@ void ClsFormato::ObtenerDatosFormato(Collection &p_Datos) const
                 t->ObtenerDatosTabla(p_Datos, numero, m_strNombre);
             }
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener Informe"), e);
-    }
+    });
 }
 
 bool ClsFormato::booLstbox_Maestro_For(Collection &p_Maestro, Collection &p_Lista) const

@@ -226,7 +226,7 @@ QString clsFPCampo::strObtenerValorSalida(const runtime::Collection &p_colValore
 
 void clsFPCampo::ObtenerDatosCampo(runtime::Collection &p_colValores) const
 {
-    try {
+    platform::failure::step(QStringLiteral("Obtener Datos Campo"), [&] {
         p_colValores.add(runtime::Variant(lngPosicionInicial));
         p_colValores.add(runtime::Variant(int32_t(lngPosicionFinal())));
         p_colValores.add(runtime::Variant(lnglongitud));
@@ -238,9 +238,7 @@ void clsFPCampo::ObtenerDatosCampo(runtime::Collection &p_colValores) const
         p_colValores.add(runtime::Variant(booClave));
         p_colValores.add(runtime::Variant(lnglongitud));
         p_colValores.add(booImportable ? QString() : QStringLiteral("IMPORTACION_OCULTO"));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener Datos Campo"), e);
-    }
+    });
 }
 
 } // namespace records

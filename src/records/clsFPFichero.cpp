@@ -308,19 +308,17 @@ QString clsFPFichero::strGenerarRegistro(const QString &p_strFormato,
 
 void clsFPFichero::ObtenerDatosFormato(const QString &p_strFormato, runtime::Collection &p_colDatos)
 {
-    try {
+    platform::failure::step(QStringLiteral("Obtener datos Formato"), [&] {
         auto f = colFormatos.item(p_strFormato).objectAs<clsFPFormato>();
         if (!f)
             runtime::raise(runtime::err::InvalidCall);
         f->ObtenerDatosFormato(p_colDatos);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener datos Formato"), e);
-    }
+    });
 }
 
 void clsFPFichero::GenerarDatosCalculados()
 {
-    try {
+    platform::failure::step(QStringLiteral("Crear Indice Formatos"), [&] {
         int32_t n = 0;
         for (const runtime::Variant &v : colFormatos) {
             auto f = v.objectAs<clsFPFormato>();
@@ -329,9 +327,7 @@ void clsFPFichero::GenerarDatosCalculados()
             f->lngNumero = ++n;
             f->GenerarDatosCalculados();
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Crear Indice Formatos"), e);
-    }
+    });
 }
 
 } // namespace records

@@ -87,7 +87,7 @@ bool clsFPFormato::booCargar(const QString &p_strFichero, int32_t p_lngNumero)
 
 void clsFPFormato::GenerarDatosCalculados()
 {
-    try {
+    platform::failure::step(QStringLiteral("Crear Indice Campos Clave"), [&] {
         m_lnglongitud = 0;
         m_colCamposClave.clear();
         int32_t m = 0;
@@ -101,9 +101,7 @@ void clsFPFormato::GenerarDatosCalculados()
             if (c->booClave)
                 m_colCamposClave.add(c, c->strNombre);
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Crear Indice Campos Clave"), e);
-    }
+    });
 }
 
 bool clsFPFormato::booIdentificarRegistro(const QString &p_strRegistro) const
@@ -201,7 +199,7 @@ bool clsFPFormato::booValidarModuloImpresion(const runtime::Collection &p_colDat
 
 void clsFPFormato::ObtenerDatosFormato(runtime::Collection &p_colDatos) const
 {
-    try {
+    platform::failure::step(QStringLiteral("Obtener datos Formato"), [&] {
         int32_t n = 0;
         for (const runtime::Variant &v : colCampos) {
             auto fila = runtime::newCollection();
@@ -210,9 +208,7 @@ void clsFPFormato::ObtenerDatosFormato(runtime::Collection &p_colDatos) const
             v.objectAs<clsFPCampo>()->ObtenerDatosCampo(*fila);
             p_colDatos.add(fila);
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener datos Formato"), e);
-    }
+    });
 }
 
 } // namespace records

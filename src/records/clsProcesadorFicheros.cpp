@@ -334,13 +334,11 @@ bool clsProcesadorFicheros::booModificarFormato(const QString &p_strViejo,
 
 void clsProcesadorFicheros::ColeccionFormato(Collection &p_Datos)
 {
-    try {
+    platform::failure::step(QStringLiteral("Formatos"), [&] {
         p_Datos.clear();
         for (const runtime::Variant &v : m_colFormatos)
             p_Datos.add(v.objectAs<ClsFormato>()->strNombre());
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Formatos"), e);
-    }
+    });
 }
 
 // ---- Listings and reports ----
@@ -711,7 +709,7 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString &p_strFichero, Collection &
 void clsProcesadorFicheros::TratarFicheroDatos(const QString &p_strFichero,
                                                Collection &p_Contenedor)
 {
-    try {
+    platform::failure::step(QStringLiteral("Tratamiento Datos"), [&] {
         p_Contenedor.clear();
         QString estado = QStringLiteral(" ");
         const QStringList lineas = lineasDeTexto(leerFichero(p_strFichero));
@@ -735,9 +733,7 @@ void clsProcesadorFicheros::TratarFicheroDatos(const QString &p_strFichero,
             p_Contenedor.add(guiones);
             p_Contenedor.add(col);
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Tratamiento Datos"), e);
-    }
+    });
 }
 
 bool clsProcesadorFicheros::booDescomponerRegistroDatos(const QString &p_strRegistro,

@@ -88,14 +88,12 @@ void clsTabla::AsignarPropiedades(const Collection &p_Datos)
     } catch (const std::exception &e) {
         platform::failure::show(titulo, e);
     }
-    try {
+    platform::failure::step(titulo, [&] {
         const double campos = runtime::roundHalfEven(runtime::val(p_Datos.item(5).toString()));
         if (campos > 32767)
             runtime::raise(runtime::err::Overflow);
         m_intCamposEsperados = campos < 0 ? 0 : int32_t(campos);
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
+    });
 }
 
 void clsTabla::AgregarCampo(const Collection &p_Datos, bool p_booConClave)
@@ -281,19 +279,17 @@ bool clsTabla::booVerificarRegistro(const QString &p_strRegistro, int32_t,
 
 void clsTabla::ObtenerInforme(Collection &p_Lista, int16_t &p_intNumero) const
 {
-    try {
+    platform::failure::step(QStringLiteral("Obtener Informe"), [&] {
         for (int32_t r = 1; r <= m_lngFilas && m_colCampos.count() > 0; ++r)
             for (int i = 1; i <= m_colCampos.count(); ++i)
                 campoRequerido(i)->ObtenerInforme(r, p_Lista, ++p_intNumero);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener Informe"), e);
-    }
+    });
 }
 
 void clsTabla::ObtenerDatosTabla(Collection &p_Datos, int16_t &p_intNumero,
                                  const QString &p_strFormato) const
 {
-    try {
+    platform::failure::step(QStringLiteral("Obtener Informe"), [&] {
         for (int32_t r = 1; r <= m_lngFilas && m_colCampos.count() > 0; ++r)
             for (int i = 1; i <= m_colCampos.count(); ++i) {
                 auto datos = runtime::newCollection();
@@ -301,9 +297,7 @@ void clsTabla::ObtenerDatosTabla(Collection &p_Datos, int16_t &p_intNumero,
                 campoRequerido(i)->ObtenerDatosCampo(++p_intNumero, r, *datos);
                 p_Datos.add(datos);
             }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener Informe"), e);
-    }
+    });
 }
 
 bool clsTabla::booLstbox_Maestro(Collection &p_Maestro, Collection &p_Lista,
