@@ -137,7 +137,7 @@ void clsGesVal110::voidAñadirError(int32_t p_lngCodigo, const QString &p_strObj
                                    const QString &p_strSeveridad, Collection &p_colErrores,
                                    const QString &p_strCMP1, const QString &p_strCMP2)
 {
-    try {
+    platform::failure::step(QStringLiteral("voidAñadirError"), [&] {
         const CollectionPtr registro = runtime::newCollection();
         registro->add(int(p_lngCodigo), QStringLiteral("COD"));
         registro->add(p_strObjeto, QStringLiteral("OBJ"));
@@ -145,9 +145,7 @@ void clsGesVal110::voidAñadirError(int32_t p_lngCodigo, const QString &p_strObj
         registro->add(p_strCMP2, QStringLiteral("CMP2"));
         registro->add(p_strSeveridad, QStringLiteral("TIP"));
         p_colErrores.add(registro);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("voidAñadirError"), e);
-    }
+    });
 }
 
 // Both property rules: the first property in definition order that breaks the rule gets the
@@ -520,22 +518,17 @@ QString clsGesVal110::strObtenerMsg(int32_t p_lngNumero) const
 
 void clsGesVal110::AgregarMsg(const QString &p_strValor, const QString &p_strKey)
 {
-    try {
+    platform::failure::step(QStringLiteral("Agregar mensaje al Gestor de Validaciones"), [&] {
         m_colMsg.add(p_strValor, p_strKey);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Agregar mensaje al Gestor de Validaciones"), e);
-    }
+    });
 }
 
 void clsGesVal110::VaciarMsg()
 {
-    try {
+    platform::failure::step(QStringLiteral("Vaciar los mensajes del Gestor de Validaciones"), [&] {
         while (m_colMsg.count() > 0)
             m_colMsg.remove(1);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Vaciar los mensajes del Gestor de Validaciones"),
-                                 e);
-    }
+    });
 }
 
 bool clsGesVal110::booValidarModelo110(const Collection &p_colDatos, CollectionPtr &p_colErrores,
