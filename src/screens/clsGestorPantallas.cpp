@@ -179,7 +179,7 @@ bool clsGestorPantallas::booExisteFormato(const QString &p_strFormato) const
 
 void clsGestorPantallas::CopiarFormato(const QString &p_strFto, clsFormato &p_Fto) const
 {
-    try {
+    platform::failure::step(QString(), [&] {
         const auto f = Formatos->item(p_strFto).objectAs<clsFormato>();
         if (!f)
             runtime::raise(runtime::err::TypeMismatch);
@@ -200,9 +200,7 @@ void clsGestorPantallas::CopiarFormato(const QString &p_strFto, clsFormato &p_Ft
         p_Fto.booEspacios = f->booEspacios;
         p_Fto.strOtrosCaracteres = f->strOtrosCaracteres;
         p_Fto.strProhibidos = f->strProhibidos;
-    } catch (const std::exception &e) {
-        platform::failure::show(QString(), e);
-    }
+    });
 }
 
 std::shared_ptr<clsInterfazPantalla> clsGestorPantallas::interfaz(const QString &p_strPantalla) const
@@ -303,14 +301,12 @@ void clsGestorPantallas::AsignarIdiomaControles(QWidget *p_Form, const QString &
 void clsGestorPantallas::InicializarInterfaz(QWidget *p_Form, objects::clsgestorObjetos &p_GestorObjetos,
                                              const QString &p_strInterfaz, const QString &p_strIdioma)
 {
-    try {
+    platform::failure::step(QStringLiteral("Inicializar Interfaz"), [&] {
         AsignarIdiomaControles(p_Form, p_strIdioma);
         const auto set = Interfaces->item(p_strInterfaz).objectAs<clsInterfazPantalla>();
         if (set)
             set->booPAN_INI(p_Form, p_GestorObjetos, p_strIdioma);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Inicializar Interfaz"), e);
-    }
+    });
 }
 
 void clsGestorPantallas::ObtenerPantallaInicio(F_INICIO *&p_Form) { p_Form = new F_INICIO; }
