@@ -107,7 +107,7 @@ bool clsConexion::booGenerarSQL(runtime::Collection &p_Datos,
 void clsConexion::DiseñoBaseDatos(runtime::Collection &p_Lista,
                                   const runtime::Collection &p_colTablasExternas) const
 {
-    try {
+    platform::failure::step(QStringLiteral("Diseño Base Datos"), [&] {
         for (int i = 1; i <= m_colTablas.count(); ++i) {
             const clsConexionTabla &t = tabla(i);
             bool externa = false;
@@ -120,9 +120,7 @@ void clsConexion::DiseñoBaseDatos(runtime::Collection &p_Lista,
             if (!externa)
                 t.DiseñoBaseDatos(p_Lista);
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Diseño Base Datos"), e);
-    }
+    });
 }
 
 bool clsConexion::booGenerarCONSULTA(runtime::Collection &p_Valores,

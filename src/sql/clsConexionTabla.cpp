@@ -349,7 +349,7 @@ bool clsConexionTabla::booBAS_MEM(runtime::Collection &p_BAS, runtime::Collectio
 
 void clsConexionTabla::DiseñoBaseDatos(runtime::Collection &p_Lista) const
 {
-    try {
+    platform::failure::step(QStringLiteral("Diseño Base Datos"), [&] {
         auto campos = runtime::newCollection();
         for (int i = 1; i <= m_colCampos.count(); ++i)
             campos->add(campo(i).strNombreSQL());
@@ -357,9 +357,7 @@ void clsConexionTabla::DiseñoBaseDatos(runtime::Collection &p_Lista) const
         elemento->add(strNombreSQL(), QStringLiteral("TABLA"));
         elemento->add(campos, QStringLiteral("CAMPOS"));
         p_Lista.add(elemento);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Diseño Base Datos"), e);
-    }
+    });
 }
 
 } // namespace sql

@@ -126,14 +126,12 @@ bool clsGestorConexSQL::booGenerarCONSULTA(const QString &p_strConexion,
 
 void clsGestorConexSQL::DiseñoBaseDatos(runtime::Collection &p_Lista)
 {
-    try {
+    platform::failure::step(QStringLiteral("Diseño Base Datos"), [&] {
         p_Lista.clear();
         for (int i = 1; i <= m_colConexiones.count(); ++i)
             m_colConexiones.item(i).objectAs<clsConexion>()->DiseñoBaseDatos(p_Lista,
                                                                              m_colTablasExternas);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Diseño Base Datos"), e);
-    }
+    });
 }
 
 bool clsGestorConexSQL::booBAS_MEM(const QString &p_strConexion, runtime::Collection &p_BAS,
