@@ -255,7 +255,7 @@ int F_ARBOL_ERRORES::CalcularPosicionCorte(const QString &p_strTexto, int p_intI
 void F_ARBOL_ERRORES::SepararEnTrozos(const QString &p_strTexto, int p_intAncho,
                                       QStringList &p_colTrozos)
 {
-    try {
+    platform::failure::step(QStringLiteral("Separar en Trozos"), [&] {
         QString resto = p_strTexto;
         while (!resto.isEmpty()) {
             if (resto.size() < p_intAncho) {
@@ -267,9 +267,7 @@ void F_ARBOL_ERRORES::SepararEnTrozos(const QString &p_strTexto, int p_intAncho,
             p_colTrozos.append(resto.left(corte));
             resto = resto.mid(corte);
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Separar en Trozos"), e);
-    }
+    });
 }
 
 QString F_ARBOL_ERRORES::strNivelNodo(const QTreeWidgetItem *p_Nodo, int p_intNivel)

@@ -96,7 +96,7 @@ void F_AVISOFORMAPAGO::Form_Load()
 
 void F_AVISOFORMAPAGO::MEM_PAN()
 {
-    try {
+    platform::failure::step(QStringLiteral("MEM_PAN"), [&] {
         const bool es = strIdioma() == QLatin1String("C");
         if (booDomiciliacion) {
             Lbl[1]->setText(es ? QStringLiteral("Domiciliación") : QStringLiteral("Banku Helbideraketa"));
@@ -113,14 +113,12 @@ void F_AVISOFORMAPAGO::MEM_PAN()
             Lbl[2]->hide();
             Lbl[3]->show();
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("MEM_PAN"), e);
-    }
+    });
 }
 
 void F_AVISOFORMAPAGO::Cmd_Click(int p_intIndice)
 {
-    try {
+    platform::failure::step(QStringLiteral("cmd_Click"), [&] {
         booAceptar = false;
         if (p_intIndice == 0) {
             booAceptar = true;
@@ -147,9 +145,7 @@ void F_AVISOFORMAPAGO::Cmd_Click(int p_intIndice)
                 MEM_PAN();
             }
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("cmd_Click"), e);
-    }
+    });
 }
 
 void F_AVISOFORMAPAGO::reject()

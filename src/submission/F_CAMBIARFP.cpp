@@ -95,7 +95,7 @@ void F_CAMBIARFP::showEvent(QShowEvent *event)
 
 void F_CAMBIARFP::Form_Load()
 {
-    try {
+    platform::failure::step(QStringLiteral("Form Load"), [&] {
         const bool es = strIdioma() == QLatin1String("C");
         setWindowTitle(es ? QStringLiteral("Forma de Pago") : QStringLiteral("Ordainketa Mota"));
         cmd[0]->setText(es ? QStringLiteral("&Aceptar") : QStringLiteral("&Onartu"));
@@ -112,9 +112,7 @@ void F_CAMBIARFP::Form_Load()
         Fra->setEnabled(!BooDeshabilitado);
         cmd[0]->setEnabled(!BooDeshabilitado);
         MEM_PAN();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Form Load"), e);
-    }
+    });
 }
 
 void F_CAMBIARFP::Opt_Click(int p_intIndice)
@@ -128,19 +126,17 @@ void F_CAMBIARFP::Opt_Click(int p_intIndice)
 
 void F_CAMBIARFP::MEM_PAN()
 {
-    try {
+    platform::failure::step(QStringLiteral("MEM_PAN"), [&] {
         Txt[0]->setText(strEntidad);
         Txt[1]->setText(strSucursal);
         Txt[2]->setText(strDC);
         Txt[3]->setText(strCuenta);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("MEM_PAN"), e);
-    }
+    });
 }
 
 void F_CAMBIARFP::PAN_MEM()
 {
-    try {
+    platform::failure::step(QStringLiteral("PAN_MEM"), [&] {
         if (Opt[0]->isChecked()) {
             strCuenta = trim(Txt[3]->text());
             strDC = trim(Txt[2]->text());
@@ -154,9 +150,7 @@ void F_CAMBIARFP::PAN_MEM()
             strSucursal.clear();
             booDomiciliacion = false;
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("PAN_MEM"), e);
-    }
+    });
 }
 
 bool F_CAMBIARFP::booValidarDatosBancarios()

@@ -87,7 +87,7 @@ void F_CARTAPAGO::showEvent(QShowEvent *event)
 
 void F_CARTAPAGO::Form_Load()
 {
-    try {
+    platform::failure::step(QStringLiteral("Form Load"), [&] {
         const bool es = strIdioma == QLatin1String("C");
         setWindowTitle(QStringLiteral("Tarmendia"));
         Lbl[1]->setText(
@@ -129,9 +129,7 @@ void F_CARTAPAGO::Form_Load()
         Fra[0]->resize(Fra[0]->width(), Fra[0]->height() + extra);
         Fra[1]->move(Fra[1]->x(), Fra[1]->y() + extra);
         resize(width(), height() + extra);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Form Load"), e);
-    }
+    });
 }
 
 } // namespace submission

@@ -395,7 +395,7 @@ bool F_IMPRESORA::booValidarOpciones()
 void F_IMPRESORA::Cmd_Click(int p_intIndice)
 {
     booAceptarPulsado = false;
-    try {
+    platform::failure::step(QStringLiteral("Cmd_click"), [&] {
         if (p_intIndice == 1) {
             done(QDialog::Rejected);
             return;
@@ -406,9 +406,7 @@ void F_IMPRESORA::Cmd_Click(int p_intIndice)
         GuardarValoresDefecto();
         booAceptarPulsado = true;
         done(QDialog::Accepted);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Cmd_click"), e);
-    }
+    });
 }
 
 void F_IMPRESORA::Chk_Click(int p_intIndice)

@@ -91,7 +91,7 @@ bool clsArbolErrores::booAgregarError(const QString &p_strClaveGrupo,
 void clsArbolErrores::AgregarColeccionErrores(const QString &p_strClaveGrupo,
                                               runtime::Collection &p_colErrores)
 {
-    try {
+    platform::failure::step(QStringLiteral("AgregarColeccionErrores"), [&] {
         for (runtime::Variant &v : p_colErrores) {
             const runtime::CollectionPtr registro = v.toCollection();
             while (registro->count() < 3)
@@ -100,9 +100,7 @@ void clsArbolErrores::AgregarColeccionErrores(const QString &p_strClaveGrupo,
                                  registro->item(2).toString(), registro->item(3).toString()))
                 break;
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("AgregarColeccionErrores"), e);
-    }
+    });
 }
 
 void clsArbolErrores::MostrarVentana(clsGesMSG &p_objGesMensajes, bool p_booEliminarNodosVacios)

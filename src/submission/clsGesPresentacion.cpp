@@ -603,14 +603,12 @@ void clsGesPresentacion::MostrarFormularioImpresion()
 
 void clsGesPresentacion::booMostrarFichero(const QString &p_strFichero)
 {
-    try {
+    platform::failure::step(QStringLiteral("Mostrar Fichero"), [&] {
         F_MOSTRAR visor;
         visor.strFichero = p_strFichero;
         visor.EstiloTexto();
         visor.exec();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Mostrar Fichero"), e);
-    }
+    });
 }
 
 void clsGesPresentacion::MostrarFormularioCambiarFP()

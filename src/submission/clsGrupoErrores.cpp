@@ -62,11 +62,9 @@ int32_t clsGrupoErrores::lngNumeroErrores(runtime::Collection &p_colErrores) con
 
 void clsGrupoErrores::EliminarHijo(const QString &p_strClave)
 {
-    try {
+    platform::failure::step(QStringLiteral("Eliminar Hijo"), [&] {
         colHijos->remove(uCase(trim(p_strClave)));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Eliminar Hijo"), e);
-    }
+    });
 }
 
 } // namespace submission

@@ -66,7 +66,7 @@ void clsListView::booPermitirOrdenar(bool p_booValor)
 
 void clsListView::Conectar(QTreeWidget *p_Control, bool p_booInicializar, bool p_booPermitirOrdenar)
 {
-    try {
+    platform::failure::step(QStringLiteral("Conectar"), [&] {
         objListView = nullptr;
         objListView = p_Control;
         QTreeWidget *l = lista();
@@ -96,9 +96,7 @@ void clsListView::Conectar(QTreeWidget *p_Control, bool p_booInicializar, bool p
         if (strFicheroConfiguracion.isEmpty())
             strFicheroConfiguracion = common::KOV_FIC::strComponerRuta(
                 platform::writableProgramFolder(), l->objectName() + QStringLiteral(".INI"));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Conectar"), e);
-    }
+    });
 }
 
 bool clsListView::booAgregarColumna(const QString &p_strTitulo, qint32 p_lngAncho,
@@ -137,7 +135,7 @@ bool clsListView::booAgregarColumna(const QString &p_strTitulo, qint32 p_lngAnch
 
 void clsListView::AlineacionColumna(qint32 p_lngColumna, qint32 p_lngAlineacion)
 {
-    try {
+    platform::failure::step(QStringLiteral("Alineacion Columna"), [&] {
         QTreeWidget *l = lista();
         if (p_lngColumna < 1 || p_lngColumna > l->columnCount())
             runtime::raise(35600, QStringLiteral("Índice fuera de los límites"));
@@ -146,21 +144,17 @@ void clsListView::AlineacionColumna(qint32 p_lngColumna, qint32 p_lngAlineacion)
         l->headerItem()->setTextAlignment(c, a);
         for (int i = 0; i < l->topLevelItemCount(); ++i)
             l->topLevelItem(i)->setTextAlignment(c, a);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Alineacion Columna"), e);
-    }
+    });
 }
 
 void clsListView::AnchoColumna(qint32 p_lngColumna, qint32 p_lngAncho)
 {
-    try {
+    platform::failure::step(QStringLiteral("Alineacion Columna"), [&] {
         QTreeWidget *l = lista();
         if (p_lngColumna < 1 || p_lngColumna > l->columnCount())
             runtime::raise(35600, QStringLiteral("Índice fuera de los límites"));
         l->setColumnWidth(p_lngColumna - 1, twipsAPixeles(p_lngAncho));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Alineacion Columna"), e);
-    }
+    });
 }
 
 bool clsListView::booAgregarFila(const runtime::Collection &p_colFila, const QString &p_strKey)
@@ -253,11 +247,9 @@ bool clsListView::booElementosSeleccionados(runtime::Collection &p_colElementos)
 
 void clsListView::SeleccionarTodos()
 {
-    try {
+    platform::failure::step(QStringLiteral("Seleccionar Todos"), [&] {
         lista()->selectAll();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Seleccionar Todos"), e);
-    }
+    });
 }
 
 void clsListView::GuardarConfiguracion(QString &p_strFichero)
