@@ -61,7 +61,7 @@ bool DividirCadena(const QString &p_strCadena, QString p_strSeparador, QString &
                    QString &p_strResto, bool p_booRecortar)
 {
     bool resultado = false;
-    try {
+    platform::failure::step(kTitulo + QStringLiteral(":DividirCadena"), [&] {
         if (p_strSeparador.isEmpty())
             p_strSeparador = QStringLiteral("|");
         const QChar separador = p_strSeparador.at(0);
@@ -82,9 +82,7 @@ bool DividirCadena(const QString &p_strCadena, QString p_strSeparador, QString &
             p_strPrimero = runtime::trim(p_strPrimero);
             p_strResto = runtime::trim(p_strResto);
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(kTitulo + QStringLiteral(":DividirCadena"), e);
-    }
+    });
     return resultado;
 }
 
@@ -101,11 +99,9 @@ void DescomponerCadena(const QString &p_strCadena, const QString &p_strSeparador
             pieza = runtime::trim(pieza);
             resto = runtime::trim(resto);
         }
-        try {
+        platform::failure::step(titulo, [&] {
             p_colPiezas.add(pieza, p_booComoClaves ? pieza : QString());
-        } catch (const std::exception &e) {
-            platform::failure::show(titulo, e);
-        }
+        });
     }
     while (p_colPiezas.count() < p_intMinimo)
         p_colPiezas.add(QString());
