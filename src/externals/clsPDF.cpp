@@ -44,16 +44,12 @@ void clsPDF::setStrNF_Origen(const QString &p_strNF)
     m_strNF_Origen = p_strNF.trimmed();
     if (m_strNF_Origen.isEmpty())
         return;
-    try {
+    platform::failure::step(QStringLiteral("NF_ORIGEN"), [&] {
         Borrar();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("NF_ORIGEN"), e);
-    }
-    try {
+    });
+    platform::failure::step(QStringLiteral("NF_ORIGEN"), [&] {
         m_strComprimido = clsFicTemporal().strCrear();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("NF_ORIGEN"), e);
-    }
+    });
     m_booIniciado = true;
 }
 
