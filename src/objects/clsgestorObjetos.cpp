@@ -368,11 +368,9 @@ void clsgestorObjetos::ListaValores(const QString &p_strObjeto, const Collection
         for (int i = 1; i <= total; ++i) {
             const QString propiedad = objeto->strPropiedad(int16_t(i));
             QString valor;
-            try {
+            platform::failure::step(titulo, [&] {
                 valor = runtime::trim(p_Valores.item(propiedad).toString());
-            } catch (const std::exception &e) {
-                platform::failure::show(titulo, e);
-            }
+            });
             const CollectionPtr elemento = runtime::newCollection();
             elemento->add(propiedad, QStringLiteral("PROPIEDAD"));
             elemento->add(objeto->strDescripcion(propiedad, p_strIdioma),
