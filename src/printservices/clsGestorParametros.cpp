@@ -35,11 +35,9 @@ int32_t clsGestorParametros::lngParametro(const QString &p_strNombre)
 
 void clsGestorParametros::setStrParametro(const QString &p_strNombre, const QString &p_strValor)
 {
-    try {
+    platform::failure::step(QStringLiteral("Establecer valor Parámetro"), [&] {
         m_colParametros.remove(p_strNombre);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Establecer valor Parámetro"), e);
-    }
+    });
     platform::failure::step(QStringLiteral("Establecer valor Parámetro"), [&] {
         m_colParametros.add(p_strValor, p_strNombre);
     });
