@@ -128,21 +128,19 @@ void ClsCampo::AsignarPropiedades(const Collection &p_Datos, bool p_booConClave)
 
     m_lngContador = 0;
     if (leer("CPO_CON", 2, t)) {
-        try {
+        platform::failure::step(titulo, [&] {
             double d = 0;
             if (leerNumero(t, std::numeric_limits<int32_t>::min(),
                            std::numeric_limits<int32_t>::max(), d))
                 m_lngContador = int32_t(d);
-        } catch (const std::exception &e) {
-            platform::failure::show(titulo, e);
-        }
+        });
     }
     if (leer("CPO_NOM", 3, t))
         m_strNombreCampo = uCase(trim(t));
     if (leer("CPO_TIP", 4, t))
         m_strTipoCampo = uCase(trim(t));
     if (leer("CPO_LON", 5, t)) {
-        try {
+        platform::failure::step(titulo, [&] {
             double d = 0;
             if (leerNumero(t, std::numeric_limits<int16_t>::min(),
                            std::numeric_limits<int16_t>::max(), d)) {
@@ -151,9 +149,7 @@ void ClsCampo::AsignarPropiedades(const Collection &p_Datos, bool p_booConClave)
                     runtime::raise(runtime::err::InvalidCall);
                 m_intLongCampo = int16_t(d);
             }
-        } catch (const std::exception &e) {
-            platform::failure::show(titulo, e);
-        }
+        });
     }
     if (leer("CPO_CIE", 6, t))
         m_strCampoCiego = uCase(trim(t));

@@ -75,11 +75,9 @@ bool clsFPFichero::booModificarCampo(const QString &p_strFormato,
 {
     const QString titulo = QStringLiteral("Modificar Campo");
     std::shared_ptr<clsFPFormato> f;
-    try {
+    platform::failure::step(titulo, [&] {
         f = colFormatos.item(p_strFormato).objectAs<clsFPFormato>();
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
+    });
     if (!f) {
         platform::msgBox(QStringLiteral("No se pudo hallar el formato '") + p_strFormato +
                          QStringLiteral("'."));
@@ -87,13 +85,11 @@ bool clsFPFichero::booModificarCampo(const QString &p_strFormato,
     }
     const QString nombre = p_objCampo ? p_objCampo->strNombre : QString();
     int posicion = 0;
-    try {
+    platform::failure::step(titulo, [&] {
         posicion = f->colCampos.indexOf(nombre);
         if (posicion < 1)
             f->colCampos.item(nombre); // raises the collection's error
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
+    });
     if (posicion < 1 || !p_objCampo) {
         platform::msgBox(QStringLiteral("No se pudo encontrar el campo '") + nombre +
                          QStringLiteral("' del formato '") + p_strFormato + QStringLiteral("'."));

@@ -131,7 +131,7 @@ void clsFPFormato::ObtenerValores(const QString &p_strRegistro, runtime::Collect
         return;
     }
     for (const runtime::Variant &v : colCampos) {
-        try {
+        platform::failure::step(titulo, [&] {
             auto c = v.objectAs<clsFPCampo>();
             QString valor;
             if (c->booImportable || p_booRecuperarNoImportables)
@@ -140,9 +140,7 @@ void clsFPFormato::ObtenerValores(const QString &p_strRegistro, runtime::Collect
                 p_colValores.add(valor, c->strNombre);
             else if (c->lngContador > 0)
                 p_colValores.add(valor, QStringLiteral("K_") + QString::number(c->lngContador));
-        } catch (const std::exception &e) {
-            platform::failure::show(titulo, e);
-        }
+        });
     }
 }
 

@@ -70,7 +70,7 @@ void clsTabla::AsignarPropiedades(const Collection &p_Datos)
 {
     const QString titulo = QStringLiteral("Asignar Propiedades");
     m_lngFilas = 0;
-    try {
+    platform::failure::step(titulo, [&] {
         double filas = 0;
         if (runtime::parseNumber(p_Datos.item(4).toString(), filas)) {
             filas = runtime::roundHalfEven(filas);
@@ -80,14 +80,10 @@ void clsTabla::AsignarPropiedades(const Collection &p_Datos)
             // A negative count would give the group a negative room.
             m_lngFilas = filas < 0 ? 0 : int32_t(filas);
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
-    try {
+    });
+    platform::failure::step(titulo, [&] {
         setStrNombre(p_Datos.item(3).toString());
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
+    });
     platform::failure::step(titulo, [&] {
         const double campos = runtime::roundHalfEven(runtime::val(p_Datos.item(5).toString()));
         if (campos > 32767)
@@ -106,11 +102,9 @@ void clsTabla::AgregarCampo(const Collection &p_Datos, bool p_booConClave)
     }
     auto nuevo = std::make_shared<ClsCampo>();
     nuevo->AsignarPropiedades(p_Datos, p_booConClave);
-    try {
+    platform::failure::step(QStringLiteral("Agregar Campo"), [&] {
         m_colCampos.add(nuevo, nuevo->strNombreCampo());
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Agregar Campo"), e);
-    }
+    });
     --m_intCamposEsperados;
 }
 
@@ -225,13 +219,11 @@ bool clsTabla::booFTO_CamposValoresCOL(const QString &p_strRegistro, Collection 
 QString clsTabla::strExtraerCampo(const QString &p_strRegistro, const QString &p_strCampo) const
 {
     QString texto;
-    try {
+    platform::failure::step(QStringLiteral("Extraer Campo"), [&] {
         const auto c = campoRequerido(p_strCampo);
         if (m_lngFilas > 0)
             texto = c->strExtraerValor(p_strRegistro, m_lngFilas);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Extraer Campo"), e);
-    }
+    });
     return texto;
 }
 
