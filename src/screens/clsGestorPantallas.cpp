@@ -317,7 +317,7 @@ bool clsGestorPantallas::booDesplegarListaDescripciones(
     bool p_booOrdenable, const QString &p_strCaptionOption1, const QString &p_strCaptionOption2)
 {
     bool aceptado = false;
-    try {
+    platform::failure::step(QStringLiteral("Desplegar Lista Descripciones"), [&] {
         F_LISTA lista(QApplication::activeWindow());
         lista.strIdioma = p_strIdioma;
         lista.strTitulo = p_strTitulo.isEmpty() ? QStringLiteral("Tarmendia") : p_strTitulo;
@@ -336,9 +336,7 @@ bool clsGestorPantallas::booDesplegarListaDescripciones(
             p_strDescripcion.clear();
             p_strCodigo.clear();
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Desplegar Lista Descripciones"), e);
-    }
+    });
     return aceptado;
 }
 
