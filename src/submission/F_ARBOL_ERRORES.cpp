@@ -111,12 +111,10 @@ void F_ARBOL_ERRORES::Form_Load()
         return objGestorMensajes ? objGestorMensajes->strMensaje(QString::fromLatin1(codigo))
                                  : QString();
     };
-    try {
+    platform::failure::step(titulo, [&] {
         if (objGestorMensajes)
             objGestorMensajes->CargarMensajes(this, QStringLiteral("M_LISTA_ERRORES"));
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
+    });
     CargarComboImpresoras();
 
     F_AVANCE avance;
@@ -138,7 +136,7 @@ void F_ARBOL_ERRORES::Form_Load()
                 break;
             }
             QCoreApplication::processEvents();
-            try {
+            platform::failure::step(titulo, [&] {
                 const auto g = v.objectAs<clsGrupoErrores>();
                 QTreeWidgetItem *nodo;
                 if (g->strClavePadre.isEmpty()) {
@@ -168,9 +166,7 @@ void F_ARBOL_ERRORES::Form_Load()
                     }
                     QCoreApplication::processEvents();
                 }
-            } catch (const std::exception &e) {
-                platform::failure::show(titulo, e);
-            }
+            });
         }
         // Nothing is left out silently: the tree ends saying so.
         if (masGrupos || booDemasiadosErrores) {
@@ -319,7 +315,7 @@ QStringList F_ARBOL_ERRORES::ImprimirCabeceras(const QString &p_strFecha, const 
         return strJustificar(t, common::FuncionesCadenas::kTipoTexto, common::FuncionesCadenas::kDerecha, 6);
     };
     QStringList l;
-    try {
+    platform::failure::step(QStringLiteral("Imprimir Cabeceras"), [&] {
         const QString titulo = strJustificar(trim(p_strTitulo).left(70), common::FuncionesCadenas::kTipoTexto,
                                              common::FuncionesCadenas::kIzquierda, 70);
         l << QString(kAnchoCabecera, QLatin1Char('_')) << QString(kAnchoCabecera, QLatin1Char(' '))
@@ -333,9 +329,7 @@ QStringList F_ARBOL_ERRORES::ImprimirCabeceras(const QString &p_strFecha, const 
                  QStringLiteral(" ") + QString::number(p_intPagina) + QStringLiteral("/") +
                  QString::number(p_intTotal)
           << QString(kAnchoCabecera, QLatin1Char('_')) << QString(kAnchoCabecera, QLatin1Char(' '));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Imprimir Cabeceras"), e);
-    }
+    });
     return l;
 }
 

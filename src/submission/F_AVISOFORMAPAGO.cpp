@@ -79,7 +79,7 @@ void F_AVISOFORMAPAGO::showEvent(QShowEvent *event)
 
 void F_AVISOFORMAPAGO::Form_Load()
 {
-    try {
+    platform::failure::step(QStringLiteral("Form Load"), [&] {
         const bool es = strIdioma() == QLatin1String("C");
         setWindowTitle(es ? QStringLiteral("Forma de Pago") : QStringLiteral("Ordainketa Mota"));
         Cmd[0]->setText(es ? QStringLiteral("&Aceptar") : QStringLiteral("&Onartu"));
@@ -88,9 +88,7 @@ void F_AVISOFORMAPAGO::Form_Load()
         Cmd[2]->setText(es ? QStringLiteral("&Cancelar") : QStringLiteral("&Ezeztatu"));
         Lbl[0]->setText(es ? QStringLiteral("La Declaración será tramitada con la siguiente forma de pago")
                            : QStringLiteral("Aitorpena ordainbide honen bidez bideratuko dute"));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Form Load"), e);
-    }
+    });
     MEM_PAN();
 }
 

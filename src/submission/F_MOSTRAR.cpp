@@ -74,11 +74,9 @@ void F_MOSTRAR::Form_Load()
 {
     const QString titulo = QStringLiteral("Form Load");
     auto paso = [&titulo](auto &&f) {
-        try {
+        platform::failure::step(titulo, [&] {
             f();
-        } catch (const std::exception &e) {
-            platform::failure::show(titulo, e);
-        }
+        });
     };
     paso([this] {
         m_ventana = size();

@@ -81,22 +81,16 @@ void F_ORDEN::showEvent(QShowEvent *event)
 
 void F_ORDEN::Form_Load()
 {
-    try {
+    platform::failure::step(QStringLiteral("Form Load"), [&] {
         if (objGesPresentacion && objGesPresentacion->objGestorMensajes)
             objGesPresentacion->objGestorMensajes->CargarMensajes(this, QStringLiteral("M_FORM_ORDEN"));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Form Load"), e);
-    }
-    try {
+    });
+    platform::failure::step(QStringLiteral("Form Load"), [&] {
         CargarListaDisponibles();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Form Load"), e);
-    }
-    try {
+    });
+    platform::failure::step(QStringLiteral("Form Load"), [&] {
         CargarListaOrden();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Form Load"), e);
-    }
+    });
     booDatosModificados = false;
 }
 

@@ -199,7 +199,7 @@ void F_SELECCION::setVisible(bool visible)
 void F_SELECCION::Form_Load()
 {
     const QString titulo = QStringLiteral("Form Load");
-    try {
+    platform::failure::step(titulo, [&] {
         m_manejador.InicializarFormularioNormal(this);
         m_manejador.AsignarControlAdaptable(fra, true, true, false, false, 1, 1);
         m_manejador.AsignarControlAdaptable(lstPresentacion, true, true, false, false, 1, 1);
@@ -210,9 +210,7 @@ void F_SELECCION::Form_Load()
         m_manejador.AsignarControlAdaptable(cmdImprimirLista, false, false, true, false, 1, 1);
         m_manejador.AsignarControlAdaptable(cmdSelAll, false, false, true, false, 1, 1);
         m_manejador.AsignarControlAdaptable(cmd[4], false, false, true, false, 1, 1);
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
+    });
     booCargando = true;
     InicializarPantalla();
     CargarLista();
@@ -223,11 +221,9 @@ void F_SELECCION::InicializarPantalla()
 {
     const QString titulo = QStringLiteral("Inicializar Pantalla");
     auto paso = [&titulo](auto &&f) {
-        try {
+        platform::failure::step(titulo, [&] {
             f();
-        } catch (const std::exception &e) {
-            platform::failure::show(titulo, e);
-        }
+        });
     };
     clsGesPresentacion *g = objGesPresentacion;
     paso([&] {
@@ -311,11 +307,9 @@ void F_SELECCION::CargarLista()
 {
     const QString titulo = QStringLiteral("Cargar Lista");
     auto paso = [&titulo](auto &&f) {
-        try {
+        platform::failure::step(titulo, [&] {
             f();
-        } catch (const std::exception &e) {
-            platform::failure::show(titulo, e);
-        }
+        });
     };
     clsGesPresentacion *g = objGesPresentacion;
     booCargando = true;
@@ -368,7 +362,7 @@ void F_SELECCION::cboSeleccion_Click(int p_intIndice)
 void F_SELECCION::RecargarCombos()
 {
     booCargando = true;
-    try {
+    platform::failure::step(QString(), [&] {
         int i = 0;
         for (const runtime::Variant &v : *objGesPresentacion->colCombos) {
             try {
@@ -381,9 +375,7 @@ void F_SELECCION::RecargarCombos()
             }
             ++i;
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(QString(), e);
-    }
+    });
     booCargando = false;
 }
 
@@ -404,15 +396,13 @@ void F_SELECCION::cmd_Click(int p_intIndice)
 
     switch (p_intIndice) {
     case 0:
-        try {
+        platform::failure::step(titulo, [&] {
             F_ORDEN orden(this);
             orden.objGesPresentacion = g;
             orden.exec();
             if (orden.booDatosModificados)
                 CargarLista();
-        } catch (const std::exception &e) {
-            platform::failure::show(titulo, e);
-        }
+        });
         break;
     case 1:
     case 2: {
@@ -467,12 +457,10 @@ void F_SELECCION::cmd_Click(int p_intIndice)
             platform::failure::show(titulo, e);
             fallo = true;
         }
-        try {
+        platform::failure::step(titulo, [&] {
             if (!fallo && tipo == QLatin1String("I"))
                 g->booMostrarConexionVelHoria();
-        } catch (const std::exception &e) {
-            platform::failure::show(titulo, e);
-        }
+        });
         common::KOV_BAS::RestaurarControlesFormulario(this, estados);
         booEnProceso = false;
         break;
