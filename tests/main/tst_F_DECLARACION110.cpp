@@ -324,25 +324,40 @@ private Q_SLOTS:
         QCOMPARE(rec->texts().join("|"), QString());
     }
 
+    // A finding of the rules: its box shown, the focus on the box it names, nothing saved.
+    void findingStopsAccept_data()
+    {
+        QTest::addColumn<QStringList>("entradas"); // "box=text" typed in order
+        QTest::addColumn<int>("foco");
+        QTest::newRow("amount without recipients") << QStringList{"12=1000"} << 1;
+        QTest::newRow("surcharge below 5 %") << QStringList{"1=2", "12=1000", "23=150", "34=1"} << 34;
+    }
     void findingStopsAccept()
     {
+        QFETCH(QStringList, entradas);
+        QFETCH(int, foco);
         platform::ScopedMessageRecorder rec;
         F_DECLARACION110 *w = abrir("1T");
         QVERIFY(w);
-        escribir(w, 12, "1000");
-        QVERIFY(!enfocada(w, 1));
+        for (const QString &e : entradas)
+            escribir(w, e.section('=', 0, 0).toInt(), e.section('=', 1));
+        QVERIFY(!enfocada(w, foco));
         QTest::mouseClick(boton(w, 0), Qt::LeftButton);
         QCOMPARE(rec->messages().size(), size_t(1));
         QCOMPARE(rec->titles().value(0), "Tarmendia");
         QVERIFY(w->booActivo);
         QVERIFY(!w->booAceptado);
         QVERIFY(!w->DatosGrabados);
-        // The finding names the recipients of the row.
-        QVERIFY(enfocada(w, 1));
+        QVERIFY(enfocada(w, foco));
         QCOMPARE(q("SELECT COUNT(*) FROM DECLARACION110"), (QList<QStringList>{{"0"}}));
+        // Cancel closes at once, without a question.
+        QSignalSpy fin(w, &F_DECLARACION110::descargada);
         QTest::mouseClick(boton(w, 1), Qt::LeftButton);
+        QCOMPARE(fin.count(), 1);
+        QCOMPARE(rec->messages().size(), size_t(1));
         QVERIFY(!w->booActivo);
         QVERIFY(!w->booAceptado);
+        QCOMPARE(q("SELECT COUNT(*) FROM DECLARACION110"), (QList<QStringList>{{"0"}}));
     }
 
     // Paper and Internet save first and file the stored row; the window stays open.
