@@ -436,6 +436,38 @@ private Q_SLOTS:
         QCOMPARE(q("SELECT COUNT(*) FROM DECLARACION110"), (QList<QStringList>{{"0"}}));
     }
 
+    // A refused save stops before the driver too; the window stays a new declaration.
+    void failedSaveStopsBeforeDriver()
+    {
+        platform::ScopedMessageRecorder rec;
+        QList<Llamada> log;
+        FabricaPresentacion::ScopedFabrica fabrica([&](const QString &) {
+            return std::make_unique<Grabadora>(log, m_prog->datos(), QString());
+        });
+        QVERIFY(q("CREATE TRIGGER NO_ALTAS BEFORE INSERT ON DECLARACION110 "
+                  "BEGIN SELECT RAISE(ABORT, 'sin altas'); END")
+                    .isEmpty());
+        F_DECLARACION110 *w = abrir("1T");
+        QVERIFY(w);
+        rellenar(w);
+        QTest::mouseClick(boton(w, 2), Qt::LeftButton);
+        QVERIFY(!rec->messages().empty());
+        QVERIFY(log.isEmpty());
+        QVERIFY(w->booAlta);
+        QCOMPARE(w->lngContador, 0);
+        QVERIFY(!w->DatosGrabados);
+        QVERIFY(!w->booAceptado);
+        QVERIFY(w->booActivo);
+        // Once the database takes it, the same window saves it as new.
+        QVERIFY(q("DROP TRIGGER NO_ALTAS").isEmpty());
+        rec->clear();
+        QTest::mouseClick(boton(w, 2), Qt::LeftButton);
+        QCOMPARE(rec->texts().join("|"), QString());
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log[0].contador, 1);
+        QCOMPARE(q("SELECT CONTADOR FROM DECLARACION110"), (QList<QStringList>{{"1"}}));
+    }
+
     // The driver's refusal of the selection: its first message under the window's caption,
     // nothing run.
     void selectionRefusedByDriver()
