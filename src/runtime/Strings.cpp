@@ -307,16 +307,20 @@ bool isNumeric(const Variant &v)
     }
 }
 
-namespace {
-
 bool allDigits(const QString &s)
 {
-    if (s.isEmpty())
-        return false;
     for (QChar c : s)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     return true;
+}
+
+namespace {
+
+// Digits, at least one.
+bool digitos(const QString &s)
+{
+    return !s.isEmpty() && allDigits(s);
 }
 
 bool parseTime(const QString &s, QTime &out)
@@ -335,7 +339,7 @@ bool parseTime(const QString &s, QTime &out)
         return false;
     int v[3] = {0, 0, 0};
     for (int i = 0; i < parts.size(); ++i) {
-        if (!allDigits(parts[i]) || parts[i].size() > 2)
+        if (!digitos(parts[i]) || parts[i].size() > 2)
             return false;
         v[i] = parts[i].toInt();
     }
@@ -365,7 +369,7 @@ bool parseDatePart(const QString &s, QDate &out)
     if (parts.size() != 3)
         return false;
     for (const QString &p : parts)
-        if (!allDigits(p))
+        if (!digitos(p))
             return false;
     int d, m, y;
     QString yearText;

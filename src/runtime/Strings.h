@@ -25,6 +25,8 @@ QString replace(const QString &s, const QString &find, const QString &with);
 QString space(int count);
 QString string(int count, QChar c);
 inline int len(const QString &s) { return int(s.size()); }
+// True when every character is a digit 0 to 9 (an empty text has no other character).
+bool allDigits(const QString &s);
 
 // The leading number of a text, "." as the decimal point, blanks skipped, reading stops at
 // the first character that cannot continue the number; "&H"/"&O" prefixes; 0 when none.

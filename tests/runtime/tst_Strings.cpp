@@ -10,6 +10,26 @@ class tst_Strings : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void allDigits_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("digitos");
+        QTest::newRow("vacio") << QString() << true;
+        QTest::newRow("digitos") << "0123456789" << true;
+        QTest::newRow("letra") << "12a" << false;
+        QTest::newRow("blanco") << " 12" << false;
+        QTest::newRow("signo") << "-12" << false;
+        QTest::newRow("punto") << "1.2" << false;
+        QTest::newRow("otra escritura") << QString::fromUtf8("\u0661\u0662") << false;
+        QTest::newRow("ancho completo") << QString::fromUtf8("\uFF11") << false;
+    }
+    void allDigits()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, digitos);
+        QCOMPARE(runtime::allDigits(texto), digitos);
+    }
+
     void trimBlanksOnly()
     {
         QCOMPARE(trim(QString("  a b \t")), QString("a b \t"));
