@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/Error.h"
+#include "runtime/Strings.h"
 
 #include <QChar>
 #include <QString>
@@ -17,14 +18,7 @@ inline bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-inline bool allDigits(const QString &s)
-{
-    for (QChar c : s) {
-        if (!isDigit(c))
-            return false;
-    }
-    return true;
-}
+using runtime::allDigits;
 
 // Zero-filling of a short number as typed (1 to `digitos` characters): digits only get
 // zeros in front up to `digitos`, digits and a final letter up to `digitos` + 1, and a
