@@ -5,6 +5,7 @@
 #include "platform/FailureBox.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
+#include "runtime/Strings.h"
 #include "runtime/Variant.h"
 
 #include <QString>
@@ -17,14 +18,6 @@ namespace common::conversion {
 template <typename F> bool paso(const QString &titulo, F &&f)
 {
     return platform::failure::step(titulo, std::forward<F>(f));
-}
-
-inline bool soloDigitos(const QString &s)
-{
-    for (QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
 }
 
 inline bool esDesbordamiento(const std::exception &e)
@@ -45,7 +38,7 @@ inline runtime::Currency leerCurrency(const QString &texto)
         negativo = digitos[0] == QLatin1Char('-');
         digitos.remove(0, 1);
     }
-    if (digitos.isEmpty() || !soloDigitos(digitos))
+    if (digitos.isEmpty() || !runtime::allDigits(digitos))
         return runtime::Variant(t).toCurrency();
     int inicio = 0;
     while (inicio < digitos.size() - 1 && digitos[inicio] == QLatin1Char('0'))

@@ -527,7 +527,7 @@ QString strCambiarPuntoPorComa(const QString &p_strTexto)
 
 bool booSoloDigitos(const QString &p_strTexto)
 {
-    return conversion::soloDigitos(p_strTexto);
+    return runtime::allDigits(p_strTexto);
 }
 
 namespace {
@@ -556,7 +556,7 @@ void DescomponerFecha(const QString &p_strTexto, int32_t &p_lngDia, int32_t &p_l
                       int32_t &p_lngAno)
 {
     QString texto = p_strTexto;
-    if ((texto.size() == 6 || texto.size() == 8) && conversion::soloDigitos(texto))
+    if ((texto.size() == 6 || texto.size() == 8) && runtime::allDigits(texto))
         texto =
             texto.left(2) + QLatin1Char('-') + texto.mid(2, 2) + QLatin1Char('-') + texto.mid(4);
     QString partes[3];

@@ -27,7 +27,7 @@ double numero(const QString &texto)
 {
     if (texto.isEmpty())
         return 0;
-    if (conversion::soloDigitos(texto)) {
+    if (runtime::allDigits(texto)) {
         bool ok = false;
         const double v = texto.toDouble(&ok);
         if (!ok)
@@ -42,7 +42,7 @@ bool alcanzaLaMitad(const QString &resto)
 {
     if (resto.isEmpty())
         return false;
-    if (conversion::soloDigitos(resto))
+    if (runtime::allDigits(resto))
         return resto[0] >= QLatin1Char('5');
     return Variant(resto).toDouble() >= 5 * lngPotencia(10, int32_t(resto.size() - 1));
 }
