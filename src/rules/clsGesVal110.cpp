@@ -41,14 +41,6 @@ QString columnaIdioma(const QString &p_strIdioma)
     return QString();
 }
 
-bool soloDigitos(const QString &p_strTexto)
-{
-    for (const QChar c : p_strTexto)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 // The name lookups: the first entry whose description in the language's column equals the
 // text exactly gives its "CODIGO" as a number. Entries are reached by the keys "K_1",
 // "K_2"... or by position; one that is missing or unreadable raises.
@@ -314,7 +306,7 @@ bool clsGesVal110::booValidarCodigoPostal(QString p_strCod, const Collection &p_
     bool valido = false;
     paso(titulo, fallo, [&] {
         const QString cp = runtime::trim(p_strCod);
-        if (cp.size() != 5 || !soloDigitos(cp))
+        if (cp.size() != 5 || !runtime::allDigits(cp))
             return;
         const QString prefijo = cp.left(2);
         const int total = p_Lista.count();
