@@ -84,12 +84,8 @@ QByteArray bytCampoLongitud(qint64 p_lngLongitud)
 bool booLeerNumero(const QString &p_strCampo, qint64 &p_lngValor)
 {
     const QString strCampo = runtime::trim(p_strCampo);
-    if (strCampo.isEmpty() || strCampo.size() > 18)
+    if (strCampo.isEmpty() || strCampo.size() > 18 || !runtime::allDigits(strCampo))
         return false;
-    for (QChar c : strCampo) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
     p_lngValor = strCampo.toLongLong();
     return true;
 }
