@@ -411,6 +411,11 @@ void F_DECLARACION110::Form_Load()
         }
         goGestorObjetos->AsignarValor(kDeclaracion, QStringLiteral("DES_PERIODO"), strDes, *oDec);
     });
+    paso([&] {
+        // The picture buttons say what they do in the user's language too.
+        cmd[2]->setToolTip(Lbl[31]->text());
+        cmd[3]->setToolTip(Lbl[32]->text());
+    });
     paso([&] { ActualizarFechas(); });
     paso([&] { MEM_PAN(*Datos); });
 }
