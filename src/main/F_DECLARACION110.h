@@ -47,8 +47,6 @@ class ctlTextBox;
 class F_DECLARACION110 : public QWidget
 {
     Q_OBJECT
-    // The caption the screen definitions give, also while inside its child frame.
-    Q_PROPERTY(QString Caption READ windowTitle WRITE setWindowTitle)
 
 public:
     explicit F_DECLARACION110(QWidget *parent = nullptr);
