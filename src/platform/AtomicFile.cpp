@@ -27,6 +27,13 @@ constexpr int kTempRandom = 6;
 
 std::atomic<qint64> g_faultBudget{-1};
 std::atomic<int> g_faultError{0};
+std::atomic<qint64> g_syncs{0};
+
+int syncDescriptor(int fd)
+{
+    ++g_syncs;
+    return ::fsync(fd);
+}
 
 QByteArray folderOf(const QByteArray &path)
 {
@@ -244,7 +251,7 @@ bool AtomicFile::commit()
     if (m_fd < 0)
         return fail(EBADF);
     bool ok = m_error == 0 && flushBuffer();
-    if (ok && m_durability == Synced && ::fsync(m_fd) != 0)
+    if (ok && m_durability == Synced && syncDescriptor(m_fd) != 0)
         ok = fail(errno);
     if (!ok) {
         discard();
@@ -267,7 +274,7 @@ bool AtomicFile::commit()
     if (m_durability == Synced) {
         const int dir = ::open(folderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
-            ::fsync(dir);
+            syncDescriptor(dir);
             ::close(dir);
         }
     }
@@ -319,6 +326,11 @@ ScopedWriteFault::ScopedWriteFault(qint64 budget, int error)
 ScopedWriteFault::~ScopedWriteFault()
 {
     g_faultBudget.store(-1);
+}
+
+qint64 syncCount()
+{
+    return g_syncs.load();
 }
 
 } // namespace testing

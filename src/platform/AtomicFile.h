@@ -15,7 +15,10 @@ namespace platform {
 class AtomicFile : public QIODevice
 {
 public:
-    enum Durability { Synced, Unsynced }; // Unsynced: for files consumed at once
+    // Synced: what the user keeps. Unsynced: scratch files (a run's working and diagnostic
+    // copies): still replaced whole, but neither the file nor its folder is synced, so a
+    // power cut may lose the new file.
+    enum Durability { Synced, Unsynced };
     explicit AtomicFile(const QString &path, Durability durability = Synced);
     ~AtomicFile() override;
     AtomicFile(const AtomicFile &) = delete;
@@ -67,6 +70,8 @@ public:
     ScopedWriteFault(const ScopedWriteFault &) = delete;
     ScopedWriteFault &operator=(const ScopedWriteFault &) = delete;
 };
+// The syncs (of files and folders) every AtomicFile of the process has done so far.
+qint64 syncCount();
 } // namespace testing
 
 } // namespace platform

@@ -181,7 +181,8 @@ QString findFileIgnoringCase(const QString &folder, const QString &name)
     return QString();
 }
 
-bool copyFileReplacing(const QString &source, const QString &destination, QString *error)
+bool copyFileReplacing(const QString &source, const QString &destination, QString *error,
+                       AtomicFile::Durability durability)
 {
     const auto fail = [error](const QString &why) {
         if (error)
@@ -193,7 +194,7 @@ bool copyFileReplacing(const QString &source, const QString &destination, QStrin
         return fail(in.errorString());
     if (QFileInfo(in).isDir())
         return fail(QStringLiteral("Is a directory"));
-    AtomicFile out(path::native(destination));
+    AtomicFile out(path::native(destination), durability);
     const auto outError = [&out]() {
         return QString::fromLocal8Bit(std::strerror(out.systemError() ? out.systemError() : EIO));
     };

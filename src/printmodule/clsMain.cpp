@@ -379,8 +379,10 @@ bool booCopiarSinAviso(const QString &p_strOrigen, const QString &p_strDestino)
 {
     if (p_strOrigen.isEmpty() || p_strDestino.isEmpty() || !QFileInfo(p_strOrigen).isFile())
         return false;
+    // The run's copies serve diagnosis only: replaced whole, not synced.
     QString error;
-    return platform::copyFileReplacing(p_strOrigen, p_strDestino, &error);
+    return platform::copyFileReplacing(p_strOrigen, p_strDestino, &error,
+                                       platform::AtomicFile::Unsynced);
 }
 
 int Main(const QStringList &p_argumentos)

@@ -375,10 +375,11 @@ void clsPV110::BorrarFichero(const QString &p_strFichero)
         QFile::remove(p_strFichero);
 }
 
+// The copy is a scratch file (every declaration overwrites it): replaced whole, not synced.
 void clsPV110::CopiarFichero(const QString &p_strOrigen, const QString &p_strDestino)
 {
     QString error;
-    platform::copyFileReplacing(p_strOrigen, p_strDestino, &error);
+    platform::copyFileReplacing(p_strOrigen, p_strDestino, &error, platform::AtomicFile::Unsynced);
 }
 
 bool clsPV110::booImprimirDeclaracion(Collection &p_Valores, const QString &,
@@ -493,7 +494,9 @@ bool clsPV110::booObtenerFicheroPDF(Collection &p_Valores, bool p_booInternet, b
             Collection lineas;
             lineas.add(registro);
             bool sinSalto = false;
-            correcto = !temporal.isEmpty() && escritor.booCOL_FTX(temporal, lineas, sinSalto);
+            correcto = !temporal.isEmpty() &&
+                       escritor.booCOL_FTX(temporal, lineas, sinSalto,
+                                           platform::AtomicFile::Unsynced);
         }
         if (correcto)
             CopiarFichero(

@@ -661,12 +661,13 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString &p_strFichero, Collection &
 }
 
 bool clsProcesadorFicheros::booCOL_FTX(const QString &p_strFichero, Collection &p_Datos,
-                                       bool &p_booSinSaltoL)
+                                       bool &p_booSinSaltoL,
+                                       platform::AtomicFile::Durability p_durabilidad)
 {
     const QString titulo = QStringLiteral("COL_FXT");
     const QString ruta = platform::path::native(p_strFichero);
     // Written beside the target and renamed at the end: the old file stays whole on failure.
-    platform::AtomicFile fichero(ruta);
+    platform::AtomicFile fichero(ruta, p_durabilidad);
     if (ruta.isEmpty() || !fichero.open(QIODevice::WriteOnly)) {
         const bool carpeta = !ruta.isEmpty() && QFileInfo(ruta).absoluteDir().exists();
         platform::failure::show(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
 #include "records/ClsFormato.h"
 #include "runtime/Collection.h"
 #include "runtime/Currency.h"
@@ -98,8 +99,10 @@ public:
     bool booCOL_IMP(runtime::Collection &p_Datos, bool p_booFinalizarImpreso);
     bool booGenerarFichero(const QString &p_strFichero, runtime::Collection &p_Datos);
     bool booCOL_FTX(const QString &p_strFichero, runtime::Collection &p_Datos);
+    // Unsynced for scratch files (see platform::AtomicFile).
     bool booCOL_FTX(const QString &p_strFichero, runtime::Collection &p_Datos,
-                    bool &p_booSinSaltoL);
+                    bool &p_booSinSaltoL,
+                    platform::AtomicFile::Durability p_durabilidad = platform::AtomicFile::Synced);
 
     // ---- Identification and reading ----
     void TratarFicheroDatos(const QString &p_strFichero, runtime::Collection &p_Contenedor);

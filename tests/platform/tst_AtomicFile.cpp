@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePages.h"
+#include "platform/Folders.h"
 #include "platform/Profile.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -97,6 +99,55 @@ private Q_SLOTS:
         QCOMPARE(entries(dir.path()), QStringList{"a.txt"});
         QVERIFY(replaceFile(path, QByteArray(size, 'n')));
         QCOMPARE(contents(path).size(), size);
+    }
+
+    // Scratch files replace as whole as kept ones (a failed write keeps the old file), only
+    // without syncing the file or its folder.
+    void scratchReplacesWithoutSync_data()
+    {
+        QTest::addColumn<int>("writer"); // 0 replaceFile, 1 copyFileReplacing
+        QTest::addColumn<bool>("synced");
+        QTest::addColumn<qint64>("budget"); // bytes written before the fault; -1 none
+        QTest::addColumn<int>("size");
+        QTest::addColumn<qint64>("syncs");
+        QTest::newRow("kept file") << 0 << true << qint64(-1) << 100 << qint64(2);
+        QTest::newRow("kept copy") << 1 << true << qint64(-1) << 100 << qint64(2);
+        QTest::newRow("scratch file") << 0 << false << qint64(-1) << 100 << qint64(0);
+        QTest::newRow("scratch file, failing") << 0 << false << qint64(99) << 100 << qint64(0);
+        QTest::newRow("scratch copy") << 1 << false << qint64(-1) << 300000 << qint64(0);
+        QTest::newRow("scratch copy, failing at once")
+            << 1 << false << qint64(0) << 100 << qint64(0);
+        QTest::newRow("scratch copy, failing late")
+            << 1 << false << qint64(200000) << 300000 << qint64(0);
+    }
+    void scratchReplacesWithoutSync()
+    {
+        QFETCH(int, writer);
+        QFETCH(bool, synced);
+        QFETCH(qint64, budget);
+        QFETCH(int, size);
+        QFETCH(qint64, syncs);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ZELPDF.TXT");
+        const QString source = dir.filePath("origen.tmp");
+        const QByteArray bytes(size, 's');
+        QVERIFY(put(path, "old record"));
+        QVERIFY(put(source, bytes));
+        const AtomicFile::Durability durability =
+            synced ? AtomicFile::Synced : AtomicFile::Unsynced;
+        const qint64 before = testing::syncCount();
+        bool ok = false;
+        {
+            std::optional<testing::ScopedWriteFault> fault;
+            if (budget >= 0)
+                fault.emplace(budget, ENOSPC);
+            ok = writer == 0 ? replaceFile(path, bytes, nullptr, durability)
+                             : copyFileReplacing(source, path, nullptr, durability);
+        }
+        QCOMPARE(testing::syncCount() - before, syncs);
+        QCOMPARE(ok, budget < 0);
+        QCOMPARE(contents(path), ok ? bytes : QByteArray("old record"));
+        QCOMPARE(entries(dir.path()), (QStringList{"ZELPDF.TXT", "origen.tmp"}));
     }
 
     void streamedWritesAndCancel()
