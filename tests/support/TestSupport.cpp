@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 namespace testsupport {
 
@@ -23,6 +24,15 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    QRandomGenerator rnd(seed);
+    QByteArray out(size, Qt::Uninitialized);
+    for (auto &c : out)
+        c = char(rnd.bounded(256));
+    return out;
 }
 
 } // namespace testsupport
