@@ -1,4 +1,4 @@
-#include "../platform/dcl/StormOracle.h"
+#include "StormOracle.h"
 #include "DialogDriver.h"
 #include "SmallFileSystem.h"
 #include "TestRegistry.h"
@@ -79,13 +79,10 @@ void answerRestore(const QString &file)
     });
 }
 
+// The seed is the size.
 QByteArray randomBytes(int size)
 {
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(size);
-    for (char &c : bytes)
-        c = char(generator.bounded(256));
-    return bytes;
+    return testsupport::randomBytes(size, quint32(size));
 }
 
 // Every file under a folder with its contents, to prove that nothing changed.
