@@ -1,3 +1,4 @@
+#include "Colecciones.h"
 #include "TestRegistry.h"
 #include "common/clsMiniGesObj.h"
 #include "platform/MessageService.h"
@@ -12,13 +13,7 @@ class tst_clsMiniGesObj : public QObject
 {
     Q_OBJECT
 
-    static QStringList claves(const Collection &c)
-    {
-        QStringList r;
-        for (int i = 1; i <= c.count(); ++i)
-            r << c.keyAt(i);
-        return r;
-    }
+    static QStringList claves(const Collection &c) { return testsupport::claves(c); }
 
     // An object "CTL" with one property of each type.
     static void definir(clsMiniGesObj &g)
