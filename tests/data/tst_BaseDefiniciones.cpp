@@ -1,3 +1,4 @@
+#include "Colecciones.h"
 #include "../platform/db/DbFixture.h"
 #include "DatosPrograma.h"
 #include "TestRegistry.h"
@@ -13,6 +14,7 @@
 #include <QSet>
 #include <QTest>
 
+using testsupport::claves;
 using runtime::Collection;
 using runtime::CollectionPtr;
 
@@ -33,14 +35,6 @@ QStringList propiedades(const objects::clsgestorObjetos &g, const QString &objet
     QStringList r;
     for (const runtime::Variant &v : lista)
         r << v.toString();
-    return r;
-}
-
-QStringList claves(const Collection &c)
-{
-    QStringList r;
-    for (int i = 1; i <= c.count(); ++i)
-        r << c.keyAt(i);
     return r;
 }
 
@@ -178,7 +172,7 @@ private Q_SLOTS:
             if (!c.principal.isEmpty())
                 esperado.insert(c.numero, c.principal);
         QHash<int, QString> hallado;
-        for (const QString &objeto : {"DECLARANTE", "DEC110", "OTROS", "Titulo", "LST01_ITEM", "LST02_ITEM"})
+        for (const QString objeto : {"DECLARANTE", "DEC110", "OTROS", "Titulo", "LST01_ITEM", "LST02_ITEM"})
             for (const QString &p : propiedades(m_objetos, objeto)) {
                 const int n = m_objetos.lngContador(objeto, p);
                 if (n == 0)

@@ -114,7 +114,7 @@ private Q_SLOTS:
         almacen.setStrFicheroObjetos(prn(f::OBJETOS_IMPRESION));
         almacen.setStrFicheroPropiedades(prn(f::PROPIEDADES_IMPRESION));
         QVERIFY(m_objetos.booCargarGestorObjetos(almacen));
-        for (const QString &o : {"DECLARANTE", "DEC110", "OTROS", "XMLIMP"})
+        for (const QString o : {"DECLARANTE", "DEC110", "OTROS", "XMLIMP"})
             for (const QString &p : propiedades(m_objetos, o))
                 if (const int n = m_objetos.lngContador(o, p)) {
                     QVERIFY2(!m_contadores.contains(n), qPrintable(QString::number(n)));

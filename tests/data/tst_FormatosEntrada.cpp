@@ -98,7 +98,7 @@ private Q_SLOTS:
         for (const datos::Contador &c : datos::contadores())
             tabla.insert(c.numero, c);
         QHash<int, QString> porContador;
-        for (const QString &o : {"DECLARANTE", "DEC110", "OTROS"}) {
+        for (const QString o : {"DECLARANTE", "DEC110", "OTROS"}) {
             Collection props;
             objetos.ObtenerListaPropiedades(o, props);
             for (const Variant &p : props)

@@ -1,4 +1,4 @@
-#include "../platform/dcl/StormOracle.h"
+#include "StormOracle.h"
 #include "../platform/pdf417/BarcodeReader.h"
 #include "DatosPrograma.h"
 #include "TestRegistry.h"
@@ -226,7 +226,7 @@ private Q_SLOTS:
 
         // The print module's instances, filled as it fills them.
         Collection set;
-        for (const QString &o : {"DECLARANTE", "DEC110", "OTROS", "XMLIMP"}) {
+        for (const QString o : {"DECLARANTE", "DEC110", "OTROS", "XMLIMP"}) {
             auto instancia = runtime::newCollection();
             QVERIFY(m_impresion.booCrearObjeto(o, *instancia));
             set.add(instancia, o);
@@ -257,7 +257,7 @@ private Q_SLOTS:
 
         // The barcode record from the file-form value map, as the print module builds it.
         Collection mac;
-        for (const QString &o : {"DECLARANTE", "DEC110", "OTROS"})
+        for (const QString o : {"DECLARANTE", "DEC110", "OTROS"})
             QVERIFY(m_impresion.booObtenerMAC_FIC(*set.item(o).toCollection(), o, mac));
         QString clave;
         QVERIFY(m_impresion.booContador("OTROS", "PDF_RESULTADO", *set.item("OTROS").toCollection(), clave));
@@ -266,7 +266,7 @@ private Q_SLOTS:
         mac.add(resultado, clave);
         QVERIFY(m_impresion.booObtenerMAC_FIC(*set.item("XMLIMP").toCollection(), "XMLIMP", mac));
         auto tabla = runtime::newCollection();
-        for (const QString &o : {"DECLARANTE", "DEC110", "OTROS", "XMLIMP"})
+        for (const QString o : {"DECLARANTE", "DEC110", "OTROS", "XMLIMP"})
             QVERIFY(m_impresion.booObtenerTablaPartidas(*set.item(o).toCollection(), o, *tabla));
         QCOMPARE(tabla->count(), 39);
         mac.add(tabla, "TABLA_PARTIDAS");
