@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Colecciones.h"
 #include "runtime/Collection.h"
 
 #include <QList>
@@ -29,28 +30,15 @@ inline runtime::Collection condiciones(const QList<QStringList> &triples)
     return c;
 }
 
-inline QStringList valores(const runtime::Collection &c)
-{
-    QStringList out;
-    for (const runtime::Variant &v : c)
-        out << v.toString();
-    return out;
-}
-
-inline QStringList claves(const runtime::Collection &c)
-{
-    QStringList out;
-    for (int i = 1; i <= c.count(); ++i)
-        out << c.keyAt(i);
-    return out;
-}
+using testsupport::claves;
+using testsupport::textos;
 
 // Rows of collections of texts, by position.
 inline QList<QStringList> filas(const runtime::Collection &datos)
 {
     QList<QStringList> out;
     for (const runtime::Variant &v : datos)
-        out << valores(*v.toCollection());
+        out << textos(*v.toCollection());
     return out;
 }
 

@@ -354,7 +354,7 @@ private Q_SLOTS:
         QCOMPARE(pruebas::claves(*lista), claves);
         const auto item = lista->item(1).toCollection();
         QCOMPARE(pruebas::claves(*item), (QStringList{"CODIGO", "DES_CAS", "DES_EUS"}));
-        QCOMPARE(valores(*item), primero);
+        QCOMPARE(textos(*item), primero);
     }
 
     void obtenerDatosQuery_data()
