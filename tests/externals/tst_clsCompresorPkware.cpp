@@ -1,4 +1,4 @@
-#include "../platform/dcl/StormOracle.h"
+#include "StormOracle.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "externals/clsCompresorPkware.h"

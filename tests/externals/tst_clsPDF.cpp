@@ -1,4 +1,4 @@
-#include "../platform/dcl/StormOracle.h"
+#include "StormOracle.h"
 #include "../platform/pdf417/BarcodeReader.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -18,16 +18,8 @@ using externals::clsPDF;
 
 namespace {
 
+using testsupport::randomBytes;
 using testsupport::writeFile;
-
-QByteArray randomBytes(qsizetype size, quint32 seed)
-{
-    QRandomGenerator rnd(seed);
-    QByteArray out(size, Qt::Uninitialized);
-    for (auto &c : out)
-        c = char(rnd.bounded(256));
-    return out;
-}
 
 // A declaration's barcode record: fixed fields, amounts, blanks.
 QByteArray declarationRecord()
