@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Colecciones.h"
 #include "common/InterfazAlmacenamiento.h"
 #include "runtime/Collection.h"
 #include "runtime/Strings.h"
@@ -40,13 +41,7 @@ inline const QStringList &columnas()
     return nombres;
 }
 
-inline QStringList textos(const runtime::Collection &c)
-{
-    QStringList out;
-    for (const runtime::Variant &v : c)
-        out << v.toString();
-    return out;
-}
+using testsupport::textos;
 
 // A small in-memory OBJETOS table served as the database storage serves it: trimmed texts
 // of the requested columns by position, sorted by the order fields (ORDEN as a number),

@@ -1,3 +1,4 @@
+#include "Colecciones.h"
 #include "AlmacenamientoPrueba.h"
 #include "TestRegistry.h"
 #include "objects/clsgestorObjetos.h"
@@ -5,6 +6,7 @@
 
 #include <QTest>
 
+using testsupport::claves;
 using objects::clsDefinicionObjeto;
 using objects::clsgestorObjetos;
 using pruebas::AlmacenamientoPrueba;
@@ -77,14 +79,6 @@ AlmacenamientoPrueba tabla()
                .contador = "",
                .tipo_dato = "ENTERO"});
     return a;
-}
-
-QStringList claves(const Collection &c)
-{
-    QStringList out;
-    for (int i = 1; i <= c.count(); ++i)
-        out << c.keyAt(i);
-    return out;
 }
 
 QString desconocido(const QString &propiedad)

@@ -1,3 +1,4 @@
+#include "Colecciones.h"
 #include "AlmacenamientoPrueba.h"
 #include "TestRegistry.h"
 #include "objects/clsgestorObjetos.h"
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <functional>
 
+using testsupport::claves;
 using objects::clsgestorObjetos;
 using pruebas::AlmacenamientoPrueba;
 using pruebas::Fila;
@@ -144,14 +146,6 @@ void agregarDefectos(AlmacenamientoPrueba &a)
                    .campo = d.campo,
                    .tipo = d.tipo,
                    .val_def = d.valDef});
-}
-
-QStringList claves(const Collection &c)
-{
-    QStringList out;
-    for (int i = 1; i <= c.count(); ++i)
-        out << c.keyAt(i);
-    return out;
 }
 
 } // namespace
