@@ -1,4 +1,5 @@
-#include "StormOracle.h"
+#include "../../support/StormOracle.h"
+#include "TestSupport.h"
 #include "TestRegistry.h"
 #include "platform/dcl/Dcl.h"
 
@@ -7,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+using testsupport::randomBytes;
 
 using namespace platform;
 
@@ -39,15 +42,6 @@ QByteArray declarationText(qsizetype size, quint32 seed = 7)
     return out;
 }
 
-QByteArray randomBytes(qsizetype size, quint32 seed = 11)
-{
-    QRandomGenerator rnd(seed);
-    QByteArray out(size, Qt::Uninitialized);
-    for (auto &c : out)
-        c = char(rnd.bounded(256));
-    return out;
-}
-
 QByteArray allByteValues(int rounds)
 {
     QByteArray out;
@@ -74,7 +68,7 @@ void addDataRows()
         {"short text", QByteArray("AIAIAIAIAIAIA")},
         {"byte values", allByteValues(40)},
         {"zeros", QByteArray(300000, '\0')},
-        {"random", randomBytes(200000)},
+        {"random", randomBytes(200000, 11)},
         {"declarations", declarationText(400000)},
     };
     for (const Set &set : sets)
@@ -174,7 +168,7 @@ private Q_SLOTS:
 
     void streamsInSmallPieces()
     {
-        const QByteArray data = declarationText(1200000, 9) + randomBytes(5000);
+        const QByteArray data = declarationText(1200000, 9) + randomBytes(5000, 11);
         QByteArray whole;
         QCOMPARE(dcl::implode(data, whole), int(dcl::Ok));
 

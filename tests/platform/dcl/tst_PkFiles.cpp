@@ -1,4 +1,4 @@
-#include "StormOracle.h"
+#include "../../support/StormOracle.h"
 #include "TestRegistry.h"
 #include "platform/dcl/PkFiles.h"
 

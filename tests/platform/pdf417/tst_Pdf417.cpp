@@ -13,16 +13,8 @@ using namespace platform::pdf417;
 
 namespace {
 
+using testsupport::randomBytes;
 using testsupport::writeFile;
-
-QByteArray randomBytes(qsizetype size, quint32 seed)
-{
-    QRandomGenerator rnd(seed);
-    QByteArray out(size, Qt::Uninitialized);
-    for (auto &c : out)
-        c = char(rnd.bounded(256));
-    return out;
-}
 
 // The settings the barcode class makes, in its order.
 void configure(Encoder &e, qint16 rows)
