@@ -1,4 +1,4 @@
-#include "../platform/dcl/StormOracle.h"
+#include "StormOracle.h"
 #include "../platform/pdf417/BarcodeReader.h"
 #include "../platform/print/PdfTools.h"
 #include "Entorno.h"
