@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Colecciones.h"
 #include "TestSupport.h"
 #include "platform/CodePages.h"
 #include "platform/print/Printers.h"
@@ -21,13 +22,7 @@ inline QString escribir(const QString &carpeta, const QString &nombre, const QSt
     return ruta;
 }
 
-inline QStringList textos(const runtime::Collection &c)
-{
-    QStringList r;
-    for (const runtime::Variant &v : c)
-        r.append(v.toString());
-    return r;
-}
+using testsupport::textos;
 
 // The installed printers for a scope, "Fichero PDF" shown or hidden.
 class ImpresorasPrueba
