@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Colecciones.h"
 #include "PdfTexto.h"
 #include "TestSupport.h"
 #include "platform/CodePages.h"
@@ -40,13 +41,7 @@ inline CollectionPtr conClaves(std::initializer_list<std::pair<QString, Variant>
     return c;
 }
 
-inline QStringList textos(const Collection &c)
-{
-    QStringList r;
-    for (const Variant &v : c)
-        r.append(v.toString());
-    return r;
-}
+using testsupport::textos;
 
 // A definition file written as the programs write it: Windows-1252, CR LF.
 inline QString escribirDefinicion(const QString &carpeta, const QString &nombre,
