@@ -1,9 +1,11 @@
+#include "Colecciones.h"
 #include "TestRegistry.h"
 #include "runtime/Collection.h"
 #include "runtime/Error.h"
 
 #include <QTest>
 
+using testsupport::textos;
 using namespace runtime;
 
 namespace {
@@ -17,13 +19,6 @@ int errorOf(const std::function<void()> &f)
     return 0;
 }
 
-QStringList texts(const Collection &c)
-{
-    QStringList out;
-    for (const Variant &v : c)
-        out << v.toString();
-    return out;
-}
 } // namespace
 
 class tst_Collection : public QObject
@@ -112,7 +107,7 @@ private Q_SLOTS:
         c.addBefore("a", "A", 1);
         c.addAfter("c", "C", "B");
         c.add("d");
-        QCOMPARE(texts(c), QStringList({"a", "b", "c", "d"}));
+        QCOMPARE(textos(c), QStringList({"a", "b", "c", "d"}));
         QCOMPARE(c.indexOf("c"), 3);
         QCOMPARE(c.keyAt(4), QString());
     }
@@ -123,7 +118,7 @@ private Q_SLOTS:
             c.add(QString::fromLatin1(k).toLower(), QString::fromLatin1(k));
         c.remove(2);   // b
         c.remove("C"); // c, found after the first removal moved it
-        QCOMPARE(texts(c), QStringList({"a", "d"}));
+        QCOMPARE(textos(c), QStringList({"a", "d"}));
         QCOMPARE(c.item("D").toString(), QString("d"));
         QCOMPARE(c.indexOf("D"), 2);
         c.add("b2", "B"); // the removed key is free again
