@@ -203,12 +203,4 @@ int SqliteFile::changes() const
     return sqlite3_changes(m_db);
 }
 
-QStringList texts(const runtime::Collection &c)
-{
-    QStringList out;
-    for (const auto &v : c)
-        out << v.toString();
-    return out;
-}
-
 } // namespace sqltest

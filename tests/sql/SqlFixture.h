@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Colecciones.h"
 #include "common/InterfazAlmacenamiento.h"
 #include "runtime/Collection.h"
 
@@ -81,7 +82,6 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
-// Texts of a collection of texts.
-QStringList texts(const runtime::Collection &c);
+using testsupport::textos;
 
 } // namespace sqltest

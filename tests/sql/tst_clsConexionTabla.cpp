@@ -148,7 +148,7 @@ private Q_SLOTS:
         platform::ScopedMessageRecorder rec;
         runtime::Collection statements;
         QVERIFY(generate(d, Kind(kind), "socios_alta", *socioSet(), statements));
-        QCOMPARE(texts(statements), QStringList({statement}));
+        QCOMPARE(textos(statements), QStringList({statement}));
         QCOMPARE(rec->messages().size(), size_t(0));
     }
 
@@ -158,7 +158,7 @@ private Q_SLOTS:
         runtime::Collection statements;
         QVERIFY(d.builder.booGenerarUPDATE("SOCIOS_ALTA", *socioSet("05-03-2004", 7, "0", ""),
                                            d.objetos, statements));
-        QCOMPARE(texts(statements),
+        QCOMPARE(textos(statements),
                  QStringList({"UPDATE [SOCIOS] SET [ALTA]='2004-03-05', [CUOTA]=NULL, "
                               "[NOMBRE]=NULL, [VIGENTE]='S' WHERE [CODIGO]=7"}));
     }
@@ -324,7 +324,7 @@ private Q_SLOTS:
         runtime::Collection statements;
         statements.add(QString("previous"));
         QVERIFY(!generate(d, Kind(kind), "SOCIOS_ALTA", *set, statements));
-        QCOMPARE(texts(statements), QStringList({"previous"}));
+        QCOMPARE(textos(statements), QStringList({"previous"}));
         QVERIFY(rec->texts().contains(message));
     }
 
@@ -351,7 +351,7 @@ private Q_SLOTS:
         platform::ScopedMessageRecorder rec;
         runtime::Collection statements;
         QVERIFY(d.builder.booGenerarDELETE("SOCIOS_ALTA", *set, d.objetos, statements));
-        QCOMPARE(texts(statements), QStringList({kDelete}));
+        QCOMPARE(textos(statements), QStringList({kDelete}));
         QCOMPARE(rec->texts(), QStringList());
     }
 
@@ -459,7 +459,7 @@ private Q_SLOTS:
         Definitions d;
         runtime::Collection statements;
         QVERIFY(d.builder.booGenerarUPDATE("SOLO_CLAVES", *socioSet(), d.objetos, statements));
-        QCOMPARE(texts(statements), QStringList({"UPDATE [T_CLAVES] SET  WHERE [CODIGO]=7"}));
+        QCOMPARE(textos(statements), QStringList({"UPDATE [T_CLAVES] SET  WHERE [CODIGO]=7"}));
     }
 
     void twoTablesInTableOrder()
@@ -472,7 +472,7 @@ private Q_SLOTS:
         runtime::Collection statements;
         statements.add(QString("previous"));
         QVERIFY(d.builder.booGenerarDELETE("DOS_TABLAS", *set, d.objetos, statements));
-        QCOMPARE(texts(statements),
+        QCOMPARE(textos(statements),
                  QStringList({"previous", "DELETE FROM [A_SOCIOS] WHERE [CODIGO]=7",
                               "DELETE FROM [B_OTROS] WHERE [CODIGO]=3"}));
     }
@@ -484,7 +484,7 @@ private Q_SLOTS:
         runtime::Collection statements;
         QVERIFY(!d.builder.booGenerarINSERT("DOS_TABLAS", *socioSet(), d.objetos, statements));
         QCOMPARE(
-            texts(statements),
+            textos(statements),
             QStringList({"INSERT INTO [A_SOCIOS] ([CODIGO], [NOMBRE]) VALUES (7, 'D''Alba')"}));
         QCOMPARE(rec->titles(), QStringList({"strValorBAS"}));
     }

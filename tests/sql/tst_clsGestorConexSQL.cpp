@@ -26,7 +26,7 @@ QList<QStringList> designOf(sql::clsGestorConexSQL &builder)
     for (const auto &item : list) {
         const auto element = item.toCollection();
         out << (QStringList{element->item("TABLA").toString()} +
-                texts(*element->item("CAMPOS").toCollection()));
+                textos(*element->item("CAMPOS").toCollection()));
     }
     return out;
 }
@@ -42,11 +42,11 @@ private Q_SLOTS:
     void loadListsAtCreation()
     {
         sql::clsGestorConexSQL builder;
-        QCOMPARE(texts(builder.CARGA_Conexiones_Campos()),
+        QCOMPARE(textos(builder.CARGA_Conexiones_Campos()),
                  QStringList(
                      {"CONEXION", "TABLA", "CAMPO", "CLAVE", "OBJETO", "PROPIEDAD", "TIPO_BAS"}));
-        QCOMPARE(texts(builder.CARGA_Conexiones_Tablas()), QStringList({"INTERFACES_BAS"}));
-        QCOMPARE(texts(builder.CARGA_Conexiones_Campos_Orden()),
+        QCOMPARE(textos(builder.CARGA_Conexiones_Tablas()), QStringList({"INTERFACES_BAS"}));
+        QCOMPARE(textos(builder.CARGA_Conexiones_Campos_Orden()),
                  QStringList({"CONEXION", "TABLA", "CAMPO"}));
         QCOMPARE(builder.CARGA_Conexiones_Opciones().count(), 0);
         QCOMPARE(builder.colTablasExternas().count(), 0);
