@@ -23,25 +23,20 @@ struct Compresor
 
     void AddFile(const QString &p_strFile)
     {
-        try {
+        platform::failure::step(QStringLiteral("AddFile"), [&] {
             const QString path = p_strFile.trimmed();
             if (!path.isEmpty())
                 m_colFiles << platform::path::native(path);
-        } catch (const std::exception &e) {
-            platform::failure::show(QStringLiteral("AddFile"), e);
-        }
+        });
     }
 
     bool booComprimir()
     {
-        try {
+        return platform::failure::guarded(QStringLiteral("Comprimir"), false, [&] {
             const QString archivo = platform::path::native(strArchivoZip);
             QFile::remove(archivo); // never updated in place
             return platform::zip::pack(archivo, m_colFiles, strPassword) == platform::zip::Ok;
-        } catch (const std::exception &e) {
-            platform::failure::show(QStringLiteral("Comprimir"), e);
-        }
-        return false;
+        });
     }
 };
 
@@ -57,20 +52,17 @@ struct Descompresor
     // The number of entries, -1 on failure.
     qint32 lngObtenerNumeroArchivos()
     {
-        try {
+        return platform::failure::guarded<qint32>(QStringLiteral("Obtener número de Archivos"), -1, [&]() -> qint32 {
             if (platform::zip::list(platform::path::native(strArchivoZip), nombres, strPassword) !=
                 platform::zip::Ok)
                 return -1;
             return qint32(nombres.size());
-        } catch (const std::exception &e) {
-            platform::failure::show(QStringLiteral("Obtener número de Archivos"), e);
-        }
-        return -1;
+        });
     }
 
     bool booDescomprimir()
     {
-        try {
+        return platform::failure::guarded(QStringLiteral("Descomprimir"), false, [&] {
             QString nombre;
             const int status = platform::zip::extract(platform::path::native(strArchivoZip),
                                                       platform::path::native(strCarpetaDestino),
@@ -89,10 +81,7 @@ struct Descompresor
                                    "una carpeta y no se ha descomprimido: ") +
                         nombre);
             return status == platform::zip::Ok;
-        } catch (const std::exception &e) {
-            platform::failure::show(QStringLiteral("Descomprimir"), e);
-        }
-        return false;
+        });
     }
 };
 
