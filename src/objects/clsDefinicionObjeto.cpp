@@ -194,12 +194,9 @@ Variant clsDefinicionObjeto::valorPorDefecto(const QString &p_strTipo, const QSt
 Variant clsDefinicionObjeto::varValorDefecto(const QString &p_strPropiedad) const
 {
     const QString tipo = strTipoMemoria(p_strPropiedad);
-    try {
+    return platform::failure::guarded<Variant>(QStringLiteral("Valor por defecto"), Variant(QString()), [&]() -> Variant {
         return valorPorDefecto(tipo, strCelda(p_strPropiedad, colVAL_DEF));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Valor por defecto"), e);
-    }
-    return Variant(QString());
+    });
 }
 
 bool clsDefinicionObjeto::booCrearObjeto(Collection &p_Objeto) const

@@ -341,12 +341,9 @@ bool clsgestorObjetos::booErrorDatoObligatorio(const QString &p_strObjeto,
 Variant clsgestorObjetos::varValorDefecto(const QString &p_strObjeto,
                                           const QString &p_strPropiedad) const
 {
-    try {
+    return platform::failure::guarded<Variant>(QStringLiteral("Valor Por defecto de una Propiedad"), Variant(QString()), [&]() -> Variant {
         return definicion(p_strObjeto)->varValorDefecto(p_strPropiedad);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Valor Por defecto de una Propiedad"), e);
-    }
-    return Variant(QString());
+    });
 }
 
 void clsgestorObjetos::ObtenerListaPropiedades(const QString &p_strObjeto,
