@@ -105,16 +105,13 @@ bool clsFPCampo::booCargar(const QString &p_strFichero, const QString &p_strClav
 
 QString clsFPCampo::strValorClave(const QString &p_strValor) const
 {
-    try {
+    return platform::failure::guarded(QString(), p_strValor, [&] {
         if (strTipo == QLatin1String("NUM"))
             return runtime::trim(runtime::doubleToString(runtime::val(p_strValor)));
         if (strTipo == QLatin1String("TXT"))
             return runtime::trim(runtime::uCase(p_strValor));
         return QString();
-    } catch (const std::exception &e) {
-        platform::failure::show(QString(), e);
-    }
-    return p_strValor;
+    });
 }
 
 QString clsFPCampo::strExtraerValor(const QString &p_strRegistro) const

@@ -897,7 +897,7 @@ Currency clsProcesadorFicheros::curFTO_ExtraerCampo(const QString &p_strRegistro
                                                     const QString &p_strTabla, int16_t p_intNumFila,
                                                     Currency p_booImporte)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("FTO_ExtraerCampo"), Currency(), [&] {
         QString texto =
             trim(strFTO_ExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila));
         if (texto.isEmpty())
@@ -906,10 +906,7 @@ Currency clsProcesadorFicheros::curFTO_ExtraerCampo(const QString &p_strRegistro
         if (!p_booImporte.isZero() && !valor.isZero())
             valor = Currency::fromDouble(valor.toDouble() / 100.0);
         return valor;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("FTO_ExtraerCampo"), e);
-    }
-    return Currency();
+    });
 }
 
 Currency clsProcesadorFicheros::curFTO_ExtraerCampoDecimal(const QString &p_strRegistro,
@@ -917,16 +914,13 @@ Currency clsProcesadorFicheros::curFTO_ExtraerCampoDecimal(const QString &p_strR
                                                            const QString &p_strTabla,
                                                            int16_t p_intNumFila)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("FTO_ExtraerCampo"), Currency(), [&] {
         const QString texto =
             trim(strFTO_ExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila));
         if (texto.isEmpty())
             return Currency();
         return leerImporte(texto);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("FTO_ExtraerCampo"), e);
-    }
-    return Currency();
+    });
 }
 
 // ---- Verification and validation ----
