@@ -35,17 +35,7 @@ const QString kTituloGuardar = QStringLiteral("Guardar Configuracion Personal");
 const QString kTituloDeclaraciones = QStringLiteral("Cargar Declaraciones");
 const QString kSeccionGeneral = QStringLiteral("Gestion de Presentaciones");
 
-// Runs a step; a failure shows its description under the title. False when it failed.
-template <typename F> bool paso(const QString &titulo, F &&f)
-{
-    try {
-        f();
-        return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
-    return false;
-}
+using platform::failure::step;
 
 std::shared_ptr<clsCampoConsulta> campo(const runtime::Variant &v)
 {
@@ -201,11 +191,11 @@ bool clsGesPresentacion::booCargarConfiguracion(const QString &p_strBDL)
         return false;
 
     std::shared_ptr<platform::db::Database> definiciones;
-    fallo = !paso(kTituloConfiguracion, [&] {
+    fallo = !step(kTituloConfiguracion, [&] {
         definiciones = platform::db::Database::open(p_strBDL, false, true);
     });
     if (definiciones) {
-        if (!fallo && !paso(kTituloConfiguracion, [&] {
+        if (!fallo && !step(kTituloConfiguracion, [&] {
                 if (!objGestorMensajes)
                     runtime::raise(runtime::err::ObjectNotSet);
                 const QString tabla = strNombre + QStringLiteral("_MENSAJES");
@@ -226,14 +216,14 @@ bool clsGesPresentacion::booCargarConfiguracion(const QString &p_strBDL)
             CargarOrdenacionInicial();
             CargarConfiguracionPersonal();
         }
-        paso(kTituloConfiguracion, [&] { definiciones->close(); });
+        step(kTituloConfiguracion, [&] { definiciones->close(); });
     }
 
     if (dtbW) {
-        paso(kTituloConfiguracion, [&] { dtbW->close(); });
+        step(kTituloConfiguracion, [&] { dtbW->close(); });
         dtbW.reset();
     }
-    if (!paso(kTituloConfiguracion,
+    if (!step(kTituloConfiguracion,
               [&] { dtbW = platform::db::Database::open(strBD, booExclusivo, false); }))
         fallo = true;
 
@@ -262,7 +252,7 @@ bool booCargarDefiniciones(platform::db::Database &p_Dtb, const QString &p_strTi
     bool fallo = false;
     auto filas = runtime::newCollection();
     QString sql;
-    if (!paso(p_strTitulo, [&] {
+    if (!step(p_strTitulo, [&] {
             exigirNombreSimple(p_strTabla);
             sql = QStringLiteral("SELECT * FROM ") + entreCorchetes(p_strTabla) +
                   QStringLiteral(" ORDER BY [ORDEN]");
@@ -271,7 +261,7 @@ bool booCargarDefiniciones(platform::db::Database &p_Dtb, const QString &p_strTi
     if (!common::KOV_BAS::booBAS_CargarColeccion(&p_Dtb, *filas, sql, 0))
         return false;
     for (const runtime::Variant &fila : *filas) {
-        if (!paso(p_strTitulo, [&] {
+        if (!step(p_strTitulo, [&] {
                 auto c = std::make_shared<T>();
                 c->objGesPresentacion = p_Gestor;
                 if (!c->booCargar(*fila.toCollection())) {
@@ -303,7 +293,7 @@ bool clsGesPresentacion::booCargarCombos(platform::db::Database &p_Dtb)
 
 void clsGesPresentacion::CargarOrdenacionInicial()
 {
-    paso(QStringLiteral("Cargar Ordenacion Inicial"), [&] {
+    step(QStringLiteral("Cargar Ordenacion Inicial"), [&] {
         common::KOV_COL::VaciarColeccion(*colOrden);
         const int n = colCampos->count();
         for (int i = 1; i <= n; ++i) {
@@ -321,7 +311,7 @@ void clsGesPresentacion::CargarOrdenacionInicial()
 void clsGesPresentacion::CargarConfiguracionPersonal()
 {
     using common::KOV_FINI::strLeerValorINI;
-    paso(kTituloPersonal, [&] {
+    step(kTituloPersonal, [&] {
         if (!colCampos || !colOrden)
             runtime::raise(runtime::err::ObjectNotSet);
         const QString s = strSeccionGeneral();
@@ -354,7 +344,7 @@ void clsGesPresentacion::CargarConfiguracionPersonal()
 void clsGesPresentacion::GuardarConfiguracionPersonal()
 {
     using common::KOV_FINI::EscribirValorINI;
-    paso(kTituloGuardar, [&] {
+    step(kTituloGuardar, [&] {
         if (!colCampos || !colOrden)
             runtime::raise(runtime::err::ObjectNotSet);
         const QString s = strSeccionGeneral();
@@ -421,7 +411,7 @@ QString clsGesPresentacion::strClausulaWhere(QList<runtime::Variant> *p_parametr
 QString clsGesPresentacion::strSQL_SELECT()
 {
     QString sql;
-    if (!paso(QStringLiteral("strSQL_SELECT"), [&] {
+    if (!step(QStringLiteral("strSQL_SELECT"), [&] {
             if (!colCampos || !colOrden)
                 runtime::raise(runtime::err::ObjectNotSet);
             exigirNombreSimple(strConsulta);
@@ -438,7 +428,7 @@ QString clsGesPresentacion::strSQL_SELECT(QList<runtime::Variant> &p_parametros)
 {
     QString sql;
     p_parametros.clear();
-    if (!paso(QStringLiteral("strSQL_SELECT"), [&] {
+    if (!step(QStringLiteral("strSQL_SELECT"), [&] {
             if (!colCampos || !colOrden)
                 runtime::raise(runtime::err::ObjectNotSet);
             exigirNombreSimple(strConsulta);
@@ -470,7 +460,7 @@ bool clsGesPresentacion::booCargarDeclaraciones()
 
     // The amount columns' fields, looked up once for all the rows.
     QStringList importes;
-    bool columnasLeidas = paso(kTituloDeclaraciones, [&] {
+    bool columnasLeidas = step(kTituloDeclaraciones, [&] {
         for (const runtime::Variant &vc : *colCampos) {
             auto c = campo(vc);
             if (c->strFormateo == QLatin1String("IMPORTE"))
@@ -482,7 +472,7 @@ bool clsGesPresentacion::booCargarDeclaraciones()
     for (const runtime::Variant &v : *colDeclaraciones) {
         if (importes.isEmpty())
             break;
-        if (!paso(kTituloDeclaraciones, [&] {
+        if (!step(kTituloDeclaraciones, [&] {
                 runtime::Collection &fila = *v.toCollection();
                 for (const QString &clave : importes) {
                     const int posicion = fila.indexOf(clave);
@@ -514,7 +504,7 @@ bool clsGesPresentacion::booComprobarCampoComun(const QString &p_strCampo,
                                                 runtime::Collection &p_colDeclaraciones)
 {
     bool igual = true;
-    if (!paso(QString(), [&] {
+    if (!step(QString(), [&] {
             if (p_colDeclaraciones.count() < 2)
                 return;
             const auto valor = [&](int i) {
@@ -556,12 +546,8 @@ bool clsGesPresentacion::booMostrarPantallaSeleccion()
     const QString titulo = QStringLiteral("Mostrar Pantalla Seleccion");
     bool correcto = true;
     auto paso = [&](auto &&f) {
-        try {
-            f();
-        } catch (const std::exception &e) {
-            platform::failure::show(titulo, e);
+        if (!step(titulo, f))
             correcto = false;
-        }
     };
     F_SELECCION *pantalla = nullptr;
     paso([&] {
