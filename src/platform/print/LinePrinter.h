@@ -16,7 +16,8 @@ class PrintDocument;
 // QZ_PRINT_PDF=<path>). A job starts with its first line and stays open between calls
 // until endDoc() or abandonDoc(); lines that do not fit on the page go on a new one.
 // Portrait A4, margins of 10 mm: 85 lines of 8 points fit a page.
-// Needs a GUI application object (fonts); without one nothing prints.
+// Needs a GUI application object (fonts); without one nothing prints. The programs bind it
+// as the process's line output (platform::setLineOutput) for the libraries that only list.
 class LinePrinter : public LineOutput
 {
 public:
