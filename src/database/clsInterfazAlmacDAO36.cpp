@@ -94,7 +94,7 @@ bool clsInterfazAlmacDAO36::booConectar(const QString &p_strBD, bool p_booExclus
 bool clsInterfazAlmacDAO36::strConstruirWhere(Collection &p_Opciones, QString &p_strWhere)
 {
     p_strWhere.clear();
-    try {
+    return platform::failure::guarded(QStringLiteral("Construir Where"), false, [&] {
         QString where;
         for (const runtime::Variant &v : p_Opciones) {
             const runtime::CollectionPtr condicion = v.toCollection();
@@ -122,17 +122,14 @@ bool clsInterfazAlmacDAO36::strConstruirWhere(Collection &p_Opciones, QString &p
         }
         p_strWhere = where;
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Construir Where"), e);
-        return false;
-    }
+    });
 }
 
 bool clsInterfazAlmacDAO36::booRecuperarDatos(Collection &p_Campos, Collection &p_Tablas,
                                               Collection &p_Opciones,
                                               Collection &p_CamposOrdenacion, Collection &p_Datos)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Recuperar Datos"), false, [&] {
         QString where;
         if (!strConstruirWhere(p_Opciones, where)) {
             p_Datos.clear();
@@ -140,10 +137,7 @@ bool clsInterfazAlmacDAO36::booRecuperarDatos(Collection &p_Campos, Collection &
         }
         return m_SGBD->booRecuperarDatos(Dtb.get(), p_Campos, p_Tablas, where, p_CamposOrdenacion,
                                          p_Datos, QString());
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Recuperar Datos"), e);
-        return false;
-    }
+    });
 }
 
 bool clsInterfazAlmacDAO36::booRecuperarDatosSQL(const QString &p_strSQL, Collection &p_Datos,
@@ -164,7 +158,7 @@ bool clsInterfazAlmacDAO36::booCrearLista(const QString &p_strCampoCodigo, bool 
                                           const QString &p_strCampoOrden, const QString &p_strTabla,
                                           Collection &p_Lista)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Crear Lista"), false, [&] {
         Collection campos = nombres({p_strCampoCodigo, p_strCampoDesCas, p_strCampoDesEus});
         Collection tablas = nombres({p_strTabla});
         Collection orden = nombres({p_strCampoOrden});
@@ -183,10 +177,7 @@ bool clsInterfazAlmacDAO36::booCrearLista(const QString &p_strCampoCodigo, bool 
             p_Lista.add(elemento, QStringLiteral("K_") + codigo);
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Crear Lista"), e);
-        return false;
-    }
+    });
 }
 
 bool clsInterfazAlmacDAO36::booAgregarLista(
@@ -198,13 +189,10 @@ bool clsInterfazAlmacDAO36::booAgregarLista(
     if (!booCrearLista(p_strCampoCodigo, p_booCodigoNumerico, p_strCampoDesCas, p_strCampoDesEus,
                        p_strCampoOrden, p_strTabla, *lista))
         return false;
-    try {
+    return platform::failure::guarded(QStringLiteral("Agregar Lista"), false, [&] {
         p_Listas.add(lista, runtime::trim(runtime::uCase(p_strNombre)));
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Agregar Lista"), e);
-        return false;
-    }
+    });
 }
 
 bool clsInterfazAlmacDAO36::booObtenerDatosQuery(const QString &p_strNombreQuery,

@@ -130,7 +130,7 @@ QString clsSGBD::strListaCamposSQL(Collection &p_Campos, bool &p_booError)
 QString clsSGBD::strConstruirSELECT(Collection &p_Campos, Collection &p_Tablas,
                                     const QString &p_strWhere, Collection &p_CamposOrdenacion)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Construir SELECT"), QString(), [&] {
         // The first name refused ends the building (its box has been shown).
         bool error = false;
         const QString campos = strListaCamposSQL(p_Campos, error);
@@ -148,10 +148,7 @@ QString clsSGBD::strConstruirSELECT(Collection &p_Campos, Collection &p_Tablas,
             return QString();
         return runtime::trim(QStringLiteral("SELECT DISTINCT ") + campos + QLatin1Char(' ') + from +
                              QLatin1Char(' ') + where + QLatin1Char(' ') + order);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Construir SELECT"), e);
-        return QString();
-    }
+    });
 }
 
 bool clsSGBD::booRecuperarDatos(Database *p_Dtb, Collection &p_Campos, Collection &p_Tablas,
@@ -167,7 +164,7 @@ bool clsSGBD::booRecuperarDatos_Extendida(Database *p_Dtb, Collection &p_Campos,
                                           Collection &p_CamposOrdenacion, Collection &p_Datos,
                                           const QString &p_strSQL, bool p_booIndexar)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("booRecuperarDatos"), false, [&] {
         p_Datos.clear();
         QString sentencia = p_strSQL;
         if (sentencia.isEmpty()) {
@@ -195,10 +192,7 @@ bool clsSGBD::booRecuperarDatos_Extendida(Database *p_Dtb, Collection &p_Campos,
         }
         rst->close();
         return !fallo;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("booRecuperarDatos"), e);
-        return false;
-    }
+    });
 }
 
 bool clsSGBD::booObtenerValores(Recordset &p_Rst, Collection &p_Campos, Collection &p_Valores)
@@ -238,7 +232,7 @@ bool clsSGBD::booObtenerValores_Extendida(Recordset &p_Rst, Collection &p_Campos
 
 bool clsSGBD::booValidarDiseñoBaseDatos(Database *p_Dtb, Collection &p_Diseño)
 {
-    try {
+    return platform::failure::guarded(kTituloValidacion, false, [&] {
         while (p_Diseño.count() > 0) {
             const runtime::Variant elemento = p_Diseño.item(1);
             p_Diseño.remove(1);
@@ -246,15 +240,12 @@ bool clsSGBD::booValidarDiseñoBaseDatos(Database *p_Dtb, Collection &p_Diseño)
                 return false;
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(kTituloValidacion, e);
-        return false;
-    }
+    });
 }
 
 bool clsSGBD::booComprobarTabla(Database *p_Dtb, Collection &p_Tabla)
 {
-    try {
+    return platform::failure::guarded(kTituloValidacion, false, [&] {
         requireDatabase(p_Dtb);
         const QString nombre = p_Tabla.item(QStringLiteral("TABLA")).toString();
         const QString objeto = sinCorchetes(nombre);
@@ -287,16 +278,13 @@ bool clsSGBD::booComprobarTabla(Database *p_Dtb, Collection &p_Tabla)
             }
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(kTituloValidacion, e);
-        return false;
-    }
+    });
 }
 
 bool clsSGBD::booObtenerDatosQuery(Database *p_Dtb, const QString &p_strNombreQuery,
                                    Collection &p_colParametros, Collection &p_colResultado)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("booObtenerDatosQuery"), false, [&] {
         requireDatabase(p_Dtb);
         platform::db::QueryDef consulta = p_Dtb->queryDef(p_strNombreQuery);
         p_colResultado.clear();
@@ -318,10 +306,7 @@ bool clsSGBD::booObtenerDatosQuery(Database *p_Dtb, const QString &p_strNombreQu
         rst->close();
         consulta.close();
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("booObtenerDatosQuery"), e);
-        return false;
-    }
+    });
 }
 
 } // namespace database
