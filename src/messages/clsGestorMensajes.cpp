@@ -42,20 +42,17 @@ void clsGestorMensajes::CerrarServidorMensajes()
 bool clsGestorMensajes::booConectarServidorMensajes(const QString &p_strBaseDatos)
 {
     CerrarServidorMensajes();
-    try {
+    return platform::failure::guarded(QStringLiteral("Conectar Servidor de Mensajes"), false, [&] {
         dtbMensajes = platform::db::Database::open(p_strBaseDatos, false, true);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Conectar Servidor de Mensajes"), e);
-        return false;
-    }
+    });
 }
 
 bool clsGestorMensajes::booInicializar(const QString &p_strBaseDatos,
                                        const QString &p_strTablaGlobal,
                                        const QString &p_strTablaLocal)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Inicializar gestor Mensajes"), false, [&] {
         const QString global = normalizar(p_strTablaGlobal);
         const QString local = normalizar(p_strTablaLocal);
         if (!booConectarServidorMensajes(p_strBaseDatos))
@@ -66,10 +63,7 @@ bool clsGestorMensajes::booInicializar(const QString &p_strBaseDatos,
             return false;
         colInmediatos.clear();
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Inicializar gestor Mensajes"), e);
-        return false;
-    }
+    });
 }
 
 bool clsGestorMensajes::booCargarTablaMensajes(const QString &p_strNombre)
@@ -135,7 +129,7 @@ bool clsGestorMensajes::booLlenarTablaMensajes(const QString &p_strNombre,
 QString clsGestorMensajes::strMensaje(const QString &p_strObjeto, int32_t p_lngCodigo,
                                       const QString &p_strIdioma)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Obtener Mensaje"), QString(), [&] {
         const QString grupo = normalizar(p_strObjeto);
         QString idioma = normalizar(p_strIdioma);
         if (idioma != QLatin1String("E"))
@@ -148,16 +142,13 @@ QString clsGestorMensajes::strMensaje(const QString &p_strObjeto, int32_t p_lngC
         else
             texto = strMensajeInmediato(grupo, p_lngCodigo, idioma);
         return runtime::trim(texto);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener Mensaje"), e);
-        return QString();
-    }
+    });
 }
 
 QString clsGestorMensajes::strMensajeInmediato(const QString &p_strObjeto, int32_t p_lngCodigo,
                                                const QString &p_strIdioma)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Mensaje Inmediato"), QString(), [&] {
         const QString grupo = normalizar(p_strObjeto);
         const QString idioma = normalizar(p_strIdioma);
         const QString clave = strClaveInmediata(grupo, p_lngCodigo, idioma);
@@ -177,10 +168,7 @@ QString clsGestorMensajes::strMensajeInmediato(const QString &p_strObjeto, int32
         if (!texto.isEmpty())
             GuardarInmediato(clave, runtime::trim(texto));
         return runtime::trim(texto);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Mensaje Inmediato"), e);
-        return QString();
-    }
+    });
 }
 
 QString clsGestorMensajes::strClaveInmediata(const QString &p_strObjeto, int32_t p_lngCodigo,
