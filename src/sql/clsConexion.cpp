@@ -50,7 +50,7 @@ QString clsConexion::strNombreCampoBas(const QString &p_StrObjeto,
 
 bool clsConexion::booCargarConexion(const QString &p_strNombre, runtime::Collection &p_Filas)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Carga de Conexion"), false, [&] {
         m_colTablas.clear();
         m_strNombre = p_strNombre;
         while (p_Filas.count() > 0) {
@@ -62,17 +62,14 @@ bool clsConexion::booCargarConexion(const QString &p_strNombre, runtime::Collect
             m_colTablas.add(nueva, nueva->strNombre());
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Carga de Conexion"), e);
-        return false;
-    }
+    });
 }
 
 bool clsConexion::booGenerarSQL(runtime::Collection &p_Datos,
                                 objects::clsgestorObjetos &p_GestorObjetos,
                                 runtime::Collection &p_SQL, int p_intTipo) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Generar SQL"), false, [&] {
         for (int i = 1; i <= m_colTablas.count(); ++i) {
             const clsConexionTabla &t = tabla(i);
             QString sentencia;
@@ -98,10 +95,7 @@ bool clsConexion::booGenerarSQL(runtime::Collection &p_Datos,
             p_SQL.add(sentencia);
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Generar SQL"), e);
-        return false;
-    }
+    });
 }
 
 void clsConexion::DiseñoBaseDatos(runtime::Collection &p_Lista,
@@ -129,7 +123,7 @@ bool clsConexion::booGenerarCONSULTA(runtime::Collection &p_Valores,
                                      objects::clsgestorObjetos &p_GestorObjetos,
                                      QString &p_strSQL) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Generar CONSULTA"), false, [&] {
         if (m_colTablas.count() != 1) {
             platform::showInformation(
                 QStringLiteral("Desarrollo"),
@@ -139,16 +133,13 @@ bool clsConexion::booGenerarCONSULTA(runtime::Collection &p_Valores,
         }
         return tabla(1).booGenerarCONSULTA(p_Valores, p_CamposOrden, p_CamposWhere, p_GestorObjetos,
                                            p_strSQL);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Generar CONSULTA"), e);
-        return false;
-    }
+    });
 }
 
 bool clsConexion::booBAS_MEM(runtime::Collection &p_BAS, runtime::Collection &p_MEM,
                              objects::clsgestorObjetos &p_GestorObjetos) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("BAS->MEM"), false, [&] {
         if (m_colTablas.count() != 1) {
             platform::showInformation(QStringLiteral("Desarrollo"),
                                       QStringLiteral("Solo pueden efectuarse recuperaciones de "
@@ -156,10 +147,7 @@ bool clsConexion::booBAS_MEM(runtime::Collection &p_BAS, runtime::Collection &p_
             return false;
         }
         return tabla(1).booBAS_MEM(p_BAS, p_MEM, p_GestorObjetos);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("BAS->MEM"), e);
-        return false;
-    }
+    });
 }
 
 } // namespace sql

@@ -28,7 +28,7 @@ QString clsConexionCampo::strNombreSQL() const
 bool clsConexionCampo::booCargarPropiedades(const QString &p_strConexion, const QString &p_strTabla,
                                             runtime::Collection &p_Fila)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Cargar Propiedades"), false, [&] {
         m_strNombre = textoFila(p_Fila, 1);
         m_booClave = textoFila(p_Fila, 2) == QLatin1String("S");
         m_strObjeto = textoFila(p_Fila, 3);
@@ -53,10 +53,7 @@ bool clsConexionCampo::booCargarPropiedades(const QString &p_strConexion, const 
             return false;
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Cargar Propiedades"), e);
-        return false;
-    }
+    });
 }
 
 QString clsConexionCampo::strValorBAS(runtime::Collection &p_Datos,

@@ -55,7 +55,7 @@ QString clsConexionTabla::strNombreCampoBas(const QString &p_StrObjeto,
 bool clsConexionTabla::booCargarTabla(const QString &p_strConexion, const QString &p_strTabla,
                                       runtime::Collection &p_Filas)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Cargar Tabla"), false, [&] {
         m_colCampos.clear();
         m_strConexion = p_strConexion;
         m_strNombre = p_strTabla;
@@ -75,10 +75,7 @@ bool clsConexionTabla::booCargarTabla(const QString &p_strConexion, const QStrin
             p_Filas.remove(1);
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Cargar Tabla"), e);
-        return false;
-    }
+    });
 }
 
 QString clsConexionTabla::strConcatenar(const QString &p_strLista, const QString &p_strItem,
@@ -128,7 +125,7 @@ bool clsConexionTabla::booGenerarINSERT(runtime::Collection &p_Datos,
                                         objects::clsgestorObjetos &p_GestorObjetos,
                                         QString &p_strSQL) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Generar Insert"), false, [&] {
         QString nombres;
         QString valores;
         bool correcto = true;
@@ -143,10 +140,7 @@ bool clsConexionTabla::booGenerarINSERT(runtime::Collection &p_Datos,
         p_strSQL = QStringLiteral("INSERT INTO ") + strNombreSQL() + QStringLiteral(" (") +
                    nombres + QStringLiteral(") VALUES (") + valores + QLatin1Char(')');
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Generar Insert"), e);
-        return false;
-    }
+    });
 }
 
 bool clsConexionTabla::booGenerarUPDATE(runtime::Collection &p_Datos,
@@ -154,7 +148,7 @@ bool clsConexionTabla::booGenerarUPDATE(runtime::Collection &p_Datos,
                                         QString &p_strSQL) const
 {
     const QString titulo = QStringLiteral("Generar Update");
-    try {
+    return platform::failure::guarded(titulo, false, [&] {
         QString condicion;
         QString asignaciones;
         if (!booTerminos(p_Datos, p_GestorObjetos, condicion, &asignaciones, titulo))
@@ -162,17 +156,14 @@ bool clsConexionTabla::booGenerarUPDATE(runtime::Collection &p_Datos,
         p_strSQL = QStringLiteral("UPDATE ") + strNombreSQL() + QStringLiteral(" SET ") +
                    asignaciones + QStringLiteral(" WHERE ") + condicion;
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-        return false;
-    }
+    });
 }
 
 bool clsConexionTabla::booGenerarSELECT(runtime::Collection &p_Datos,
                                         objects::clsgestorObjetos &p_GestorObjetos,
                                         QString &p_strSQL) const
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Generar Select"), false, [&] {
         QString nombres;
         QString condicion;
         bool correcto = true;
@@ -190,10 +181,7 @@ bool clsConexionTabla::booGenerarSELECT(runtime::Collection &p_Datos,
         p_strSQL = QStringLiteral("SELECT ") + nombres + QStringLiteral(" FROM ") + strNombreSQL() +
                    QStringLiteral(" WHERE ") + condicion;
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Generar Select"), e);
-        return false;
-    }
+    });
 }
 
 bool clsConexionTabla::booGenerarDELETE(runtime::Collection &p_Datos,
@@ -201,7 +189,7 @@ bool clsConexionTabla::booGenerarDELETE(runtime::Collection &p_Datos,
                                         QString &p_strSQL) const
 {
     const QString titulo = QStringLiteral("Generar Delete");
-    try {
+    return platform::failure::guarded(titulo, false, [&] {
         // Only the key is needed: the other columns are neither read nor required.
         QString condicion;
         if (!booTerminos(p_Datos, p_GestorObjetos, condicion, nullptr, titulo))
@@ -209,10 +197,7 @@ bool clsConexionTabla::booGenerarDELETE(runtime::Collection &p_Datos,
         p_strSQL =
             QStringLiteral("DELETE FROM ") + strNombreSQL() + QStringLiteral(" WHERE ") + condicion;
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-        return false;
-    }
+    });
 }
 
 bool clsConexionTabla::booGenerarCONSULTA(runtime::Collection &p_Valores,
@@ -222,7 +207,7 @@ bool clsConexionTabla::booGenerarCONSULTA(runtime::Collection &p_Valores,
                                           QString &p_strSQL) const
 {
     const QString titulo = QStringLiteral("Generar CONSULTA");
-    try {
+    return platform::failure::guarded(titulo, false, [&] {
         QString nombres;
         for (int i = 1; i <= m_colCampos.count(); ++i)
             nombres = strConcatenar(nombres, campo(i).strNombreSQL(), kComa);
@@ -293,10 +278,7 @@ bool clsConexionTabla::booGenerarCONSULTA(runtime::Collection &p_Valores,
             sentencia += QStringLiteral(" ORDER BY ") + orden;
         p_strSQL = runtime::trim(sentencia);
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-        return false;
-    }
+    });
 }
 
 bool clsConexionTabla::booBAS_MEM(runtime::Collection &p_BAS, runtime::Collection &p_MEM,

@@ -32,7 +32,7 @@ const clsConexion &clsGestorConexSQL::conexion(const QString &p_strConexion) con
 bool clsGestorConexSQL::booCargarConexiones(
     common::InterfazAlmacenamiento &p_InterfazAlmacenamiento)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("Cargar Conexiones"), false, [&] {
         m_colConexiones.clear();
         runtime::Collection filas;
         if (!p_InterfazAlmacenamiento.booRecuperarDatos(
@@ -48,10 +48,7 @@ bool clsGestorConexSQL::booCargarConexiones(
             m_colConexiones.add(nueva, nueva->strNombre());
         }
         return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Cargar Conexiones"), e);
-        return false;
-    }
+    });
 }
 
 bool clsGestorConexSQL::booGenerarSentencias(const QString &p_strConexion,
@@ -60,7 +57,7 @@ bool clsGestorConexSQL::booGenerarSentencias(const QString &p_strConexion,
                                              runtime::Collection &p_SQL, int p_intTipo,
                                              const QString &p_strTitulo)
 {
-    try {
+    return platform::failure::guarded(p_strTitulo, false, [&] {
         const clsConexion *c = nullptr;
         try {
             c = &conexion(p_strConexion);
@@ -69,10 +66,7 @@ bool clsGestorConexSQL::booGenerarSentencias(const QString &p_strConexion,
             return false;
         }
         return c->booGenerarSQL(p_Datos, p_GestorObjetos, p_SQL, p_intTipo);
-    } catch (const std::exception &e) {
-        platform::failure::show(p_strTitulo, e);
-        return false;
-    }
+    });
 }
 
 bool clsGestorConexSQL::booGenerarINSERT(const QString &p_strConexion, runtime::Collection &p_Datos,
@@ -115,13 +109,10 @@ bool clsGestorConexSQL::booGenerarCONSULTA(const QString &p_strConexion,
                                            QString &p_strSQL)
 {
     p_strSQL.clear();
-    try {
+    return platform::failure::guarded(QStringLiteral("Generar CONSULTA"), false, [&] {
         return conexion(p_strConexion)
             .booGenerarCONSULTA(p_Valores, p_CamposOrden, p_CamposWhere, p_GestorObjetos, p_strSQL);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Generar CONSULTA"), e);
-        return false;
-    }
+    });
 }
 
 void clsGestorConexSQL::DiseñoBaseDatos(runtime::Collection &p_Lista)
@@ -138,12 +129,9 @@ bool clsGestorConexSQL::booBAS_MEM(const QString &p_strConexion, runtime::Collec
                                    runtime::Collection &p_MEM,
                                    objects::clsgestorObjetos &p_GestorObjetos)
 {
-    try {
+    return platform::failure::guarded(QStringLiteral("BAS->MEM"), false, [&] {
         return conexion(p_strConexion).booBAS_MEM(p_BAS, p_MEM, p_GestorObjetos);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("BAS->MEM"), e);
-        return false;
-    }
+    });
 }
 
 QString clsGestorConexSQL::strNombreCampoBas(const QString &p_strConexion,
