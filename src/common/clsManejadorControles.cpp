@@ -32,16 +32,7 @@ template <typename F> bool silencioso(F &&f)
     }
 }
 
-template <typename F> bool informado(const QString &titulo, F &&f)
-{
-    try {
-        f();
-        return true;
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-        return false;
-    }
-}
+using platform::failure::step;
 
 // Half to the even number, as the original rounded.
 int32_t redondear(double v)
@@ -237,13 +228,13 @@ void clsManejadorControles::AdaptarControl(QWidget *p_Form, Collection &p_Valore
     auto &g = objGesObj;
     QString nombre;
     int32_t indice = -1;
-    if (!informado(titulo, [&] {
+    if (!step(titulo, [&] {
             nombre = g.strValor(p_Valores, OBJ1, QStringLiteral("strNombre"));
             indice = g.lngValor(p_Valores, OBJ1, QStringLiteral("lngIndex"));
         }))
         return;
     QObject *control = nullptr;
-    if (!informado(titulo, [&] { control = controles::buscar(p_Form, nombre, indice); })) {
+    if (!step(titulo, [&] { control = controles::buscar(p_Form, nombre, indice); })) {
         QString texto = QStringLiteral("No se pudo recuperar el control '") + nombre + QLatin1Char('\'');
         if (indice >= 0)
             texto += QStringLiteral(" de índice '") + QString::number(indice) + QLatin1Char('\'');
@@ -256,7 +247,7 @@ void clsManejadorControles::AdaptarControl(QWidget *p_Form, Collection &p_Valore
     // size must stay above 0.
     auto ajustar = [&](const char *bandera, const char *recordado, const char *propiedad,
                        int32_t cambio, int32_t proporcion, bool posicion) {
-        informado(titulo, [&] {
+        step(titulo, [&] {
             if (!g.booValor(p_Valores, OBJ1, QLatin1String(bandera)))
                 return;
             if (proporcion == 0)
@@ -279,7 +270,7 @@ void clsManejadorControles::CargarControlesConMemoria(QWidget *p_Form)
     const QString titulo = QStringLiteral("Cargar Controles con Memoria");
     bool fallo = false;
     for (const Variant &v : *colControlesConMemoria) {
-        informado(titulo, [&] {
+        step(titulo, [&] {
             try {
                 Collection &c = *v.toCollection();
                 const QString nombre = objGesObj.strValor(c, OBJ2, QStringLiteral("strNombre"));
@@ -304,7 +295,7 @@ void clsManejadorControles::GuardarControlesConMemoria(QWidget *p_Form)
     const QString titulo = QStringLiteral("Guardar Controles con Memoria");
     bool fallo = false;
     for (const Variant &v : *colControlesConMemoria) {
-        informado(titulo, [&] {
+        step(titulo, [&] {
             try {
                 Collection &c = *v.toCollection();
                 const QString nombre = objGesObj.strValor(c, OBJ2, QStringLiteral("strNombre"));
@@ -349,7 +340,7 @@ void clsManejadorControles::EscribirValorMemoria(const QString &p_strFichero,
 
 void clsManejadorControles::GuardarEstadoControles(QWidget *p_frmForm)
 {
-    informado(QStringLiteral("Guardar Estado Controles"), [&] {
+    step(QStringLiteral("Guardar Estado Controles"), [&] {
         colEstadoControles = runtime::newCollection();
         for (QObject *c : controles::todos(p_frmForm))
             GuardarEstadoControl(c);
@@ -373,7 +364,7 @@ void clsManejadorControles::GuardarEstadoControl(QObject *p_Control)
 
 void clsManejadorControles::RecuperarEstadoControles(QWidget *p_frmForm)
 {
-    informado(QStringLiteral("Recuperar estado controles"), [&] {
+    step(QStringLiteral("Recuperar estado controles"), [&] {
         for (const Variant &v : *colEstadoControles)
             RestaurarControl(*v.toCollection(), p_frmForm);
     });
@@ -384,15 +375,15 @@ void clsManejadorControles::RestaurarControl(Collection &p_Estado, QWidget *p_Fo
     const QString titulo = QStringLiteral("Restaurar Control");
     QString indice, nombre;
     bool activo = false;
-    informado(titulo, [&] { indice = p_Estado.item(QStringLiteral("INDEX")).toString(); });
-    informado(titulo, [&] { nombre = p_Estado.item(QStringLiteral("NAME")).toString(); });
-    informado(titulo, [&] { activo = p_Estado.item(QStringLiteral("ENABLED")).toBool(); });
+    step(titulo, [&] { indice = p_Estado.item(QStringLiteral("INDEX")).toString(); });
+    step(titulo, [&] { nombre = p_Estado.item(QStringLiteral("NAME")).toString(); });
+    step(titulo, [&] { activo = p_Estado.item(QStringLiteral("ENABLED")).toBool(); });
     QObject *control = nullptr;
-    informado(titulo, [&] {
+    step(titulo, [&] {
         control = controles::buscar(p_Form, nombre, indice.isEmpty() ? -1 : Variant(indice).toLong());
     });
     if (control)
-        informado(titulo, [&] { controles::escribir(control, QStringLiteral("Enabled"), Variant(activo)); });
+        step(titulo, [&] { controles::escribir(control, QStringLiteral("Enabled"), Variant(activo)); });
 }
 
 void clsManejadorControles::DeshabilitarControles(QWidget *p_frmForm)
