@@ -5,6 +5,7 @@
 #include "externals/clsCompresorZip.h"
 #include "externals/clsFicTemporal.h"
 #include "externals/clsZelMD5.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/CodePages.h"
 #include "platform/Folders.h"
@@ -174,10 +175,10 @@ clsCampo_XML elemento(const QStringList &items)
 }
 
 // Renames over the target, replacing it in one step.
+// The filing file is what the user submits: it is synced before it takes its name.
 bool renombrarSobre(const QString &origen, const QString &destino)
 {
-    return std::rename(QFile::encodeName(origen).constData(),
-                       QFile::encodeName(destino).constData()) == 0;
+    return platform::renameDurably(origen, destino);
 }
 
 } // namespace

@@ -296,6 +296,30 @@ bool replaceFile(const QString &path, const QByteArray &bytes, int *systemError,
     return ok;
 }
 
+bool renameDurably(const QString &from, const QString &to, int *systemError)
+{
+    const QByteArray origen = QFile::encodeName(from);
+    const QByteArray destino = QFile::encodeName(to);
+    int error = 0;
+    const int fd = ::open(origen.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || syncDescriptor(fd) != 0)
+        error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (error == 0 && ::rename(origen.constData(), destino.constData()) != 0)
+        error = errno;
+    if (error == 0) {
+        const int dir = ::open(folderOf(destino).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            syncDescriptor(dir);
+            ::close(dir);
+        }
+    }
+    if (systemError)
+        *systemError = error;
+    return error == 0;
+}
+
 int writeErrorNumber(int systemError)
 {
     switch (systemError) {

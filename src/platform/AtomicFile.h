@@ -55,6 +55,10 @@ private:
 bool replaceFile(const QString &path, const QByteArray &bytes, int *systemError = nullptr,
                  AtomicFile::Durability durability = AtomicFile::Synced);
 
+// Renames a finished file over another and syncs it and its folder first and after, so the
+// renamed file survives a power cut; false (nothing renamed) when the file cannot be synced.
+bool renameDurably(const QString &from, const QString &to, int *systemError = nullptr);
+
 // The run-time error number for a failed write: 70 no permission or read-only medium,
 // 61 disk or quota full, 76 missing folder, 75 otherwise.
 int writeErrorNumber(int systemError);

@@ -150,6 +150,28 @@ private Q_SLOTS:
         QCOMPARE(entries(dir.path()), (QStringList{"ZELPDF.TXT", "origen.tmp"}));
     }
 
+    // A finished file renamed durably: synced before and its folder after; a missing file
+    // renames nothing and leaves the target as it was.
+    void durableRename()
+    {
+        QTemporaryDir dir;
+        const QString origen = dir.filePath("ZEL1.tmp");
+        const QString destino = dir.filePath("envio.110");
+        QVERIFY(put(destino, "old archive"));
+        QVERIFY(put(origen, "new archive"));
+        const qint64 before = testing::syncCount();
+        int error = -1;
+        QVERIFY(renameDurably(origen, destino, &error));
+        QCOMPARE(error, 0);
+        QCOMPARE(testing::syncCount() - before, qint64(2));
+        QCOMPARE(contents(destino), QByteArray("new archive"));
+        QCOMPARE(entries(dir.path()), QStringList{"envio.110"});
+
+        QVERIFY(!renameDurably(origen, destino, &error));
+        QCOMPARE(error, ENOENT);
+        QCOMPARE(contents(destino), QByteArray("new archive"));
+    }
+
     void streamedWritesAndCancel()
     {
         QTemporaryDir dir;
