@@ -46,12 +46,10 @@ QString ClsConfInstalacion::strCarpetaTrabajo() const
 
 void ClsConfInstalacion::AgregarArchivosRed(const QString &p_strArchivo)
 {
-    try {
+    platform::failure::step(QStringLiteral("Agregar Archivo Red"), [&] {
         if (!p_strArchivo.isEmpty())
             m_colArchivosRed.append(p_strArchivo);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Agregar Archivo Red"), e);
-    }
+    });
 }
 
 bool ClsConfInstalacion::booCompletarInstalacion()

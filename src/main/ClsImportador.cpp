@@ -285,12 +285,9 @@ bool ClsImportador::booRecuperarDeclarantes(runtime::Collection &p_Datos)
         if (!interfaz.booConectar(origen.strRuta(), false, true))
             return false;
         if (tipo == kAnterior) {
-            try {
-                booCopiarAnterior(origen.strRuta());
-            } catch (const std::exception &e) {
-                platform::failure::show(kTituloRecuperar, e);
+            if (!platform::failure::step(kTituloRecuperar,
+                                         [&] { booCopiarAnterior(origen.strRuta()); }))
                 booError = true;
-            }
         } else {
             auto filas = runtime::newCollection();
             QString sql = strConsultaRecuperacion;
@@ -308,22 +305,22 @@ bool ClsImportador::booRecuperarDeclarantes(runtime::Collection &p_Datos)
                 const auto elegidos =
                     ventana.booAceptado ? ventana.colNifsSeleccionados : runtime::newCollection();
                 for (int i = 1; i <= elegidos->count(); ++i) {
-                    try {
-                        const QString nif =
-                            elegidos->item(i).objectAs<runtime::Collection>()->item(1).toString();
-                        if (!objDeclarante)
-                            fallar(QStringLiteral("No hay objeto declarante."));
-                        auto conjunto = runtime::newCollection();
-                        if (objDeclarante->booIMPORTACION_BAS_MEM(*conjunto, nif,
-                                                                  colConexionImportacion, interfaz,
-                                                                  strIdioma, p_boo190, p_booIva))
-                            p_Datos.add(conjunto);
-                        else
-                            booError = true;
-                    } catch (const std::exception &e) {
-                        platform::failure::show(kTituloRecuperar, e);
+                    if (!platform::failure::step(kTituloRecuperar, [&] {
+                            const QString nif = elegidos->item(i)
+                                                    .objectAs<runtime::Collection>()
+                                                    ->item(1)
+                                                    .toString();
+                            if (!objDeclarante)
+                                fallar(QStringLiteral("No hay objeto declarante."));
+                            auto conjunto = runtime::newCollection();
+                            if (objDeclarante->booIMPORTACION_BAS_MEM(
+                                    *conjunto, nif, colConexionImportacion, interfaz, strIdioma,
+                                    p_boo190, p_booIva))
+                                p_Datos.add(conjunto);
+                            else
+                                booError = true;
+                        }))
                         booError = true;
-                    }
                 }
             }
         }

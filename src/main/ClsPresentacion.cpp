@@ -15,13 +15,13 @@
 #include "objects/clsgestorObjetos.h"
 #include "platform/Clock.h"
 #include "platform/CodePages.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/Profile.h"
 #include "records/clsProcesadorFicheros.h"
 #include "rules/clsGesVal110.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "sql/clsGestorConexSQL.h"
 #include "submission/F_IMPRESORA.h"
@@ -127,15 +127,16 @@ public:
         if (runtime::trim(p_strNif).isEmpty() || runtime::trim(p_strPeriodo).isEmpty() ||
             p_lngEjercicio == 0)
             return false;
-        return platform::failure::guarded(QStringLiteral("(declaraci\u00F3n) BAS->MEM"), false, [&] {
-            // The declaration's key NIF is the declarant's.
-            CollectionPtr oDeclarante;
-            clsDeclarante().booNUEVO(oDeclarante);
-            gestor().AsignarValor(kDeclarante, QStringLiteral("NIF"),
-                                  runtime::uCase(runtime::trim(p_strNif)), *oDeclarante);
-            return clsDeclaracion().booBAS_MEM(p_Datos, oDeclarante, p_lngEjercicio, p_strPeriodo,
-                                               p_lngContador);
-        });
+        return platform::failure::guarded(
+            QStringLiteral("(declaraci\u00F3n) BAS->MEM"), false, [&] {
+                // The declaration's key NIF is the declarant's.
+                CollectionPtr oDeclarante;
+                clsDeclarante().booNUEVO(oDeclarante);
+                gestor().AsignarValor(kDeclarante, QStringLiteral("NIF"),
+                                      runtime::uCase(runtime::trim(p_strNif)), *oDeclarante);
+                return clsDeclaracion().booBAS_MEM(p_Datos, oDeclarante, p_lngEjercicio,
+                                                   p_strPeriodo, p_lngContador);
+            });
     }
 };
 
@@ -158,11 +159,11 @@ public:
         if (!ventana->booAceptarPulsado)
             return false;
         const QStringList claves =
-            p_booImpresion ? QStringList{QStringLiteral("DEU"), QStringLiteral("APL"),
-                                         QStringLiteral("LOC"), QStringLiteral("FEC"),
-                                         QStringLiteral("IMP"), QStringLiteral("INT"),
-                                         QStringLiteral("ADM")}
-                           : QStringList{QStringLiteral("FIN"), QStringLiteral("IMP")};
+            p_booImpresion
+                ? QStringList{QStringLiteral("DEU"), QStringLiteral("APL"), QStringLiteral("LOC"),
+                              QStringLiteral("FEC"), QStringLiteral("IMP"), QStringLiteral("INT"),
+                              QStringLiteral("ADM")}
+                : QStringList{QStringLiteral("FIN"), QStringLiteral("IMP")};
         for (const QString &clave : claves)
             p_Valores.insert(clave, ventana->strValorParametro(clave));
         return true;
@@ -204,8 +205,7 @@ private:
 ClsPresentacion::ClsPresentacion()
     : objVentanas(std::make_shared<VentanasGestor>()),
       objCargador(std::make_shared<CargadorPrograma>())
-{
-}
+{}
 
 ClsPresentacion::~ClsPresentacion() = default;
 
@@ -235,7 +235,8 @@ bool ClsPresentacion::booValidarSeleccion(Collection &p_Datos, const QString &p_
                 return true;
             if (!moneda(p_Datos, kDeclaracion, QStringLiteral("PARTIDA37")).isZero())
                 p_colErrores.add(strMensaje(QStringLiteral("VAL"), 14));
-            if (texto(p_Datos, kDeclaracion, QStringLiteral("APLAZAMIENTO")) == QLatin1String("S") ||
+            if (texto(p_Datos, kDeclaracion, QStringLiteral("APLAZAMIENTO")) ==
+                    QLatin1String("S") ||
                 texto(p_Datos, kDeclaracion, QStringLiteral("DEUDA")) == QLatin1String("S"))
                 p_colErrores.add(strMensaje(QStringLiteral("VAL"), 18));
             return p_colErrores.count() == inicial;
@@ -250,8 +251,8 @@ bool ClsPresentacion::booValidarSeleccion(Collection &p_Datos, const QString &p_
             if (filas > 1) {
                 QString anterior;
                 for (int i = 1; i <= filas; ++i) {
-                    const QString nif =
-                        runtime::trim(campo(*p_Datos.item(i).toCollection(), QStringLiteral("NIF")));
+                    const QString nif = runtime::trim(
+                        campo(*p_Datos.item(i).toCollection(), QStringLiteral("NIF")));
                     if (nif == anterior) {
                         p_colErrores.add(strMensaje(QStringLiteral("VAL"), 16));
                         break;
@@ -303,12 +304,8 @@ bool ClsPresentacion::booRealizarPresentacion(Collection &p_Datos, const QString
     runtime::Currency curImporte;
 
     auto paso = [&](const std::function<void()> &f) {
-        try {
-            f();
-        } catch (const std::exception &e) {
-            platform::failure::show(kTituloRun, e);
+        if (!platform::failure::step(kTituloRun, [&] { f(); }))
             booFallo = true;
-        }
     };
 
     // 2. Own manager.
@@ -317,8 +314,8 @@ bool ClsPresentacion::booRealizarPresentacion(Collection &p_Datos, const QString
             return;
         oPropio = std::make_unique<submission::clsGesPresentacion>();
         oPropio->strIdioma = strIdioma;
-        oPropio->strBD = common::KOV_FIC::strComponerRuta(gstrCarpetaTrabajo,
-                                                          QLatin1String(ficheros::BD_DATOS));
+        oPropio->strBD =
+            common::KOV_FIC::strComponerRuta(gstrCarpetaTrabajo, QLatin1String(ficheros::BD_DATOS));
         oPropio->strCaption = QString();
         oPropio->strConsulta = QStringLiteral("LST03");
         oPropio->strFicConfiguracion = common::KOV_FIC::strComponerRuta(
@@ -339,7 +336,8 @@ bool ClsPresentacion::booRealizarPresentacion(Collection &p_Datos, const QString
         strParametros = oTemporal.strCrear(QString(), QStringLiteral("ZEL"), 0);
         strErrores = oTemporal.strCrear(QString(), QStringLiteral("ZEL"), 0);
         if (strDatos.isEmpty() || strParametros.isEmpty() || strErrores.isEmpty())
-            throw runtime::Error(75, QStringLiteral("No se han podido crear los ficheros temporales."));
+            throw runtime::Error(75,
+                                 QStringLiteral("No se han podido crear los ficheros temporales."));
     });
 
     // 4. Key data.
@@ -379,8 +377,8 @@ bool ClsPresentacion::booRealizarPresentacion(Collection &p_Datos, const QString
                        strNombreFicheroInternet(*gesPres, intEjercicio, strPeriodo, lngNumero,
                                                 strModelo, strNif));
         if (!objVentanas) {
-            platform::failure::show(kTituloRun,
-                                   QStringLiteral("No hay ventana de opciones de impresi\u00F3n."));
+            platform::failure::show(
+                kTituloRun, QStringLiteral("No hay ventana de opciones de impresi\u00F3n."));
             booFallo = true;
             return;
         }
@@ -396,8 +394,8 @@ bool ClsPresentacion::booRealizarPresentacion(Collection &p_Datos, const QString
             strImpresora = valores.value(QStringLiteral("IMP"));
             intCopiasInt = qint32(runtime::val(valores.value(QStringLiteral("INT"))));
             intCopiasAdm = qint32(runtime::val(valores.value(QStringLiteral("ADM"))));
-            const QDate fecha =
-                QDate::fromString(valores.value(QStringLiteral("FEC")), QStringLiteral("dd/MM/yyyy"));
+            const QDate fecha = QDate::fromString(valores.value(QStringLiteral("FEC")),
+                                                  QStringLiteral("dd/MM/yyyy"));
             if (fecha.isValid()) {
                 strDia = QString::number(fecha.day());
                 strAnyo = QString::number(fecha.year());
@@ -504,10 +502,12 @@ bool ClsPresentacion::booRealizarPresentacion(Collection &p_Datos, const QString
                 Collection objetos;
                 const CollectionPtr fila = p_Datos.item(i).toCollection();
                 const QString nif = campo(*fila, QStringLiteral("NIF"));
-                const qint32 ejercicio = qint32(runtime::val(campo(*fila, QStringLiteral("EJERCICIO"))));
+                const qint32 ejercicio =
+                    qint32(runtime::val(campo(*fila, QStringLiteral("EJERCICIO"))));
                 const QString periodo = campo(*fila, QStringLiteral("PERIODO"));
                 const QString nombre = campo(*fila, QStringLiteral("NOMBRE"));
-                const qint32 contador = qint32(runtime::val(campo(*fila, QStringLiteral("CONTADOR"))));
+                const qint32 contador =
+                    qint32(runtime::val(campo(*fila, QStringLiteral("CONTADOR"))));
                 paso([&] {
                     if (!objCargador || !objCargador->booCargarDeclarante(oDeclarante, nif))
                         booFallo = true;
@@ -539,12 +539,13 @@ bool ClsPresentacion::booRealizarPresentacion(Collection &p_Datos, const QString
                     bool cancelado = false;
                     if (p_Datos.count() == 1) {
                         bool modificado = false;
-                        AvisoInternetDatosBancarios(*gesPres, objetos, cancelado, modificado, avance);
+                        AvisoInternetDatosBancarios(*gesPres, objetos, cancelado, modificado,
+                                                    avance);
                         if (modificado)
                             p_booRefresh = true;
                     } else if (i == 1) {
-                        gesPres->MostrarMensajeDomiciliacionCartaPago(qint16(lngDomi), qint16(lngCarta),
-                                                                      cancelado, avance);
+                        gesPres->MostrarMensajeDomiciliacionCartaPago(
+                            qint16(lngDomi), qint16(lngCarta), cancelado, avance);
                     }
                     if (cancelado)
                         booFallo = true;
@@ -594,8 +595,8 @@ bool ClsPresentacion::booRealizarPresentacion(Collection &p_Datos, const QString
     paso([&] {
         if (booFallo)
             return;
-        const QString programa = QDir(platform::programFolder())
-                                     .filePath(QLatin1String(ficheros::MODULO_IMPRESION));
+        const QString programa =
+            QDir(platform::programFolder()).filePath(QLatin1String(ficheros::MODULO_IMPRESION));
         int codigo = -1;
         bool iniciado = false;
         {
@@ -611,12 +612,11 @@ bool ClsPresentacion::booRealizarPresentacion(Collection &p_Datos, const QString
     paso([&] {
         if (booFallo)
             return;
-        const QString formatos = QDir(platform::programFolder())
-                                     .filePath(QLatin1String(ficheros::CARPETA_IMPRESION) +
-                                               QStringLiteral("/") +
-                                               QLatin1String(ficheros::CARPETA_DEFINICIONES) +
-                                               QStringLiteral("/") +
-                                               QLatin1String(ficheros::FORMATOS_ERRORES));
+        const QString formatos =
+            QDir(platform::programFolder())
+                .filePath(QLatin1String(ficheros::CARPETA_IMPRESION) + QStringLiteral("/") +
+                          QLatin1String(ficheros::CARPETA_DEFINICIONES) + QStringLiteral("/") +
+                          QLatin1String(ficheros::FORMATOS_ERRORES));
         bool leido = false;
         if (booHayErrorGrave(strErrores, formatos, &leido)) {
             if (objVentanas)
@@ -649,7 +649,8 @@ bool ClsPresentacion::booRealizarPresentacion(Collection &p_Datos, const QString
             }
         } else {
             Collection solicitud;
-            solicitud.add(texto(p_Datos, kDeclarante, QStringLiteral("NIF")), QStringLiteral("NIF"));
+            solicitud.add(texto(p_Datos, kDeclarante, QStringLiteral("NIF")),
+                          QStringLiteral("NIF"));
             solicitud.add(texto(p_Datos, kDeclaracion, QStringLiteral("PERIODO")),
                           QStringLiteral("PERIODO"));
             solicitud.add(int(entero(p_Datos, kDeclaracion, QStringLiteral("EJERCICIO"))),
@@ -711,12 +712,14 @@ void ClsPresentacion::MostrarMensajesError(submission::clsGesPresentacion &p_Pre
         CollectionPtr lista;
         if (goGestorValidaciones && goGestorValidaciones->colListas() &&
             goGestorValidaciones->colListas()->contains(QStringLiteral("ERRORES")))
-            lista = goGestorValidaciones->colListas()->item(QStringLiteral("ERRORES")).toCollection();
+            lista =
+                goGestorValidaciones->colListas()->item(QStringLiteral("ERRORES")).toCollection();
         const QString columna =
             strIdioma == QLatin1String("C") ? QStringLiteral("DES_CAS") : QStringLiteral("DES_EUS");
         for (const Variant &v : p_colErrores) {
             const CollectionPtr error = v.toCollection();
-            const QString cod = QStringLiteral("K_") + error->item(QStringLiteral("COD")).toString();
+            const QString cod =
+                QStringLiteral("K_") + error->item(QStringLiteral("COD")).toString();
             QString descripcion;
             if (lista && lista->contains(cod))
                 descripcion = lista->item(cod).toCollection()->item(columna).toString();
@@ -726,14 +729,15 @@ void ClsPresentacion::MostrarMensajesError(submission::clsGesPresentacion &p_Pre
             const QString campoError =
                 cmp.isEmpty() ? QString() : gestor().strDescripcion(kDeclarante, cmp, strIdioma);
             p_Presentacion.objArbolErrores->booAgregarError(clave, descripcion, campoError,
-                                                             QString());
+                                                            QString());
         }
     } catch (const std::exception &e) {
         platform::failure::show(kTituloRun, e);
     }
 }
 
-void ClsPresentacion::AsignarValorAplazamientoDeuda(Collection &p_Objetos, const QString &p_strDeuda,
+void ClsPresentacion::AsignarValorAplazamientoDeuda(Collection &p_Objetos,
+                                                    const QString &p_strDeuda,
                                                     const QString &p_strAplazamiento)
 {
     asignar(p_Objetos, kDeclaracion, QStringLiteral("APLAZAMIENTO"), p_strAplazamiento);
@@ -784,7 +788,8 @@ bool ClsPresentacion::booEscribirParametros(const QString &p_strFichero, const Q
         {"FICHERODATOS", p_strDatos},
         {"FICHEROERRORES", p_strErrores},
         {"FICHEROINTERNET", internet ? p_strInternet : QString()},
-        {"COPIASINTERESADO", internet ? QStringLiteral("0") : QString::number(p_intCopiasInteresado)},
+        {"COPIASINTERESADO",
+         internet ? QStringLiteral("0") : QString::number(p_intCopiasInteresado)},
         {"COPIASADMINISTRACION",
          internet ? QStringLiteral("0") : QString::number(p_intCopiasAdministracion)},
         {"IMPRESORA", p_strImpresora},
@@ -796,9 +801,9 @@ bool ClsPresentacion::booEscribirParametros(const QString &p_strFichero, const Q
         if (!platform::profile::writeString(p_strFichero, seccion, QString::fromLatin1(c.first),
                                             c.second)) {
             platform::failure::show(QStringLiteral("Leer INI"),
-                                   QStringLiteral("No se ha podido escribir la clave '") +
-                                       QString::fromLatin1(c.first) + QStringLiteral("' en '") +
-                                       p_strFichero + QStringLiteral("'."));
+                                    QStringLiteral("No se ha podido escribir la clave '") +
+                                        QString::fromLatin1(c.first) + QStringLiteral("' en '") +
+                                        p_strFichero + QStringLiteral("'."));
             correcto = false;
         }
     }
@@ -825,7 +830,8 @@ bool ClsPresentacion::booCrearFichero(Collection &p_Objetos, const QString &p_st
                   rellenar(texto(p_Objetos, kDeclarante, QStringLiteral("ENTIDAD")), 4) +
                   QStringLiteral("-") +
                   rellenar(texto(p_Objetos, kDeclarante, QStringLiteral("SUCURSAL")), 4) +
-                  QStringLiteral("-") + rellenar(texto(p_Objetos, kDeclarante, QStringLiteral("DC")), 2) +
+                  QStringLiteral("-") +
+                  rellenar(texto(p_Objetos, kDeclarante, QStringLiteral("DC")), 2) +
                   QStringLiteral("-") +
                   rellenar(texto(p_Objetos, kDeclarante, QStringLiteral("CUENTA")), 10);
         }
@@ -854,12 +860,13 @@ bool ClsPresentacion::booCrearFichero(Collection &p_Objetos, const QString &p_st
         lineas << partidas;
         if (!rechazados.isEmpty()) {
             platform::failure::show(
-                titulo, (strIdioma == QLatin1String("C")
-                             ? QStringLiteral("La declaraci\u00F3n de %1 no se ha escrito: valores "
-                                              "no admitidos en ")
-                             : QStringLiteral("%1 aitorpena ez da idatzi: balio onartezinak hemen: "))
-                                .arg(runtime::trim(texto(p_Objetos, kDeclarante, QStringLiteral("NIF")))) +
-                            rechazados.join(QStringLiteral(", ")));
+                titulo,
+                (strIdioma == QLatin1String("C")
+                     ? QStringLiteral("La declaraci\u00F3n de %1 no se ha escrito: valores "
+                                      "no admitidos en ")
+                     : QStringLiteral("%1 aitorpena ez da idatzi: balio onartezinak hemen: "))
+                        .arg(runtime::trim(texto(p_Objetos, kDeclarante, QStringLiteral("NIF")))) +
+                    rechazados.join(QStringLiteral(", ")));
             correcto = false;
         }
         // Only a declaration whose lines were all built reaches the file.
@@ -887,13 +894,11 @@ bool ClsPresentacion::booCargarMAC(const Collection &p_Objetos, Collection &p_MA
 {
     bool correcto = true;
     for (const QString &objeto : {kDeclaracion, kDeclarante, kOtros}) {
-        try {
-            if (!gestor().booObtenerMAC_FIC(*instancia(p_Objetos, objeto), objeto, p_MAC))
-                correcto = false;
-        } catch (const std::exception &e) {
-            platform::failure::show(QStringLiteral("Cargar MAC"), e);
+        if (!platform::failure::step(QStringLiteral("Cargar MAC"), [&] {
+                if (!gestor().booObtenerMAC_FIC(*instancia(p_Objetos, objeto), objeto, p_MAC))
+                    correcto = false;
+            }))
             correcto = false;
-        }
     }
     return correcto;
 }
@@ -1039,8 +1044,11 @@ bool ClsPresentacion::booActualizarTabla(const Collection &p_Datos, const QStrin
         const QString periodo = campo(p_Datos, QStringLiteral("PERIODO"));
         const QDateTime ahora = platform::now();
         QList<Variant> parametros{ahora.toString(QStringLiteral("dd/MM/yyyy")),
-                                  ahora.toString(QStringLiteral("HH:mm:ss")), p_strDestino, nif,
-                                  ejercicio, periodo};
+                                  ahora.toString(QStringLiteral("HH:mm:ss")),
+                                  p_strDestino,
+                                  nif,
+                                  ejercicio,
+                                  periodo};
         QString sql = QStringLiteral("UPDATE [DECLARACION110] SET [FECHA] = ?, [HORA] = ?, "
                                      "[DESTINO] = ? WHERE [NIF] = ? AND [EJERCICIO] = ? AND "
                                      "[PERIODO] = ?");
@@ -1065,7 +1073,7 @@ void ClsPresentacion::CalcularFormaPago(qint32 &p_lngDomiciliacion, qint32 &p_ln
     p_lngDomiciliacion = 0;
     p_lngCartaPago = 0;
     for (const Variant &v : p_Datos) {
-        try {
+        platform::failure::step(QStringLiteral("Calculo Forma Pago"), [&] {
             const Collection &fila = *v.toCollection();
             if (importe(fila, QStringLiteral("PARTIDA39")) > runtime::Currency()) {
                 if (!runtime::trim(campo(fila, QStringLiteral("ENTIDAD"))).isEmpty())
@@ -1073,9 +1081,7 @@ void ClsPresentacion::CalcularFormaPago(qint32 &p_lngDomiciliacion, qint32 &p_ln
                 else
                     ++p_lngCartaPago;
             }
-        } catch (const std::exception &e) {
-            platform::failure::show(QStringLiteral("Calculo Forma Pago"), e);
-        }
+        });
     }
 }
 
@@ -1115,7 +1121,8 @@ void ClsPresentacion::AvisoInternetDatosBancarios(submission::clsGesPresentacion
     p_booCancelado = false;
     p_booModificado = false;
     try {
-        const runtime::Currency cantidad = moneda(p_Objetos, kDeclaracion, QStringLiteral("PARTIDA39"));
+        const runtime::Currency cantidad =
+            moneda(p_Objetos, kDeclaracion, QStringLiteral("PARTIDA39"));
         const QString nif = texto(p_Objetos, kDeclarante, QStringLiteral("NIF"));
         if (cantidad <= runtime::Currency())
             return;

@@ -1,8 +1,8 @@
 #include "main/F_ATTCON.h"
 
 #include "main/PantallasPrograma.h"
-#include "platform/Twips.h"
 #include "platform/FailureBox.h"
+#include "platform/Twips.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -31,10 +31,10 @@ struct Fila
 };
 
 const Fila kFilas[] = {
-    {4, -1, 840, "IMPUESTO", nullptr},      {5, 0, 1110, "LUNES", "ZEL_HOR_LJ"},
-    {6, 1, 1380, "VIERNES", "ZEL_HOR_V"},   {2, 2, 1650, "TELEFONO", "ZEL_TEL"},
-    {3, 3, 1920, "EMAIL", "ZEL_EMAIL"},     {7, -1, 2295, "PROGRAMA", nullptr},
-    {9, 4, 2565, "LUNES", "SORVAN_HOR_LJ"}, {8, 5, 2835, "VIERNES", "SORVAN_HOR_V"},
+    {4, -1, 840, "IMPUESTO", nullptr},       {5, 0, 1110, "LUNES", "ZEL_HOR_LJ"},
+    {6, 1, 1380, "VIERNES", "ZEL_HOR_V"},    {2, 2, 1650, "TELEFONO", "ZEL_TEL"},
+    {3, 3, 1920, "EMAIL", "ZEL_EMAIL"},      {7, -1, 2295, "PROGRAMA", nullptr},
+    {9, 4, 2565, "LUNES", "SORVAN_HOR_LJ"},  {8, 5, 2835, "VIERNES", "SORVAN_HOR_V"},
     {11, 6, 3105, "TELEFONO", "SORVAN_TEL"}, {10, 7, 3375, "EMAIL", "SORVAN_EMAIL"},
 };
 
@@ -121,12 +121,10 @@ void F_ATTCON::showEvent(QShowEvent *event)
 
 void F_ATTCON::Form_Load()
 {
-    try {
+    platform::failure::step(QStringLiteral("Form load"), [&] {
         booInicializarPantalla(QStringLiteral("F_ATTCON"), *this, strIdioma, true);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Form load"), e);
-    }
-    try {
+    });
+    platform::failure::step(QStringLiteral("Form load"), [&] {
         if (booModoLV) {
             // Each section: its hours row, then telephone and e-mail without a gap.
             const auto mover = [](QLabel *lbl, QLabel *dat, const QLabel *a) {
@@ -136,8 +134,8 @@ void F_ATTCON::Form_Load()
             };
             const struct
             {
-                int horas1, horas2, tel, mail;   // caption labels
-                int dHoras2, dTel, dMail;       // data labels
+                int horas1, horas2, tel, mail; // caption labels
+                int dHoras2, dTel, dMail;      // data labels
             } secciones[2] = {{5, 6, 2, 3, 1, 2, 3}, {9, 8, 11, 10, 5, 6, 7}};
             for (const auto &s : secciones) {
                 Lbl[s.horas2]->hide();
@@ -147,9 +145,7 @@ void F_ATTCON::Form_Load()
                 mover(Lbl[s.horas2], LblDat[s.dHoras2], Lbl[s.horas1]);
             }
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Form load"), e);
-    }
+    });
 }
 
 } // namespace mainprogram

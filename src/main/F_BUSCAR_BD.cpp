@@ -1,10 +1,10 @@
 #include "main/F_BUSCAR_BD.h"
 
 #include "common/KOV_FIC.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/Twips.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QFileDialog>
@@ -75,7 +75,7 @@ void F_BUSCAR_BD::showEvent(QShowEvent *event)
 
 void F_BUSCAR_BD::Form_Load()
 {
-    try {
+    platform::failure::step(QStringLiteral("Form Load"), [&] {
         booAceptado = false;
         if (booRecuperarAñoAnterior) {
             Lbl[0]->setText(QStringLiteral("Indique la ubicación del archivo ") +
@@ -95,9 +95,7 @@ void F_BUSCAR_BD::Form_Load()
             Lbl[1]->setVisible(false);
         }
         Txt[0]->setText(strBDE);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Form Load"), e);
-    }
+    });
 }
 
 QStringList F_BUSCAR_BD::filtros(const QString &p_strFiltro)
@@ -172,7 +170,8 @@ void F_BUSCAR_BD::Aceptar()
     const QString elegido =
         runtime::uCase(runtime::trim(common::KOV_FIC::strExtraerNombreFichero(ruta)));
     if (elegido != esperado) {
-        platform::msgBox(strErrorNombreFichero + QStringLiteral(" '") + esperado + QLatin1Char('\''),
+        platform::msgBox(strErrorNombreFichero + QStringLiteral(" '") + esperado +
+                             QLatin1Char('\''),
                          platform::Buttons::Ok, platform::Icon::Information, windowTitle());
         Txt[0]->setFocus();
         return;

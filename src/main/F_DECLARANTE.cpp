@@ -210,7 +210,7 @@ runtime::CollectionPtr F_DECLARANTE::lista(const QString &p_strNombre) const
 
 void F_DECLARANTE::Form_Load()
 {
-    try {
+    platform::failure::step(QStringLiteral("Carga de Pantalla"), [&] {
         booInicializarPantalla(kPantalla, *this, strIdioma, false);
         goGestorPantallas->InicializarInterfaz(this, *goGestorObjetos, kPantalla, strIdioma);
         if (Datos->count() > 0) {
@@ -226,9 +226,7 @@ void F_DECLARANTE::Form_Load()
         MEM_PAN(*Datos);
         // No event processing while the window is being shown.
         (txt[0]->Enabled() ? txt[0] : txt[1])->cajaInterna()->setFocus();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Carga de Pantalla"), e);
-    }
+    });
 }
 
 void F_DECLARANTE::habilitarDescripcion(bool p_booHabilitar)
@@ -269,31 +267,29 @@ bool F_DECLARANTE::PAN_MEM(runtime::Collection &p_Datos)
 bool F_DECLARANTE::MEM_PAN(runtime::Collection &p_Datos)
 {
     bool booResultado = true;
-    try {
-        const auto oDec = p_Datos.item(kObjeto).objectAs<runtime::Collection>();
-        QString strCp = oDec->item(QStringLiteral("CP")).toString();
-        if (!strCp.isEmpty()) {
-            if (strCp.size() == 4 && soloDigitos(strCp)) {
-                // A postcode that lost its leading zero.
-                strCp.prepend(QLatin1Char('0'));
-            } else {
-                const long long n = numero(strCp);
-                if (n < 10)
-                    strCp = QStringLiteral("0") + QString::number(n);
-                while (strCp.size() < 5)
-                    strCp += QLatin1Char('0');
+    if (!platform::failure::step(QStringLiteral("MEM->PAN"), [&] {
+            const auto oDec = p_Datos.item(kObjeto).objectAs<runtime::Collection>();
+            QString strCp = oDec->item(QStringLiteral("CP")).toString();
+            if (!strCp.isEmpty()) {
+                if (strCp.size() == 4 && soloDigitos(strCp)) {
+                    // A postcode that lost its leading zero.
+                    strCp.prepend(QLatin1Char('0'));
+                } else {
+                    const long long n = numero(strCp);
+                    if (n < 10)
+                        strCp = QStringLiteral("0") + QString::number(n);
+                    while (strCp.size() < 5)
+                        strCp += QLatin1Char('0');
+                }
+                goGestorObjetos->AsignarValor(kObjeto, QStringLiteral("CP"), strCp, *oDec);
             }
-            goGestorObjetos->AsignarValor(kObjeto, QStringLiteral("CP"), strCp, *oDec);
-        }
-        const auto interfaz = goGestorPantallas->interfaz(kPantalla);
-        if (!interfaz || !interfaz->boomem_pan(this, p_Datos, *goGestorObjetos, strIdioma))
-            booResultado = false;
-        if (numero(txt[14]->Text()) == 0)
-            habilitarDescripcion(true);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("MEM->PAN"), e);
+            const auto interfaz = goGestorPantallas->interfaz(kPantalla);
+            if (!interfaz || !interfaz->boomem_pan(this, p_Datos, *goGestorObjetos, strIdioma))
+                booResultado = false;
+            if (numero(txt[14]->Text()) == 0)
+                habilitarDescripcion(true);
+        }))
         booResultado = false;
-    }
     booCambios = false;
     booCambioNif = false;
     return booResultado;

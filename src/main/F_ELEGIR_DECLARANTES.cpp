@@ -1,7 +1,7 @@
 #include "main/F_ELEGIR_DECLARANTES.h"
 
-#include "platform/Twips.h"
 #include "platform/FailureBox.h"
+#include "platform/Twips.h"
 
 #include <QFont>
 #include <QFrame>
@@ -60,7 +60,7 @@ void F_ELEGIR_DECLARANTES::showEvent(QShowEvent *event)
 
 void F_ELEGIR_DECLARANTES::Form_Load()
 {
-    try {
+    platform::failure::step(QStringLiteral("Form Load"), [&] {
         booAceptado = false;
         if (strIdioma == QLatin1String("E")) {
             Cmd[0]->setText(QStringLiteral("&Onartu"));
@@ -81,9 +81,7 @@ void F_ELEGIR_DECLARANTES::Form_Load()
         for (int i = 0; i < 3; ++i)
             m_Izquierda[i] = Cmd[i]->x();
         m_Arriba = Cmd[0]->y();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Form Load"), e);
-    }
+    });
 }
 
 void F_ELEGIR_DECLARANTES::resizeEvent(QResizeEvent *event)

@@ -82,7 +82,7 @@ void F_NIF::keyPressEvent(QKeyEvent *event)
 
 void F_NIF::Form_Load()
 {
-    try {
+    platform::failure::step(QStringLiteral("Form load"), [&] {
         strNombre = QStringLiteral("F_NIF");
         booModificado = false;
         m_strNifViejo = strNif;
@@ -91,9 +91,7 @@ void F_NIF::Form_Load()
         if (goGestorPantallas && goGestorObjetos)
             goGestorPantallas->InicializarInterfaz(this, *goGestorObjetos, strNombre, strIdioma);
         Txt->setText(m_strNifViejo);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Form load"), e);
-    }
+    });
 }
 
 void F_NIF::Txt_LostFocus()

@@ -1,9 +1,9 @@
 #include "main/F_SELECDIRECT.h"
 
 #include "backup/FolderTree.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/Twips.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QComboBox>
@@ -21,7 +21,7 @@ QStringList lugaresDeInicio()
 {
     QStringList lugares{QDir::rootPath(), QDir::homePath()};
     static const QStringList sistema{QStringLiteral("/proc"), QStringLiteral("/sys"),
-                                     QStringLiteral("/dev"), QStringLiteral("/run"),
+                                     QStringLiteral("/dev"),  QStringLiteral("/run"),
                                      QStringLiteral("/snap"), QStringLiteral("/boot")};
     for (const QStorageInfo &volumen : QStorageInfo::mountedVolumes()) {
         const QString raiz = volumen.rootPath();
@@ -93,7 +93,7 @@ void F_SELECDIRECT::showEvent(QShowEvent *event)
 
 void F_SELECDIRECT::Form_Load()
 {
-    try {
+    platform::failure::step(QStringLiteral("Form Load"), [&] {
         const bool booCastellano = runtime::uCase(strIdioma) == QLatin1String("C");
         setWindowTitle(booCastellano ? QStringLiteral("Seleccionar directorio")
                                      : QStringLiteral("Aukeratu Direktorioa"));
@@ -106,24 +106,20 @@ void F_SELECDIRECT::Form_Load()
             Dir->setPath(QDir::homePath());
         DriveListBox->setCurrentIndex(DriveListBox->findText(QDir::homePath()));
         Lbl[1]->setText(Dir->path());
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Form Load"), e);
-    }
+    });
 }
 
 void F_SELECDIRECT::Drive_Change(int index)
 {
-    try {
+    platform::failure::step(QStringLiteral("Drive Change "), [&] {
         Dir->setPath(DriveListBox->itemText(index));
         Lbl[1]->setText(Dir->path());
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Drive Change "), e);
-    }
+    });
 }
 
 void F_SELECDIRECT::Cmd_Click(int index)
 {
-    try {
+    platform::failure::step(QStringLiteral("Click Boton"), [&] {
         if (index == 0) {
             booAceptado = true;
             strPath = Lbl[1]->text();
@@ -131,9 +127,7 @@ void F_SELECDIRECT::Cmd_Click(int index)
         } else {
             reject();
         }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Click Boton"), e);
-    }
+    });
 }
 
 } // namespace mainprogram

@@ -208,13 +208,11 @@ Mdi *Main()
     const auto paso = [&booFallo](bool siempre, const auto &cuerpo) {
         if (booFallo && !siempre)
             return;
-        try {
-            if (!cuerpo())
-                booFallo = true;
-        } catch (const std::exception &e) {
-            platform::failure::show(QStringLiteral("Main"), e);
+        if (!platform::failure::step(QStringLiteral("Main"), [&] {
+                if (!cuerpo())
+                    booFallo = true;
+            }))
             booFallo = true;
-        }
     };
     const auto estado = [&frmInicio](const char *texto) {
         if (observador())

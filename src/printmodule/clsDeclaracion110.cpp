@@ -135,12 +135,10 @@ QString clsDeclaracion110::strEliminarCaracter(const QString &p_strTexto, QChar 
 void clsDeclaracion110::SustituirValor(Collection &p_col, const QString &p_strClave,
                                        const QString &p_strValor)
 {
-    try {
+    platform::failure::step(QStringLiteral("Sustituir Valor "), [&] {
         p_col.remove(p_strClave);
         p_col.add(p_strValor, p_strClave);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Sustituir Valor "), e);
-    }
+    });
 }
 
 // ---- Rules ----

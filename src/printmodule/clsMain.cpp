@@ -6,6 +6,7 @@
 #include "objects/clsgestorObjetos.h"
 #include "platform/Clock.h"
 #include "platform/CodePages.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "printing/ClsProcesadorImpresion.h"
@@ -18,7 +19,6 @@
 #include "records/clsProcesadorFicheros.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,8 +66,8 @@ clsMain::~clsMain() = default;
 
 QString clsMain::strMensaje(const QString &p_strCodigo, const QString &p_strTipo)
 {
-    return clsGestorMensajes->strMensaje(p_strCodigo, p_strTipo,
-                                         clsGestorParametros->strParametro(QStringLiteral("IDIOMA")));
+    return clsGestorMensajes->strMensaje(
+        p_strCodigo, p_strTipo, clsGestorParametros->strParametro(QStringLiteral("IDIOMA")));
 }
 
 bool clsMain::booRealizarDeclaraciones(progress::clsGestorProgreso &p_GestorProgreso)
@@ -154,13 +154,14 @@ bool clsMain::booInicializarAplicacion()
         const QFileInfo info(errores);
         if (info.isDir()) {
             platform::showExclamation(QStringLiteral("Fichero INI"),
-                                      QStringLiteral("El fichero de errores es una carpeta: ") + errores);
+                                      QStringLiteral("El fichero de errores es una carpeta: ") +
+                                          errores);
             return false;
         }
         if (info.exists() && !QFile::remove(errores)) {
             platform::showExclamation(QStringLiteral("Fichero INI"),
-                                      QStringLiteral("No se puede borrar el fichero de errores: ")
-                                          + errores);
+                                      QStringLiteral("No se puede borrar el fichero de errores: ") +
+                                          errores);
             return false;
         }
         if (!clsGestorErrores->booInicializar(fLog))
@@ -215,9 +216,9 @@ bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)
         p_GestorProgreso.Mostrar();
 
         anotar(QStringLiteral("094"), kMEN,
-               strMensaje(QStringLiteral("094"), kMEN) + QLatin1Char(' ')
-                   + QLocale().toString(platform::today(), QLocale::ShortFormat) + QLatin1Char(' ')
-                   + datos,
+               strMensaje(QStringLiteral("094"), kMEN) + QLatin1Char(' ') +
+                   QLocale().toString(platform::today(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                   datos,
                guiones);
         QFile fichero(datos);
         if (QFileInfo(datos).isDir() || !fichero.open(QIODevice::ReadOnly))
@@ -230,8 +231,8 @@ bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)
             if (b.endsWith('\r'))
                 b.chop(1);
             QString linea;
-            if (clsGestorParametros->strParametro(QStringLiteral("TIPO_CARACTERES")).toUpper()
-                == QLatin1String("ASCII"))
+            if (clsGestorParametros->strParametro(QStringLiteral("TIPO_CARACTERES")).toUpper() ==
+                QLatin1String("ASCII"))
                 linea = platform::fromOem(b);
             else
                 linea = platform::fromAnsi(b);
@@ -239,8 +240,8 @@ bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)
                 booError = true;
             if (!booError && !linea.trimmed().isEmpty()) {
                 const QString tipo =
-                    clsProcesadorFicheros->strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_REG"),
-                                                               QString(), 0)
+                    clsProcesadorFicheros
+                        ->strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_REG"), QString(), 0)
                         .trimmed();
                 if (tipo == QLatin1String("R01")) {
                     auto decl = runtime::newCollection();
@@ -273,7 +274,8 @@ bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)
     try {
         if (!p_GestorProgreso.booCancelado() && !booError) {
             p_GestorProgreso.setCurProgreso(Currency());
-            const QString internet = clsGestorParametros->strParametro(QStringLiteral("F_INTERNET"));
+            const QString internet =
+                clsGestorParametros->strParametro(QStringLiteral("F_INTERNET"));
             if (!internet.trimmed().isEmpty()) {
                 p_GestorProgreso.setStrProcesoEnCurso(strMensaje(QStringLiteral("113"), kMEN));
                 clsPV110 pv;
@@ -287,26 +289,27 @@ bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)
                 pv.clsGestorMensajes = clsGestorMensajes.get();
                 Collection colXML;
                 QCoreApplication::processEvents();
-                if (!p_GestorProgreso.booCancelado()
-                    && !pv.booValidarModeloEjercicioPeriodoXML(colDatosInternet, colErrores, colXML))
+                if (!p_GestorProgreso.booCancelado() &&
+                    !pv.booValidarModeloEjercicioPeriodoXML(colDatosInternet, colErrores, colXML))
                     booError = true;
                 QCoreApplication::processEvents();
                 if (!booError && !p_GestorProgreso.booCancelado()) {
-                    if (colXML.isEmpty()
-                        || common::KOV_FIC::strExtensionFichero(internet) != colXML.item(1).toString()) {
+                    if (colXML.isEmpty() || common::KOV_FIC::strExtensionFichero(internet) !=
+                                                colXML.item(1).toString()) {
                         booError = true;
                         anotar(QStringLiteral("208"), kGRV,
                                strMensaje(QStringLiteral("208"), kGRV).trimmed(), guiones);
                     }
                 }
-                if (!p_GestorProgreso.booCancelado() && !booError
-                    && !pv.booGenerarFicheroInternet(internet, colDatosInternet, colErrores, colXML))
+                if (!p_GestorProgreso.booCancelado() && !booError &&
+                    !pv.booGenerarFicheroInternet(internet, colDatosInternet, colErrores, colXML))
                     booError = true;
                 QCoreApplication::processEvents();
-                if (!p_GestorProgreso.booCancelado() && !booError
-                    && !pv.booImprimirHojaInternet(colDatosInternet, p_GestorProgreso))
+                if (!p_GestorProgreso.booCancelado() && !booError &&
+                    !pv.booImprimirHojaInternet(colDatosInternet, p_GestorProgreso))
                     booError = true;
-                p_GestorProgreso.setCurProgreso(p_GestorProgreso.curProgreso() + Currency::fromLong(50));
+                p_GestorProgreso.setCurProgreso(p_GestorProgreso.curProgreso() +
+                                                Currency::fromLong(50));
             }
         }
     } catch (const std::exception &e) {
@@ -329,7 +332,8 @@ bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)
         if (!clsGestorErrores->booGrabarListaErrores(colErrores))
             booError = true;
         if (!cancelado)
-            p_GestorProgreso.setCurProgreso(p_GestorProgreso.curProgreso() + Currency::fromLong(50));
+            p_GestorProgreso.setCurProgreso(p_GestorProgreso.curProgreso() +
+                                            Currency::fromLong(50));
         return limpio && !booError;
     } catch (const std::exception &e) {
         error(e);
@@ -342,34 +346,32 @@ bool clsMain::booTratarDeclaracion(Collection &p_colRegistros, Collection &p_col
                                    progress::clsGestorProgreso &p_GestorProgreso)
 {
     bool correcto = true;
-    try {
-        clsPV110 pv;
-        pv.clsGestorObjetos = clsGestorObjetos.get();
-        pv.clsProcesadorFicheros = clsProcesadorFicheros.get();
-        pv.ClsProcesadorImpresion = ClsProcesadorImpresion.get();
-        pv.clsProcesadorPDF = clsProcesadorPDF.get();
-        pv.clsGestorParametros = clsGestorParametros.get();
-        pv.clsGestorXML = clsGestorXML.get();
-        pv.clsGestorErrores = clsGestorErrores.get();
-        pv.clsGestorMensajes = clsGestorMensajes.get();
-        pv.clsGestorProgreso = &p_GestorProgreso;
-        if (p_colRegistros.count() > 0 && !p_GestorProgreso.booCancelado()) {
-            ++m_intContadorDeclaraciones;
-            const QString referencia =
-                QStringLiteral("REF%1").arg(m_intContadorDeclaraciones, 7, 10, QLatin1Char('0'));
-            p_GestorProgreso.setStrProcesoGeneral(strMensaje(QStringLiteral("201"), kMEN).trimmed()
-                                                  + QLatin1Char(' ')
-                                                  + QString::number(m_intContadorDeclaraciones));
-            pv.setIntNumeroDeclaracionProceso(m_intContadorDeclaraciones);
-            if (!pv.booProcesarDeclaracion(p_colRegistros, p_colDatosDeclaracion, p_colErrores,
-                                           referencia, p_GestorProgreso))
-                correcto = false;
-        }
-        QCoreApplication::processEvents();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Tratar Declaración"), e);
+    if (!platform::failure::step(QStringLiteral("Tratar Declaración"), [&] {
+            clsPV110 pv;
+            pv.clsGestorObjetos = clsGestorObjetos.get();
+            pv.clsProcesadorFicheros = clsProcesadorFicheros.get();
+            pv.ClsProcesadorImpresion = ClsProcesadorImpresion.get();
+            pv.clsProcesadorPDF = clsProcesadorPDF.get();
+            pv.clsGestorParametros = clsGestorParametros.get();
+            pv.clsGestorXML = clsGestorXML.get();
+            pv.clsGestorErrores = clsGestorErrores.get();
+            pv.clsGestorMensajes = clsGestorMensajes.get();
+            pv.clsGestorProgreso = &p_GestorProgreso;
+            if (p_colRegistros.count() > 0 && !p_GestorProgreso.booCancelado()) {
+                ++m_intContadorDeclaraciones;
+                const QString referencia = QStringLiteral("REF%1").arg(m_intContadorDeclaraciones,
+                                                                       7, 10, QLatin1Char('0'));
+                p_GestorProgreso.setStrProcesoGeneral(
+                    strMensaje(QStringLiteral("201"), kMEN).trimmed() + QLatin1Char(' ') +
+                    QString::number(m_intContadorDeclaraciones));
+                pv.setIntNumeroDeclaracionProceso(m_intContadorDeclaraciones);
+                if (!pv.booProcesarDeclaracion(p_colRegistros, p_colDatosDeclaracion, p_colErrores,
+                                               referencia, p_GestorProgreso))
+                    correcto = false;
+            }
+            QCoreApplication::processEvents();
+        }))
         correcto = false;
-    }
     return correcto;
 }
 

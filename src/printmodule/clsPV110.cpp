@@ -184,21 +184,19 @@ bool clsPV110::booComprobarCondiciones(Collection &p_Registros, Collection &p_co
             const int posicion = regla.item(2).toInteger();
             const int numero = regla.item(3).toInteger();
             bool cumple = true;
-            try {
-                if (posicion > 0) {
-                    cumple = posicion <= p_Registros.count() &&
-                             strTipoRegistro(p_Registros.item(posicion).toString()) == tipo;
-                } else {
-                    int n = 0;
-                    for (const Variant &l : p_Registros)
-                        if (strTipoRegistro(l.toString()) == tipo)
-                            ++n;
-                    cumple = n == numero;
-                }
-            } catch (const std::exception &e) {
-                platform::failure::show(QStringLiteral("Añadir Condición"), e);
+            if (!platform::failure::step(QStringLiteral("Añadir Condición"), [&] {
+                    if (posicion > 0) {
+                        cumple = posicion <= p_Registros.count() &&
+                                 strTipoRegistro(p_Registros.item(posicion).toString()) == tipo;
+                    } else {
+                        int n = 0;
+                        for (const Variant &l : p_Registros)
+                            if (strTipoRegistro(l.toString()) == tipo)
+                                ++n;
+                        cumple = n == numero;
+                    }
+                }))
                 correcto = false;
-            }
             if (!cumple) {
                 correcto = false;
                 Anotar(QStringLiteral("125"), kGRV,
@@ -299,71 +297,69 @@ bool clsPV110::booCargarDeclaracion(Collection &p_Registros, Collection &p_Valor
                                     Collection &p_colErrores, const QString &p_strReferencia)
 {
     bool correcto = true;
-    try {
-        QStringList hallazgos;
-        bool hayHallazgo = false;
-        while (p_Registros.count() > 0 && correcto) {
-            const QString linea = p_Registros.item(1).toString();
-            const QString tipo = strTipoRegistro(linea);
-            if (tipo.startsWith(QLatin1Char('R'))) {
-                Collection campos;
-                if (!clsProcesadorFicheros->booFTO_MAP(linea, campos))
-                    correcto = false;
-                for (int i = 1; i <= campos.count() && correcto; ++i) {
-                    const Collection &c = *campos.item(i).toCollection();
-                    correcto =
-                        booAsignarFIC_MEM(c.item(QStringLiteral("OBJETO")).toString(),
-                                          c.item(QStringLiteral("PROPIEDAD")).toString(),
-                                          c.item(QStringLiteral("VALOR")).toString(), p_Valores);
-                }
-            } else if (tipo.startsWith(QLatin1Char('P'))) {
-                Collection campos;
-                if (!clsProcesadorFicheros->booFTO_COL(linea, campos) || campos.count() < 3) {
-                    correcto = false;
-                } else {
-                    const QString clase = campos.item(1).toString();
-                    const QString numero = campos.item(2).toString();
-                    QString valor;
-                    for (int i = 3; i <= campos.count(); ++i)
-                        valor += campos.item(i).toString();
-                    valor = strConvertirValorFIC(clase, valor);
-                    QString objeto, propiedad;
-                    if (!clsGestorObjetos->booObtenerObjetoyPropiedadPorPartida(
-                            int32_t(runtime::val(numero)), objeto, propiedad)) {
-                        Anotar(QStringLiteral("158"), kGRV,
-                               strMensaje(QStringLiteral("125"), kGRV) +
-                                   strMensaje(QStringLiteral("158"), kGRV) + dosDigitos(numero),
-                               p_strReferencia, p_colErrores);
+    if (!platform::failure::step(QStringLiteral("Cargar Declaración"), [&] {
+            QStringList hallazgos;
+            bool hayHallazgo = false;
+            while (p_Registros.count() > 0 && correcto) {
+                const QString linea = p_Registros.item(1).toString();
+                const QString tipo = strTipoRegistro(linea);
+                if (tipo.startsWith(QLatin1Char('R'))) {
+                    Collection campos;
+                    if (!clsProcesadorFicheros->booFTO_MAP(linea, campos))
+                        correcto = false;
+                    for (int i = 1; i <= campos.count() && correcto; ++i) {
+                        const Collection &c = *campos.item(i).toCollection();
+                        correcto = booAsignarFIC_MEM(c.item(QStringLiteral("OBJETO")).toString(),
+                                                     c.item(QStringLiteral("PROPIEDAD")).toString(),
+                                                     c.item(QStringLiteral("VALOR")).toString(),
+                                                     p_Valores);
+                    }
+                } else if (tipo.startsWith(QLatin1Char('P'))) {
+                    Collection campos;
+                    if (!clsProcesadorFicheros->booFTO_COL(linea, campos) || campos.count() < 3) {
                         correcto = false;
                     } else {
-                        const QString externo =
-                            clsGestorObjetos->strTipoExterno(objeto, propiedad).trimmed();
-                        if (!booValidarTipoPartidas(clase, numero, externo, hallazgos)) {
-                            hayHallazgo = true;
+                        const QString clase = campos.item(1).toString();
+                        const QString numero = campos.item(2).toString();
+                        QString valor;
+                        for (int i = 3; i <= campos.count(); ++i)
+                            valor += campos.item(i).toString();
+                        valor = strConvertirValorFIC(clase, valor);
+                        QString objeto, propiedad;
+                        if (!clsGestorObjetos->booObtenerObjetoyPropiedadPorPartida(
+                                int32_t(runtime::val(numero)), objeto, propiedad)) {
+                            Anotar(QStringLiteral("158"), kGRV,
+                                   strMensaje(QStringLiteral("125"), kGRV) +
+                                       strMensaje(QStringLiteral("158"), kGRV) + dosDigitos(numero),
+                                   p_strReferencia, p_colErrores);
                             correcto = false;
                         } else {
-                            if (!booValidarTopesImportes(objeto, propiedad, numero, valor, clase,
-                                                         hallazgos))
+                            const QString externo =
+                                clsGestorObjetos->strTipoExterno(objeto, propiedad).trimmed();
+                            if (!booValidarTipoPartidas(clase, numero, externo, hallazgos)) {
                                 hayHallazgo = true;
-                            else if (!booAsignarFIC_MEM(objeto, propiedad, valor, p_Valores))
                                 correcto = false;
+                            } else {
+                                if (!booValidarTopesImportes(objeto, propiedad, numero, valor,
+                                                             clase, hallazgos))
+                                    hayHallazgo = true;
+                                else if (!booAsignarFIC_MEM(objeto, propiedad, valor, p_Valores))
+                                    correcto = false;
+                            }
                         }
                     }
                 }
+                p_Registros.remove(1);
             }
-            p_Registros.remove(1);
-        }
-        if (hayHallazgo || !hallazgos.isEmpty()) {
-            const QString texto = strMensaje(QStringLiteral("125"), kGRV);
-            for (const QString &h : hallazgos)
-                Anotar(QStringLiteral("125"), kGRV, texto + QLatin1Char(' ') + h, p_strReferencia,
-                       p_colErrores);
-            correcto = false;
-        }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Cargar Declaración"), e);
+            if (hayHallazgo || !hallazgos.isEmpty()) {
+                const QString texto = strMensaje(QStringLiteral("125"), kGRV);
+                for (const QString &h : hallazgos)
+                    Anotar(QStringLiteral("125"), kGRV, texto + QLatin1Char(' ') + h,
+                           p_strReferencia, p_colErrores);
+                correcto = false;
+            }
+        }))
         correcto = false;
-    }
     return correcto;
 }
 
@@ -449,13 +445,11 @@ bool clsPV110::booImprimirDeclaracion(Collection &p_Valores, const QString &,
         platform::failure::show(titulo, e);
         correcto = false;
     }
-    try {
-        if (!ClsProcesadorImpresion || !ClsProcesadorImpresion->FinalizarDocumento())
-            correcto = false;
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
+    if (!platform::failure::step(titulo, [&] {
+            if (!ClsProcesadorImpresion || !ClsProcesadorImpresion->FinalizarDocumento())
+                correcto = false;
+        }))
         correcto = false;
-    }
     return correcto;
 }
 
@@ -467,65 +461,64 @@ bool clsPV110::booObtenerFicheroPDF(Collection &p_Valores, bool p_booInternet, b
 {
     bool correcto = true;
     QString temporal;
-    try {
-        Collection mapa;
-        {
-            clsDeclaracion110 dec;
-            correcto = dec.booObtenerMAC_FIC(*clsGestorObjetos, p_Valores, mapa);
-        }
-        QString registro;
-        if (correcto) {
-            registro = clsProcesadorPDF->strMAC_FTO(QStringLiteral("PDF110"), mapa);
-            if (!p_booInternet && !registro.isEmpty())
-                registro = general::FuncionesBasicas::strConvertirHOST_OEM(registro);
-            if (registro.isEmpty()) {
-                platform::showInformation(QStringLiteral("Obtener Fichero PDF"),
-                                          QStringLiteral("No se ha podido formar el registro del "
-                                                         "código de barras."));
-                correcto = false;
-            } else {
-                p_colPDF.add(registro, QStringLiteral("1"));
+    if (!platform::failure::step(QStringLiteral("Obtener Fichero PDF"), [&] {
+            Collection mapa;
+            {
+                clsDeclaracion110 dec;
+                correcto = dec.booObtenerMAC_FIC(*clsGestorObjetos, p_Valores, mapa);
             }
-        }
-        if (correcto) {
-            general::clsFicheroTemporal fic;
-            temporal = fic.strCrear();
-            records::clsProcesadorFicheros escritor;
-            Collection lineas;
-            lineas.add(registro);
-            bool sinSalto = false;
-            correcto = !temporal.isEmpty() &&
-                       escritor.booCOL_FTX(temporal, lineas, sinSalto,
-                                           platform::AtomicFile::Unsynced);
-        }
-        if (correcto)
-            CopiarFichero(
-                temporal,
-                QDir(platform::writableProgramFolder()).filePath(QStringLiteral("ZELPDF.TXT")));
-        if (correcto) {
-            p_clsPDF.setIntNum_Maximo_Bloques(1);
-            p_clsPDF.setIntFormato(38);
-            p_clsPDF.setStrNF_Origen(temporal);
-            if (p_clsPDF.booGenerar()) {
-                Collection &otros = instancia(p_Valores, kOTROS);
-                for (int i = 1; i <= p_clsPDF.intNum_Bloques(); ++i) {
-                    const QString prop =
-                        QStringLiteral("PDF_BMP_%1").arg(i, 2, 10, QLatin1Char('0'));
-                    if (!clsGestorObjetos->AsignarValor(kOTROS, prop, p_clsPDF.strNF_Bloque(i),
-                                                        otros))
-                        correcto = false;
+            QString registro;
+            if (correcto) {
+                registro = clsProcesadorPDF->strMAC_FTO(QStringLiteral("PDF110"), mapa);
+                if (!p_booInternet && !registro.isEmpty())
+                    registro = general::FuncionesBasicas::strConvertirHOST_OEM(registro);
+                if (registro.isEmpty()) {
+                    platform::showInformation(
+                        QStringLiteral("Obtener Fichero PDF"),
+                        QStringLiteral("No se ha podido formar el registro del "
+                                       "código de barras."));
+                    correcto = false;
+                } else {
+                    p_colPDF.add(registro, QStringLiteral("1"));
                 }
-            } else if (!p_booInternet) {
-                // The administration copy never prints without its barcode.
-                Anotar(QStringLiteral("213"), kGRV, strMensaje(QStringLiteral("213"), kGRV),
-                       p_strReferencia, p_colErrores);
-                correcto = false;
             }
-        }
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Obtener Fichero PDF"), e);
+            if (correcto) {
+                general::clsFicheroTemporal fic;
+                temporal = fic.strCrear();
+                records::clsProcesadorFicheros escritor;
+                Collection lineas;
+                lineas.add(registro);
+                bool sinSalto = false;
+                correcto =
+                    !temporal.isEmpty() &&
+                    escritor.booCOL_FTX(temporal, lineas, sinSalto, platform::AtomicFile::Unsynced);
+            }
+            if (correcto)
+                CopiarFichero(
+                    temporal,
+                    QDir(platform::writableProgramFolder()).filePath(QStringLiteral("ZELPDF.TXT")));
+            if (correcto) {
+                p_clsPDF.setIntNum_Maximo_Bloques(1);
+                p_clsPDF.setIntFormato(38);
+                p_clsPDF.setStrNF_Origen(temporal);
+                if (p_clsPDF.booGenerar()) {
+                    Collection &otros = instancia(p_Valores, kOTROS);
+                    for (int i = 1; i <= p_clsPDF.intNum_Bloques(); ++i) {
+                        const QString prop =
+                            QStringLiteral("PDF_BMP_%1").arg(i, 2, 10, QLatin1Char('0'));
+                        if (!clsGestorObjetos->AsignarValor(kOTROS, prop, p_clsPDF.strNF_Bloque(i),
+                                                            otros))
+                            correcto = false;
+                    }
+                } else if (!p_booInternet) {
+                    // The administration copy never prints without its barcode.
+                    Anotar(QStringLiteral("213"), kGRV, strMensaje(QStringLiteral("213"), kGRV),
+                           p_strReferencia, p_colErrores);
+                    correcto = false;
+                }
+            }
+        }))
         correcto = false;
-    }
     BorrarFichero(temporal);
     return correcto;
 }
@@ -539,12 +532,8 @@ bool clsPV110::booObtenerValoresCalculados(Collection &p_ValoresDeclaracion,
     bool correcto = true;
     objects::clsgestorObjetos &g = *clsGestorObjetos;
     auto paso = [&](const std::function<void()> &f) {
-        try {
-            f();
-        } catch (const std::exception &e) {
-            platform::failure::show(QStringLiteral("Obtener Valores Calculados"), e);
+        if (!platform::failure::step(QStringLiteral("Obtener Valores Calculados"), [&] { f(); }))
             correcto = false;
-        }
     };
     auto leer = [&](Collection &valores, const QString &obj, const QString &prop, auto valor) {
         if (!g.RecuperarValor(obj, prop, valor, instancia(valores, obj)))
@@ -790,13 +779,11 @@ bool clsPV110::booProcesarDeclaracion(Collection &p_Registros, Collection &p_Dat
         p_GestorProgreso.setStrProcesoEnCurso(strMensaje(QString::fromLatin1(codigo), kMEN));
     };
     auto paso = [&](const std::function<bool()> &f) {
-        try {
-            if (!f())
-                fallo = true;
-        } catch (const std::exception &e) {
-            platform::failure::show(titulo, e);
+        if (!platform::failure::step(titulo, [&] {
+                if (!f())
+                    fallo = true;
+            }))
             fallo = true;
-        }
     };
     paso([&] {
         p_GestorProgreso.setCurProgreso(Currency());
@@ -901,24 +888,22 @@ bool clsPV110::booProcesarDeclaracion(Collection &p_Registros, Collection &p_Dat
             return true;
         });
     // End: always.
-    try {
-        colPDF.reset();
-        barras.reset();
-        valores.clear();
-        QCoreApplication::processEvents();
-        if (p_GestorProgreso.booCancelado())
-            Anotar(QStringLiteral("111"), kMEN, strMensaje(QStringLiteral("111"), kMEN), referencia,
-                   p_colErrores);
-        if (!p_GestorProgreso.booCancelado() && !fallo)
-            Anotar(QStringLiteral("098"), kMEN, strMensaje(QStringLiteral("098"), kMEN), referencia,
-                   p_colErrores);
-        else
-            Anotar(QStringLiteral("099"), kMEN, strMensaje(QStringLiteral("099"), kMEN), referencia,
-                   p_colErrores);
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
+    if (!platform::failure::step(titulo, [&] {
+            colPDF.reset();
+            barras.reset();
+            valores.clear();
+            QCoreApplication::processEvents();
+            if (p_GestorProgreso.booCancelado())
+                Anotar(QStringLiteral("111"), kMEN, strMensaje(QStringLiteral("111"), kMEN),
+                       referencia, p_colErrores);
+            if (!p_GestorProgreso.booCancelado() && !fallo)
+                Anotar(QStringLiteral("098"), kMEN, strMensaje(QStringLiteral("098"), kMEN),
+                       referencia, p_colErrores);
+            else
+                Anotar(QStringLiteral("099"), kMEN, strMensaje(QStringLiteral("099"), kMEN),
+                       referencia, p_colErrores);
+        }))
         fallo = true;
-    }
     return !fallo;
 }
 
