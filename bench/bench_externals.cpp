@@ -1,6 +1,7 @@
 // MD5 of a 64 MB file against coreutils md5sum, and DCL implode/explode of 16 MB of
 // declaration-like text against StormLib. Prints each ratio (ours / theirs; below 1 is
 // better). Usage: bench_externals [runs]
+#include "StormOracle.h"
 #include "externals/clsMD5.h"
 #include "platform/dcl/Dcl.h"
 
@@ -17,14 +18,6 @@
 #include <cstring>
 #include <functional>
 #include <vector>
-
-extern "C" {
-unsigned implode(unsigned (*read)(char *, unsigned *, void *),
-                 void (*write)(char *, unsigned *, void *), char *work, void *param, unsigned *type,
-                 unsigned *dict);
-unsigned explode(unsigned (*read)(char *, unsigned *, void *),
-                 void (*write)(char *, unsigned *, void *), char *work, void *param);
-}
 
 namespace {
 
@@ -71,42 +64,14 @@ double seconds(const std::function<void()> &work)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-struct Io
-{
-    const QByteArray &in;
-    qsizetype at;
-    QByteArray &out;
-};
-
-unsigned stormRead(char *buffer, unsigned *size, void *param)
-{
-    auto *io = static_cast<Io *>(param);
-    const qsizetype n = std::min<qsizetype>(*size, io->in.size() - io->at);
-    std::memcpy(buffer, io->in.constData() + io->at, size_t(n));
-    io->at += n;
-    return unsigned(n);
-}
-
-void stormWrite(char *buffer, unsigned *size, void *param)
-{
-    static_cast<Io *>(param)->out.append(buffer, *size);
-}
-
 bool stormImplode(const QByteArray &in, QByteArray &out)
 {
-    out.clear();
-    std::vector<char> work(1 << 17);
-    Io io{in, 0, out};
-    unsigned type = 1, dict = 4096;
-    return implode(stormRead, stormWrite, work.data(), &io, &type, &dict) == 0;
+    return storm::compress(in, out, 1, 4096) == 0;
 }
 
 bool stormExplode(const QByteArray &in, QByteArray &out)
 {
-    out.clear();
-    std::vector<char> work(1 << 17);
-    Io io{in, 0, out};
-    return explode(stormRead, stormWrite, work.data(), &io) == 0;
+    return storm::decompress(in, out) == 0;
 }
 
 bool oursImplode(const QByteArray &in, QByteArray &out)

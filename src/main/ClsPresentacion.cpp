@@ -754,9 +754,8 @@ QString ClsPresentacion::strNombreFicheroInternet(submission::clsGesPresentacion
     if (periodo.isEmpty() || periodo.length() > 3)
         return QString();
     const QString cifras = periodo.left(periodo.length() - 1);
-    for (const QChar c : cifras)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return QString();
+    if (!runtime::allDigits(cifras))
+        return QString();
     if (p_intEjercicio < 0 || runtime::trim(p_strModelo).isEmpty())
         return QString();
     const int numero = cifras.isEmpty() ? 0 : cifras.toInt();

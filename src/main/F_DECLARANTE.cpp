@@ -67,12 +67,7 @@ long long numero(const QString &p_strTexto)
 
 bool soloDigitos(const QString &t)
 {
-    if (t.isEmpty())
-        return false;
-    for (const QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
+    return !t.isEmpty() && runtime::allDigits(t);
 }
 
 } // namespace

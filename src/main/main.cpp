@@ -3,6 +3,8 @@
 #include "main/VarGlobal.h"
 #include "main/clsGestorRed.h"
 #include "platform/Folders.h"
+#include "platform/LineOutput.h"
+#include "platform/print/LinePrinter.h"
 #include "platform/dialogs/MessageBoxService.h"
 
 #include <QApplication>
@@ -15,6 +17,8 @@ int main(int argc, char **argv)
         QApplication app(argc, argv);
         platform::setProgramName(QStringLiteral("quelvix"));
         platform::setMessageService(std::make_shared<platform::MessageBoxService>());
+        // Listings of the record engine go to the process's printer.
+        platform::setLineOutput(&platform::linePrinter());
         if (mainprogram::Mdi *mdi = mainprogram::QZ110_MAIN::Main()) {
             mdi->setAttribute(Qt::WA_DeleteOnClose);
             codigo = app.exec();

@@ -41,11 +41,6 @@ QByteArray folderOf(const QByteArray &path)
     return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
 }
 
-QByteArray baseOf(const QByteArray &path)
-{
-    return path.mid(path.lastIndexOf('/') + 1);
-}
-
 bool isTempName(const QByteArray &name)
 {
     const qsizetype mark = name.size() - kTempRandom - 2;

@@ -3,7 +3,7 @@
 // What a run of the print module leaves behind, read with outside tools: the barcode of a
 // PDF page, the seal of an Internet envelope, the records of an errors file.
 
-#include "../platform/dcl/StormOracle.h"
+#include "StormOracle.h"
 #include "../platform/pdf417/BarcodeReader.h"
 #include "platform/CodePages.h"
 #include "records/clsProcesadorFicheros.h"
