@@ -182,30 +182,32 @@ bool clsDeclaracion::booVALIDAR(runtime::Collection &p_Datos, QString &p_strProp
         goGestorValidaciones->strIdioma(p_strIdioma);
         if (goGestorValidaciones->booValidarDeclaracion(*instancia(p_Datos), colErrores))
             return true;
-        QString strMensaje;
-        QString strCmp1;
-        if (colErrores.count() > 0) {
-            const auto error = colErrores.item(1).objectAs<runtime::Collection>();
-            const QString strCod = error->item(QStringLiteral("COD")).toString();
-            strCmp1 = error->item(QStringLiteral("CMP1")).toString();
-            const QString strCmp2 = error->item(QStringLiteral("CMP2")).toString();
-            const auto colErr =
-                colListas->item(QStringLiteral("ERRORES")).objectAs<runtime::Collection>();
-            const QString clave = QStringLiteral("K_") + strCod;
-            if (colErr->contains(clave)) {
-                const auto item = colErr->item(clave).objectAs<runtime::Collection>();
-                strMensaje = item->item(p_strIdioma == QLatin1String("E")
+        // The first finding and its text; a check that failed without one, or a finding
+        // without its text, is an error of this operation.
+        const auto error = colErrores.item(1).objectAs<runtime::Collection>();
+        if (!error)
+            runtime::raise(runtime::err::ObjectNotSet);
+        const QString strCod = error->item(QStringLiteral("COD")).toString();
+        const QString strCmp1 = error->item(QStringLiteral("CMP1")).toString();
+        const QString strCmp2 = error->item(QStringLiteral("CMP2")).toString();
+        const auto colErr =
+            colListas->item(QStringLiteral("ERRORES")).objectAs<runtime::Collection>();
+        if (!colErr)
+            runtime::raise(runtime::err::ObjectNotSet);
+        const auto item =
+            colErr->item(QStringLiteral("K_") + strCod).objectAs<runtime::Collection>();
+        if (!item)
+            runtime::raise(runtime::err::ObjectNotSet);
+        QString strMensaje = item->item(p_strIdioma == QLatin1String("E")
                                             ? QStringLiteral("DES_EUS")
                                             : QStringLiteral("DES_CAS"))
                                  .toString();
-            }
-            if (!strCmp1.isEmpty())
-                strMensaje += QStringLiteral(":") + QChar(10) +
-                              gestor().strDescripcion(kObjeto, strCmp1, p_strIdioma);
-            if (!strCmp2.isEmpty())
-                strMensaje += QStringLiteral(",") +
-                              gestor().strDescripcion(kObjeto, strCmp2, p_strIdioma);
-        }
+        if (!strCmp1.isEmpty())
+            strMensaje += QStringLiteral(":") + QChar(10) +
+                          gestor().strDescripcion(kObjeto, strCmp1, p_strIdioma);
+        if (!strCmp2.isEmpty())
+            strMensaje += QStringLiteral(",") +
+                          gestor().strDescripcion(kObjeto, strCmp2, p_strIdioma);
         p_strProp = strCmp1;
         platform::msgBox(strMensaje, platform::Buttons::Ok, platform::Icon::Information, kTitulo);
         return false;

@@ -12,6 +12,7 @@
 
 #include <QProcess>
 #include <QSet>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace mainprogram;
@@ -332,6 +333,31 @@ private Q_SLOTS:
                      ":\n" + om().strDescripcion("DEC110", "PARTIDA13", "E")),
                  qPrintable(rec->texts().value(0)));
         QVERIFY(rec->texts().value(0) != texto);
+    }
+
+    // A finding whose text the error list lacks is a failure of the check itself: shown
+    // under its title, no half-made text, the property to focus left alone.
+    void validationWithoutItsText()
+    {
+        clsDeclaracion o;
+        auto dec = declaracion(2004, "1T");
+        om().AsignarValor("DEC110", "PARTIDA02", 2, *dec);
+        o.CALCULAR(dec);
+        auto c = conjunto(dec, declarante("12345678Z"));
+        runtime::Collection &listas = *VarGlobal::colListas;
+        const runtime::Variant errores = listas.item("ERRORES");
+        listas.remove("ERRORES");
+        listas.add(runtime::Variant(runtime::newCollection()), "ERRORES");
+        auto restaurar = qScopeGuard([&] {
+            listas.remove("ERRORES");
+            listas.add(errores, "ERRORES");
+        });
+        platform::ScopedMessageRecorder rec;
+        QString prop = "SIN TOCAR";
+        QVERIFY(!o.booVALIDAR(c, prop, "C"));
+        QCOMPARE(prop, "SIN TOCAR");
+        QCOMPARE(rec->titles(), QStringList{"(Cabecera) VALIDAR"});
+        QVERIFY(!rec->texts().value(0).trimmed().isEmpty());
     }
 
     void countersOfTwoWorkstations()
