@@ -219,6 +219,15 @@ void Mdi::MnuDec_Click(int index)
 {
     try {
         if (index == 1) {
+            // A list already open stays the one list: opening another would release the
+            // lock of the declarant whose declarations are listed.
+            for (QMdiSubWindow *sub : m_mdiArea->subWindowList()) {
+                if (qobject_cast<F_DECLARANTE_LISTA *>(sub->widget()) ||
+                    qobject_cast<F_DECLARACION_LISTA *>(sub->widget())) {
+                    m_mdiArea->setActiveSubWindow(sub);
+                    return;
+                }
+            }
             runtime::CollectionPtr colDeclarante = runtime::newCollection();
             clsDeclarante().booNUEVO(colDeclarante);
             ListaDeclarantes(colDeclarante);

@@ -288,6 +288,12 @@ private Q_SLOTS:
         QVERIFY(otro.orden({"lock", "DECLARANTE", kNif}).startsWith("FAIL"));
         QCOMPARE(otro.orden({"lock", "DECLARANTE", "12345678Z"}), "OK");
         QCOMPARE(otro.orden({"unlock", "DECLARANTE", "12345678Z"}), "OK");
+        // The declarant menu keeps this list, and with it the declarant's lock.
+        m_prog->mdi()->findChild<QAction *>("MnuDec_1")->trigger();
+        QApplication::processEvents();
+        QVERIFY(!m_prog->mdi()->findChild<F_DECLARANTE_LISTA *>());
+        QCOMPARE(m_prog->mdi()->mdiArea()->subWindowList().size(), 1);
+        QVERIFY(otro.orden({"lock", "DECLARANTE", kNif}).startsWith("FAIL"));
 
         QTest::mouseClick(cmd(w, "Cmd", 4), Qt::LeftButton);
         QTRY_VERIFY(!m_prog->mdi()->findChild<F_DECLARACION_LISTA *>());
