@@ -136,8 +136,9 @@ F_DECLARACION110::F_DECLARACION110(QWidget *parent) : QWidget(parent)
     const char *columnas[3] = {"Nº Contribuyentes", "Cantidades Abonadas", "Retenciones"};
     for (int c = 0; c < 3; ++c) {
         const int left = kNum[c];
-        Lbl[9 + c] = etiqueta(fra, QStringLiteral("Lbl"), 9 + c, QString::fromUtf8(columnas[c]),
-                              platform::twipsRect(left, 1680, kCaja[c] + kAnchoCaja[c] - left, 540));
+        Lbl[9 + c] =
+            etiqueta(fra, QStringLiteral("Lbl"), 9 + c, QString::fromUtf8(columnas[c]),
+                     platform::twipsRect(left, 1680, kCaja[c] + kAnchoCaja[c] - left, 540));
         Lbl[9 + c]->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         Lbl[9 + c]->setWordWrap(true);
         QFont f = Lbl[9 + c]->font();
@@ -153,7 +154,8 @@ F_DECLARACION110::F_DECLARACION110(QWidget *parent) : QWidget(parent)
     }
 
     auto numero = [this](int n, int left, int top) {
-        LblNum[n] = etiqueta(fra, QStringLiteral("LblNum"), n, QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')),
+        LblNum[n] = etiqueta(fra, QStringLiteral("LblNum"), n,
+                             QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')),
                              platform::twipsRect(left, top + 30, 330, 255));
         LblNum[n]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     };
@@ -169,9 +171,9 @@ F_DECLARACION110::F_DECLARACION110(QWidget *parent) : QWidget(parent)
     // The eleven rows: recipients, paid, withheld.
     for (int fila = 0; fila < 11; ++fila) {
         const int top = kArribaFilas + fila * kAltoFila;
-        Lbl[12 + fila] = etiqueta(fra, QStringLiteral("Lbl"), 12 + fila,
-                                  QString::fromUtf8(kFilas[fila]),
-                                  platform::twipsRect(120, top + 30, 5220, 255));
+        Lbl[12 + fila] =
+            etiqueta(fra, QStringLiteral("Lbl"), 12 + fila, QString::fromUtf8(kFilas[fila]),
+                     platform::twipsRect(120, top + 30, 5220, 255));
         for (int c = 0; c < 3; ++c) {
             const int n = 1 + fila + 11 * c;
             numero(n, kNum[c], top);
@@ -346,13 +348,11 @@ bool F_DECLARACION110::eventFilter(QObject *watched, QEvent *event)
 
 void F_DECLARACION110::resizeEvent(QResizeEvent *event)
 {
-    try {
+    platform::failure::step(QStringLiteral("Form_Resize"), [&] {
         const int alto = cmd[0]->height();
         fra->move(std::max(0, (width() - fra->width()) / 2),
                   std::max(0, (height() - fra->height()) / 2 - alto));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Form_Resize"), e);
-    }
+    });
     QWidget::resizeEvent(event);
 }
 
@@ -382,7 +382,8 @@ void F_DECLARACION110::Form_Load()
     });
     paso([&] {
         goGestorPantallas->DesHabilitar(kDeclarante, QStringLiteral("NIF"), this, strNombre);
-        goGestorPantallas->DesHabilitar(kDeclaracion, QStringLiteral("DES_PERIODO"), this, strNombre);
+        goGestorPantallas->DesHabilitar(kDeclaracion, QStringLiteral("DES_PERIODO"), this,
+                                        strNombre);
         goGestorPantallas->DesHabilitar(kDeclaracion, QStringLiteral("FEC_INI"), this, strNombre);
         goGestorPantallas->DesHabilitar(kDeclaracion, QStringLiteral("FEC_FIN"), this, strNombre);
         goGestorPantallas->DesHabilitar(kDeclarante, QStringLiteral("NOMBRE"), this, strNombre);
@@ -426,7 +427,8 @@ void F_DECLARACION110::ActualizarFechas()
         const auto oDec = declaracion();
         int32_t lngEjercicio = 0;
         QString strPeriodo;
-        goGestorObjetos->RecuperarValor(kDeclaracion, QStringLiteral("EJERCICIO"), lngEjercicio, *oDec);
+        goGestorObjetos->RecuperarValor(kDeclaracion, QStringLiteral("EJERCICIO"), lngEjercicio,
+                                        *oDec);
         goGestorObjetos->RecuperarValor(kDeclaracion, QStringLiteral("PERIODO"), strPeriodo, *oDec);
         const QString strAnyo = QString::number(lngEjercicio);
         auto buscar = [&](const QString &p_strLista) -> runtime::CollectionPtr {
@@ -481,7 +483,8 @@ bool F_DECLARACION110::PAN_MEM(runtime::Collection &p_Datos)
         const auto oOrigen = declaracion();
         QString strPeriodo;
         int32_t lngEjercicio = 0;
-        goGestorObjetos->RecuperarValor(kDeclaracion, QStringLiteral("PERIODO"), strPeriodo, *oOrigen);
+        goGestorObjetos->RecuperarValor(kDeclaracion, QStringLiteral("PERIODO"), strPeriodo,
+                                        *oOrigen);
         goGestorObjetos->RecuperarValor(kDeclaracion, QStringLiteral("EJERCICIO"), lngEjercicio,
                                         *oOrigen);
         return goGestorObjetos->AsignarValor(kDeclaracion, QStringLiteral("PERIODO"), strPeriodo,
@@ -499,27 +502,23 @@ bool F_DECLARACION110::PAN_MEM(runtime::Collection &p_Datos)
 bool F_DECLARACION110::MEM_PAN(runtime::Collection &p_Datos)
 {
     bool booResultado = true;
-    try {
-        const auto interfaz = goGestorPantallas->interfaz(strNombre);
-        if (!interfaz || !interfaz->boomem_pan(this, p_Datos, *goGestorObjetos, strIdioma))
-            booResultado = false;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("MEM->PAN"), e);
+    if (!platform::failure::step(QStringLiteral("MEM->PAN"), [&] {
+            const auto interfaz = goGestorPantallas->interfaz(strNombre);
+            if (!interfaz || !interfaz->boomem_pan(this, p_Datos, *goGestorObjetos, strIdioma))
+                booResultado = false;
+        }))
         booResultado = false;
-    }
     m_booCambios = false;
     return booResultado;
 }
 
 void F_DECLARACION110::Calcular(runtime::Collection &p_Datos)
 {
-    try {
+    platform::failure::step(QStringLiteral("Calcular"), [&] {
         clsDeclaracion oCalculo;
         runtime::CollectionPtr oDec = p_Datos.item(kDeclaracion).objectAs<runtime::Collection>();
         oCalculo.CALCULAR(oDec);
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Calcular"), e);
-    }
+    });
 }
 
 void F_DECLARACION110::Txt_Change(int)
@@ -599,8 +598,8 @@ bool F_DECLARACION110::booPresentar(runtime::CollectionPtr &p_Datos, const QStri
         FabricaPresentacion::crear(strIdioma);
     runtime::Collection colErrores;
     if (!oPresentacion->booValidarSeleccion(*p_Datos, p_strTipo, colErrores, true)) {
-        platform::showInformation(windowTitle(),
-                                  colErrores.count() > 0 ? colErrores.item(1).toString() : QString());
+        platform::showInformation(
+            windowTitle(), colErrores.count() > 0 ? colErrores.item(1).toString() : QString());
         return false;
     }
     bool booRefresh = false;

@@ -8,9 +8,9 @@
 #include "main/VarGlobal.h"
 #include "main/clsDeclaracion.h"
 #include "main/clsGestorRed.h"
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "platform/Twips.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "screens/FlexGrid.h"
 #include "screens/clsControladorGrid.h"
@@ -75,8 +75,8 @@ F_DECLARANTE_LISTA::F_DECLARANTE_LISTA(QWidget *parent)
     grdDeclarantes->setGeometry(platform::twipsRect(120, 1080, 9000, 4560));
     connect(grdDeclarantes, &QTableWidget::cellDoubleClicked, this, [this] { Cmd_Click(1); });
 
-    const char *textos[kCmd] = {"&Nuevo",  "&Modificar", "&Borrar", "&Declaraciones",
-                                "&Salir", "Modificar &NIF"};
+    const char *textos[kCmd] = {"&Nuevo",         "&Modificar", "&Borrar",
+                                "&Declaraciones", "&Salir",     "Modificar &NIF"};
     for (int i = 0; i < kCmd; ++i) {
         Cmd[i] = new QPushButton(QString::fromUtf8(textos[i]), Fra);
         Cmd[i]->setObjectName(QStringLiteral("Cmd_%1").arg(i));
@@ -102,20 +102,17 @@ void F_DECLARANTE_LISTA::showEvent(QShowEvent *event)
 
 void F_DECLARANTE_LISTA::resizeEvent(QResizeEvent *event)
 {
-    try {
+    platform::failure::step(QStringLiteral("Carga..."), [&] {
         const int alto = Cmd[0]->height();
-        Fra->move((width() - Fra->width()) / 2,
-                  std::max(0, (height() - Fra->height()) / 2 - alto));
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Carga..."), e);
-    }
+        Fra->move((width() - Fra->width()) / 2, std::max(0, (height() - Fra->height()) / 2 - alto));
+    });
     QWidget::resizeEvent(event);
 }
 
 void F_DECLARANTE_LISTA::Form_Load()
 {
     const QString titulo = QStringLiteral("Carga Formulario");
-    try {
+    platform::failure::step(titulo, [&] {
         booInicializarPantalla(QStringLiteral("F_DECLARANTE_LISTA"), *this, strIdioma, false);
         m_Grid->AddCampoSeleccion(1);
         for (int i : {1, 2, 3, 5})
@@ -132,9 +129,7 @@ void F_DECLARANTE_LISTA::Form_Load()
                 strNif = oDec->item(QStringLiteral("NIF")).toString();
         }
         RefrescarLista(strNif);
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-    }
+    });
 }
 
 void F_DECLARANTE_LISTA::RefrescarLista(const QString &p_strNif)
@@ -247,7 +242,8 @@ void F_DECLARANTE_LISTA::Cmd_Click(int index)
             }
             const auto respuesta = platform::msgBox(
                 QZ110_MAIN::strObtenerMensaje(QStringLiteral("PAN"), 2, strIdioma).toString(),
-                platform::Buttons::YesNo, platform::Icon::Question, QStringLiteral("Borrar Declarante"));
+                platform::Buttons::YesNo, platform::Icon::Question,
+                QStringLiteral("Borrar Declarante"));
             if (respuesta != platform::Answer::Yes) {
                 goGestorRed->Desbloquear(kObjeto, QString());
                 break;

@@ -18,11 +18,11 @@
 #include "main/ProgramaINI.h"
 #include "main/QZ110_MAIN.h"
 #include "main/VarGlobal.h"
-#include "main/clsGestorRed.h"
 #include "main/clsDeclarante.h"
+#include "main/clsGestorRed.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "submission/clsGesPresentacion.h"
 
@@ -75,7 +75,8 @@ Mdi::Mdi(QWidget *parent) : QMainWindow(parent)
         a->setMenu(menu);
         return std::pair(a, menu);
     };
-    auto [aDeclarante, mDeclarante] = titulo(QStringLiteral("MnuDeclarante"), QStringLiteral("Declarante_"));
+    auto [aDeclarante, mDeclarante] =
+        titulo(QStringLiteral("MnuDeclarante"), QStringLiteral("Declarante_"));
     QAction *abrir = crearAccion(QStringLiteral("MnuDec"), 1, QStringLiteral("&Abrir_"));
     QAction *separador = crearAccion(QStringLiteral("MnuDec"), 2, QStringLiteral("-"));
     separador->setSeparator(true);
@@ -85,8 +86,8 @@ Mdi::Mdi(QWidget *parent) : QMainWindow(parent)
     connect(salir, &QAction::triggered, this, [this] { MnuDec_Click(3); });
 
     auto [aUtil, mUtil] = titulo(QStringLiteral("mnuUtil"), QStringLiteral("Utilidades_"));
-    QAction *hacer = crearAccion(QStringLiteral("mnuHacerCS"), 0,
-                                 QStringLiteral("Hacer Copia de Seguridad_"));
+    QAction *hacer =
+        crearAccion(QStringLiteral("mnuHacerCS"), 0, QStringLiteral("Hacer Copia de Seguridad_"));
     QAction *recuperar = crearAccion(QStringLiteral("mnuRecuperarCS"), 0,
                                      QStringLiteral("Recuperar Copia de Seguridad_"));
     QAction *iva = crearAccion(QStringLiteral("mnuImportarIVA"), 0,
@@ -107,13 +108,13 @@ Mdi::Mdi(QWidget *parent) : QMainWindow(parent)
     connect(iva, &QAction::triggered, this, &Mdi::mnuImportarIVA_Click);
     connect(m190, &QAction::triggered, this, &Mdi::mnuImportar190_Click);
 
-    QAction *impresion = crearAccion(QStringLiteral("MnuImpresion"), 0,
-                                     QStringLiteral("Impresión/Internet_"));
+    QAction *impresion =
+        crearAccion(QStringLiteral("MnuImpresion"), 0, QStringLiteral("Impresión/Internet_"));
     connect(impresion, &QAction::triggered, this, &Mdi::MnuImpresion_Click);
 
     auto [aAyuda, mAyuda] = titulo(QStringLiteral("mnuAyuda"), QStringLiteral("Ayuda_"));
-    QAction *consultas = crearAccion(QStringLiteral("mnuAyCons"), 0,
-                                     QStringLiteral("Atención a consultas_"));
+    QAction *consultas =
+        crearAccion(QStringLiteral("mnuAyCons"), 0, QStringLiteral("Atención a consultas_"));
     mAyuda->addAction(consultas);
     connect(consultas, &QAction::triggered, this, &Mdi::mnuAyCons_Click);
 
@@ -160,15 +161,13 @@ bool Mdi::event(QEvent *event)
 
 void Mdi::MDIForm_Load()
 {
-    try {
+    platform::failure::step(QStringLiteral("MDI:Load"), [&] {
         booInicializarPantalla(QStringLiteral("MDI"), *this, m_strIdioma, false);
         common::B_Utilidades_Comun::PonerVersionCaption(*this);
         mnuIdCas->setChecked(m_strIdioma == QLatin1String("C"));
         mnuIdEus->setChecked(!mnuIdCas->isChecked());
         m_booInformacion = false;
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("MDI:Load"), e);
-    }
+    });
 }
 
 void Mdi::MDIForm_Activate()
@@ -184,9 +183,10 @@ void Mdi::MostrarInformacion()
 {
     try {
         F_ESCUDO oEscudo(this);
-        oEscudo.strMsgCas1 = QStringLiteral("Este programa ha sido elaborado con la finalidad") +
-                             QStringLiteral(" de facilitarle la confección de su declaración del ") +
-                             QStringLiteral("I.R.P.F.-Retenciones modelos 110/111");
+        oEscudo.strMsgCas1 =
+            QStringLiteral("Este programa ha sido elaborado con la finalidad") +
+            QStringLiteral(" de facilitarle la confección de su declaración del ") +
+            QStringLiteral("I.R.P.F.-Retenciones modelos 110/111");
         oEscudo.strMsgEus1 = QStringLiteral("Programa hau P.F.E.Z.-Atxikipenen 110/111 ereduen "
                                             "aitorpena errazteko asmoz egina izan da.");
         oEscudo.strTituloCas = QStringLiteral("I.R.P.F - Retenciones Modelos 110/111");
@@ -281,45 +281,43 @@ void Mdi::mnuAyCons_Click()
 
 runtime::Variant Mdi::ListaDeclarantes(runtime::CollectionPtr &p_Declarante)
 {
-    try {
-        if (goGestorRed)
-            goGestorRed->Desbloquear(QStringLiteral("DECLARANTE"), QString());
-        auto *frm = new F_DECLARANTE_LISTA;
-        if (p_Declarante)
-            frm->Datos->add(runtime::Variant(p_Declarante), QStringLiteral("DECLARANTE"));
-        frm->strIdioma = m_strIdioma;
-        // Maximised, without a close box: only its exit button closes it.
-        auto *sub = m_mdiArea->addSubWindow(frm, Qt::SubWindow | Qt::CustomizeWindowHint |
-                                                     Qt::WindowTitleHint);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->showMaximized();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Lista declarantes"), e);
-    }
-    return runtime::Variant();
+    return platform::failure::guarded(
+        QStringLiteral("Lista declarantes"), runtime::Variant(), [&]() -> runtime::Variant {
+            if (goGestorRed)
+                goGestorRed->Desbloquear(QStringLiteral("DECLARANTE"), QString());
+            auto *frm = new F_DECLARANTE_LISTA;
+            if (p_Declarante)
+                frm->Datos->add(runtime::Variant(p_Declarante), QStringLiteral("DECLARANTE"));
+            frm->strIdioma = m_strIdioma;
+            // Maximised, without a close box: only its exit button closes it.
+            auto *sub = m_mdiArea->addSubWindow(frm, Qt::SubWindow | Qt::CustomizeWindowHint |
+                                                         Qt::WindowTitleHint);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->showMaximized();
+            return runtime::Variant();
+        });
 }
 
 runtime::Variant Mdi::ListaDeclaraciones(runtime::CollectionPtr &p_Declarante,
                                          runtime::CollectionPtr &p_Declaracion)
 {
-    try {
-        auto *frm = new F_DECLARACION_LISTA;
-        if (p_Declarante)
-            frm->Datos->add(runtime::Variant(p_Declarante), QStringLiteral("DECLARANTE"));
-        if (p_Declaracion)
-            frm->Datos->add(runtime::Variant(p_Declaracion), QStringLiteral("DEC110"));
-        frm->strIdioma = m_strIdioma;
-        // Loaded before it goes into its frame, so that its caption takes the screen text.
-        frm->Cargar();
-        // Without a close box: only its back button closes it.
-        auto *sub = m_mdiArea->addSubWindow(frm, Qt::SubWindow | Qt::CustomizeWindowHint |
-                                                     Qt::WindowTitleHint);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->showMaximized();
-    } catch (const std::exception &e) {
-        platform::failure::show(QStringLiteral("Lista Declaraciones"), e);
-    }
-    return runtime::Variant();
+    return platform::failure::guarded(
+        QStringLiteral("Lista Declaraciones"), runtime::Variant(), [&]() -> runtime::Variant {
+            auto *frm = new F_DECLARACION_LISTA;
+            if (p_Declarante)
+                frm->Datos->add(runtime::Variant(p_Declarante), QStringLiteral("DECLARANTE"));
+            if (p_Declaracion)
+                frm->Datos->add(runtime::Variant(p_Declaracion), QStringLiteral("DEC110"));
+            frm->strIdioma = m_strIdioma;
+            // Loaded before it goes into its frame, so that its caption takes the screen text.
+            frm->Cargar();
+            // Without a close box: only its back button closes it.
+            auto *sub = m_mdiArea->addSubWindow(frm, Qt::SubWindow | Qt::CustomizeWindowHint |
+                                                         Qt::WindowTitleHint);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->showMaximized();
+            return runtime::Variant();
+        });
 }
 
 void Mdi::closeEvent(QCloseEvent *event)
@@ -333,8 +331,8 @@ void Mdi::closeEvent(QCloseEvent *event)
 
 void Mdi::Mensaje(int32_t p_lngNumero, const QString &p_strDetras)
 {
-    QString texto = QZ110_MAIN::strObtenerMensaje(QStringLiteral("PAN"), p_lngNumero, m_strIdioma)
-                        .toString();
+    QString texto =
+        QZ110_MAIN::strObtenerMensaje(QStringLiteral("PAN"), p_lngNumero, m_strIdioma).toString();
     if (!p_strDetras.isEmpty())
         texto += QLatin1Char(' ') + p_strDetras;
     platform::showInformation(windowTitle(), texto);
@@ -392,16 +390,16 @@ void Mdi::mnuHacerCS_Click()
         }
         if (goBDEscritura)
             goBDEscritura->CerrarBD();
-        try {
+        platform::failure::step(QStringLiteral("Hacer Copia"), [&] {
             backup::clsGestorCopiaSeguridad oCopia;
             oCopia.strIdioma = m_strIdioma;
             oCopia.strClave = kClave;
             oCopia.strModelo = QStringLiteral("110");
             oCopia.intEjercicio = 2004;
             oCopia.strRuta = gstrCarpetaTrabajo;
-            const QString strNombre = QFileInfo(QZ110_MAIN::strFichero(gstrCarpetaTrabajo,
-                                                                       ficheros::BD_DATOS))
-                                          .fileName();
+            const QString strNombre =
+                QFileInfo(QZ110_MAIN::strFichero(gstrCarpetaTrabajo, ficheros::BD_DATOS))
+                    .fileName();
             if (oCopia.booAgregarFichero(QString(), strNombre)) {
                 QString strFichero;
                 bool booCancelado = false;
@@ -410,9 +408,7 @@ void Mdi::mnuHacerCS_Click()
                 else if (!booCancelado)
                     Mensaje(15, strFichero);
             }
-        } catch (const std::exception &e) {
-            platform::failure::show(QStringLiteral("Hacer Copia"), e);
-        }
+        });
         Reconectar();
     } catch (const std::exception &e) {
         platform::failure::show(QStringLiteral("Hacer Copia"), e);
@@ -432,11 +428,11 @@ void Mdi::mnuRecuperarCS_Click()
         general::clsFicheroTemporal oAparte;
         general::clsFicheroTemporal oTemporal;
         QString strAparte;
-        try {
+        platform::failure::step(QStringLiteral("Recuperar Copia"), [&] {
             // The live database aside, to put back when the rebuild fails.
             strAparte = oAparte.strCrear();
-            bool booOK = !strAparte.isEmpty() &&
-                         common::KOV_FIC::booCopiarFichero(strVivo, strAparte);
+            bool booOK =
+                !strAparte.isEmpty() && common::KOV_FIC::booCopiarFichero(strVivo, strAparte);
             bool booCancelado = false;
             backup::clsGestorCopiaSeguridad oCopia;
             oCopia.strIdioma = m_strIdioma;
@@ -461,8 +457,8 @@ void Mdi::mnuRecuperarCS_Click()
                     oConversion.StrBDVacia = QZ110_MAIN::strFichero(
                         platform::writableProgramFolder(), ficheros::BD_DATOS_VACIA);
                     booOK = oConversion.booTranspasarDatos(
-                        strTemporal,
-                        QZ110_MAIN::strFichero(gstrCarpetaTrabajo, ficheros::BD_DATOS), true);
+                        strTemporal, QZ110_MAIN::strFichero(gstrCarpetaTrabajo, ficheros::BD_DATOS),
+                        true);
                 }
                 if (!strTemporal.isEmpty())
                     common::KOV_FIC::booBorrarFichero(strTemporal);
@@ -473,9 +469,7 @@ void Mdi::mnuRecuperarCS_Click()
                     Mensaje(18);
                 }
             }
-        } catch (const std::exception &e) {
-            platform::failure::show(QStringLiteral("Recuperar Copia"), e);
-        }
+        });
         if (!strAparte.isEmpty())
             common::KOV_FIC::booBorrarFichero(strAparte);
         oAparte.Borrar();

@@ -79,9 +79,8 @@ bool clsDeclaracion::booNUEVA(runtime::CollectionPtr &p_Datos)
 }
 
 bool clsDeclaracion::booBAS_MEM(runtime::CollectionPtr &p_Datos,
-                                const runtime::CollectionPtr &p_Declarante,
-                                int32_t p_lngEjercicio, const QString &p_strPeriodo,
-                                int32_t p_lngContador)
+                                const runtime::CollectionPtr &p_Declarante, int32_t p_lngEjercicio,
+                                const QString &p_strPeriodo, int32_t p_lngContador)
 {
     return platform::failure::guarded(
         QStringLiteral("(cabecera declaraci\u00F3n) BAS->MEM"), false, [&] {
@@ -91,10 +90,10 @@ bool clsDeclaracion::booBAS_MEM(runtime::CollectionPtr &p_Datos,
             if (strPeriodo.isEmpty() || p_lngEjercicio == 0)
                 return true;
             gestor().AsignarValor(kObjeto, QStringLiteral("EJERCICIO"),
-                                          runtime::Variant::longValue(p_lngEjercicio), *p_Datos);
+                                  runtime::Variant::longValue(p_lngEjercicio), *p_Datos);
             gestor().AsignarValor(kObjeto, QStringLiteral("PERIODO"), strPeriodo, *p_Datos);
             gestor().AsignarValor(kObjeto, QStringLiteral("CONTADOR"),
-                                          runtime::Variant::longValue(p_lngContador), *p_Datos);
+                                  runtime::Variant::longValue(p_lngContador), *p_Datos);
             // Without its declarant no row can be told.
             if (!p_Declarante || !goGestorConexSQL)
                 return false;
@@ -123,20 +122,21 @@ bool clsDeclaracion::booMEM_BAS(runtime::Collection &p_Datos, bool p_booAlta,
                 int32_t lngMaximo = 0;
                 if (colFilas.count() > 0) {
                     const auto fila = colFilas.item(1).objectAs<runtime::Collection>();
-                    const QString strMaximo = fila->count() > 0 ? fila->item(1).toString() : QString();
+                    const QString strMaximo =
+                        fila->count() > 0 ? fila->item(1).toString() : QString();
                     if (!strMaximo.isEmpty())
                         lngMaximo = runtime::Variant(strMaximo).toLong();
                 }
                 if (lngMaximo == INT32_MAX)
                     runtime::raise(runtime::err::Overflow);
                 gestor().AsignarValor(kObjeto, QStringLiteral("CONTADOR"),
-                                              runtime::Variant::longValue(lngMaximo + 1),
-                                              *instancia(p_Datos));
-                booGenerado = goGestorConexSQL->booGenerarINSERT(kConexion, p_Datos,
-                                                                 gestor(), colSQL);
+                                      runtime::Variant::longValue(lngMaximo + 1),
+                                      *instancia(p_Datos));
+                booGenerado =
+                    goGestorConexSQL->booGenerarINSERT(kConexion, p_Datos, gestor(), colSQL);
             } else {
-                booGenerado = goGestorConexSQL->booGenerarUPDATE(kConexion, p_Datos,
-                                                                 gestor(), colSQL);
+                booGenerado =
+                    goGestorConexSQL->booGenerarUPDATE(kConexion, p_Datos, gestor(), colSQL);
             }
             if (!booGenerado || colSQL.count() != 1)
                 return false;
@@ -198,16 +198,16 @@ bool clsDeclaracion::booVALIDAR(runtime::Collection &p_Datos, QString &p_strProp
             colErr->item(QStringLiteral("K_") + strCod).objectAs<runtime::Collection>();
         if (!item)
             runtime::raise(runtime::err::ObjectNotSet);
-        QString strMensaje = item->item(p_strIdioma == QLatin1String("E")
-                                            ? QStringLiteral("DES_EUS")
-                                            : QStringLiteral("DES_CAS"))
-                                 .toString();
+        QString strMensaje =
+            item->item(p_strIdioma == QLatin1String("E") ? QStringLiteral("DES_EUS")
+                                                         : QStringLiteral("DES_CAS"))
+                .toString();
         if (!strCmp1.isEmpty())
             strMensaje += QStringLiteral(":") + QChar(10) +
                           gestor().strDescripcion(kObjeto, strCmp1, p_strIdioma);
         if (!strCmp2.isEmpty())
-            strMensaje += QStringLiteral(",") +
-                          gestor().strDescripcion(kObjeto, strCmp2, p_strIdioma);
+            strMensaje +=
+                QStringLiteral(",") + gestor().strDescripcion(kObjeto, strCmp2, p_strIdioma);
         p_strProp = strCmp1;
         platform::msgBox(strMensaje, platform::Buttons::Ok, platform::Icon::Information, kTitulo);
         return false;
@@ -249,8 +249,7 @@ void clsDeclaracion::CALCULAR(runtime::Collection &p_Datos)
             if (__builtin_add_overflow(lngSuma, lngValor, &lngSuma))
                 runtime::raise(runtime::err::Overflow);
         }
-        gestor().AsignarValor(kObjeto, partida(34), runtime::Variant::longValue(lngSuma),
-                                      p_Datos);
+        gestor().AsignarValor(kObjeto, partida(34), runtime::Variant::longValue(lngSuma), p_Datos);
         return true;
     });
     platform::failure::guarded(strTitulo, false, [&] {
@@ -272,16 +271,14 @@ void clsDeclaracion::CALCULAR(runtime::Collection &p_Datos)
             runtime::Currency cur38;
             gestor().RecuperarValor(kObjeto, partida(37), cur37, p_Datos);
             gestor().RecuperarValor(kObjeto, partida(38), cur38, p_Datos);
-            gestor().AsignarValor(kObjeto, partida(39), curCasilla36 + cur37 + cur38,
-                                          p_Datos);
+            gestor().AsignarValor(kObjeto, partida(39), curCasilla36 + cur37 + cur38, p_Datos);
             return true;
         });
     }
     platform::failure::guarded(strTitulo, false, [&] {
-        gestor().AsignarValor(kObjeto, QStringLiteral("DEUDA"), QStringLiteral("N"),
-                                      p_Datos);
+        gestor().AsignarValor(kObjeto, QStringLiteral("DEUDA"), QStringLiteral("N"), p_Datos);
         gestor().AsignarValor(kObjeto, QStringLiteral("APLAZAMIENTO"), QStringLiteral("N"),
-                                      p_Datos);
+                              p_Datos);
         return true;
     });
 }
