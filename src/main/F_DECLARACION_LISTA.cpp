@@ -34,8 +34,6 @@ namespace {
 const QString kDeclarante = QStringLiteral("DECLARANTE");
 const QString kDeclaracion = QStringLiteral("DEC110");
 const QString kTitulo = QStringLiteral("Lista de declaraciones");
-constexpr int kAnchoFra = 9240;
-constexpr int kAltoFra = 6480;
 
 bool booProgramaTerminado()
 {
@@ -46,33 +44,10 @@ bool booProgramaTerminado()
 } // namespace
 
 F_DECLARACION_LISTA::F_DECLARACION_LISTA(QWidget *parent)
-    : QWidget(parent), m_Grid(std::make_unique<screens::clsControladorGrid>())
+    : VentanaLista(QStringLiteral("F_DECLARACION_LISTA"), QStringLiteral("Lista de declaraciones_"),
+                   parent)
 {
-    setObjectName(QStringLiteral("F_DECLARACION_LISTA"));
-    setWindowTitle(QStringLiteral("Lista de declaraciones_"));
-
-    Fra = new QFrame(this);
-    Fra->setObjectName(QStringLiteral("Fra_0"));
-    Fra->setProperty("index", 0);
-    Fra->resize(platform::twipsSize(kAnchoFra, kAltoFra));
-
-    imgEscudo = new QLabel(Fra);
-    imgEscudo->setObjectName(QStringLiteral("imgEscudo"));
-    imgEscudo->setGeometry(platform::twipsRect(120, 60, 600, 600));
-
-    lblTitulo = new QLabel(QStringLiteral("Lista de declaraciones_"), Fra);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo_0"));
-    lblTitulo->setProperty("index", 0);
-    QFont f = lblTitulo->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    lblTitulo->setFont(f);
-    lblTitulo->setGeometry(platform::twipsRect(840, 120, 8280, 480));
-
-    lblDat = new QLabel(QStringLiteral("NOMBRE DEL DECLARANTE"), Fra);
-    lblDat->setObjectName(QStringLiteral("lblDat_0"));
-    lblDat->setProperty("index", 0);
-    lblDat->setFrameShape(QFrame::Box);
+    lblDat->setText(QStringLiteral("NOMBRE DEL DECLARANTE"));
     lblDat->setAutoFillBackground(true);
     QPalette p = lblDat->palette();
     p.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
@@ -81,60 +56,16 @@ F_DECLARACION_LISTA::F_DECLARACION_LISTA(QWidget *parent)
     fd.setPointSizeF(9.75);
     fd.setBold(true);
     lblDat->setFont(fd);
-    lblDat->setGeometry(platform::twipsRect(120, 720, 9000, 300));
 
-    grdDeclaraciones = new screens::FlexGrid(Fra);
-    grdDeclaraciones->setObjectName(QStringLiteral("grdDeclaraciones"));
-    grdDeclaraciones->setFixedRows(1);
-    // The caption row and the one row below it that the load fills from.
-    grdDeclaraciones->setRows(2);
     // One column for each binding of the list item, hidden or shown by the load.
-    grdDeclaraciones->setCols(8);
-    grdDeclaraciones->setGeometry(platform::twipsRect(120, 1080, 9000, 4560));
-    connect(grdDeclaraciones, &QTableWidget::cellDoubleClicked, this, [this] { Cmd_Click(1); });
-
+    grdDeclaraciones = crearGrid(QStringLiteral("grdDeclaraciones"), 8);
     const char *textos[kCmd] = {"&Nueva_", "&Modificar_", "&Borrar_", "Modificar &Periodo_",
                                 "&Salir_"};
-    for (int i = 0; i < kCmd; ++i) {
-        Cmd[i] = new QPushButton(QString::fromUtf8(textos[i]), Fra);
-        Cmd[i]->setObjectName(QStringLiteral("Cmd_%1").arg(i));
-        Cmd[i]->setProperty("index", i);
-        Cmd[i]->setGeometry(platform::twipsRect(120 + i * 1815, 5880, 1740, 435));
-        connect(Cmd[i], &QPushButton::clicked, this, [this, i] {
-            // An access key leaves the focus where it was: the button takes it first.
-            if (!m_booOcupado)
-                Cmd[i]->setFocus(Qt::OtherFocusReason);
-            Cmd_Click(i);
-        });
-    }
+    for (int i = 0; i < kCmd; ++i)
+        Cmd[i] = crearBoton(i, QString::fromUtf8(textos[i]), 120 + i * 1815, 1740);
 }
 
 F_DECLARACION_LISTA::~F_DECLARACION_LISTA() = default;
-
-void F_DECLARACION_LISTA::Cargar()
-{
-    if (!m_booCargado) {
-        m_booCargado = true;
-        Form_Load();
-    }
-}
-
-void F_DECLARACION_LISTA::showEvent(QShowEvent *event)
-{
-    Cargar();
-    QWidget::showEvent(event);
-}
-
-void F_DECLARACION_LISTA::resizeEvent(QResizeEvent *event)
-{
-    platform::failure::guarded(QStringLiteral("Carga..."), false, [&] {
-        const int alto = Cmd[0]->height();
-        Fra->move(std::max(0, (width() - Fra->width()) / 2),
-                  std::max(0, (height() - Fra->height()) / 2 - alto));
-        return true;
-    });
-    QWidget::resizeEvent(event);
-}
 
 runtime::CollectionPtr F_DECLARACION_LISTA::declarante() const
 {

@@ -29,85 +29,21 @@ namespace mainprogram {
 namespace {
 
 const QString kObjeto = QStringLiteral("DECLARANTE");
-constexpr int kAnchoFra = 9240;
-constexpr int kAltoFra = 6480;
 
 } // namespace
 
 F_DECLARANTE_LISTA::F_DECLARANTE_LISTA(QWidget *parent)
-    : QWidget(parent), m_Grid(std::make_unique<screens::clsControladorGrid>())
+    : VentanaLista(QStringLiteral("F_DECLARANTE_LISTA"), QStringLiteral("Lista de Declarantes"),
+                   parent)
 {
-    setObjectName(QStringLiteral("F_DECLARANTE_LISTA"));
-    setWindowTitle(QStringLiteral("Lista de Declarantes"));
-
-    Fra = new QFrame(this);
-    Fra->setObjectName(QStringLiteral("Fra_0"));
-    Fra->setProperty("index", 0);
-    Fra->resize(platform::twipsSize(kAnchoFra, kAltoFra));
-
-    imgEscudo = new QLabel(Fra);
-    imgEscudo->setObjectName(QStringLiteral("imgEscudo"));
-    imgEscudo->setGeometry(platform::twipsRect(120, 60, 600, 600));
-
-    lblTitulo = new QLabel(QStringLiteral("Lista de Declarantes"), Fra);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo_0"));
-    lblTitulo->setProperty("index", 0);
-    QFont f = lblTitulo->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    lblTitulo->setFont(f);
-    lblTitulo->setGeometry(platform::twipsRect(840, 120, 8280, 480));
-
-    lblDat = new QLabel(Fra);
-    lblDat->setObjectName(QStringLiteral("lblDat_0"));
-    lblDat->setProperty("index", 0);
-    lblDat->setFrameShape(QFrame::Box);
-    lblDat->setGeometry(platform::twipsRect(120, 720, 9000, 300));
-
-    grdDeclarantes = new screens::FlexGrid(Fra);
-    grdDeclarantes->setObjectName(QStringLiteral("grdDeclarantes"));
-    // A caption row above the declarants, as the grid controller numbers them.
-    grdDeclarantes->setFixedRows(1);
-    // The caption row and the one row below it that the load fills from.
-    grdDeclarantes->setRows(2);
-    // NIF and name.
-    grdDeclarantes->setCols(2);
-    grdDeclarantes->setGeometry(platform::twipsRect(120, 1080, 9000, 4560));
-    connect(grdDeclarantes, &QTableWidget::cellDoubleClicked, this, [this] { Cmd_Click(1); });
-
+    grdDeclarantes = crearGrid(QStringLiteral("grdDeclarantes"), 2); // NIF and name
     const char *textos[kCmd] = {"&Nuevo",         "&Modificar", "&Borrar",
                                 "&Declaraciones", "&Salir",     "Modificar &NIF"};
-    for (int i = 0; i < kCmd; ++i) {
-        Cmd[i] = new QPushButton(QString::fromUtf8(textos[i]), Fra);
-        Cmd[i]->setObjectName(QStringLiteral("Cmd_%1").arg(i));
-        Cmd[i]->setProperty("index", i);
-        Cmd[i]->setGeometry(platform::twipsRect(120 + i * 1500, 5880, 1455, 435));
-        connect(Cmd[i], &QPushButton::clicked, this, [this, i] {
-            Cmd[i]->setFocus(Qt::OtherFocusReason);
-            Cmd_Click(i);
-        });
-    }
+    for (int i = 0; i < kCmd; ++i)
+        Cmd[i] = crearBoton(i, QString::fromUtf8(textos[i]), 120 + i * 1500, 1455);
 }
 
 F_DECLARANTE_LISTA::~F_DECLARANTE_LISTA() = default;
-
-void F_DECLARANTE_LISTA::showEvent(QShowEvent *event)
-{
-    if (!m_booCargado) {
-        m_booCargado = true;
-        Form_Load();
-    }
-    QWidget::showEvent(event);
-}
-
-void F_DECLARANTE_LISTA::resizeEvent(QResizeEvent *event)
-{
-    platform::failure::step(QStringLiteral("Carga..."), [&] {
-        const int alto = Cmd[0]->height();
-        Fra->move((width() - Fra->width()) / 2, std::max(0, (height() - Fra->height()) / 2 - alto));
-    });
-    QWidget::resizeEvent(event);
-}
 
 void F_DECLARANTE_LISTA::Form_Load()
 {

@@ -1,19 +1,12 @@
 #pragma once
 
+#include "main/VentanaLista.h"
 #include "main/clsDeclarante.h"
-#include "runtime/Collection.h"
 
-#include <QString>
-#include <QWidget>
-#include <memory>
-
-class QFrame;
-class QLabel;
 class QPushButton;
 
 namespace screens {
 class FlexGrid;
-class clsControladorGrid;
 }
 
 namespace mainprogram {
@@ -21,41 +14,28 @@ namespace mainprogram {
 // The list of every declarant, a child of the main window: new, modify, delete, the
 // declarant's declarations, exit and the change of NIF, each on an existing declarant
 // under its record lock.
-class F_DECLARANTE_LISTA : public QWidget
+class F_DECLARANTE_LISTA : public VentanaLista
 {
     Q_OBJECT
 
 public:
+    // Datos: the declarant to select, under "DECLARANTE".
     explicit F_DECLARANTE_LISTA(QWidget *parent = nullptr);
     ~F_DECLARANTE_LISTA() override;
 
-    QString strIdioma = QStringLiteral("C");
-    // The declarant to select, under "DECLARANTE".
-    runtime::CollectionPtr Datos = runtime::newCollection();
-
     static constexpr int kCmd = 6;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    void Form_Load();
+    void Form_Load() override;
     void RefrescarLista(const QString &p_strNif);
-    void Cmd_Click(int index);
+    void Cmd_Click(int index) override;
     bool booNifSeleccionado(QString &p_strNif) const;
     void Mensaje(int p_lngNumero);
     void Descargar();
 
-    QFrame *Fra;
-    QLabel *lblTitulo;
-    QLabel *lblDat;
-    QLabel *imgEscudo;
     screens::FlexGrid *grdDeclarantes;
     QPushButton *Cmd[kCmd];
-    std::unique_ptr<screens::clsControladorGrid> m_Grid;
     clsDeclarante m_oDeclarante;
-    bool m_booCargado = false;
     bool m_booOcupado = false;
 };
 
