@@ -1,6 +1,7 @@
 #include "../platform/db/DbFixture.h"
 #include "DialogDriver.h"
 #include "ProgramaArrancado.h"
+#include "Teclado.h"
 #include "TestRegistry.h"
 #include "main/F_DECLARACION110.h"
 #include "main/FabricaPresentacion.h"
@@ -25,16 +26,14 @@
 #include <chrono>
 
 using namespace mainprogram;
+using maintest::caja;
+using maintest::escribir;
 using namespace mainprogram::VarGlobal;
 
 namespace {
 
 const QString kNif = "A58818501";
 
-ctlTextBox *caja(QWidget *w, int i)
-{
-    return w->findChild<ctlTextBox *>(QStringLiteral("txt_%1").arg(i));
-}
 QString etiqueta(QWidget *w, int i)
 {
     return w->findChild<QLabel *>(QStringLiteral("Lbl_%1").arg(i))->text();
@@ -48,19 +47,6 @@ bool enfocada(QWidget *w, int i)
     return caja(w, i)->cajaInterna()->hasFocus();
 }
 
-// Types into a box as a user does; leaves it with Tab unless told otherwise.
-void escribir(QWidget *w, int i, const QString &texto, Qt::Key salida = Qt::Key_Tab)
-{
-    QLineEdit *e = caja(w, i)->cajaInterna();
-    e->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, texto);
-    if (salida != Qt::Key_unknown)
-        QTest::keyClick(e, salida);
-    QApplication::processEvents();
-}
 
 // The filing driver's calls, with the stored rows seen at each call.
 struct Llamada

@@ -1,6 +1,7 @@
 #include "../platform/db/DbFixture.h"
 #include "DialogDriver.h"
 #include "ProgramaArrancado.h"
+#include "Teclado.h"
 #include "ProgramaRed.h"
 #include "TestRegistry.h"
 #include "database/clsInterfazAlmacDAO36.h"
@@ -30,6 +31,8 @@
 #include <QTimer>
 
 using namespace mainprogram;
+using maintest::caja;
+using maintest::escribir;
 
 namespace {
 
@@ -92,23 +95,7 @@ private:
     bool m_abierta = false;
 };
 
-ctlTextBox *casilla(QWidget &w, int i)
-{
-    return w.findChild<ctlTextBox *>(QStringLiteral("txt_%1").arg(i));
-}
 
-// Types into a box as a user does and leaves it with Tab.
-void escribir(QWidget &w, int i, const QString &texto)
-{
-    QLineEdit *e = casilla(w, i)->cajaInterna();
-    e->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, texto);
-    QTest::keyClick(e, Qt::Key_Tab);
-    QApplication::processEvents();
-}
 
 // A click on a row of a grid, in a shown column.
 void elegir(screens::FlexGrid *g, int fila, int columna = 3)
@@ -475,7 +462,7 @@ private Q_SLOTS:
         QString vista;
         AlMostrarEntrada entrada([&vista](F_DECLARACION110 &d) {
             vista = QString("%1|%2|").arg(d.booAlta).arg(d.lngContador) +
-                    casilla(d, 1)->Text().trimmed();
+                    caja(d, 1)->Text().trimmed();
             escribir(d, 1, "8");
             QTest::mouseClick(cmd(&d, "cmd", 0), Qt::LeftButton);
         });

@@ -1,6 +1,7 @@
 #include "../platform/db/DbFixture.h"
 #include "DialogDriver.h"
 #include "ProgramaArrancado.h"
+#include "Teclado.h"
 #include "TestRegistry.h"
 #include "main/F_DECLARANTE.h"
 #include "main/F_NIF.h"
@@ -15,27 +16,12 @@
 #include <QTest>
 
 using namespace mainprogram;
+using maintest::caja;
+using maintest::escribir;
 
 namespace {
 
-ctlTextBox *caja(QWidget &w, int i)
-{
-    return w.findChild<ctlTextBox *>(QStringLiteral("txt_%1").arg(i));
-}
 
-// Types into a box as a user does and leaves it with Tab.
-void escribir(QWidget &w, int i, const QString &texto, Qt::Key salida = Qt::Key_Tab)
-{
-    QLineEdit *e = caja(w, i)->cajaInterna();
-    e->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, texto);
-    if (salida != Qt::Key_unknown)
-        QTest::keyClick(e, salida);
-    QApplication::processEvents();
-}
 
 const QString kVal7 = "El nuevo NIF no es correcto.";
 const QString kVal9 = "El nuevo NIF debe ser del mismo tipo que el anterior.";

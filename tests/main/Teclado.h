@@ -1,0 +1,37 @@
+#pragma once
+
+#include "main/ctlTextBox.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+// Typing into the program's text boxes ("txt_<i>") as a user does.
+namespace maintest {
+
+inline mainprogram::ctlTextBox *caja(QWidget &w, int i)
+{
+    return w.findChild<mainprogram::ctlTextBox *>(QStringLiteral("txt_%1").arg(i));
+}
+inline mainprogram::ctlTextBox *caja(QWidget *w, int i) { return caja(*w, i); }
+
+// Replaces the box's text by typing; leaves it with Tab unless told otherwise
+// (Qt::Key_unknown stays in the box).
+inline void escribir(QWidget &w, int i, const QString &texto, Qt::Key salida = Qt::Key_Tab)
+{
+    QLineEdit *e = caja(w, i)->cajaInterna();
+    e->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, texto);
+    if (salida != Qt::Key_unknown)
+        QTest::keyClick(e, salida);
+    QApplication::processEvents();
+}
+inline void escribir(QWidget *w, int i, const QString &texto, Qt::Key salida = Qt::Key_Tab)
+{
+    escribir(*w, i, texto, salida);
+}
+
+} // namespace maintest
