@@ -41,11 +41,10 @@ const Fila kFilas[] = {
 } // namespace
 
 F_ATTCON::F_ATTCON(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
+    : ModalWindow(QStringLiteral("F_ATTCON"), parent,
+                  Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                      Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("F_ATTCON"));
-    setModal(true);
     setFixedSize(platform::twipsSize(6615, 4290));
 
     for (int i = 0; i < kLbl; ++i) {
@@ -108,15 +107,6 @@ F_ATTCON::F_ATTCON(QWidget *parent)
     Lbl[1]->setFont(f);
     Lbl[1]->setWordWrap(true);
     Lbl[1]->setGeometry(platform::twipsRect(kDatos - 1200, 3750, kAnchoDatos + 1200, 420));
-}
-
-void F_ATTCON::showEvent(QShowEvent *event)
-{
-    if (!m_booCargado) {
-        m_booCargado = true;
-        Form_Load();
-    }
-    QDialog::showEvent(event);
 }
 
 void F_ATTCON::Form_Load()

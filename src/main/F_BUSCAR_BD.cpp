@@ -21,11 +21,11 @@ const QString kTitulo = QStringLiteral("Buscar Base de Datos");
 }
 
 F_BUSCAR_BD::F_BUSCAR_BD(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+    : ModalWindow(QStringLiteral("F_BUSCAR_BD"), parent,
+                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                      Qt::MSWindowsFixedSizeDialogHint)
 {
-    setObjectName(QStringLiteral("F_BUSCAR_BD"));
-    setModal(true);
+    setCentring(Centring::Parent);
     setFixedSize(platform::twipsSize(6660, 2640));
 
     Fra = new QFrame(this);
@@ -46,13 +46,9 @@ F_BUSCAR_BD::F_BUSCAR_BD(QWidget *parent)
     Txt[0]->setProperty("index", 0);
     Txt[0]->setGeometry(platform::twipsRect(120, 1230, 4860, 345));
 
-    for (int i = 0; i < 3; ++i) {
-        Cmd[i] = new QPushButton(i == 0 ? static_cast<QWidget *>(Fra) : this);
-        Cmd[i]->setObjectName(QStringLiteral("Cmd_%1").arg(i));
-        Cmd[i]->setProperty("index", i);
-        Cmd[i]->setAutoDefault(false);
-        connect(Cmd[i], &QPushButton::clicked, this, [this, i] { Cmd_Click(i); });
-    }
+    for (int i = 0; i < 3; ++i)
+        Cmd[i] = arrayButton(QStringLiteral("Cmd"), i, i == 0 ? static_cast<QWidget *>(Fra) : this,
+                             [this](int index) { Cmd_Click(index); });
     Cmd[0]->setGeometry(platform::twipsRect(5100, 1200, 1200, 405));
     Cmd[1]->setGeometry(platform::twipsRect(3990, 2010, 1200, 435));
     Cmd[2]->setGeometry(platform::twipsRect(5340, 2010, 1200, 435));
@@ -60,17 +56,6 @@ F_BUSCAR_BD::F_BUSCAR_BD(QWidget *parent)
     Cmd[1]->setText(QStringLiteral("&Aceptar"));
     Cmd[2]->setText(QStringLiteral("&Cancelar"));
     Cmd[1]->setDefault(true);
-}
-
-void F_BUSCAR_BD::showEvent(QShowEvent *event)
-{
-    if (!m_booCargado) {
-        m_booCargado = true;
-        Form_Load();
-        if (parentWidget())
-            move(parentWidget()->window()->geometry().center() - rect().center());
-    }
-    QDialog::showEvent(event);
 }
 
 void F_BUSCAR_BD::Form_Load()
@@ -87,7 +72,7 @@ void F_BUSCAR_BD::Form_Load()
         } else {
             Lbl[0]->setText(strMensaje);
             setWindowTitle(strTitulo);
-            if (strIdioma == QLatin1String("E")) {
+            if (booEuskera()) {
                 Cmd[1]->setText(QStringLiteral("&Onartu"));
                 Cmd[2]->setText(QStringLiteral("&Utzi"));
                 Cmd[0]->setText(QStringLiteral("&Bilatu"));

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/dialogs/ModalWindow.h"
+
 #include <QString>
 
 class QFrame;
@@ -12,7 +13,7 @@ namespace mainprogram {
 
 // Lets the user point to another program's data database: any folder, but the file must
 // bear the expected name (letter case not counting).
-class F_BUSCAR_BD : public QDialog
+class F_BUSCAR_BD : public platform::ModalWindow
 {
     Q_OBJECT
 
@@ -20,7 +21,6 @@ public:
     explicit F_BUSCAR_BD(QWidget *parent = nullptr);
 
     QString strBDE;
-    QString strIdioma = QStringLiteral("C");
     bool booRecuperarAñoAnterior = true;
     QString strAplicacion;
     QString strTitulo;
@@ -33,11 +33,8 @@ public:
     // "description|pattern|…" as the file chooser's filters, "description (pattern)".
     static QStringList filtros(const QString &p_strFiltro);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void Form_Load();
+    void Form_Load() override;
     void Cmd_Click(int index);
     void Examinar();
     void Aceptar();
@@ -46,7 +43,6 @@ private:
     QLabel *Lbl[2];
     QLineEdit *Txt[1];
     QPushButton *Cmd[3];
-    bool m_booCargado = false;
 };
 
 } // namespace mainprogram

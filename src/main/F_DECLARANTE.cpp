@@ -73,11 +73,10 @@ bool soloDigitos(const QString &t)
 } // namespace
 
 F_DECLARANTE::F_DECLARANTE(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
+    : ModalWindow(kPantalla, parent,
+                  Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                      Qt::WindowCloseButtonHint)
 {
-    setObjectName(kPantalla);
-    setModal(true);
     setWindowTitle(QStringLiteral("Datos del Declarante"));
     setFixedSize(platform::twipsSize(8880, 5670));
 
@@ -127,30 +126,22 @@ F_DECLARANTE::F_DECLARANTE(QWidget *parent)
 
     const char *botones[] = {"&Aceptar", "&Cancelar"};
     for (int i = 0; i < 2; ++i) {
-        cmd[i] = new QPushButton(QString::fromUtf8(botones[i]), this);
-        cmd[i]->setObjectName(QStringLiteral("cmd_%1").arg(i));
-        cmd[i]->setProperty("index", i);
-        cmd[i]->setAutoDefault(false);
+        // The button takes the focus first: the box's leaving step runs before the click.
+        cmd[i] = commandButton(i, true);
+        cmd[i]->setText(QString::fromUtf8(botones[i]));
         cmd[i]->setGeometry(platform::twipsRect(5640 + i * 1560, 5040, 1455, 435));
-        connect(cmd[i], &QPushButton::clicked, this, [this, i] {
-            // An access key leaves the focus in a box: its leaving step runs first.
-            cmd[i]->setFocus(Qt::OtherFocusReason);
-            cmd_Click(i);
-        });
     }
     // Lookup buttons beside sections, epigraphs, street types and provinces.
     const std::pair<int, int> junto[] = {{0, 2}, {1, 9}, {3, 14}, {4, 13}};
     QFont pequena = font();
     pequena.setPointSizeF(6.75);
     for (const auto &[i, caja] : junto) {
-        cmdL[i] = new QPushButton(QStringLiteral("..."), this);
-        cmdL[i]->setObjectName(QStringLiteral("cmdL_%1").arg(i));
-        cmdL[i]->setProperty("index", i);
-        cmdL[i]->setAutoDefault(false);
+        cmdL[i] = arrayButton(QStringLiteral("cmdL"), i, this,
+                              [this](int index) { cmdL_Click(index); });
+        cmdL[i]->setText(QStringLiteral("..."));
         cmdL[i]->setFont(pequena);
         const Caja &c = kCajas[caja];
         cmdL[i]->setGeometry(platform::twipsRect(c.left + c.width, c.top + 240, 255, 315));
-        connect(cmdL[i], &QPushButton::clicked, this, [this, i] { cmdL_Click(i); });
     }
     // Tab order follows the boxes' order.
     QWidget *previo = nullptr;
@@ -164,15 +155,6 @@ F_DECLARANTE::F_DECLARANTE(QWidget *parent)
     }
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
-}
-
-void F_DECLARANTE::showEvent(QShowEvent *event)
-{
-    if (!m_booCargado) {
-        m_booCargado = true;
-        Form_Load();
-    }
-    QDialog::showEvent(event);
 }
 
 bool F_DECLARANTE::eventFilter(QObject *watched, QEvent *event)

@@ -11,10 +11,10 @@
 
 namespace mainprogram {
 
-F_ELEGIR_DECLARANTES::F_ELEGIR_DECLARANTES(QWidget *parent) : QDialog(parent)
+F_ELEGIR_DECLARANTES::F_ELEGIR_DECLARANTES(QWidget *parent)
+    : ModalWindow(QStringLiteral("F_ELEGIR_DECLARANTES"), parent)
 {
-    setObjectName(QStringLiteral("F_ELEGIR_DECLARANTES"));
-    setModal(true);
+    setCentring(Centring::Parent);
     setSizeGripEnabled(true);
     resize(platform::twipsSize(6780, 5220));
 
@@ -31,13 +31,9 @@ F_ELEGIR_DECLARANTES::F_ELEGIR_DECLARANTES(QWidget *parent) : QDialog(parent)
     letra.setPointSizeF(8.25);
     LstElegir->setFont(letra);
 
-    for (int i = 0; i < 3; ++i) {
-        Cmd[i] = new QPushButton(this);
-        Cmd[i]->setObjectName(QStringLiteral("Cmd_%1").arg(i));
-        Cmd[i]->setProperty("index", i);
-        Cmd[i]->setAutoDefault(false);
-        connect(Cmd[i], &QPushButton::clicked, this, [this, i] { Cmd_Click(i); });
-    }
+    for (int i = 0; i < 3; ++i)
+        Cmd[i] = arrayButton(QStringLiteral("Cmd"), i, this,
+                             [this](int index) { Cmd_Click(index); });
     Cmd[2]->setGeometry(platform::twipsRect(120, 4620, 1950, 435));
     Cmd[0]->setGeometry(platform::twipsRect(4020, 4620, 1260, 435));
     Cmd[1]->setGeometry(platform::twipsRect(5400, 4620, 1260, 435));
@@ -47,22 +43,11 @@ F_ELEGIR_DECLARANTES::F_ELEGIR_DECLARANTES(QWidget *parent) : QDialog(parent)
     Cmd[0]->setDefault(true);
 }
 
-void F_ELEGIR_DECLARANTES::showEvent(QShowEvent *event)
-{
-    if (!m_booCargado) {
-        m_booCargado = true;
-        Form_Load();
-        if (parentWidget())
-            move(parentWidget()->window()->geometry().center() - rect().center());
-    }
-    QDialog::showEvent(event);
-}
-
 void F_ELEGIR_DECLARANTES::Form_Load()
 {
     platform::failure::step(QStringLiteral("Form Load"), [&] {
         booAceptado = false;
-        if (strIdioma == QLatin1String("E")) {
+        if (booEuskera()) {
             Cmd[0]->setText(QStringLiteral("&Onartu"));
             Cmd[1]->setText(QStringLiteral("&Utzi"));
             Cmd[2]->setText(QStringLiteral("&Hautatu denak"));
@@ -87,7 +72,7 @@ void F_ELEGIR_DECLARANTES::Form_Load()
 void F_ELEGIR_DECLARANTES::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    if (!m_booCargado || m_Ventana.isEmpty())
+    if (m_Ventana.isEmpty())
         return;
     const int dW = m_Ventana.width() - width();
     const int dH = m_Ventana.height() - height();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/dialogs/ModalWindow.h"
 #include "runtime/Collection.h"
 
-#include <QDialog>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -14,7 +14,7 @@ class QPushButton;
 namespace mainprogram {
 
 // A ticked check-list of the declarants found in another program's database.
-class F_ELEGIR_DECLARANTES : public QDialog
+class F_ELEGIR_DECLARANTES : public platform::ModalWindow
 {
     Q_OBJECT
 
@@ -25,22 +25,19 @@ public:
     runtime::CollectionPtr colNifs = runtime::newCollection();
     // One collection per ticked line, holding its NIF.
     runtime::CollectionPtr colNifsSeleccionados = runtime::newCollection();
-    QString strIdioma = QStringLiteral("C");
     bool booAceptado = false;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void Form_Load();
+    void Form_Load() override;
     void Cmd_Click(int index);
 
     QFrame *Fra;
     QListWidget *LstElegir;
     QPushButton *Cmd[3];
-    bool m_booCargado = false;
-    // Sizes and positions as they were at load.
+    // Sizes and positions as they were at load; empty before it.
     QSize m_Ventana;
     QSize m_Lista;
     QSize m_Marco;

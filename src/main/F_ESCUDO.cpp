@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace mainprogram {
@@ -46,10 +45,10 @@ QPixmap F_ESCUDO::imagen()
 }
 
 F_ESCUDO::F_ESCUDO(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : ModalWindow(QStringLiteral("F_ESCUDO"), parent,
+                  Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setObjectName(QStringLiteral("F_ESCUDO"));
-    setModal(true);
+    setCentring(Centring::Screen);
     setFixedSize(platform::twipsSize(9090, 6135));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kGris);
@@ -95,17 +94,6 @@ F_ESCUDO::F_ESCUDO(QWidget *parent)
     cmd->setGeometry(platform::twipsRect(3795, 5370, 1500, 450));
     cmd->setDefault(true);
     connect(cmd, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-void F_ESCUDO::showEvent(QShowEvent *event)
-{
-    if (!m_booCargado) {
-        m_booCargado = true;
-        Form_Load();
-        if (const QScreen *pantalla = screen())
-            move(pantalla->availableGeometry().center() - rect().center());
-    }
-    QDialog::showEvent(event);
 }
 
 void F_ESCUDO::Form_Load()

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/dialogs/ModalWindow.h"
+
 #include <QString>
 
 class QLabel;
@@ -10,7 +11,7 @@ namespace mainprogram {
 
 // The bilingual notice shown once when the main window first comes up: Basque on the
 // left, Spanish on the right, over the program's artwork.
-class F_ESCUDO : public QDialog
+class F_ESCUDO : public platform::ModalWindow
 {
     Q_OBJECT
 
@@ -32,16 +33,12 @@ public:
     // The artwork: 649 by 483 pixels on the window's grey, drawn here.
     static QPixmap imagen();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void Form_Load();
+    void Form_Load() override;
 
     QLabel *lblTitulo[2];
     QLabel *lblMsg[4];
     QPushButton *cmd;
-    bool m_booCargado = false;
 };
 
 } // namespace mainprogram

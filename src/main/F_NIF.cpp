@@ -24,10 +24,9 @@ using namespace mainprogram::VarGlobal;
 namespace mainprogram {
 
 F_NIF::F_NIF(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : ModalWindow(QStringLiteral("F_NIF"), parent,
+                  Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setObjectName(QStringLiteral("F_NIF"));
-    setModal(true);
     setWindowTitle(QStringLiteral("Nif del Declarante"));
     setFixedSize(platform::twipsSize(4800, 2295));
 
@@ -51,26 +50,12 @@ F_NIF::F_NIF(QWidget *parent)
 
     const char *textos[] = {"&Aceptar", "&Cancelar"};
     for (int i = 0; i < 2; ++i) {
-        Cmd[i] = new QPushButton(QString::fromUtf8(textos[i]), this);
-        Cmd[i]->setObjectName(QStringLiteral("Cmd_%1").arg(i));
-        Cmd[i]->setProperty("index", i);
-        Cmd[i]->setAutoDefault(false);
+        // The button takes the focus first: the box's leaving step runs before the click.
+        Cmd[i] = arrayButton(QStringLiteral("Cmd"), i, this,
+                             [this](int index) { Cmd_Click(index); }, true);
+        Cmd[i]->setText(QString::fromUtf8(textos[i]));
         Cmd[i]->setGeometry(platform::twipsRect(1320 + i * 1680, 1650, 1455, 435));
-        connect(Cmd[i], &QPushButton::clicked, this, [this, i] {
-            // An access key leaves the focus in the box: its leaving step runs first.
-            Cmd[i]->setFocus(Qt::OtherFocusReason);
-            Cmd_Click(i);
-        });
     }
-}
-
-void F_NIF::showEvent(QShowEvent *event)
-{
-    if (!m_booCargado) {
-        m_booCargado = true;
-        Form_Load();
-    }
-    QDialog::showEvent(event);
 }
 
 void F_NIF::keyPressEvent(QKeyEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/dialogs/ModalWindow.h"
+
 #include <QString>
 
 class QGroupBox;
@@ -14,7 +15,7 @@ class ctlTextBox;
 // The change of a declarant's NIF: the new number is checked (valid, of the old one's
 // kind, not in use) and the declarant's person, declarant and declaration rows all move to
 // it in one transaction.
-class F_NIF : public QDialog
+class F_NIF : public platform::ModalWindow
 {
     Q_OBJECT
 
@@ -23,16 +24,14 @@ public:
 
     // On entry the current NIF; on exit the new one after a change, "" otherwise.
     QString strNif;
-    QString strIdioma = QStringLiteral("C");
     bool booModificado = false;
     QString strNombre;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void Form_Load();
+    void Form_Load() override;
     void Cmd_Click(int index);
     void Txt_LostFocus();
     bool booValidarNif(const QString &p_strNuevo, const QString &p_strViejo);
@@ -45,7 +44,6 @@ private:
     ctlTextBox *Txt;
     QPushButton *Cmd[2];
     QString m_strNifViejo;
-    bool m_booCargado = false;
 };
 
 } // namespace mainprogram

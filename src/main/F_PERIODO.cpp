@@ -47,10 +47,9 @@ QString modelo(const QString &p_strCodigo)
 } // namespace
 
 F_PERIODO::F_PERIODO(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : ModalWindow(QStringLiteral("F_PERIODO"), parent,
+                  Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setObjectName(QStringLiteral("F_PERIODO"));
-    setModal(true);
     setWindowTitle(QStringLiteral("Cambio de periodo"));
     setFixedSize(platform::twipsSize(4620, 2415));
 
@@ -76,15 +75,10 @@ F_PERIODO::F_PERIODO(QWidget *parent)
 
     const char *botones[] = {"&Aceptar", "&Cancelar"};
     for (int i = 0; i < 2; ++i) {
-        Cmd[i] = new QPushButton(QString::fromUtf8(botones[i]), this);
-        Cmd[i]->setObjectName(QStringLiteral("Cmd_%1").arg(i));
-        Cmd[i]->setProperty("index", i);
-        Cmd[i]->setAutoDefault(false);
+        Cmd[i] = arrayButton(QStringLiteral("Cmd"), i, this,
+                             [this](int index) { Cmd_Click(index); }, true);
+        Cmd[i]->setText(QString::fromUtf8(botones[i]));
         Cmd[i]->setGeometry(platform::twipsRect(720 + i * 1740, 1740, 1455, 435));
-        connect(Cmd[i], &QPushButton::clicked, this, [this, i] {
-            Cmd[i]->setFocus(Qt::OtherFocusReason);
-            Cmd_Click(i);
-        });
     }
 
     try {
@@ -95,15 +89,6 @@ F_PERIODO::F_PERIODO(QWidget *parent)
 }
 
 F_PERIODO::~F_PERIODO() = default;
-
-void F_PERIODO::showEvent(QShowEvent *event)
-{
-    if (!m_booCargado) {
-        m_booCargado = true;
-        Form_Load();
-    }
-    QDialog::showEvent(event);
-}
 
 void F_PERIODO::keyPressEvent(QKeyEvent *event)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/dialogs/ModalWindow.h"
 #include "runtime/Collection.h"
 
-#include <QDialog>
 #include <QString>
 #include <cstdint>
 
@@ -16,7 +16,7 @@ namespace mainprogram {
 // The choice of a declaration's year and period. For a new declaration it only returns the
 // choice; in change mode it moves the declaration's row to the chosen year and period. A
 // large company choosing a quarter, or another declarant a month, is asked to confirm.
-class F_PERIODO : public QDialog
+class F_PERIODO : public platform::ModalWindow
 {
     Q_OBJECT
 
@@ -34,19 +34,15 @@ public:
     QString strPeriodo;
     // In (change mode): the declaration's counter.
     int32_t lngContador = 0;
-    QString strIdioma = QStringLiteral("C");
     QString strNombre = QStringLiteral("F_PERIODO");
-    // Out: true when the user accepted.
-    bool booAceptar = false;
     // In: the declarant is a large company.
     bool booGran_Empresa = false;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void Form_Load();
+    void Form_Load() override;
     void Cmd_Click(int index);
     bool booUpdatePeriodoEjercicio(const QString &p_strPeriodo, const QString &p_strPeriodoAnt,
                                    int32_t p_lngEjercicio, int32_t p_lngEjercicioAnt,
@@ -61,7 +57,6 @@ private:
     runtime::CollectionPtr m_colPeriodos;
     QString m_strPeriodoAnt;
     int32_t m_lngEjercicioAnt = 0;
-    bool m_booCargado = false;
 };
 
 } // namespace mainprogram

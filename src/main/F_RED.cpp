@@ -10,10 +10,9 @@
 
 namespace mainprogram {
 
-F_RED::F_RED(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+F_RED::F_RED(QWidget *parent)
+    : ModalWindow(QStringLiteral("F_RED"), parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("F_RED"));
-    setModal(true);
     setWindowTitle(QString());
     setFixedSize(platform::twipsSize(5685, 2010));
 

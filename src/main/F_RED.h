@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/dialogs/ModalWindow.h"
 
 class QRadioButton;
 class QPushButton;
@@ -9,7 +9,7 @@ namespace mainprogram {
 
 // Asks whether the installation is for this workstation alone or shared on a network
 // folder. Closed without "Continuar", the answer counts as local.
-class F_RED : public QDialog
+class F_RED : public platform::ModalWindow
 {
     Q_OBJECT
 

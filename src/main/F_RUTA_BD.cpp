@@ -14,10 +14,9 @@
 
 namespace mainprogram {
 
-F_RUTA_BD::F_RUTA_BD(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+F_RUTA_BD::F_RUTA_BD(QWidget *parent)
+    : ModalWindow(QStringLiteral("F_RUTA_BD"), parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("F_RUTA_BD"));
-    setModal(true);
     setWindowTitle(QString());
     setFixedSize(platform::twipsSize(6180, 2025));
 
@@ -44,11 +43,9 @@ F_RUTA_BD::F_RUTA_BD(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     const QString captions[3] = {QStringLiteral("Examinar"), QStringLiteral("&Aceptar"),
                                  QStringLiteral("&Cancelar")};
     for (int i = 0; i < 3; ++i) {
-        Cmd[i] = new QPushButton(captions[i], this);
-        Cmd[i]->setObjectName(QStringLiteral("Cmd_%1").arg(i));
-        Cmd[i]->setProperty("index", i);
-        Cmd[i]->setAutoDefault(false);
-        connect(Cmd[i], &QPushButton::clicked, this, [this, i] { Cmd_Click(i); });
+        Cmd[i] = arrayButton(QStringLiteral("Cmd"), i, this,
+                             [this](int index) { Cmd_Click(index); });
+        Cmd[i]->setText(captions[i]);
     }
     Cmd[0]->setGeometry(platform::twipsRect(4800, 945, 1230, 360));
     Cmd[1]->setGeometry(platform::twipsRect(3420, 1500, 1230, 390));

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/dialogs/ModalWindow.h"
+
 #include <QString>
 
 class QLineEdit;
@@ -9,7 +10,7 @@ class QPushButton;
 namespace mainprogram {
 
 // Asks for the network folder of the shared data and makes every missing level of it.
-class F_RUTA_BD : public QDialog
+class F_RUTA_BD : public platform::ModalWindow
 {
     Q_OBJECT
 

@@ -39,11 +39,10 @@ QStringList lugaresDeInicio()
 } // namespace
 
 F_SELECDIRECT::F_SELECDIRECT(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::CustomizeWindowHint)
+    : ModalWindow(QStringLiteral("F_SELECDIRECT"), parent,
+                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                      Qt::CustomizeWindowHint)
 {
-    setObjectName(QStringLiteral("F_SELECDIRECT"));
-    setModal(true);
     setFixedSize(platform::twipsSize(4380, 4305));
 
     for (int i = 0; i < 3; ++i) {
@@ -70,25 +69,12 @@ F_SELECDIRECT::F_SELECDIRECT(QWidget *parent)
     DriveListBox->addItems(lugaresDeInicio());
     connect(DriveListBox, &QComboBox::activated, this, [this](int i) { Drive_Change(i); });
 
-    for (int i = 0; i < 2; ++i) {
-        Cmd[i] = new QPushButton(this);
-        Cmd[i]->setObjectName(QStringLiteral("Cmd_%1").arg(i));
-        Cmd[i]->setProperty("index", i);
-        Cmd[i]->setAutoDefault(false);
-        connect(Cmd[i], &QPushButton::clicked, this, [this, i] { Cmd_Click(i); });
-    }
+    for (int i = 0; i < 2; ++i)
+        Cmd[i] = arrayButton(QStringLiteral("Cmd"), i, this,
+                             [this](int index) { Cmd_Click(index); });
     Cmd[0]->setGeometry(platform::twipsRect(2640, 3120, 1620, 390));
     Cmd[1]->setGeometry(platform::twipsRect(2640, 3600, 1620, 390));
     Cmd[0]->setDefault(true);
-}
-
-void F_SELECDIRECT::showEvent(QShowEvent *event)
-{
-    if (!m_booCargado) {
-        m_booCargado = true;
-        Form_Load();
-    }
-    QDialog::showEvent(event);
 }
 
 void F_SELECDIRECT::Form_Load()

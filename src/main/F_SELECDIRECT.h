@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/dialogs/ModalWindow.h"
+
 #include <QString>
 
 class QComboBox;
@@ -15,7 +16,7 @@ namespace mainprogram {
 
 // Chooses a folder: a list of starting places (the root, the home folder, mounted file
 // systems) stands for the drive list, the backup choosers' folder tree for the folder list.
-class F_SELECDIRECT : public QDialog
+class F_SELECDIRECT : public platform::ModalWindow
 {
     Q_OBJECT
 
@@ -26,13 +27,9 @@ public:
     QString strPath;
     // The folder to open at; the home folder when empty.
     QString strArchivoDefecto;
-    QString strIdioma = QStringLiteral("C");
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
-    void Form_Load();
+    void Form_Load() override;
     void Drive_Change(int index);
     void Cmd_Click(int index);
 
@@ -40,7 +37,6 @@ private:
     backup::FolderTree *Dir;
     QComboBox *DriveListBox;
     QPushButton *Cmd[2];
-    bool m_booCargado = false;
 };
 
 } // namespace mainprogram

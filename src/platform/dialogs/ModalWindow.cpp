@@ -1,22 +1,36 @@
 #include "platform/dialogs/ModalWindow.h"
 
 #include <QPushButton>
+#include <QScreen>
 
 namespace platform {
 
-ModalWindow::ModalWindow(const QString &name, QWidget *parent) : QDialog(parent)
+ModalWindow::ModalWindow(const QString &name, QWidget *parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
 {
     setObjectName(name);
     setModal(true);
 }
 
-QPushButton *ModalWindow::commandButton(int index)
+QPushButton *ModalWindow::commandButton(int index, bool takeFocus)
 {
-    auto *boton = new QPushButton(this);
-    boton->setObjectName(QStringLiteral("cmd_%1").arg(index));
+    return arrayButton(QStringLiteral("cmd"), index, this, [this](int i) { cmd_Click(i); },
+                       takeFocus);
+}
+
+QPushButton *ModalWindow::arrayButton(const QString &array, int index, QWidget *parent,
+                                      std::function<void(int)> onClick, bool takeFocus)
+{
+    auto *boton = new QPushButton(parent ? parent : this);
+    boton->setObjectName(array + QLatin1Char('_') + QString::number(index));
     boton->setProperty("index", index);
     boton->setAutoDefault(false);
-    connect(boton, &QPushButton::clicked, this, [this, index] { cmd_Click(index); });
+    connect(boton, &QPushButton::clicked, this,
+            [boton, index, takeFocus, onClick = std::move(onClick)] {
+                if (takeFocus)
+                    boton->setFocus(Qt::OtherFocusReason);
+                onClick(index);
+            });
     return boton;
 }
 
@@ -25,6 +39,12 @@ void ModalWindow::showEvent(QShowEvent *event)
     if (!m_booCargado) {
         m_booCargado = true;
         Form_Load();
+        if (m_centrado == Centring::Parent && parentWidget()) {
+            move(parentWidget()->window()->geometry().center() - rect().center());
+        } else if (m_centrado == Centring::Screen) {
+            if (const QScreen *pantalla = screen())
+                move(pantalla->availableGeometry().center() - rect().center());
+        }
     }
     QDialog::showEvent(event);
 }

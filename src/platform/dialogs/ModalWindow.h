@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QPushButton;
 
 namespace platform {
@@ -19,21 +21,33 @@ public:
     QString strIdioma = QStringLiteral("C");
 
 protected:
-    ModalWindow(const QString &name, QWidget *parent);
+    // Where the window goes when it first shows, after its load.
+    enum class Centring { None, Parent, Screen };
+
+    ModalWindow(const QString &name, QWidget *parent, Qt::WindowFlags flags = {});
 
     // Runs once, before the window first shows.
     virtual void Form_Load() {}
     // A click on the command button of that index.
     virtual void cmd_Click(int index) {}
     // The command button of that index: object name "cmd_<index>", dynamic property
-    // "index", no default on focus; its click calls cmd_Click(index).
-    QPushButton *commandButton(int index);
+    // "index", no default on focus; its click calls cmd_Click(index). With takeFocus the
+    // button first takes the focus, so that the leaving step of the box that had it runs
+    // first also when an access key or Enter clicks it.
+    QPushButton *commandButton(int index, bool takeFocus = false);
+    // The same for a button of the array `array` under parent: object name
+    // "<array>_<index>"; its click calls onClick(index).
+    QPushButton *arrayButton(const QString &array, int index, QWidget *parent,
+                             std::function<void(int)> onClick, bool takeFocus = false);
     bool booEuskera() const { return strIdioma == QLatin1String("E"); }
+    // Centred on the parent's window (when there is a parent) or on the screen at first show.
+    void setCentring(Centring centring) { m_centrado = centring; }
 
     void showEvent(QShowEvent *event) override;
 
 private:
     bool m_booCargado = false;
+    Centring m_centrado = Centring::None;
 };
 
 } // namespace platform

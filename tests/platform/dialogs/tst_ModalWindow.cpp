@@ -2,7 +2,9 @@
 #include "TestRegistry.h"
 #include "platform/dialogs/ModalWindow.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -22,6 +24,8 @@ public:
     QList<int> pulsados;
     QPushButton *cmd[3];
     bool euskera() const { return booEuskera(); }
+    using ModalWindow::Centring;
+    using ModalWindow::setCentring;
 
 private:
     void Form_Load() override { ++cargas; }
@@ -33,6 +37,33 @@ private:
             accept();
         }
     }
+};
+
+// A window with a box, a frame and a button array of its own name under the frame.
+class VentanaCaja : public platform::ModalWindow
+{
+    Q_OBJECT
+
+public:
+    explicit VentanaCaja(bool takeFocus) : ModalWindow(QStringLiteral("F_CAJA"), nullptr)
+    {
+        resize(300, 200);
+        txt = new QLineEdit(this);
+        txt->setObjectName(QStringLiteral("Txt"));
+        auto *marco = new QWidget(this);
+        marco->setGeometry(0, 100, 300, 100);
+        for (int i = 0; i < 2; ++i)
+            Cmd[i] = arrayButton(QStringLiteral("Cmd"), i, marco, [this](int index) {
+                pulsados << index;
+                focoAlPulsar << focusWidget();
+            }, takeFocus);
+        Cmd[1]->setDefault(true);
+        Cmd[1]->move(100, 0);
+    }
+    QLineEdit *txt;
+    QPushButton *Cmd[2];
+    QList<int> pulsados;
+    QList<QWidget *> focoAlPulsar;
 };
 
 } // namespace
@@ -79,6 +110,73 @@ private Q_SLOTS:
         QCOMPARE(v.exec(), int(QDialog::Rejected));
         QCOMPARE(v.cargas, 1);
         QCOMPARE(testsupport::pendingModals(), 0);
+    }
+
+    // A button array under another name and parent; with takeFocus the button has the
+    // focus when its click runs, also when Enter in the box clicks the default button.
+    void arrayDeBotones_data()
+    {
+        QTest::addColumn<bool>("takeFocus");
+        QTest::newRow("foco en la caja") << false;
+        QTest::newRow("el boton toma el foco") << true;
+    }
+    void arrayDeBotones()
+    {
+        QFETCH(bool, takeFocus);
+        VentanaCaja v(takeFocus);
+        for (int i = 0; i < 2; ++i) {
+            auto *b = v.findChild<QPushButton *>(QStringLiteral("Cmd_%1").arg(i));
+            QCOMPARE(b, v.Cmd[i]);
+            QCOMPARE(b->parentWidget()->parentWidget(), &v);
+            QCOMPARE(b->property("index").toInt(), i);
+            QVERIFY(!b->autoDefault());
+        }
+        QVERIFY(!v.findChild<QPushButton *>(QStringLiteral("cmd_0")));
+        whenModal<VentanaCaja>([](VentanaCaja &w) {
+            w.txt->setFocus();
+            QTest::keyClick(w.txt, Qt::Key_Return);
+            QTest::mouseClick(w.Cmd[0], Qt::LeftButton);
+            w.reject();
+        });
+        v.exec();
+        QCOMPARE(v.pulsados, (QList<int>{1, 0}));
+        QCOMPARE(v.focoAlPulsar.at(0), takeFocus ? static_cast<QWidget *>(v.Cmd[1])
+                                                 : static_cast<QWidget *>(v.txt));
+    }
+
+    // Centred at first show on the parent's window, or on the screen; left alone after.
+    void centrado()
+    {
+        QWidget padre;
+        padre.setGeometry(40, 30, 900, 700);
+        Ventana v(&padre);
+        v.resize(200, 100);
+        v.setCentring(Ventana::Centring::Parent);
+        QPoint posicion;
+        whenModal<Ventana>([&](Ventana &w) {
+            posicion = w.pos();
+            w.reject();
+        });
+        v.exec();
+        QCOMPARE(posicion, padre.geometry().center() - v.rect().center());
+
+        Ventana suelta;
+        suelta.resize(200, 100);
+        suelta.setCentring(Ventana::Centring::Screen);
+        whenModal<Ventana>([&](Ventana &w) {
+            posicion = w.pos();
+            w.move(5, 5);
+            w.reject();
+        });
+        suelta.exec();
+        QCOMPARE(posicion,
+                 suelta.screen()->availableGeometry().center() - suelta.rect().center());
+        whenModal<Ventana>([&](Ventana &w) {
+            posicion = w.pos();
+            w.reject();
+        });
+        suelta.exec();
+        QCOMPARE(posicion, QPoint(5, 5));
     }
 };
 
