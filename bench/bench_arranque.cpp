@@ -49,7 +49,8 @@ bool ejecutarSql(const QString &bd, const QString &sql)
     sqlite3 *db = nullptr;
     if (sqlite3_open(QFile::encodeName(bd).constData(), &db) != SQLITE_OK)
         return false;
-    const bool ok = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool ok =
+        sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
 }
@@ -64,8 +65,9 @@ int hijo(int argc, char **argv, bool desnudo)
         const QString carpeta = platform::programFolder();
         for (const char *f : {"QZ110_BDL.MDB", "QZ110_BDE.MDB"}) {
             sqlite3 *db = nullptr;
-            sqlite3_open_v2(QFile::encodeName(carpeta + QLatin1Char('/') + QLatin1String(f)).constData(),
-                            &db, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_open_v2(
+                QFile::encodeName(carpeta + QLatin1Char('/') + QLatin1String(f)).constData(), &db,
+                SQLITE_OPEN_READWRITE, nullptr);
             sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
             // Left open, as the program keeps its databases.
         }

@@ -40,11 +40,15 @@ namespace {
 constexpr int kFilas = 10000;
 constexpr int kVueltas = 3;
 
-QString q(const QString &s) { return QLatin1Char('\'') + s + QLatin1Char('\''); }
+QString q(const QString &s)
+{
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
 
 QString objeto(int orden, const char *prop, const char *des, const char *tipo, int num, int dec)
 {
-    return QStringLiteral("('LST01_ITEM','%1','%2','%3','%3','%4','N','','%5','','0','0','','TEXTO','%6','','0','','0','S','0','')")
+    return QStringLiteral("('LST01_ITEM','%1','%2','%3','%3','%4','N','','%5','','0','0','','TEXTO'"
+                          ",'%6','','0','','0','S','0','')")
         .arg(orden)
         .arg(QLatin1String(prop), QLatin1String(des), QLatin1String(tipo))
         .arg(num)
@@ -54,11 +58,14 @@ QString objeto(int orden, const char *prop, const char *des, const char *tipo, i
 QString definiciones()
 {
     QString s = QStringLiteral(
-        "CREATE TABLE OBJETOS (OBJETO,ORDEN,CAMPO,DES_CAS,DES_EUS,TIPO,OBLIGATORIO,VAL_DEF,NUM,TAG,CONTADOR,"
+        "CREATE TABLE OBJETOS "
+        "(OBJETO,ORDEN,CAMPO,DES_CAS,DES_EUS,TIPO,OBLIGATORIO,VAL_DEF,NUM,TAG,CONTADOR,"
         "PARTIDA,SUBPARTIDA,TIPO_DATO,DECIMALES,TIPO_EXT,LON_EXT,TIPO_SAL,LON_SAL,ADMITE_NEG,"
         "CONTADOR_ALTERNATIVO,MODALIDAD);\nINSERT INTO OBJETOS VALUES ");
-    s += QStringList{objeto(1, "NIF", "NIF", "STR", 9, 0), objeto(2, "NOMBRE", "Nombre", "STR", 40, 0),
-                     objeto(3, "MUNICIPIO", "Municipio", "STR", 30, 0), objeto(4, "IMPORTE", "Importe", "CUR", 12, 2),
+    s += QStringList{objeto(1, "NIF", "NIF", "STR", 9, 0),
+                     objeto(2, "NOMBRE", "Nombre", "STR", 40, 0),
+                     objeto(3, "MUNICIPIO", "Municipio", "STR", 30, 0),
+                     objeto(4, "IMPORTE", "Importe", "CUR", 12, 2),
                      objeto(5, "ORDEN", "Orden", "LNG", 5, 0)}
              .join(QLatin1Char(','));
     s += QStringLiteral(
@@ -69,11 +76,15 @@ QString definiciones()
         "('LISTA_DECLARANTES','DECLARANTES','C030_MUNICIPIO','','LST01_ITEM','MUNICIPIO','TXT'),"
         "('LISTA_DECLARANTES','DECLARANTES','C040_IMPORTE','','LST01_ITEM','IMPORTE','NUM'),"
         "('LISTA_DECLARANTES','DECLARANTES','C050_ORDEN','','LST01_ITEM','ORDEN','NUM');\n"
-        "CREATE TABLE INTERFACES_PAN_FORMATOS (FORMATO,FORMATO_GENERICO,SEPARADORES_MILES,SIGNO,LONGITUD,"
-        "DECIMALES,CEROS_IZQUIERDA,CEROS_DERECHA,MAYUSCULAS,MOSTRAR_CERO,PUNTO_COMA,CUALQUIER_CARACTER,"
+        "CREATE TABLE INTERFACES_PAN_FORMATOS "
+        "(FORMATO,FORMATO_GENERICO,SEPARADORES_MILES,SIGNO,LONGITUD,"
+        "DECIMALES,CEROS_IZQUIERDA,CEROS_DERECHA,MAYUSCULAS,MOSTRAR_CERO,PUNTO_COMA,CUALQUIER_"
+        "CARACTER,"
         "ALFABETICOS,DIGITOS,ESPACIOS,OTROS_CARACTERES,PROHIBIDOS);\n"
-        "INSERT INTO INTERFACES_PAN_FORMATOS VALUES ('IMPORTE','IMPORTE','S','N','15','','','','','N','S','','','','','','');\n"
-        "CREATE TABLE INTERFACES_PAN (PANTALLA,OBJETO,PROPIEDAD,CONTROL,INDICE,TIPOCONTROL,FORMATO,ALINEACION);\n"
+        "INSERT INTO INTERFACES_PAN_FORMATOS VALUES "
+        "('IMPORTE','IMPORTE','S','N','15','','','','','N','S','','','','','','');\n"
+        "CREATE TABLE INTERFACES_PAN "
+        "(PANTALLA,OBJETO,PROPIEDAD,CONTROL,INDICE,TIPOCONTROL,FORMATO,ALINEACION);\n"
         "INSERT INTO INTERFACES_PAN VALUES "
         "('LST01_ITEM','LST01_ITEM','NIF','c1','','TEXTBOX','',''),"
         "('LST01_ITEM','LST01_ITEM','NOMBRE','c2','','TEXTBOX','',''),"
@@ -86,14 +97,15 @@ QString definiciones()
 
 QString datos()
 {
-    QString s = QStringLiteral("CREATE TABLE DECLARANTES (C010_NIF TEXT PRIMARY KEY, C020_NOMBRE TEXT, "
-                               "C030_MUNICIPIO TEXT, C040_IMPORTE NUMERIC, C050_ORDEN INTEGER);\nBEGIN;\n");
+    QString s =
+        QStringLiteral("CREATE TABLE DECLARANTES (C010_NIF TEXT PRIMARY KEY, C020_NOMBRE TEXT, "
+                       "C030_MUNICIPIO TEXT, C040_IMPORTE NUMERIC, C050_ORDEN INTEGER);\nBEGIN;\n");
     for (int i = 1; i <= kFilas; ++i)
         s += QStringLiteral("INSERT INTO DECLARANTES VALUES (%1,%2,%3,%4,%5);\n")
                  .arg(q(QStringLiteral("%1A").arg(i, 8, 10, QLatin1Char('0'))),
                       q(QStringLiteral("Declarante número %1 de la lista").arg(kFilas - i)),
-                      q(QStringLiteral("Municipio %1").arg(i % 250)), QString::number(i * 12.34, 'f', 2),
-                      QString::number(i % 100));
+                      q(QStringLiteral("Municipio %1").arg(i % 250)),
+                      QString::number(i * 12.34, 'f', 2), QString::number(i % 100));
     return s + QStringLiteral("COMMIT;\n");
 }
 
@@ -144,7 +156,8 @@ bool ejecutarSql(const QString &bd, const QString &sql)
     if (sqlite3_open(QFile::encodeName(bd).constData(), &db) != SQLITE_OK)
         return false;
     char *error = nullptr;
-    const bool ok = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) == SQLITE_OK;
+    const bool ok =
+        sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) == SQLITE_OK;
     if (!ok)
         std::fprintf(stderr, "%s\n", error ? error : "?");
     sqlite3_free(error);
@@ -197,7 +210,8 @@ int listaDeclarantes(QList<QStringList> &p_Textos, qint64 &p_Mejor,
     QString sql = QStringLiteral("BEGIN;");
     for (int i = 1; i <= kFilas; ++i) {
         const int n = 10000000 + i;
-        const QString nif = QString::number(n) + QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE").at(n % 23);
+        const QString nif =
+            QString::number(n) + QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE").at(n % 23);
         sql += QStringLiteral("INSERT INTO PERSONAS (NIF, NOMBRE, MUNICIPIO) VALUES ('%1', "
                               "'DECLARANTE NUMERO %2 DE LA LISTA', 'MUNICIPIO %3');"
                               "INSERT INTO DECLARANTES (NIF) VALUES ('%1');")
@@ -235,15 +249,19 @@ int listaDeclarantes(QList<QStringList> &p_Textos, qint64 &p_Mejor,
         QCoreApplication::processEvents();
         const qint64 ns = t.nsecsElapsed();
         auto *lista = mdi->findChild<mainprogram::F_DECLARANTE_LISTA *>();
-        auto *grid = lista ? lista->findChild<screens::FlexGrid *>(QStringLiteral("grdDeclarantes")) : nullptr;
-        if (!grid || grid->Rows() != kFilas + grid->FixedRows() || grid->Row() < grid->FixedRows()) {
+        auto *grid = lista ? lista->findChild<screens::FlexGrid *>(QStringLiteral("grdDeclarantes"))
+                           : nullptr;
+        if (!grid || grid->Rows() != kFilas + grid->FixedRows() ||
+            grid->Row() < grid->FixedRows()) {
             std::fprintf(stderr, "list window: unexpected result (%d rows, %d fixed, row %d)\n",
-                         grid ? grid->Rows() : -1, grid ? grid->FixedRows() : -1, grid ? grid->Row() : -1);
+                         grid ? grid->Rows() : -1, grid ? grid->FixedRows() : -1,
+                         grid ? grid->Row() : -1);
             return 1;
         }
         // A box is reported, not answered: the recorder gives its first button at once.
         for (int i = 0; i < p_Mensajes.texts().size(); ++i)
-            std::fprintf(stderr, "list window, box shown: %s: %s\n", qPrintable(p_Mensajes.titles().value(i)),
+            std::fprintf(stderr, "list window, box shown: %s: %s\n",
+                         qPrintable(p_Mensajes.titles().value(i)),
                          qPrintable(p_Mensajes.texts().at(i)));
         p_Mensajes.clear();
         p_Mejor = p_Mejor < 0 ? ns : qMin(p_Mejor, ns);
@@ -274,7 +292,8 @@ int main(int argc, char **argv)
     const QString def = dir.filePath(QStringLiteral("QZ110_BDL.MDB"));
     const QString dat = dir.filePath(QStringLiteral("datos.mdb"));
     QString error;
-    if (!dbtest::buildDatabase(def, definiciones(), &error) || !dbtest::buildDatabase(dat, datos(), &error)) {
+    if (!dbtest::buildDatabase(def, definiciones(), &error) ||
+        !dbtest::buildDatabase(dat, datos(), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
@@ -283,7 +302,8 @@ int main(int argc, char **argv)
     sql::clsGestorConexSQL conexiones;
     screens::clsGestorPantallas pantallas;
     if (!definicion.booConectar(def, false, true) || !datosBD.booConectar(dat, false, true) ||
-        !objetos.booCargarGestorObjetos(definicion) || !conexiones.booCargarConexiones(definicion) ||
+        !objetos.booCargarGestorObjetos(definicion) ||
+        !conexiones.booCargarConexiones(definicion) ||
         !pantallas.booCargarGestorPantallas(definicion)) {
         std::fprintf(stderr, "load failed\n");
         return 1;
@@ -312,7 +332,8 @@ int main(int argc, char **argv)
         const qint64 ns = t.nsecsElapsed();
         mejorControlador = mejorControlador < 0 ? ns : qMin(mejorControlador, ns);
     }
-    if (controlador.lngFilas() != kFilas || grid->Rows() != kFilas + 1 || !mensajes->messages().empty()) {
+    if (controlador.lngFilas() != kFilas || grid->Rows() != kFilas + 1 ||
+        !mensajes->messages().empty()) {
         std::fprintf(stderr, "unexpected result: %d rows, %d messages\n", controlador.lngFilas(),
                      int(mensajes->messages().size()));
         return 1;
@@ -323,9 +344,10 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         runtime::Collection filas;
-        datosBD.booRecuperarDatosSQL(QStringLiteral("SELECT C010_NIF, C020_NOMBRE, C030_MUNICIPIO, C040_IMPORTE, "
-                                                    "C050_ORDEN FROM DECLARANTES ORDER BY C020_NOMBRE"),
-                                     filas);
+        datosBD.booRecuperarDatosSQL(
+            QStringLiteral("SELECT C010_NIF, C020_NOMBRE, C030_MUNICIPIO, C040_IMPORTE, "
+                           "C050_ORDEN FROM DECLARANTES ORDER BY C020_NOMBRE"),
+            filas);
         std::printf("read: %.1f ms\n", t.nsecsElapsed() / 1e6);
         t.restart();
         for (int i = 0; i < 2 * kFilas; ++i)

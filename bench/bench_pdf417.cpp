@@ -84,8 +84,10 @@ int main(int argc, char **argv)
         s->option_3 = 38;
         s->output_options = BARCODE_QUIET_ZONES;
         std::strncpy(s->outfile, bmp.constData(), sizeof s->outfile - 1);
-        ok = ZBarcode_Encode_and_Print(s, reinterpret_cast<const unsigned char *>(bytes.constData()),
-                                       int(bytes.size()), 0) < ZINT_ERROR && ok;
+        ok =
+            ZBarcode_Encode_and_Print(s, reinterpret_cast<const unsigned char *>(bytes.constData()),
+                                      int(bytes.size()), 0) < ZINT_ERROR &&
+            ok;
         ZBarcode_Delete(s);
     });
     std::printf("PDF417 of a %d-byte record (%d bytes compressed), 38 rows:\n", 1024,

@@ -18,8 +18,14 @@
 
 namespace {
 
-QString txt(const QString &v, int n) { return v.leftJustified(n, QLatin1Char(' '), true); }
-QString num(qint64 v, int n) { return QStringLiteral("%1").arg(v, n, 10, QLatin1Char('0')); }
+QString txt(const QString &v, int n)
+{
+    return v.leftJustified(n, QLatin1Char(' '), true);
+}
+QString num(qint64 v, int n)
+{
+    return QStringLiteral("%1").arg(v, n, 10, QLatin1Char('0'));
+}
 
 QString nif(int i)
 {
@@ -30,20 +36,25 @@ QString nif(int i)
 QStringList declaracion(int i)
 {
     return {txt("R01", 5) + nif(i) + "110" + "2004" + txt("1", 3) + "C",
-            txt("R02", 5) + txt("GARCIA LOPEZ ANA", 40) + txt("CL", 2) + txt("MAYOR", 30)
-                + txt("1", 5) + QString(8, ' ') + txt("BILBAO", 30) + txt("BIZKAIA", 20) + "48001"
-                + txt("944", 9) + QString(47, ' '),
+            txt("R02", 5) + txt("GARCIA LOPEZ ANA", 40) + txt("CL", 2) + txt("MAYOR", 30) +
+                txt("1", 5) + QString(8, ' ') + txt("BILBAO", 30) + txt("BIZKAIA", 20) + "48001" +
+                txt("944", 9) + QString(47, ' '),
             txt("R04", 5) + QString(15, ' ') + "NNN",
             txt("R05", 5) + txt("BILBAO", 20) + "20" + txt("ENERO", 20) + "2004",
-            "P00N001+" + num(2, 9), "P00IM12+" + num(1000000, 13), "P00IM23+" + num(150000, 13),
-            "P00N034+" + num(2, 9), "P00IM35+" + num(1000000, 13), "P00IM36+" + num(150000, 13),
+            "P00N001+" + num(2, 9),
+            "P00IM12+" + num(1000000, 13),
+            "P00IM23+" + num(150000, 13),
+            "P00N034+" + num(2, 9),
+            "P00IM35+" + num(1000000, 13),
+            "P00IM36+" + num(150000, 13),
             "P00IM39+" + num(150000, 13)};
 }
 
 void copiarCarpeta(const QString &origen, const QString &destino)
 {
     QDir().mkpath(destino);
-    for (const QFileInfo &f : QDir(origen).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo &f :
+         QDir(origen).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (f.isDir())
             copiarCarpeta(f.filePath(), destino + "/" + f.fileName());
         else if (f.fileName() != "pelanor")
@@ -137,8 +148,9 @@ int main(int argc, char **argv)
         base.push_back(desnudo(QString::fromLocal8Bit(argv[0])));
     }
     const double t10 = mediana(diez), t100 = mediana(cien), t25 = mediana(red), tq = mediana(base);
-    std::printf("paper: 10 declarations %.0f ms, 100 declarations %.0f ms, ratio %.2f (goal <= 11)\n",
-                t10, t100, t10 > 0 ? t100 / t10 : 0.0);
+    std::printf(
+        "paper: 10 declarations %.0f ms, 100 declarations %.0f ms, ratio %.2f (goal <= 11)\n", t10,
+        t100, t10 > 0 ? t100 / t10 : 0.0);
     std::printf("Internet, 25 declarations: %.0f ms, bare Qt offscreen start %.0f ms, ratio %.2f "
                 "(goal <= 3)\n",
                 t25, tq, tq > 0 ? t25 / tq : 0.0);

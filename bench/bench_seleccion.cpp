@@ -26,10 +26,12 @@ constexpr int kVueltas = 3;
 
 QString datos()
 {
-    QString s = QStringLiteral("CREATE TABLE DECL (NIF TEXT, NOMBRE TEXT, IZENA TEXT, EJERCICIO INTEGER, "
-                               "PERIODO TEXT, PARTIDA39 REAL);\nBEGIN;\n");
+    QString s =
+        QStringLiteral("CREATE TABLE DECL (NIF TEXT, NOMBRE TEXT, IZENA TEXT, EJERCICIO INTEGER, "
+                       "PERIODO TEXT, PARTIDA39 REAL);\nBEGIN;\n");
     for (int i = 0; i < kFilas; ++i)
-        s += QStringLiteral("INSERT INTO DECL VALUES ('%1','Declarante %2','Aitorlea %2',%3,'%4T',%5);\n")
+        s += QStringLiteral(
+                 "INSERT INTO DECL VALUES ('%1','Declarante %2','Aitorlea %2',%3,'%4T',%5);\n")
                  .arg(i, 8, 10, QLatin1Char('0'))
                  .arg(i)
                  .arg(2000 + i % 6)
@@ -55,7 +57,8 @@ double lecturaDirecta(const QString &ruta, QTreeWidget &arbol)
     while (sqlite3_step(st) == SQLITE_ROW) {
         auto *item = new QTreeWidgetItem;
         for (int c = 0; c < 4; ++c)
-            item->setText(c, QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c))));
+            item->setText(
+                c, QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c))));
         filas << item;
     }
     sqlite3_finalize(st);
@@ -73,7 +76,8 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     qputenv("QZ_PROGRAM_DIR", QFile::encodeName(dir.path()));
     const QString defs = dir.filePath("defs.db"), bd = dir.filePath("datos.db");
-    if (!dbtest::buildDatabase(defs, subtest::definiciones()) || !dbtest::buildDatabase(bd, datos())) {
+    if (!dbtest::buildDatabase(defs, subtest::definiciones()) ||
+        !dbtest::buildDatabase(bd, datos())) {
         std::fprintf(stderr, "no se pudieron crear las bases de datos\n");
         return 1;
     }

@@ -20,9 +20,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -135,7 +135,8 @@ private:
             fail(where + QStringLiteral("%1 outside the range of %2").arg(number).arg(object));
         static const QRegularExpression box(QStringLiteral("^PARTIDA(\\d\\d)$"));
         const auto m = box.match(property);
-        if (object == QStringLiteral("DEC110") && m.hasMatch() && number != 100 + m.captured(1).toInt())
+        if (object == QStringLiteral("DEC110") && m.hasMatch() &&
+            number != 100 + m.captured(1).toInt())
             fail(where + QStringLiteral("box %1 must be numbered %2")
                              .arg(m.captured(1))
                              .arg(100 + m.captured(1).toInt()));
@@ -198,18 +199,21 @@ void writeCounters(Sqlite &db, const Counters &counters)
 {
     if (db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'OBJETOS'")).isEmpty())
         return;
-    const QStringList set = db.query(QStringLiteral(
-        "SELECT OBJETO || '.' || CAMPO FROM OBJETOS WHERE CONTADOR <> 0 LIMIT 1"));
+    const QStringList set = db.query(
+        QStringLiteral("SELECT OBJETO || '.' || CAMPO FROM OBJETOS WHERE CONTADOR <> 0 LIMIT 1"));
     if (!set.isEmpty())
         fail(QStringLiteral("OBJETOS: the counter of %1 is written in the script; it comes "
                             "from the master counter table")
                  .arg(set.first()));
     for (auto it = counters.main().constBegin(); it != counters.main().constEnd(); ++it) {
-        db.query(QStringLiteral("UPDATE OBJETOS SET CONTADOR = ?1 WHERE OBJETO = ?2 AND CAMPO = ?3"),
-                 {QString::number(it.value()), it.key().section(QLatin1Char('.'), 0, 0),
-                  it.key().section(QLatin1Char('.'), 1)});
+        db.query(
+            QStringLiteral("UPDATE OBJETOS SET CONTADOR = ?1 WHERE OBJETO = ?2 AND CAMPO = ?3"),
+            {QString::number(it.value()), it.key().section(QLatin1Char('.'), 0, 0),
+             it.key().section(QLatin1Char('.'), 1)});
         if (db.changes() != 1)
-            fail(QStringLiteral("OBJETOS: no property %1 for counter %2").arg(it.key()).arg(it.value()));
+            fail(QStringLiteral("OBJETOS: no property %1 for counter %2")
+                     .arg(it.key())
+                     .arg(it.value()));
     }
 }
 
@@ -299,8 +303,8 @@ void buildText(const QString &source, const QString &target, const QString &coun
         line = items.join(separator);
     }
     bool representable = true;
-    if (!platform::writeAnsiFile(target, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
-                                 &representable) ||
+    if (!platform::writeAnsiFile(
+            target, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), &representable) ||
         !representable)
         fail(QStringLiteral("%1: cannot be written").arg(target));
 }
@@ -319,13 +323,15 @@ int run(const QStringList &args)
             c.column = parts.value(0).toInt();
             c.printSide = parts.value(1) == QStringLiteral("i");
             c.objectColumn = parts.value(2).toInt();
-            if (c.column <= 0 || (parts.value(1) != QStringLiteral("i") && parts.value(1) != QStringLiteral("p")))
+            if (c.column <= 0 ||
+                (parts.value(1) != QStringLiteral("i") && parts.value(1) != QStringLiteral("p")))
                 fail(QStringLiteral("bad counter column %1").arg(columna));
             counterColumns << c;
         }
         // Separators by name: a bare "|" or "@" would need quoting in a build command.
-        static const QHash<QString, QString> separators{{QStringLiteral("barra"), QStringLiteral("|")},
-                                                        {QStringLiteral("arroba"), QStringLiteral("@")}};
+        static const QHash<QString, QString> separators{
+            {QStringLiteral("barra"), QStringLiteral("|")},
+            {QStringLiteral("arroba"), QStringLiteral("@")}};
         if (!separators.contains(args.at(5)))
             fail(QStringLiteral("unknown separator %1").arg(args.at(5)));
         buildText(args.at(2), args.at(3), args.at(4), separators.value(args.at(5)), args.at(6),

@@ -118,10 +118,12 @@ void pagina(const QString &layout, const QString &codigo, const QString &fuente,
         QStringList it = linea.split(QLatin1Char('@'));
         const QString tipo = it.value(0).trimmed();
         if (tipo == QStringLiteral("TITULO") || tipo == QStringLiteral("TEXTO")) {
-            const QString texto = it.mid(4).join(QLatin1Char('@')).replace(QStringLiteral("{MODELO}"), modelo);
+            const QString texto =
+                it.mid(4).join(QLatin1Char('@')).replace(QStringLiteral("{MODELO}"), modelo);
             p.setFont(letra(numero(it, 3, where), tipo == QStringLiteral("TITULO")));
             const QFontMetricsF m(p.font());
-            p.drawText(QPointF(px(numero(it, 2, where)), px(numero(it, 1, where)) + m.ascent()), texto);
+            p.drawText(QPointF(px(numero(it, 2, where)), px(numero(it, 1, where)) + m.ascent()),
+                       texto);
         } else if (tipo == QStringLiteral("MARCO") || tipo == QStringLiteral("FONDO")) {
             const QRectF r(px(numero(it, 2, where)), px(numero(it, 1, where)),
                            px(numero(it, 4, where)), px(numero(it, 3, where)));
@@ -208,7 +210,8 @@ void icono(const QString &salida)
     // A sheet with lines and a folded corner, an arrow leaving it.
     p.setPen(QPen(QColor(40, 60, 110), 1.5));
     p.setBrush(Qt::white);
-    p.drawPolygon(QPolygonF({QPointF(5, 2), QPointF(20, 2), QPointF(26, 8), QPointF(26, 30), QPointF(5, 30)}));
+    p.drawPolygon(QPolygonF(
+        {QPointF(5, 2), QPointF(20, 2), QPointF(26, 8), QPointF(26, 30), QPointF(5, 30)}));
     p.drawLine(QPointF(20, 2), QPointF(20, 8));
     p.drawLine(QPointF(20, 8), QPointF(26, 8));
     for (int y = 12; y <= 24; y += 4)

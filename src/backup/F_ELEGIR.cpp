@@ -1,10 +1,10 @@
 #include "backup/F_ELEGIR.h"
 
 #include "backup/FolderTree.h"
-#include "platform/Folders.h"
-#include "platform/Twips.h"
-#include "platform/MessageService.h"
 #include "platform/FailureBox.h"
+#include "platform/Folders.h"
+#include "platform/MessageService.h"
+#include "platform/Twips.h"
 #include "runtime/Strings.h"
 
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "backup/F_GUARDAR.h"
 
 #include "backup/FolderTree.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/Twips.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QLineEdit>
@@ -41,9 +41,10 @@ void F_GUARDAR::Form_Load()
         if (!strArchivoDefecto.isEmpty())
             txtArchivo->setText(strArchivoDefecto);
         setWindowTitle(
-            booEuskera() ? QStringLiteral("Adierazi segurtasun kopia gordeko den fitxategiaren izena")
-                       : QStringLiteral(
-                             "Indicar el nombre del fichero donde crear la copia de seguridad"));
+            booEuskera()
+                ? QStringLiteral("Adierazi segurtasun kopia gordeko den fitxategiaren izena")
+                : QStringLiteral(
+                      "Indicar el nombre del fichero donde crear la copia de seguridad"));
         cmd[0]->setText(booEuskera() ? QStringLiteral("&Onartu") : QStringLiteral("&Aceptar"));
         cmd[1]->setText(booEuskera() ? QStringLiteral("&Ezeztatu") : QStringLiteral("&Cancelar"));
         txtArchivo_Change();

@@ -1,8 +1,8 @@
 #include "backup/FormatoZEL.h"
 
 #include "platform/CodePages.h"
-#include "runtime/Regional.h"
 #include "runtime/Error.h"
+#include "runtime/Regional.h"
 #include "runtime/Strings.h"
 
 #include <QIODevice>

@@ -8,11 +8,11 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/CodePages.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/TempFiles.h"
 #include "platform/dcl/Dcl.h"
-#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -179,8 +179,8 @@ QString strClaveSubRuta(const QString &strSubRuta)
 // Expands a member's stream into a file, stopping as soon as it would pass the recorded
 // length, so that a hostile stream cannot fill the disk first. True only for a stream that
 // gives exactly the recorded length; synced when it is to replace a live file.
-bool booExpandirMiembro(const QString &strComprimido, const QString &strDestino,
-                        qint64 lngTamOrig, bool booSincronizar)
+bool booExpandirMiembro(const QString &strComprimido, const QString &strDestino, qint64 lngTamOrig,
+                        bool booSincronizar)
 {
     QFile oEntrada(strComprimido);
     QFile oSalida(strDestino);
@@ -209,11 +209,11 @@ QStringList colPartesMiembro(const QString &strSubRuta, const QString &strNombre
 {
     const QString strSub = runtime::trim(strSubRuta);
     const QString strArchivo = runtime::trim(strNombre);
-    const QString strRelativa = strSub.isEmpty() ? strArchivo : strSub + QLatin1Char('/') + strArchivo;
+    const QString strRelativa =
+        strSub.isEmpty() ? strArchivo : strSub + QLatin1Char('/') + strArchivo;
     if (strRelativa.startsWith(QLatin1Char('/')) || strRelativa.startsWith(QLatin1Char('\\')))
         return {};
-    const QStringList colPartes =
-        strRelativa.split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    const QStringList colPartes = strRelativa.split(QRegularExpression(QStringLiteral("[/\\\\]")));
     if (colPartes.first().contains(QLatin1Char(':')))
         return {};
     for (const QString &strParte : colPartes) {
@@ -418,8 +418,7 @@ bool clsGestorCopiaSeguridad::booRutaEsperada(const QString &p_strSubRuta,
 // A member no listed file names goes where the copy says, once its place is safe: the
 // letter case of a file already there is kept.
 bool clsGestorCopiaSeguridad::booRutaDeLaCopia(const QString &p_strSubRuta,
-                                               const QString &p_strNombre,
-                                               QString &p_strVivo) const
+                                               const QString &p_strNombre, QString &p_strVivo) const
 {
     QStringList colPartes = colPartesMiembro(p_strSubRuta, p_strNombre);
     if (colPartes.isEmpty())
@@ -434,9 +433,8 @@ bool clsGestorCopiaSeguridad::booRutaDeLaCopia(const QString &p_strSubRuta,
         strCarpeta = strSiguiente;
     }
     const QString strExistente = platform::findFileIgnoringCase(strCarpeta, strNombre);
-    p_strVivo = platform::path::join(strCarpeta, strExistente.isEmpty()
-                                                     ? strNombre
-                                                     : QFileInfo(strExistente).fileName());
+    p_strVivo = platform::path::join(
+        strCarpeta, strExistente.isEmpty() ? strNombre : QFileInfo(strExistente).fileName());
     return !QFileInfo(p_strVivo).isSymLink() && !QFileInfo(p_strVivo).isDir();
 }
 
@@ -542,11 +540,11 @@ bool clsGestorCopiaSeguridad::booSalvar(QString &p_strFichero, bool &p_booCancel
         if (strNuevo.isEmpty()) {
             const int intError = errno;
             // A folder that is there but refuses the file says why.
-            platform::failure::show(QStringLiteral("Crear fichero"),
-                                   runtime::Error(!strCarpeta.isEmpty() &&
-                                                          QFileInfo(strCarpeta).isDir()
-                                                      ? platform::writeErrorNumber(intError)
-                                                      : runtime::err::PathNotFound));
+            platform::failure::show(
+                QStringLiteral("Crear fichero"),
+                runtime::Error(!strCarpeta.isEmpty() && QFileInfo(strCarpeta).isDir()
+                                   ? platform::writeErrorNumber(intError)
+                                   : runtime::err::PathNotFound));
             p_strFichero.clear();
             return false;
         }
@@ -604,8 +602,7 @@ bool clsGestorCopiaSeguridad::booCrearFichero(const QString &p_strFichero,
         const int intMiembros = int(m_colFicheros.size());
         // Every value was checked against its field when it was added; a size that has
         // outgrown its field since is refused here rather than cut.
-        if (!FormatoZEL::booLineaCabecera(strClave, platform::now(), intMiembros,
-                                          strLinea))
+        if (!FormatoZEL::booLineaCabecera(strClave, platform::now(), intMiembros, strLinea))
             runtime::raise(runtime::err::Overflow);
         QByteArray bytCabecera = platform::toAnsi(strLinea) + "\r\n";
         for (const Miembro &oMiembro : m_colMiembros) {
@@ -848,8 +845,8 @@ QString clsGestorCopiaSeguridad::strCopiaBak(const QString &p_strVivo) const
 {
     const QString strCarpeta = common::KOV_FIC::strExtraerRuta(p_strVivo);
     common::KOV_FIC::CrearCarpeta(strCarpeta + QStringLiteral("_bak"));
-    const QString strBase =
-        strCarpeta + QStringLiteral("_bak/") + common::KOV_FIC::strExtraerNombreSinExtension(p_strVivo);
+    const QString strBase = strCarpeta + QStringLiteral("_bak/") +
+                            common::KOV_FIC::strExtraerNombreSinExtension(p_strVivo);
     for (int i = 1; i <= 32767; ++i) {
         const QString strCandidato = strBase + QString::number(i) + QStringLiteral(".BAK");
         if (!common::KOV_FIC::booExisteRuta(strCandidato))
@@ -870,8 +867,7 @@ bool clsGestorCopiaSeguridad::booSustituirFicheros(QList<Expandido> &p_colExpand
             if (oExpandido.booSustituido) {
                 if (oExpandido.booExistia) {
                     int intError = 0;
-                    if (booCopiarSincronizado(oExpandido.strCopiaBak, oExpandido.strVivo,
-                                              intError))
+                    if (booCopiarSincronizado(oExpandido.strCopiaBak, oExpandido.strVivo, intError))
                         oExpandido.booSustituido = false;
                 } else if (QFile::remove(oExpandido.strVivo)) {
                     oExpandido.booSustituido = false;
@@ -918,9 +914,9 @@ bool clsGestorCopiaSeguridad::booSustituirFicheros(QList<Expandido> &p_colExpand
         }
         booManifiesto = true;
         // Held while the renames run: a recovery elsewhere leaves a live restore alone.
-        const int intCerrojo = ::open(
-            QFile::encodeName(platform::path::join(strBase, kManifiesto)).constData(),
-            O_RDONLY | O_CLOEXEC);
+        const int intCerrojo =
+            ::open(QFile::encodeName(platform::path::join(strBase, kManifiesto)).constData(),
+                   O_RDONLY | O_CLOEXEC);
         if (intCerrojo >= 0)
             ::flock(intCerrojo, LOCK_EX);
         struct Soltar
@@ -962,9 +958,9 @@ bool clsGestorCopiaSeguridad::booRecuperarRestauracion()
         return true;
     const QString strTitulo = QStringLiteral("Restaurar copia de seguridad");
     // A restore still running holds it: nothing to mend.
-    const int intCerrojo = ::open(
-        QFile::encodeName(platform::path::join(strBase, kManifiesto)).constData(),
-        O_RDONLY | O_CLOEXEC);
+    const int intCerrojo =
+        ::open(QFile::encodeName(platform::path::join(strBase, kManifiesto)).constData(),
+               O_RDONLY | O_CLOEXEC);
     if (intCerrojo >= 0 && ::flock(intCerrojo, LOCK_EX | LOCK_NB) != 0) {
         ::close(intCerrojo);
         return true;

@@ -1,8 +1,8 @@
 #include "common/B_Utilidades_Comun.h"
 
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/Profile.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QDir>
@@ -49,8 +49,7 @@ QString strLeerINI(const QString &p_strCarpeta, const QString &p_strFichero,
 }
 
 void EscribirINI(const QString &p_strCarpeta, const QString &p_strFichero,
-                 const QString &p_strSeccion, const QString &p_strClave,
-                 const QString &p_strValor)
+                 const QString &p_strSeccion, const QString &p_strClave, const QString &p_strValor)
 {
     EscribirINIRuta(strRutaCompleta(p_strCarpeta, p_strFichero), p_strSeccion, p_strClave,
                     p_strValor);

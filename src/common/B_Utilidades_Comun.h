@@ -24,8 +24,7 @@ QString strLeerINI(const QString &p_strCarpeta, const QString &p_strFichero,
                    const QString &p_strSeccion, const QString &p_strClave,
                    const QString &p_strDefecto);
 void EscribirINI(const QString &p_strCarpeta, const QString &p_strFichero,
-                 const QString &p_strSeccion, const QString &p_strClave,
-                 const QString &p_strValor);
+                 const QString &p_strSeccion, const QString &p_strClave, const QString &p_strValor);
 void EscribirINIRuta(const QString &p_strFichero, const QString &p_strSeccion,
                      const QString &p_strClave, const QString &p_strValor);
 // " (v1.1)", or " (Test v1.1.3)" for a revision other than 0, to append to a title.

@@ -1,8 +1,8 @@
 #include "common/B_Utilidades_ComunVentanas.h"
 
 #include "common/B_Utilidades_Comun.h"
-#include "platform/MessageService.h"
 #include "platform/FailureBox.h"
+#include "platform/MessageService.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -33,9 +33,10 @@ void EnviarTecla_Tab(int16_t &p_intKeyCode)
             }
         }
     } catch (const std::exception &e) {
-        platform::showInformation(QStringLiteral("Error"),
-                                  platform::failure::describe(e) +
-                                      QStringLiteral("\r\nen B_Utilidades_Comun.EnviarTecla_Tab.\r\n"));
+        platform::showInformation(
+            QStringLiteral("Error"),
+            platform::failure::describe(e) +
+                QStringLiteral("\r\nen B_Utilidades_Comun.EnviarTecla_Tab.\r\n"));
     }
     p_intKeyCode = 0;
 }

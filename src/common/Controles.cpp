@@ -39,7 +39,10 @@ void recorrer(QObject *padre, QList<QObject *> &lista)
     }
 }
 
-[[noreturn]] void sinPropiedad() { runtime::raise(runtime::err::NoSuchMember); }
+[[noreturn]] void sinPropiedad()
+{
+    runtime::raise(runtime::err::NoSuchMember);
+}
 
 // A form: a top-level window, or the window an MDI child frame holds.
 bool esFormulario(const QWidget *w)
@@ -244,8 +247,8 @@ QObject *buscar(QWidget *p_Ventana, const QString &p_strNombre, int p_lngIndice)
     if (p_lngIndice < 0)
         runtime::raise(730, QStringLiteral("No se encuentra el control '%1'").arg(p_strNombre));
     runtime::raise(340, QStringLiteral("No existe el elemento %2 de la matriz de controles '%1'")
-                           .arg(p_strNombre)
-                           .arg(p_lngIndice));
+                            .arg(p_strNombre)
+                            .arg(p_lngIndice));
 }
 
 int indice(const QObject *p_Control)
@@ -275,7 +278,8 @@ QString tipo(const QObject *p_Control)
         clase = clase.mid(at + 2);
     if (!clase.startsWith(QLatin1Char('Q')))
         return clase;
-    if (qobject_cast<const QLineEdit *>(p_Control) || qobject_cast<const QPlainTextEdit *>(p_Control))
+    if (qobject_cast<const QLineEdit *>(p_Control) ||
+        qobject_cast<const QPlainTextEdit *>(p_Control))
         return QStringLiteral("TextBox");
     if (qobject_cast<const QLabel *>(p_Control))
         return QStringLiteral("Label");

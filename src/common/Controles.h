@@ -35,7 +35,8 @@ bool esMDIChild(const QWidget *p_Ventana);
 
 bool tienePropiedad(const QObject *p_Control, const QString &p_strPropiedad);
 runtime::Variant leer(const QObject *p_Control, const QString &p_strPropiedad);
-void escribir(QObject *p_Control, const QString &p_strPropiedad, const runtime::Variant &p_varValor);
+void escribir(QObject *p_Control, const QString &p_strPropiedad,
+              const runtime::Variant &p_varValor);
 
 // Item data of a combo box entry (0-based).
 int16_t itemData(const QObject *p_Control, int p_lngIndice);

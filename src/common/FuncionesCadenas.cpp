@@ -21,9 +21,8 @@ QString strJustificar(const QString &p_strTexto, int16_t p_intTipo, int16_t p_in
         texto = runtime::trim(texto.mid(1));
     if (texto.size() > p_lngAncho) {
         if (p_lngAncho < 0) {
-            platform::showInformation(
-                kTitulo + QStringLiteral(":strJustificar"),
-                runtime::standardDescription(runtime::err::InvalidCall));
+            platform::showInformation(kTitulo + QStringLiteral(":strJustificar"),
+                                      runtime::standardDescription(runtime::err::InvalidCall));
         } else {
             texto = runtime::trim(numero ? texto.right(p_lngAncho) : texto.left(p_lngAncho));
         }
@@ -99,9 +98,8 @@ void DescomponerCadena(const QString &p_strCadena, const QString &p_strSeparador
             pieza = runtime::trim(pieza);
             resto = runtime::trim(resto);
         }
-        platform::failure::step(titulo, [&] {
-            p_colPiezas.add(pieza, p_booComoClaves ? pieza : QString());
-        });
+        platform::failure::step(
+            titulo, [&] { p_colPiezas.add(pieza, p_booComoClaves ? pieza : QString()); });
     }
     while (p_colPiezas.count() < p_intMinimo)
         p_colPiezas.add(QString());

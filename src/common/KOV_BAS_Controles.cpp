@@ -59,12 +59,14 @@ void FijarEstadoControles(QWidget *p_Formulario, runtime::Collection &p_colEstad
             const runtime::Collection &estado = *v.toCollection();
             const int indice = estado.item(QStringLiteral("INDEX")).toLong();
             QObject *control = controles::buscarSiExiste(
-                p_Formulario, estado.item(QStringLiteral("NAME")).toString(), indice < 0 ? -1 : indice);
+                p_Formulario, estado.item(QStringLiteral("NAME")).toString(),
+                indice < 0 ? -1 : indice);
             if (!control)
                 continue;
-            const bool habilitar = p_lngModo == 1   ? true
-                                   : p_lngModo == 2 ? false
-                                                    : estado.item(QStringLiteral("ENABLED")).toBool();
+            const bool habilitar = p_lngModo == 1 ? true
+                                   : p_lngModo == 2
+                                       ? false
+                                       : estado.item(QStringLiteral("ENABLED")).toBool();
             controles::escribir(control, kEnabled, runtime::Variant(habilitar));
         } catch (const std::exception &) {
         }

@@ -1,9 +1,9 @@
 #include "common/KOV_FIC.h"
 
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QDir>
@@ -111,16 +111,16 @@ bool booQuitarAtributos(const QString &p_strRuta)
 
 QString strDirectorioWindows()
 {
-    return platform::failure::guarded(kTitulo + QStringLiteral("strDirectorioWindows"), QString(), [&] {
-        return runtime::trim(platform::windowsFolder().left(255));
-    });
+    return platform::failure::guarded(
+        kTitulo + QStringLiteral("strDirectorioWindows"), QString(),
+        [&] { return runtime::trim(platform::windowsFolder().left(255)); });
 }
 
 QString strDirectorioSystem()
 {
-    return platform::failure::guarded(kTitulo + QStringLiteral("strDirectorioSystem"), QString(), [&] {
-        return runtime::trim(platform::systemFolder().left(255));
-    });
+    return platform::failure::guarded(
+        kTitulo + QStringLiteral("strDirectorioSystem"), QString(),
+        [&] { return runtime::trim(platform::systemFolder().left(255)); });
 }
 
 bool booCrearDirectorio(const QString &p_strRuta)
@@ -144,7 +144,8 @@ bool booCrearRuta(const QString &p_strRuta)
     QString strPrefijo;
     for (const QChar c : strRuta) {
         // The empty prefix before an absolute path's first separator is the root.
-        if (c == QLatin1Char('/') && !strPrefijo.isEmpty() && !strPrefijo.endsWith(QLatin1Char('/'))) {
+        if (c == QLatin1Char('/') && !strPrefijo.isEmpty() &&
+            !strPrefijo.endsWith(QLatin1Char('/'))) {
             if (!booEsDirectorio(strPrefijo) && !booCrearDirectorio(strPrefijo))
                 return false;
         }

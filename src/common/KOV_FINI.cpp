@@ -2,9 +2,9 @@
 
 #include "common/KOV_FIC.h"
 #include "general/General.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/Profile.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 namespace common::KOV_FINI {
@@ -17,9 +17,8 @@ QString strLeerValorINI(const QString &p_strFichero, const QString &p_strSeccion
                         const QString &p_strClave, const QString &p_strDefecto)
 {
     try {
-        return runtime::trim(platform::profile::getString(platform::path::native(p_strFichero),
-                                                          p_strSeccion, p_strClave, p_strDefecto,
-                                                          kBuffer));
+        return runtime::trim(platform::profile::getString(
+            platform::path::native(p_strFichero), p_strSeccion, p_strClave, p_strDefecto, kBuffer));
     } catch (const std::exception &e) {
         platform::failure::showUntitled(platform::failure::describe(e));
     }

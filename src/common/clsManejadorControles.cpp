@@ -1,11 +1,11 @@
 #include "common/clsManejadorControles.h"
 
 #include "common/Controles.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/Profile.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QWidget>
@@ -47,8 +47,8 @@ int32_t redondear(double v)
 clsManejadorControles::clsManejadorControles(const QString &p_strLibreria)
 {
     silencioso([&] {
-        strFicheroConfiguracion =
-            platform::path::join(platform::writableProgramFolder(), p_strLibreria + QStringLiteral(".INI"));
+        strFicheroConfiguracion = platform::path::join(platform::writableProgramFolder(),
+                                                       p_strLibreria + QStringLiteral(".INI"));
     });
     colControlesAdaptables = runtime::newCollection();
     colControlesConMemoria = runtime::newCollection();
@@ -58,9 +58,12 @@ clsManejadorControles::clsManejadorControles(const QString &p_strLibreria)
                   B = objGesObj.strTipoBoolean();
     const QString falso = Variant(false).toString();
     objGesObj.booAgregarObjeto(
-        OBJ1, QStringLiteral("Control que cuando cambia de tamaño el fomulario se adapta al nuevo tamaño."),
+        OBJ1,
+        QStringLiteral(
+            "Control que cuando cambia de tamaño el fomulario se adapta al nuevo tamaño."),
         QString());
-    struct P {
+    struct P
+    {
         const char *nombre;
         QString tipo;
         bool obligatorio;
@@ -80,14 +83,17 @@ clsManejadorControles::clsManejadorControles(const QString &p_strLibreria)
          "Indica si vamos a controlar la posición horizontal del control"},
         {"booControlVertical", B, false, falso,
          "Indica si vamos a controlar la posición vertical del control"},
-        {"lngProporcionAncho", L, false, QStringLiteral("1"), "Indica la proporción del control de anchura."},
-        {"lngProporcionAlto", L, false, QStringLiteral("1"), "Indica la proporción del control de altura."},
+        {"lngProporcionAncho", L, false, QStringLiteral("1"),
+         "Indica la proporción del control de anchura."},
+        {"lngProporcionAlto", L, false, QStringLiteral("1"),
+         "Indica la proporción del control de altura."},
     };
     for (const P &p : obj1)
-        objGesObj.booAgregarPropiedad(OBJ1, QString::fromUtf8(p.nombre), QString::fromUtf8(p.descripcion),
-                                      p.tipo, p.obligatorio, p.defecto, QString(), QString());
-    objGesObj.booAgregarObjeto(OBJ2, QStringLiteral("Control cuyo valor se guarda/recupera automáticamente"),
-                               QString());
+        objGesObj.booAgregarPropiedad(OBJ1, QString::fromUtf8(p.nombre),
+                                      QString::fromUtf8(p.descripcion), p.tipo, p.obligatorio,
+                                      p.defecto, QString(), QString());
+    objGesObj.booAgregarObjeto(
+        OBJ2, QStringLiteral("Control cuyo valor se guarda/recupera automáticamente"), QString());
     const P obj2[] = {
         {"strNombre", S, true, QString(), "Propiedad Name del Control"},
         {"lngIndex", L, true, QString(), "Propiedad Index del Control"},
@@ -96,16 +102,18 @@ clsManejadorControles::clsManejadorControles(const QString &p_strLibreria)
         {"strVDEFECTO", S, true, QString(), "Valor por defecto para el control."},
     };
     for (const P &p : obj2)
-        objGesObj.booAgregarPropiedad(OBJ2, QString::fromUtf8(p.nombre), QString::fromUtf8(p.descripcion),
-                                      p.tipo, p.obligatorio, p.defecto, QString(), QString());
+        objGesObj.booAgregarPropiedad(OBJ2, QString::fromUtf8(p.nombre),
+                                      QString::fromUtf8(p.descripcion), p.tipo, p.obligatorio,
+                                      p.defecto, QString(), QString());
 }
 
 void clsManejadorControles::InicializarFormularioNormal(QWidget *p_Form)
 {
     silencioso([&] {
         if (controles::esMDIChild(p_Form)) {
-            platform::failure::showUntitled(QStringLiteral(
-                "Lo formularios MDIChild deben inicilizarse con la función InicializarFormularioMDIChild"));
+            platform::failure::showUntitled(
+                QStringLiteral("Lo formularios MDIChild deben inicilizarse con la función "
+                               "InicializarFormularioMDIChild"));
             return;
         }
         m_lngAnchoFormulario = controles::leer(p_Form, QStringLiteral("Width")).toLong();
@@ -173,7 +181,8 @@ void clsManejadorControles::AsignarControlAdaptable(QObject *p_Control, bool p_b
                    controles::leer(p_Control, QStringLiteral("Top")).toLong());
         g.booValor(*valores, OBJ1, QStringLiteral("booControlAncho"), p_booControlarAncho);
         g.booValor(*valores, OBJ1, QStringLiteral("booControlAlto"), p_booControlarAlto);
-        g.booValor(*valores, OBJ1, QStringLiteral("booControlHorizontal"), p_booDesplazarHorizontal);
+        g.booValor(*valores, OBJ1, QStringLiteral("booControlHorizontal"),
+                   p_booDesplazarHorizontal);
         g.booValor(*valores, OBJ1, QStringLiteral("booControlVertical"), p_booDesplazarVertical);
         g.lngValor(*valores, OBJ1, QStringLiteral("lngProporcionAncho"), p_lngProporcionAncho);
         g.lngValor(*valores, OBJ1, QStringLiteral("lngProporcionAlto"), p_lngProporcionAlto);
@@ -181,7 +190,8 @@ void clsManejadorControles::AsignarControlAdaptable(QObject *p_Control, bool p_b
     });
 }
 
-void clsManejadorControles::AsignarControlConMemoria(QObject *p_Control, const QString &p_strSeccion,
+void clsManejadorControles::AsignarControlConMemoria(QObject *p_Control,
+                                                     const QString &p_strSeccion,
                                                      const QString &p_strVariable,
                                                      const QString &p_strVDefecto)
 {
@@ -235,10 +245,12 @@ void clsManejadorControles::AdaptarControl(QWidget *p_Form, Collection &p_Valore
         return;
     QObject *control = nullptr;
     if (!step(titulo, [&] { control = controles::buscar(p_Form, nombre, indice); })) {
-        QString texto = QStringLiteral("No se pudo recuperar el control '") + nombre + QLatin1Char('\'');
+        QString texto =
+            QStringLiteral("No se pudo recuperar el control '") + nombre + QLatin1Char('\'');
         if (indice >= 0)
             texto += QStringLiteral(" de índice '") + QString::number(indice) + QLatin1Char('\'');
-        platform::msgBox(texto + QLatin1Char('.'), platform::Buttons::Ok, platform::Icon::Information);
+        platform::msgBox(texto + QLatin1Char('.'), platform::Buttons::Ok,
+                         platform::Icon::Information);
         return;
     }
     const int32_t pAlto = g.lngValor(p_Valores, OBJ1, QStringLiteral("lngProporcionAlto"));
@@ -275,10 +287,11 @@ void clsManejadorControles::CargarControlesConMemoria(QWidget *p_Form)
                 Collection &c = *v.toCollection();
                 const QString nombre = objGesObj.strValor(c, OBJ2, QStringLiteral("strNombre"));
                 const int32_t indice = objGesObj.lngValor(c, OBJ2, QStringLiteral("lngIndex"));
-                const QString valor = strLeerValorMemoria(
-                    strFicheroConfiguracion, objGesObj.strValor(c, OBJ2, QStringLiteral("strSECCION")),
-                    objGesObj.strValor(c, OBJ2, QStringLiteral("strVARIABLE")),
-                    objGesObj.strValor(c, OBJ2, QStringLiteral("strVDEFECTO")));
+                const QString valor =
+                    strLeerValorMemoria(strFicheroConfiguracion,
+                                        objGesObj.strValor(c, OBJ2, QStringLiteral("strSECCION")),
+                                        objGesObj.strValor(c, OBJ2, QStringLiteral("strVARIABLE")),
+                                        objGesObj.strValor(c, OBJ2, QStringLiteral("strVDEFECTO")));
                 QObject *control = controles::buscar(p_Form, nombre, indice);
                 if (!fallo)
                     controles::asignarValor(control, valor);
@@ -302,8 +315,9 @@ void clsManejadorControles::GuardarControlesConMemoria(QWidget *p_Form)
                 const int32_t indice = objGesObj.lngValor(c, OBJ2, QStringLiteral("lngIndex"));
                 const QString seccion = objGesObj.strValor(c, OBJ2, QStringLiteral("strSECCION"));
                 const QString clave = objGesObj.strValor(c, OBJ2, QStringLiteral("strVARIABLE"));
-                QString valor = strLeerValorMemoria(strFicheroConfiguracion, seccion, clave,
-                                                    objGesObj.strValor(c, OBJ2, QStringLiteral("strVDEFECTO")));
+                QString valor =
+                    strLeerValorMemoria(strFicheroConfiguracion, seccion, clave,
+                                        objGesObj.strValor(c, OBJ2, QStringLiteral("strVDEFECTO")));
                 QObject *control = controles::buscar(p_Form, nombre, indice);
                 if (fallo)
                     return;
@@ -335,7 +349,9 @@ void clsManejadorControles::EscribirValorMemoria(const QString &p_strFichero,
                                                  const QString &p_strClave,
                                                  const QString &p_strValor)
 {
-    silencioso([&] { platform::profile::writeString(p_strFichero, p_strSeccion, p_strClave, p_strValor); });
+    silencioso([&] {
+        platform::profile::writeString(p_strFichero, p_strSeccion, p_strClave, p_strValor);
+    });
 }
 
 void clsManejadorControles::GuardarEstadoControles(QWidget *p_frmForm)
@@ -380,10 +396,12 @@ void clsManejadorControles::RestaurarControl(Collection &p_Estado, QWidget *p_Fo
     step(titulo, [&] { activo = p_Estado.item(QStringLiteral("ENABLED")).toBool(); });
     QObject *control = nullptr;
     step(titulo, [&] {
-        control = controles::buscar(p_Form, nombre, indice.isEmpty() ? -1 : Variant(indice).toLong());
+        control =
+            controles::buscar(p_Form, nombre, indice.isEmpty() ? -1 : Variant(indice).toLong());
     });
     if (control)
-        step(titulo, [&] { controles::escribir(control, QStringLiteral("Enabled"), Variant(activo)); });
+        step(titulo,
+             [&] { controles::escribir(control, QStringLiteral("Enabled"), Variant(activo)); });
 }
 
 void clsManejadorControles::DeshabilitarControles(QWidget *p_frmForm)

@@ -1,7 +1,7 @@
 #include "common/clsMiniGesObj.h"
 
-#include "platform/MessageService.h"
 #include "platform/FailureBox.h"
+#include "platform/MessageService.h"
 #include "runtime/Strings.h"
 
 namespace common {
@@ -12,7 +12,10 @@ using runtime::Variant;
 
 namespace {
 
-QString nombre(const QString &s) { return runtime::uCase(runtime::trim(s)); }
+QString nombre(const QString &s)
+{
+    return runtime::uCase(runtime::trim(s));
+}
 
 void informar(const QString &texto)
 {
@@ -62,9 +65,10 @@ bool clsMiniGesObj::booAgregarPropiedad(const QString &p_strObjeto, const QStrin
     const QString descripcion = runtime::trim(p_strDescripcion);
     CollectionPtr propiedades;
     if (!paso(titulo, correcto, [&] {
-            propiedades =
-                colObjetos->item(objeto).toCollection()->item(QStringLiteral("OBJ_PROPIEDADES"))
-                    .toCollection();
+            propiedades = colObjetos->item(objeto)
+                              .toCollection()
+                              ->item(QStringLiteral("OBJ_PROPIEDADES"))
+                              .toCollection();
         })) {
         informar(QStringLiteral("Antes de agregar la propiedad '") + propiedad +
                  QStringLiteral("', debe crear el objeto '") + objeto + QStringLiteral("'."));
@@ -72,14 +76,17 @@ bool clsMiniGesObj::booAgregarPropiedad(const QString &p_strObjeto, const QStrin
     }
     const QString tipo = nombre(p_strTipo);
     Variant defecto;
-    const QString vacioComo = runtime::trim(p_strValorDefecto).isEmpty() ? QString() : p_strValorDefecto;
+    const QString vacioComo =
+        runtime::trim(p_strValorDefecto).isEmpty() ? QString() : p_strValorDefecto;
     const bool convertido = paso(titulo, correcto, [&] {
         if (tipo == strTipoString())
             defecto = Variant(p_strValorDefecto);
         else if (tipo == strTipoCurrency())
-            defecto = Variant(Variant(vacioComo.isEmpty() ? QStringLiteral("0") : vacioComo).toCurrency());
+            defecto = Variant(
+                Variant(vacioComo.isEmpty() ? QStringLiteral("0") : vacioComo).toCurrency());
         else if (tipo == strTipoLong())
-            defecto = Variant(int(Variant(vacioComo.isEmpty() ? QStringLiteral("0") : vacioComo).toLong()));
+            defecto = Variant(
+                int(Variant(vacioComo.isEmpty() ? QStringLiteral("0") : vacioComo).toLong()));
         else if (tipo == strTipoBoolean())
             defecto = Variant(vacioComo.isEmpty() ? false : Variant(vacioComo).toBool());
     });
@@ -97,7 +104,8 @@ bool clsMiniGesObj::booAgregarPropiedad(const QString &p_strObjeto, const QStrin
         registro->add(tipo, QStringLiteral("PR_TIPO"));
         registro->add(defecto, QStringLiteral("PR_VDEF"));
         registro->add(p_booObligatorio, QStringLiteral("PR_OBLIGATORIO"));
-        registro->add(p_strCampoBD.isEmpty() ? propiedad : p_strCampoBD, QStringLiteral("PR_CAMPO_BD"));
+        registro->add(p_strCampoBD.isEmpty() ? propiedad : p_strCampoBD,
+                      QStringLiteral("PR_CAMPO_BD"));
         registro->add(p_strSeparadorBD.isEmpty() ? QStringLiteral("'") : p_strSeparadorBD,
                       QStringLiteral("PR_SEPARADOR_BD"));
         registro->add(runtime::newCollection(), QStringLiteral("PR_VALORES_POSIBLES"));
@@ -119,9 +127,10 @@ bool clsMiniGesObj::booCrearObjeto(const QString &p_strObjeto, Collection &p_col
     });
     CollectionPtr propiedades;
     if (!paso(titulo, correcto, [&] {
-            propiedades =
-                colObjetos->item(objeto).toCollection()->item(QStringLiteral("OBJ_PROPIEDADES"))
-                    .toCollection();
+            propiedades = colObjetos->item(objeto)
+                              .toCollection()
+                              ->item(QStringLiteral("OBJ_PROPIEDADES"))
+                              .toCollection();
         })) {
         informar(QStringLiteral("No se encuentra la definición del objeto '") + objeto +
                  QStringLiteral("'"));
@@ -145,7 +154,7 @@ bool clsMiniGesObj::booTipoCorrecto(const QString &p_strObjeto, const QString &p
     CollectionPtr objeto;
     if (!paso(titulo, correcto, [&] { objeto = colObjetos->item(p_strObjeto).toCollection(); })) {
         platform::failure::showUntitled(QStringLiteral("El objeto '") + p_strObjeto +
-                                       QStringLiteral("' no se encuentra definido."));
+                                        QStringLiteral("' no se encuentra definido."));
         return false;
     }
     CollectionPtr propiedad;
@@ -156,8 +165,8 @@ bool clsMiniGesObj::booTipoCorrecto(const QString &p_strObjeto, const QString &p
                             .toCollection();
         })) {
         platform::failure::showUntitled(QStringLiteral("La propiedad '") + p_strPropiedad +
-                                       QStringLiteral("' del objeto '") + p_strObjeto +
-                                       QStringLiteral("' no se encuentra definida."));
+                                        QStringLiteral("' del objeto '") + p_strObjeto +
+                                        QStringLiteral("' no se encuentra definida."));
         return false;
     }
     QString declarado;
@@ -184,9 +193,9 @@ void clsMiniGesObj::escribir(Collection &valores, const QString &p_strObjeto,
         return;
     bool correcto = true;
     if (!paso(titulo, correcto, [&] { valores.remove(propiedad); })) {
-        platform::failure::showUntitled(QStringLiteral("No se encuentra la propiedad '") + propiedad +
-                                       QStringLiteral("' del objeto '") + objeto +
-                                       QStringLiteral("'."));
+        platform::failure::showUntitled(QStringLiteral("No se encuentra la propiedad '") +
+                                        propiedad + QStringLiteral("' del objeto '") + objeto +
+                                        QStringLiteral("'."));
         return;
     }
     paso(titulo, correcto, [&] { valores.add(valor, propiedad); });
@@ -204,9 +213,9 @@ Variant clsMiniGesObj::leer(Collection &valores, const QString &p_strObjeto,
     Variant v;
     bool bien = true;
     if (!paso(titulo, bien, [&] { v = valores.item(propiedad); })) {
-        platform::failure::showUntitled(QStringLiteral("No se encuentra la propiedad '") + propiedad +
-                                       QStringLiteral("' del objeto '") + objeto +
-                                       QStringLiteral("'."));
+        platform::failure::showUntitled(QStringLiteral("No se encuentra la propiedad '") +
+                                        propiedad + QStringLiteral("' del objeto '") + objeto +
+                                        QStringLiteral("'."));
         return Variant();
     }
     correcto = true;
@@ -221,8 +230,7 @@ void clsMiniGesObj::strValor(Collection &c, const QString &o, const QString &p, 
 {
     escribir(c, o, p, strTipoString(), Variant(v), QStringLiteral("Property Let strValor"));
 }
-void clsMiniGesObj::curValor(Collection &c, const QString &o, const QString &p,
-                             runtime::Currency v)
+void clsMiniGesObj::curValor(Collection &c, const QString &o, const QString &p, runtime::Currency v)
 {
     escribir(c, o, p, strTipoCurrency(), Variant(v), QStringLiteral("Property Let curValor"));
 }
@@ -277,7 +285,10 @@ QString clsMiniGesObj::strObjetoTabla(const QString &p_strObjeto)
     QString r;
     bool correcto = true;
     paso(QStringLiteral("Tabla del objeto"), correcto, [&] {
-        r = colObjetos->item(p_strObjeto).toCollection()->item(QStringLiteral("OBJ_TABLA")).toString();
+        r = colObjetos->item(p_strObjeto)
+                .toCollection()
+                ->item(QStringLiteral("OBJ_TABLA"))
+                .toString();
     });
     return r;
 }

@@ -2,12 +2,12 @@
 
 #include "common/KOV_BAS.h"
 #include "database/clsSGBD.h"
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
-#include "runtime/Regional.h"
 #include "platform/db/EngineErrors.h"
 #include "platform/db/SqlText.h"
-#include "platform/FailureBox.h"
 #include "runtime/Error.h"
+#include "runtime/Regional.h"
 #include "runtime/Strings.h"
 
 #include <cmath>

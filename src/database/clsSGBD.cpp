@@ -1,9 +1,9 @@
 #include "database/clsSGBD.h"
 
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "platform/db/EngineErrors.h"
 #include "platform/db/SqlText.h"
-#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 

@@ -1,7 +1,7 @@
 #include "externals/clsCompresorPkware.h"
 
-#include "platform/dcl/PkFiles.h"
 #include "platform/FailureBox.h"
+#include "platform/dcl/PkFiles.h"
 #include "runtime/Error.h"
 
 #include <exception>

@@ -1,9 +1,9 @@
 #include "externals/clsCompresorZip.h"
 
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/zip/Zip.h"
-#include "platform/FailureBox.h"
 
 #include <QFile>
 #include <QStringList>
@@ -52,12 +52,13 @@ struct Descompresor
     // The number of entries, -1 on failure.
     qint32 lngObtenerNumeroArchivos()
     {
-        return platform::failure::guarded<qint32>(QStringLiteral("Obtener número de Archivos"), -1, [&]() -> qint32 {
-            if (platform::zip::list(platform::path::native(strArchivoZip), nombres, strPassword) !=
-                platform::zip::Ok)
-                return -1;
-            return qint32(nombres.size());
-        });
+        return platform::failure::guarded<qint32>(
+            QStringLiteral("Obtener número de Archivos"), -1, [&]() -> qint32 {
+                if (platform::zip::list(platform::path::native(strArchivoZip), nombres,
+                                        strPassword) != platform::zip::Ok)
+                    return -1;
+                return qint32(nombres.size());
+            });
     }
 
     bool booDescomprimir()

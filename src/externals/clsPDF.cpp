@@ -1,9 +1,9 @@
 #include "externals/clsPDF.h"
 
 #include "externals/clsFicTemporal.h"
+#include "platform/FailureBox.h"
 #include "platform/dcl/Dcl.h"
 #include "platform/pdf417/Pdf417.h"
-#include "platform/FailureBox.h"
 
 #include <QFile>
 
@@ -44,12 +44,9 @@ void clsPDF::setStrNF_Origen(const QString &p_strNF)
     m_strNF_Origen = p_strNF.trimmed();
     if (m_strNF_Origen.isEmpty())
         return;
-    platform::failure::step(QStringLiteral("NF_ORIGEN"), [&] {
-        Borrar();
-    });
-    platform::failure::step(QStringLiteral("NF_ORIGEN"), [&] {
-        m_strComprimido = clsFicTemporal().strCrear();
-    });
+    platform::failure::step(QStringLiteral("NF_ORIGEN"), [&] { Borrar(); });
+    platform::failure::step(QStringLiteral("NF_ORIGEN"),
+                            [&] { m_strComprimido = clsFicTemporal().strCrear(); });
     m_booIniciado = true;
 }
 

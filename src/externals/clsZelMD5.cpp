@@ -155,8 +155,9 @@ bool clsZelMD5::booCodificarFichero(const QString &p_strFichero)
     platform::AtomicFile sellado(path);
     if (!sellado.open(QIODevice::WriteOnly) || !copiarConMarca(path, sellado, marca) ||
         !sellado.commit()) {
-        m_intError = qint16(sellado.systemError() ? platform::writeErrorNumber(sellado.systemError())
-                                                  : runtime::err::DeviceIO);
+        m_intError =
+            qint16(sellado.systemError() ? platform::writeErrorNumber(sellado.systemError())
+                                         : runtime::err::DeviceIO);
         return false;
     }
     m_strFicheroCodificado = path;

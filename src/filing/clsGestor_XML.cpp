@@ -8,11 +8,11 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/CodePages.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/TempFiles.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QFile>
@@ -46,7 +46,10 @@ const QString kSeccionCabecera = QStringLiteral("R0");
 const QString kSeccionIdentificacion = QStringLiteral("RI");
 const QString kSeccionControl = QStringLiteral("RC");
 
-QString pliegue(const QString &nombre) { return nombre.toCaseFolded(); }
+QString pliegue(const QString &nombre)
+{
+    return nombre.toCaseFolded();
+}
 
 // Removes a file when the scope ends.
 struct Borrar
@@ -59,11 +62,23 @@ struct Borrar
     }
 };
 
-QByteArray ansi(const QString &texto) { return platform::toAnsi(texto); }
+QByteArray ansi(const QString &texto)
+{
+    return platform::toAnsi(texto);
+}
 
-QByteArray abrir(const QString &etiqueta) { return "<" + ansi(etiqueta) + ">"; }
-QByteArray cerrar(const QString &nombre) { return "</" + ansi(nombre) + ">"; }
-QByteArray vacio(const QString &etiqueta) { return "<" + ansi(etiqueta) + " />"; }
+QByteArray abrir(const QString &etiqueta)
+{
+    return "<" + ansi(etiqueta) + ">";
+}
+QByteArray cerrar(const QString &nombre)
+{
+    return "</" + ansi(nombre) + ">";
+}
+QByteArray vacio(const QString &etiqueta)
+{
+    return "<" + ansi(etiqueta) + " />";
+}
 QByteArray atributo(const char *nombre, const QString &valor)
 {
     return QByteArray(" ") + nombre + "'" + ansi(valor) + "'";
@@ -101,8 +116,7 @@ bool anexar(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        platform::failure::show(kTituloAbrir,
-                               runtime::Error(externals::openErrorNumber(path)));
+        platform::failure::show(kTituloAbrir, runtime::Error(externals::openErrorNumber(path)));
         return false;
     }
     if (file.write(bytes) != bytes.size() || !file.flush()) {
@@ -185,11 +199,10 @@ bool renombrarSobre(const QString &origen, const QString &destino)
 
 clsGestor_XML::clsGestor_XML()
     : m_strNomRegistroP(QStringLiteral("RP")),
-      m_strZELNET(platform::path::join(platform::writableProgramFolder(),
-                                       QStringLiteral("ZELNET.TXT"))),
+      m_strZELNET(
+          platform::path::join(platform::writableProgramFolder(), QStringLiteral("ZELNET.TXT"))),
       m_strCuerpo(externals::clsFicTemporal().strCrear())
-{
-}
+{}
 
 clsGestor_XML::~clsGestor_XML()
 {
@@ -255,11 +268,10 @@ bool clsGestor_XML::booCargarFormato(const QString &p_strNF)
     });
 }
 
-clsGestor_XML::Resultado clsGestor_XML::GenerarSeccion(const QString &p_strSeccion,
-                                                        Forma p_forma,
-                                                        const runtime::Collection &p_Datos,
-                                                        const QString *p_strHash,
-                                                        QByteArray &p_salida) const
+clsGestor_XML::Resultado clsGestor_XML::GenerarSeccion(const QString &p_strSeccion, Forma p_forma,
+                                                       const runtime::Collection &p_Datos,
+                                                       const QString *p_strHash,
+                                                       QByteArray &p_salida) const
 {
     const QList<clsCampo_XML> *campos = seccion(p_strSeccion);
     const auto seccionFallida = [this](const QString &texto) {
@@ -336,14 +348,13 @@ bool clsGestor_XML::AddDeclaracion(const runtime::Collection &p_Datos,
 {
     try {
         const qint64 anteriores = qint64(m_colPDFs.size());
-        QByteArray bloque = abrir(QStringLiteral("DECLAR") +
-                                  QString::fromLatin1(atributo(
-                                      "NAME=", QString::number(p_booPresentador ? anteriores
-                                                                                : anteriores + 1)))) +
-                            kFinLinea;
-        bool bien =
-            GenerarSeccion(kSeccionIdentificacion, Forma::Corta, p_Datos, nullptr, bloque) !=
-            Resultado::Fallida;
+        QByteArray bloque =
+            abrir(QStringLiteral("DECLAR") +
+                  QString::fromLatin1(atributo(
+                      "NAME=", QString::number(p_booPresentador ? anteriores : anteriores + 1)))) +
+            kFinLinea;
+        bool bien = GenerarSeccion(kSeccionIdentificacion, Forma::Corta, p_Datos, nullptr,
+                                   bloque) != Resultado::Fallida;
         bien = GenerarSeccion(m_strNomRegistroP, Forma::Larga, p_Datos, nullptr, bloque) !=
                    Resultado::Fallida &&
                bien;
@@ -400,11 +411,11 @@ bool clsGestor_XML::booGenerarFichero(const QString &p_strFichero,
         if (GenerarSeccion(kSeccionCabecera, Forma::Corta, p_colDatos, nullptr, inicio) ==
             Resultado::Fallida)
             return false;
-        inicio += "<RD" + atributo("NUMERO=", QString::number(p_booPresentador ? n - 1 : n)) +
-                  ">" + kFinLinea;
+        inicio += "<RD" + atributo("NUMERO=", QString::number(p_booPresentador ? n - 1 : n)) + ">" +
+                  kFinLinea;
 
-        QByteArray fin = cerrar(QStringLiteral("RD")) + kFinLinea + abrir(QStringLiteral("DATOS")) +
-                         kFinLinea;
+        QByteArray fin =
+            cerrar(QStringLiteral("RD")) + kFinLinea + abrir(QStringLiteral("DATOS")) + kFinLinea;
         for (qint64 i = 1; i <= n; ++i) {
             fin += "<REG" + atributo("NAME=", QString::number(p_booPresentador ? i - 1 : i)) + ">" +
                    kFinLinea;
@@ -440,8 +451,7 @@ bool clsGestor_XML::booGenerarFichero(const QString &p_strFichero,
     });
 }
 
-bool clsGestor_XML::booSellarYEmpaquetar(const QString &p_strCabecera,
-                                         const QString &p_strFichero,
+bool clsGestor_XML::booSellarYEmpaquetar(const QString &p_strCabecera, const QString &p_strFichero,
                                          const runtime::Collection &p_colDatos)
 {
     return platform::failure::guarded(kTituloCrear, false, [&] {
@@ -469,13 +479,14 @@ bool clsGestor_XML::booSellarYEmpaquetar(const QString &p_strCabecera,
             return false;
 
         if (!m_strZELNET.trimmed().isEmpty())
-            platform::copyFileReplacing(sobre.path, platform::path::native(m_strZELNET)); // may fail
+            platform::copyFileReplacing(sobre.path,
+                                        platform::path::native(m_strZELNET)); // may fail
 
         // Packed beside the target under a temporary name, so that the target is either
         // the complete new archive or what it was before.
         const QString destino = platform::path::native(p_strFichero);
-        Borrar archivo{platform::tempFileName(platform::path::folderOf(destino),
-                                              QStringLiteral("ZEL"))};
+        Borrar archivo{
+            platform::tempFileName(platform::path::folderOf(destino), QStringLiteral("ZEL"))};
         externals::clsCompresorZip zip;
         zip.AddFile(sobre.path);
         if (archivo.path.isEmpty() || destino.trimmed().isEmpty() ||

@@ -9,8 +9,8 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <initializer_list>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace general::FuncionesBasicas {
@@ -495,9 +495,8 @@ QString strVersionAplicacion(const InterfazBooZel &p_objParametros, const QStrin
 QString strVersionAplicacion(const InterfazBooZel &p_objParametros, const QString &p_strTexto,
                              int p_intMayor, int p_intMenor, int p_intRevision)
 {
-    const QString sufijo = runtime::trim(p_strTexto).isEmpty()
-                               ? QString()
-                               : QLatin1Char('-') + p_strTexto;
+    const QString sufijo =
+        runtime::trim(p_strTexto).isEmpty() ? QString() : QLatin1Char('-') + p_strTexto;
     QString digito;
     try {
         digito = p_objParametros.BooZel() ? QStringLiteral("1") : QStringLiteral("2");

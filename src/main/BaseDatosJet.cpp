@@ -1,8 +1,8 @@
 #include "main/BaseDatosJet.h"
 
+#include "platform/FailureBox.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
-#include "platform/FailureBox.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,7 +32,8 @@ public:
     {
         QByteArray salida;
         if (!ejecutar(QStringLiteral("mdb-queries"),
-                      {QStringLiteral("-L"), QStringLiteral("-1"), p_strFichero}, salida, p_strError))
+                      {QStringLiteral("-L"), QStringLiteral("-1"), p_strFichero}, salida,
+                      p_strError))
             return false;
         p_Consultas = lineas(salida);
         return true;
@@ -67,7 +68,8 @@ private:
         p.setArguments(p_Argumentos);
         p.start(QIODevice::ReadOnly);
         if (!p.waitForStarted(-1)) {
-            p_strError = QStringLiteral("No se puede ejecutar '%1' (paquete mdbtools).").arg(p_strPrograma);
+            p_strError =
+                QStringLiteral("No se puede ejecutar '%1' (paquete mdbtools).").arg(p_strPrograma);
             return false;
         }
         p.closeWriteChannel();
@@ -222,13 +224,15 @@ bool booConvertir(const QString &p_strJet, const QString &p_strDestino, QString 
                 return false;
             QList<QList<Campo>> registros;
             if (!booLeerCsv(QString::fromUtf8(csv), registros) || registros.isEmpty()) {
-                p_strError = QStringLiteral("No se pueden leer los datos de la tabla '%1'.").arg(tabla);
+                p_strError =
+                    QStringLiteral("No se pueden leer los datos de la tabla '%1'.").arg(tabla);
                 return false;
             }
             QStringList columnas;
             for (const Campo &c : registros.first()) {
                 if (!booIdentificadorSimple(c.texto)) {
-                    p_strError = QStringLiteral("Nombre de campo no admitido en la tabla '%1'.").arg(tabla);
+                    p_strError =
+                        QStringLiteral("Nombre de campo no admitido en la tabla '%1'.").arg(tabla);
                     return false;
                 }
                 columnas << entreComillas(c.texto);
@@ -238,13 +242,15 @@ bool booConvertir(const QString &p_strJet, const QString &p_strDestino, QString 
             QStringList marcas;
             for (int i = 0; i < columnas.size(); ++i)
                 marcas << QStringLiteral("?");
-            const QString insercion = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                          .arg(entreComillas(tabla), columnas.join(QLatin1Char(',')),
-                                               marcas.join(QLatin1Char(',')));
+            const QString insercion =
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(entreComillas(tabla), columnas.join(QLatin1Char(',')),
+                         marcas.join(QLatin1Char(',')));
             for (int r = 1; r < registros.size(); ++r) {
                 const auto &registro = registros.at(r);
                 if (registro.size() != columnas.size()) {
-                    p_strError = QStringLiteral("No se pueden leer los datos de la tabla '%1'.").arg(tabla);
+                    p_strError =
+                        QStringLiteral("No se pueden leer los datos de la tabla '%1'.").arg(tabla);
                     return false;
                 }
                 QList<runtime::Variant> valores;
@@ -254,7 +260,8 @@ bool booConvertir(const QString &p_strJet, const QString &p_strDestino, QString 
             }
         }
         for (const QString &consulta : consultas) {
-            if (booIdentificadorSimple(consulta) && !bd->hasTable(consulta) && !bd->hasQuery(consulta))
+            if (booIdentificadorSimple(consulta) && !bd->hasTable(consulta) &&
+                !bd->hasQuery(consulta))
                 bd->execute(QStringLiteral("CREATE VIEW %1 AS SELECT NULL AS VACIO WHERE 0")
                                 .arg(entreComillas(consulta)));
         }

@@ -20,7 +20,8 @@ class LectorJet
 {
 public:
     virtual ~LectorJet() = default;
-    virtual bool booTablas(const QString &p_strFichero, QStringList &p_Tablas, QString &p_strError) = 0;
+    virtual bool booTablas(const QString &p_strFichero, QStringList &p_Tablas,
+                           QString &p_strError) = 0;
     virtual bool booConsultas(const QString &p_strFichero, QStringList &p_Consultas,
                               QString &p_strError) = 0;
     virtual bool booExportar(const QString &p_strFichero, const QString &p_strTabla,

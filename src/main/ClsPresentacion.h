@@ -66,7 +66,8 @@ public:
     int intCodigoSalida = -2;
 
     bool booValidarSeleccion(runtime::Collection &p_Datos, const QString &p_strTipo,
-                             runtime::Collection &p_colErrores, bool p_booPantalla = false) override;
+                             runtime::Collection &p_colErrores,
+                             bool p_booPantalla = false) override;
     bool booRealizarPresentacion(runtime::Collection &p_Datos, const QString &p_strTipo,
                                  bool &p_booRefresh,
                                  submission::clsGesPresentacion *p_Presentacion) override;

@@ -25,7 +25,8 @@ public:
     QString strAplicacion;
     QString strTitulo;
     QString strMensaje;
-    QString strFiltro = QStringLiteral("Todos los archivos (*.*)|*.*|Archivos de Base de Datos |*.mdb");
+    QString strFiltro =
+        QStringLiteral("Todos los archivos (*.*)|*.*|Archivos de Base de Datos |*.mdb");
     QString strErrorNombreFichero = QStringLiteral("Nombre de Fichero incorrecto.");
     QString strErrorFicheroInexistente = QStringLiteral("No existe el fichero.");
     bool booAceptado = false;

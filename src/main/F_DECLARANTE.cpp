@@ -136,8 +136,8 @@ F_DECLARANTE::F_DECLARANTE(QWidget *parent)
     QFont pequena = font();
     pequena.setPointSizeF(6.75);
     for (const auto &[i, caja] : junto) {
-        cmdL[i] = arrayButton(QStringLiteral("cmdL"), i, this,
-                              [this](int index) { cmdL_Click(index); });
+        cmdL[i] =
+            arrayButton(QStringLiteral("cmdL"), i, this, [this](int index) { cmdL_Click(index); });
         cmdL[i]->setText(QStringLiteral("..."));
         cmdL[i]->setFont(pequena);
         const Caja &c = kCajas[caja];

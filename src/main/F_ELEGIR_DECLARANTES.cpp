@@ -32,8 +32,8 @@ F_ELEGIR_DECLARANTES::F_ELEGIR_DECLARANTES(QWidget *parent)
     LstElegir->setFont(letra);
 
     for (int i = 0; i < 3; ++i)
-        Cmd[i] = arrayButton(QStringLiteral("Cmd"), i, this,
-                             [this](int index) { Cmd_Click(index); });
+        Cmd[i] =
+            arrayButton(QStringLiteral("Cmd"), i, this, [this](int index) { Cmd_Click(index); });
     Cmd[2]->setGeometry(platform::twipsRect(120, 4620, 1950, 435));
     Cmd[0]->setGeometry(platform::twipsRect(4020, 4620, 1260, 435));
     Cmd[1]->setGeometry(platform::twipsRect(5400, 4620, 1260, 435));

@@ -51,8 +51,8 @@ F_NIF::F_NIF(QWidget *parent)
     const char *textos[] = {"&Aceptar", "&Cancelar"};
     for (int i = 0; i < 2; ++i) {
         // The button takes the focus first: the box's leaving step runs before the click.
-        Cmd[i] = arrayButton(QStringLiteral("Cmd"), i, this,
-                             [this](int index) { Cmd_Click(index); }, true);
+        Cmd[i] = arrayButton(
+            QStringLiteral("Cmd"), i, this, [this](int index) { Cmd_Click(index); }, true);
         Cmd[i]->setText(QString::fromUtf8(textos[i]));
         Cmd[i]->setGeometry(platform::twipsRect(1320 + i * 1680, 1650, 1455, 435));
     }

@@ -75,8 +75,8 @@ F_PERIODO::F_PERIODO(QWidget *parent)
 
     const char *botones[] = {"&Aceptar", "&Cancelar"};
     for (int i = 0; i < 2; ++i) {
-        Cmd[i] = arrayButton(QStringLiteral("Cmd"), i, this,
-                             [this](int index) { Cmd_Click(index); }, true);
+        Cmd[i] = arrayButton(
+            QStringLiteral("Cmd"), i, this, [this](int index) { Cmd_Click(index); }, true);
         Cmd[i]->setText(QString::fromUtf8(botones[i]));
         Cmd[i]->setGeometry(platform::twipsRect(720 + i * 1740, 1740, 1455, 435));
     }
@@ -116,8 +116,8 @@ void F_PERIODO::Form_Load()
         CboPeriodo->clear();
         if (!m_colPeriodos)
             runtime::raise(runtime::err::ObjectNotSet);
-        const QString strCampo = strIdioma == QLatin1String("C") ? QStringLiteral("DES_CAS")
-                                                                 : QStringLiteral("DES_EUS");
+        const QString strCampo =
+            strIdioma == QLatin1String("C") ? QStringLiteral("DES_CAS") : QStringLiteral("DES_EUS");
         for (int i = 1; i <= m_colPeriodos->count(); ++i)
             CboPeriodo->addItem(
                 m_colPeriodos->item(i).objectAs<runtime::Collection>()->item(strCampo).toString());
@@ -130,14 +130,17 @@ void F_PERIODO::Form_Load()
     platform::failure::guarded(strTitulo, false, [&] {
         if (booAlta) {
             // The year offered is 2004, whatever today's date.
-            CboEjercicio->setCurrentIndex(CboEjercicio->findText(QString::number(kPrimerEjercicio)));
+            CboEjercicio->setCurrentIndex(
+                CboEjercicio->findText(QString::number(kPrimerEjercicio)));
             CboPeriodo->setCurrentIndex(platform::today().month() - 1);
         } else {
             int intPosicion = -1;
             const auto colCodigos = lista(QStringLiteral("CODIGOS"));
             for (int i = 1; i <= colCodigos->count(); ++i) {
-                if (colCodigos->item(i).objectAs<runtime::Collection>()->item(
-                        QStringLiteral("DES_CAS")).toString() == m_strPeriodoAnt) {
+                if (colCodigos->item(i)
+                        .objectAs<runtime::Collection>()
+                        ->item(QStringLiteral("DES_CAS"))
+                        .toString() == m_strPeriodoAnt) {
                     intPosicion = i - 1;
                     break;
                 }

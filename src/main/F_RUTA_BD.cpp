@@ -3,9 +3,9 @@
 #include "common/KOV_FIC.h"
 #include "main/BandaInstalacion.h"
 #include "main/F_SELECDIRECT.h"
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "platform/Twips.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QLabel>
@@ -43,8 +43,8 @@ F_RUTA_BD::F_RUTA_BD(QWidget *parent)
     const QString captions[3] = {QStringLiteral("Examinar"), QStringLiteral("&Aceptar"),
                                  QStringLiteral("&Cancelar")};
     for (int i = 0; i < 3; ++i) {
-        Cmd[i] = arrayButton(QStringLiteral("Cmd"), i, this,
-                             [this](int index) { Cmd_Click(index); });
+        Cmd[i] =
+            arrayButton(QStringLiteral("Cmd"), i, this, [this](int index) { Cmd_Click(index); });
         Cmd[i]->setText(captions[i]);
     }
     Cmd[0]->setGeometry(platform::twipsRect(4800, 945, 1230, 360));

@@ -70,8 +70,8 @@ F_SELECDIRECT::F_SELECDIRECT(QWidget *parent)
     connect(DriveListBox, &QComboBox::activated, this, [this](int i) { Drive_Change(i); });
 
     for (int i = 0; i < 2; ++i)
-        Cmd[i] = arrayButton(QStringLiteral("Cmd"), i, this,
-                             [this](int index) { Cmd_Click(index); });
+        Cmd[i] =
+            arrayButton(QStringLiteral("Cmd"), i, this, [this](int index) { Cmd_Click(index); });
     Cmd[0]->setGeometry(platform::twipsRect(2640, 3120, 1620, 390));
     Cmd[1]->setGeometry(platform::twipsRect(2640, 3600, 1620, 390));
     Cmd[0]->setDefault(true);

@@ -12,7 +12,8 @@
 // the given language unless another maker is set (tests set a recorder).
 namespace mainprogram::FabricaPresentacion {
 
-using Fabrica = std::function<std::unique_ptr<submission::IFilingDriver>(const QString &p_strIdioma)>;
+using Fabrica =
+    std::function<std::unique_ptr<submission::IFilingDriver>(const QString &p_strIdioma)>;
 
 inline Fabrica &fabricaActual()
 {

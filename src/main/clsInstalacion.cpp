@@ -3,8 +3,8 @@
 #include "common/B_Utilidades_Comun.h"
 #include "common/KOV_FIC.h"
 #include "main/ProgramaINI.h"
-#include "platform/Folders.h"
 #include "platform/FailureBox.h"
+#include "platform/Folders.h"
 #include "runtime/Strings.h"
 #include "runtime/Variant.h"
 
@@ -50,8 +50,8 @@ bool clsInstalacion::booCompletarInstalacion()
     }
     for (int i = 1; i <= intArchivos; ++i) {
         const QString strSeccion = QStringLiteral("ArchivosInstalacion%1").arg(i);
-        const QString strOrigen = strResolverFichero(
-            B::strLeerINI(strCarpeta, strINI, strSeccion, QStringLiteral("NombreOrigen"), QString()));
+        const QString strOrigen = strResolverFichero(B::strLeerINI(
+            strCarpeta, strINI, strSeccion, QStringLiteral("NombreOrigen"), QString()));
         for (int j = 1; j <= 99; ++j) {
             const QString strDestino =
                 B::strLeerINI(strCarpeta, strINI, strSeccion,

@@ -20,14 +20,17 @@ namespace mainprogram {
 
 namespace {
 
-constexpr int kAzul = 0xFF0000;   // blue-green-red
+constexpr int kAzul = 0xFF0000; // blue-green-red
 constexpr int kBlanco = 0xFFFFFF;
 constexpr int kNegro = 0x000000;
 
-QColor color(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+QColor color(int bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
 
-const QString kFormatos[] = {QStringLiteral("FECHA"),  QStringLiteral("HORA"),
-                             QStringLiteral("TEXTO"),  QStringLiteral("NUMERO"),
+const QString kFormatos[] = {QStringLiteral("FECHA"),   QStringLiteral("HORA"),
+                             QStringLiteral("TEXTO"),   QStringLiteral("NUMERO"),
                              QStringLiteral("IMPORTE"), QStringLiteral("CODIGO")};
 
 // The character code of a key as the original's filter saw it; -1 for keys that carry no
@@ -105,8 +108,8 @@ protected:
             return;
         }
         QInputMethodEvent filtrado(e->preeditString(), e->attributes());
-        filtrado.setCommitString(m_owner->strFiltrarPegado(e->commitString()), e->replacementStart(),
-                                 e->replacementLength());
+        filtrado.setCommitString(m_owner->strFiltrarPegado(e->commitString()),
+                                 e->replacementStart(), e->replacementLength());
         QLineEdit::inputMethodEvent(&filtrado);
     }
 
@@ -180,7 +183,10 @@ ctlTextBox::ctlTextBox(QWidget *parent) : QFrame(parent), m_caja(new CajaInterna
     connect(m_caja, &QLineEdit::textChanged, this, [this] { Q_EMIT Change(); });
 }
 
-QLineEdit *ctlTextBox::cajaInterna() const { return m_caja; }
+QLineEdit *ctlTextBox::cajaInterna() const
+{
+    return m_caja;
+}
 
 void ctlTextBox::setStrFormato(const QString &p_strFormato)
 {
@@ -205,15 +211,30 @@ int ctlTextBox::lngCodigo() const
     }
 }
 
-QString ctlTextBox::Text() const { return runtime::trim(m_caja->text()); }
+QString ctlTextBox::Text() const
+{
+    return runtime::trim(m_caja->text());
+}
 
-void ctlTextBox::setText(const QString &p_strTexto) { m_caja->setText(runtime::trim(p_strTexto)); }
+void ctlTextBox::setText(const QString &p_strTexto)
+{
+    m_caja->setText(runtime::trim(p_strTexto));
+}
 
-void ctlTextBox::setLngMaxLength(int p_lngMaxLength) { m_lngMaxLength = p_lngMaxLength; }
+void ctlTextBox::setLngMaxLength(int p_lngMaxLength)
+{
+    m_lngMaxLength = p_lngMaxLength;
+}
 
-QString ctlTextBox::strToolTipText() const { return m_caja->toolTip(); }
+QString ctlTextBox::strToolTipText() const
+{
+    return m_caja->toolTip();
+}
 
-void ctlTextBox::setStrToolTipText(const QString &p_strTexto) { m_caja->setToolTip(p_strTexto); }
+void ctlTextBox::setStrToolTipText(const QString &p_strTexto)
+{
+    m_caja->setToolTip(p_strTexto);
+}
 
 void ctlTextBox::setIntAlineacion(int p_intAlineacion)
 {
@@ -224,7 +245,10 @@ void ctlTextBox::setIntAlineacion(int p_intAlineacion)
                          Qt::AlignVCenter);
 }
 
-bool ctlTextBox::Enabled() const { return m_caja->isEnabled(); }
+bool ctlTextBox::Enabled() const
+{
+    return m_caja->isEnabled();
+}
 
 void ctlTextBox::setEnabledBox(bool p_booEnabled)
 {
@@ -232,7 +256,10 @@ void ctlTextBox::setEnabledBox(bool p_booEnabled)
     setLngBackColor(kBlanco);
 }
 
-void ctlTextBox::setLngBackColor(int p_lngColor) { aplicarColores(p_lngColor, m_lngForeColor); }
+void ctlTextBox::setLngBackColor(int p_lngColor)
+{
+    aplicarColores(p_lngColor, m_lngForeColor);
+}
 
 void ctlTextBox::aplicarColores(int p_lngFondo, int p_lngTexto)
 {
@@ -246,7 +273,10 @@ void ctlTextBox::aplicarColores(int p_lngFondo, int p_lngTexto)
     m_caja->setPalette(p);
 }
 
-bool ctlTextBox::booTabStop() const { return m_caja->focusPolicy() & Qt::TabFocus; }
+bool ctlTextBox::booTabStop() const
+{
+    return m_caja->focusPolicy() & Qt::TabFocus;
+}
 
 void ctlTextBox::setBooTabStop(bool p_booTabStop)
 {
@@ -286,7 +316,8 @@ bool ctlTextBox::booFiltrarTecla(int p_lngCodigo, QChar &p_Caracter) const
     if (p_lngCodigo == 8 || p_lngCodigo == 9)
         return true;
     if (p_lngCodigo < 127) {
-        if (QStringLiteral("<>[]'\"|").contains(p_Caracter) || p_lngCodigo == 10 || p_lngCodigo == 13)
+        if (QStringLiteral("<>[]'\"|").contains(p_Caracter) || p_lngCodigo == 10 ||
+            p_lngCodigo == 13)
             return false;
     } else if (p_Caracter != QChar(0xF1) && p_Caracter != QChar(0xD1)) {
         return false;
@@ -362,8 +393,7 @@ void ctlTextBox::alPerderFoco()
         const int n = lngNumeroMaximoDigitos - lngDecimales;
         // Too many integer digits stay as typed: the declaration checks report the amount
         // as too large instead of its leading digits going silently.
-        if (n > 0 && enteros.size() <= n &&
-            decimales.size() > qMax(0, lngDecimales)) {
+        if (n > 0 && enteros.size() <= n && decimales.size() > qMax(0, lngDecimales)) {
             decimales = decimales.left(qMax(0, lngDecimales));
             if (enteros.isEmpty())
                 enteros = QStringLiteral("0");

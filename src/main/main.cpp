@@ -4,8 +4,8 @@
 #include "main/clsGestorRed.h"
 #include "platform/Folders.h"
 #include "platform/LineOutput.h"
-#include "platform/print/LinePrinter.h"
 #include "platform/dialogs/MessageBoxService.h"
+#include "platform/print/LinePrinter.h"
 
 #include <QApplication>
 #include <memory>

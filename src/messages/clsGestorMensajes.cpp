@@ -1,8 +1,8 @@
 #include "messages/clsGestorMensajes.h"
 
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "platform/db/SqlText.h"
-#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 

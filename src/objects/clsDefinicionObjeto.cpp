@@ -50,9 +50,8 @@ int32_t clsDefinicionObjeto::entero(const QString &p_strPropiedad, int p_intColu
 QString clsDefinicionObjeto::texto(const QString &p_strPropiedad, int p_intColumna,
                                    const QString &titulo) const
 {
-    return platform::failure::guarded(titulo, QString(), [&] {
-        return mayusculas(strCelda(p_strPropiedad, p_intColumna));
-    });
+    return platform::failure::guarded(
+        titulo, QString(), [&] { return mayusculas(strCelda(p_strPropiedad, p_intColumna)); });
 }
 
 bool clsDefinicionObjeto::marca(const QString &p_strPropiedad, int p_intColumna,
@@ -194,9 +193,9 @@ Variant clsDefinicionObjeto::valorPorDefecto(const QString &p_strTipo, const QSt
 Variant clsDefinicionObjeto::varValorDefecto(const QString &p_strPropiedad) const
 {
     const QString tipo = strTipoMemoria(p_strPropiedad);
-    return platform::failure::guarded<Variant>(QStringLiteral("Valor por defecto"), Variant(QString()), [&]() -> Variant {
-        return valorPorDefecto(tipo, strCelda(p_strPropiedad, colVAL_DEF));
-    });
+    return platform::failure::guarded<Variant>(
+        QStringLiteral("Valor por defecto"), Variant(QString()),
+        [&]() -> Variant { return valorPorDefecto(tipo, strCelda(p_strPropiedad, colVAL_DEF)); });
 }
 
 bool clsDefinicionObjeto::booCrearObjeto(Collection &p_Objeto) const
@@ -213,8 +212,8 @@ bool clsDefinicionObjeto::booCrearObjeto(Collection &p_Objeto) const
                              fila->item(colCAMPO).toString());
             } else {
                 platform::failure::show(QStringLiteral("Crear Objeto"),
-                                QStringLiteral("Propiedad de tipo desconocido '") + tipo +
-                                    QStringLiteral("'"));
+                                        QStringLiteral("Propiedad de tipo desconocido '") + tipo +
+                                            QStringLiteral("'"));
             }
         } catch (const std::exception &e) {
             platform::failure::show(QStringLiteral("Crear Objeto"), e);
@@ -463,9 +462,10 @@ static QString textoSalida(const clsDefinicionObjeto &definicion, const QString 
             return esCero(valor) ? QString() : textoRecortado(valor);
         }
         platform::failure::show(titulo, QStringLiteral("La propiedad '") + p_strPropiedad +
-                                    QStringLiteral("' del objeto '") + definicion.strNombre +
-                                    QStringLiteral("' tiene un tipo desconocido '") + tipo +
-                                    QStringLiteral("'"));
+                                            QStringLiteral("' del objeto '") +
+                                            definicion.strNombre +
+                                            QStringLiteral("' tiene un tipo desconocido '") + tipo +
+                                            QStringLiteral("'"));
     } catch (const std::exception &e) {
         platform::failure::show(titulo, e);
         if (ceroEnFichero)

@@ -1,9 +1,9 @@
 #include "objects/clsgestorObjetos.h"
 
 #include "platform/CodePages.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
-#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -81,10 +81,10 @@ bool tipoAdmitido(const clsDefinicionObjeto &definicion, const QString &objeto,
     if (esperado == VarType::Empty || valor.type() == esperado)
         return true;
     platform::failure::show(titulo, inicio + propiedad + QStringLiteral("' ") +
-                                         QStringLiteral("del objeto '") + objeto +
-                                         QStringLiteral("' ") +
-                                         QStringLiteral("una variable que no es del tipo '") +
-                                         tipo + QStringLiteral("'"));
+                                        QStringLiteral("del objeto '") + objeto +
+                                        QStringLiteral("' ") +
+                                        QStringLiteral("una variable que no es del tipo '") + tipo +
+                                        QStringLiteral("'"));
     return false;
 }
 
@@ -319,10 +319,10 @@ bool clsgestorObjetos::booVacio(const QString &p_strObjeto, const QString &p_str
             return runtime::trim(valor.toString()).isEmpty();
         }
         platform::failure::show(QStringLiteral("Gestor de Objetos"),
-                                 QStringLiteral("La propiedad '") + p_strPropiedad +
-                                     QStringLiteral("' del objeto '") + p_strObjeto +
-                                     QStringLiteral("' tiene un tipo desconocido '") + tipo +
-                                     QStringLiteral("'"));
+                                QStringLiteral("La propiedad '") + p_strPropiedad +
+                                    QStringLiteral("' del objeto '") + p_strObjeto +
+                                    QStringLiteral("' tiene un tipo desconocido '") + tipo +
+                                    QStringLiteral("'"));
         return false;
     });
 }
@@ -341,17 +341,16 @@ bool clsgestorObjetos::booErrorDatoObligatorio(const QString &p_strObjeto,
 Variant clsgestorObjetos::varValorDefecto(const QString &p_strObjeto,
                                           const QString &p_strPropiedad) const
 {
-    return platform::failure::guarded<Variant>(QStringLiteral("Valor Por defecto de una Propiedad"), Variant(QString()), [&]() -> Variant {
-        return definicion(p_strObjeto)->varValorDefecto(p_strPropiedad);
-    });
+    return platform::failure::guarded<Variant>(
+        QStringLiteral("Valor Por defecto de una Propiedad"), Variant(QString()),
+        [&]() -> Variant { return definicion(p_strObjeto)->varValorDefecto(p_strPropiedad); });
 }
 
 void clsgestorObjetos::ObtenerListaPropiedades(const QString &p_strObjeto,
                                                Collection &p_Lista) const
 {
-    platform::failure::step(QStringLiteral("Obtener Lista Propiedades"), [&] {
-        definicion(p_strObjeto)->ObtenerListaPropiedades(p_Lista);
-    });
+    platform::failure::step(QStringLiteral("Obtener Lista Propiedades"),
+                            [&] { definicion(p_strObjeto)->ObtenerListaPropiedades(p_Lista); });
 }
 
 void clsgestorObjetos::ListaValores(const QString &p_strObjeto, const Collection &p_Valores,
@@ -365,9 +364,8 @@ void clsgestorObjetos::ListaValores(const QString &p_strObjeto, const Collection
         for (int i = 1; i <= total; ++i) {
             const QString propiedad = objeto->strPropiedad(int16_t(i));
             QString valor;
-            platform::failure::step(titulo, [&] {
-                valor = runtime::trim(p_Valores.item(propiedad).toString());
-            });
+            platform::failure::step(
+                titulo, [&] { valor = runtime::trim(p_Valores.item(propiedad).toString()); });
             const CollectionPtr elemento = runtime::newCollection();
             elemento->add(propiedad, QStringLiteral("PROPIEDAD"));
             elemento->add(objeto->strDescripcion(propiedad, p_strIdioma),
@@ -423,10 +421,10 @@ bool clsgestorObjetos::booCopiarObjeto(const QString &p_strObjeto, const Collect
             lista.remove(1);
             if (tipoVariable(tipo) == VarType::Empty) {
                 platform::failure::show(titulo,
-                                         QStringLiteral("La propiedad '") + propiedad +
-                                             QStringLiteral("' del objeto '") + p_strObjeto +
-                                             QStringLiteral("' tiene un tipo no tratable '") +
-                                             tipo + QStringLiteral("'."));
+                                        QStringLiteral("La propiedad '") + propiedad +
+                                            QStringLiteral("' del objeto '") + p_strObjeto +
+                                            QStringLiteral("' tiene un tipo no tratable '") + tipo +
+                                            QStringLiteral("'."));
                 continue;
             }
             // A property the origin lacks keeps the default the destination was created with.
@@ -448,13 +446,13 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString &p_strObjeto,
     const QString titulo = QStringLiteral("Agregar Objeto");
     return platform::failure::guarded(titulo, false, [&] {
         if (!p_colObjetosOrigen.contains(p_strObjeto)) {
-            platform::failure::show(
-                titulo, QStringLiteral("No se encuentra el objeto '") + p_strObjeto +
-                            QStringLiteral("' en la colección origen de objetos.") +
-                            QStringLiteral("\r\n") +
-                            QStringLiteral("Compruebe que lo ha insertado con la clave "
-                                           "correspondiente: '") +
-                            p_strObjeto + QStringLiteral("'"));
+            platform::failure::show(titulo,
+                                    QStringLiteral("No se encuentra el objeto '") + p_strObjeto +
+                                        QStringLiteral("' en la colección origen de objetos.") +
+                                        QStringLiteral("\r\n") +
+                                        QStringLiteral("Compruebe que lo ha insertado con la clave "
+                                                       "correspondiente: '") +
+                                        p_strObjeto + QStringLiteral("'"));
             return false;
         }
         const CollectionPtr origen = p_colObjetosOrigen.item(p_strObjeto).toCollection();
@@ -482,7 +480,7 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString &p_strObjeto,
         try {                                                                                      \
             return definicion(p_strObjeto)->Nombre(p_strPropiedad);                                \
         } catch (const std::exception &e) {                                                        \
-            platform::failure::show(QStringLiteral(Titulo), e);                                   \
+            platform::failure::show(QStringLiteral(Titulo), e);                                    \
         }                                                                                          \
         return Tipo();                                                                             \
     }

@@ -134,8 +134,7 @@ bool writeAll(int fd, const char *data, qint64 size, int &error)
 
 AtomicFile::AtomicFile(const QString &path, Durability durability)
     : m_path(path), m_durability(durability)
-{
-}
+{}
 
 AtomicFile::~AtomicFile()
 {
@@ -164,8 +163,7 @@ void AtomicFile::discard()
 
 bool AtomicFile::open(OpenMode mode)
 {
-    if (isOpen() || m_path.isEmpty() || (mode & ReadOnly) || !(mode & WriteOnly) ||
-        (mode & Append))
+    if (isOpen() || m_path.isEmpty() || (mode & ReadOnly) || !(mode & WriteOnly) || (mode & Append))
         return fail(EINVAL);
     m_error = 0;
     QString target = m_path;
@@ -185,8 +183,8 @@ bool AtomicFile::open(OpenMode mode)
         QByteArray name = encoded + kTempMark;
         for (int i = 0; i < kTempRandom; ++i)
             name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-        const int fd = ::open(name.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        const int fd =
+            ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;

@@ -15,7 +15,10 @@ QDateTime now()
     return fixedMoment.isValid() ? fixedMoment : QDateTime::currentDateTime();
 }
 
-QDate today() { return now().date(); }
+QDate today()
+{
+    return now().date();
+}
 
 void setNowForTests(const QDateTime &moment)
 {

@@ -11,7 +11,8 @@ QDate today();
 void setNowForTests(const QDateTime &moment);
 
 // Sets the clock for a scope and restores the system clock afterwards.
-class ScopedClock {
+class ScopedClock
+{
 public:
     explicit ScopedClock(const QDateTime &moment) { setNowForTests(moment); }
     ~ScopedClock() { setNowForTests(QDateTime()); }

@@ -191,8 +191,7 @@ bool readAnsiFile(const QString &path, QString &text)
     return true;
 }
 
-bool writeAnsiFile(const QString &path, const QString &text, bool *representable,
-                   int *systemError)
+bool writeAnsiFile(const QString &path, const QString &text, bool *representable, int *systemError)
 {
     return replaceFile(path, toAnsi(text, representable), systemError);
 }

@@ -17,7 +17,10 @@ void show(const QString &title, const std::exception &error)
     platform::showInformation(title, describe(error));
 }
 
-void show(const QString &title, const QString &text) { platform::showInformation(title, text); }
+void show(const QString &title, const QString &text)
+{
+    platform::showInformation(title, text);
+}
 
 void showUntitled(const QString &text)
 {

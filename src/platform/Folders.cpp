@@ -170,9 +170,9 @@ QString findFileIgnoringCase(const QString &folder, const QString &name)
     const QString exact = path::join(dir, name);
     if (QFileInfo::exists(exact))
         return exact;
-    QStringList entries = QDir(dir.isEmpty() ? QStringLiteral(".") : dir)
-                              .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                         QDir::NoDotAndDotDot);
+    QStringList entries =
+        QDir(dir.isEmpty() ? QStringLiteral(".") : dir)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     entries.sort(Qt::CaseSensitive);
     for (const QString &entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
@@ -249,9 +249,9 @@ int acquire(const QString &path, bool create)
     for (int attempt = 0; attempt < 3; ++attempt) {
         int fd;
         do {
-            fd = ::open(name.constData(),
-                        O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0),
-                        0666);
+            fd =
+                ::open(name.constData(),
+                       O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0), 0666);
         } while (fd < 0 && errno == EINTR);
         if (fd < 0) {
             const int error = errno;

@@ -32,8 +32,7 @@ QString findFileIgnoringCase(const QString &folder, const QString &name);
 // Copies a file over the destination through a temporary file in the destination's
 // folder and a rename: a failed or interrupted copy leaves the old destination whole and
 // no temporary behind. The reason in *error on failure. Unsynced for scratch copies.
-bool copyFileReplacing(const QString &source, const QString &destination,
-                       QString *error = nullptr,
+bool copyFileReplacing(const QString &source, const QString &destination, QString *error = nullptr,
                        AtomicFile::Durability durability = AtomicFile::Synced);
 
 // Files held by an exclusive advisory lock (flock) for as long as they stay open, the

@@ -40,7 +40,11 @@ public:
     Answer show(Icon icon, Buttons buttons, const QString &title, const QString &text) override;
     void script(Answer answer) { m_script.push_back(answer); }
     const std::vector<RecordedMessage> &messages() const { return m_messages; }
-    void clear() { m_messages.clear(); m_script.clear(); }
+    void clear()
+    {
+        m_messages.clear();
+        m_script.clear();
+    }
     // Every text shown, in order, for compact checks in tests.
     QStringList texts() const;
     QStringList titles() const;

@@ -210,8 +210,8 @@ public:
     {
         const QByteArray name = QFile::encodeName(file + QStringLiteral(".lck"));
         if (exclusive) {
-            m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                          0666);
+            m_fd =
+                ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
             if (m_fd >= 0) {
                 // Others who may write the settings file may lock it too.
                 struct stat settings;

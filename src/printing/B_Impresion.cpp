@@ -44,8 +44,8 @@ Estado &estado()
 
 QPageLayout disposicion(const QString &impresora, bool pdf)
 {
-    const auto orientacion = estado().orientacion == 2 ? QPageLayout::Landscape
-                                                       : QPageLayout::Portrait;
+    const auto orientacion =
+        estado().orientacion == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
     // A PDF sheet is printable to its edges; a printer keeps its own margins.
     Q_UNUSED(impresora);
     return QPageLayout(QPageSize(QPageSize::A4), orientacion,
@@ -94,7 +94,8 @@ QPainter *pintor()
         auto doc = std::make_unique<platform::PrintDocument>();
         const QString impresora = impresoraActual();
         const bool pdf = !e.ficheroPdf.isEmpty() || platform::printers::isPdfPrinter(impresora);
-        if (!doc->begin(impresora, strTituloPrograma(), disposicion(impresora, pdf), e.ficheroPdf)) {
+        if (!doc->begin(impresora, strTituloPrograma(), disposicion(impresora, pdf),
+                        e.ficheroPdf)) {
             e.error = doc->lastError();
             e.fallo = true;
             return nullptr;
@@ -178,8 +179,7 @@ bool booPintarImagen(const QString &p_strRuta, double p_dblX, double p_dblY,
     const double alto = imagen.dotsPerMeterY() > 0
                             ? imagen.height() / (imagen.dotsPerMeterY() * 0.0254) * ppp
                             : platform::twipsToDevice(imagen.height() * 15.0, ppp);
-    p->drawImage(QRectF(platform::twipsToDevice(p_dblX, p_dblY, ppp), QSizeF(ancho, alto)),
-                 imagen);
+    p->drawImage(QRectF(platform::twipsToDevice(p_dblX, p_dblY, ppp), QSizeF(ancho, alto)), imagen);
     return true;
 }
 
@@ -277,8 +277,7 @@ QString strAlinearCen(const QString &p_strTexto, int16_t p_intLongitud)
     return runtime::space(hueco - despues) + p_strTexto + runtime::space(despues);
 }
 
-QString strAlinear(const QString &p_strAlineacion, const QString &p_strTexto,
-                   int16_t p_intLongitud)
+QString strAlinear(const QString &p_strAlineacion, const QString &p_strTexto, int16_t p_intLongitud)
 {
     const QString codigo = runtime::uCase(runtime::trim(p_strAlineacion));
     if (codigo == QLatin1String("D"))

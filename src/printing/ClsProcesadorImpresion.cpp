@@ -1,13 +1,13 @@
 #include "printing/ClsProcesadorImpresion.h"
 
 #include "platform/CodePages.h"
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "platform/print/Printers.h"
 #include "printing/B_Impresion.h"
 #include "printing/clsPagina.h"
 #include "records/clsProcesadorFicheros.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QRegularExpression>
@@ -38,15 +38,14 @@ void paginaNoEncontrada(const QString &titulo, const std::exception &e, const QS
 {
     platform::failure::show(titulo, e);
     platform::failure::showUntitled(QStringLiteral("No se encuentra la página cuyo código es '") +
-                                   codigo + QLatin1Char('\''));
+                                    codigo + QLatin1Char('\''));
 }
 
 } // namespace
 
 ClsProcesadorImpresion::ClsProcesadorImpresion()
     : m_objProcesadorFicheros(std::make_unique<records::clsProcesadorFicheros>())
-{
-}
+{}
 
 ClsProcesadorImpresion::~ClsProcesadorImpresion() = default;
 
@@ -96,8 +95,9 @@ bool ClsProcesadorImpresion::booCargar(const QString &p_strFichero)
                 auto campo = std::make_unique<clsCampoImpresion>();
                 campo->AsignarPropiedades(items);
                 if (campo->strPagina != ultima.strCodigo) {
-                    platform::msgBox(QStringLiteral("El Campo tiene codigo del tipo no coincidente '") +
-                                     campo->strDescripcion + QStringLiteral(" a la Pagina'"));
+                    platform::msgBox(
+                        QStringLiteral("El Campo tiene codigo del tipo no coincidente '") +
+                        campo->strDescripcion + QStringLiteral(" a la Pagina'"));
                     return false;
                 }
                 ultima.AgregarCampo(std::move(campo));
@@ -136,8 +136,7 @@ bool ClsProcesadorImpresion::booInicializarImpresora()
 }
 
 bool ClsProcesadorImpresion::ImprimirPagina(Collection &p_Datos, const QString &p_strPagina,
-                                            const QString &p_strTitulo,
-                                            bool p_booImprimirSiempre)
+                                            const QString &p_strTitulo, bool p_booImprimirSiempre)
 {
     TituloTemporal titulo(p_strTitulo);
     return MAC_ImprimirPagina(p_Datos, p_strPagina, p_booImprimirSiempre);
@@ -280,7 +279,7 @@ QString ClsProcesadorImpresion::strPaginaGrid(int16_t p_intPagina) const
 {
     if (p_intPagina < 1 || size_t(p_intPagina) > m_colPaginas.size()) {
         platform::failure::show(QStringLiteral("Grid Página"),
-                               runtime::standardDescription(runtime::err::SubscriptOutOfRange));
+                                runtime::standardDescription(runtime::err::SubscriptOutOfRange));
         return QString();
     }
     return m_colPaginas[size_t(p_intPagina - 1)]->strPropiedadesGrid();
@@ -292,7 +291,7 @@ QString ClsProcesadorImpresion::strCamposGrid(const QString &p_strPagina,
     const clsPagina *p = buscarPagina(p_strPagina);
     if (!p) {
         platform::failure::show(QStringLiteral("Grid Campos"),
-                               runtime::standardDescription(runtime::err::InvalidCall));
+                                runtime::standardDescription(runtime::err::InvalidCall));
         return QString();
     }
     return p->strPropiedadesCampos(p_lngNumCampo);

@@ -1,5 +1,6 @@
 #include "printing/clsCampoImpresion.h"
 
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "platform/print/PrintTwips.h"
 #include "platform/print/Printers.h"
@@ -7,7 +8,6 @@
 #include "printing/ClsProcesadorImpresion.h"
 #include "printing/clsPagina.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QFontMetricsF>
@@ -35,9 +35,9 @@ QString flag(const Collection &datos, int i)
 // A whole number of an item; the box "Asignar Propiedades" and 0 when it is none.
 int32_t numero(const Collection &datos, int i)
 {
-    return platform::failure::guarded<int32_t>(QStringLiteral("Asignar Propiedades"), 0, [&]() -> int32_t {
-        return runtime::cLng(datos.item(i));
-    });
+    return platform::failure::guarded<int32_t>(
+        QStringLiteral("Asignar Propiedades"), 0,
+        [&]() -> int32_t { return runtime::cLng(datos.item(i)); });
 }
 
 int16_t longitud16(int32_t longitud)
@@ -114,11 +114,10 @@ QString clsCampoImpresion::strValor(const Collection &p_Datos, bool *p_booCorrec
         // A number or an amount never prints other digits than its own.
         if (l > 0 && (strTipo == QLatin1String("NUM") || strTipo == QLatin1String("IMP")) &&
             !trim(perdido).isEmpty()) {
-            platform::failure::show(QStringLiteral("Valor Campo"),
-                                   QStringLiteral("El valor '%1' no cabe en %2 caracteres.")
-                                           .arg(valor)
-                                           .arg(l) +
-                                       contador(lngContador));
+            platform::failure::show(
+                QStringLiteral("Valor Campo"),
+                QStringLiteral("El valor '%1' no cabe en %2 caracteres.").arg(valor).arg(l) +
+                    contador(lngContador));
             if (p_booCorrecto)
                 *p_booCorrecto = false;
             return QString();
@@ -126,7 +125,7 @@ QString clsCampoImpresion::strValor(const Collection &p_Datos, bool *p_booCorrec
         return r;
     } catch (const std::exception &e) {
         platform::failure::show(QStringLiteral("Valor Campo"),
-                               platform::failure::describe(e) + contador(lngContador));
+                                platform::failure::describe(e) + contador(lngContador));
     }
     if (p_booCorrecto)
         *p_booCorrecto = false;
@@ -140,7 +139,8 @@ bool clsCampoImpresion::imprimirEn(const QString &p_strTexto, int32_t p_lngY,
         ImprimirTexto(p_strTexto, lngPx, p_lngY);
         return true;
     } catch (const std::exception &e) {
-        platform::failure::show(p_strTitulo, platform::failure::describe(e) + contador(lngContador));
+        platform::failure::show(p_strTitulo,
+                                platform::failure::describe(e) + contador(lngContador));
     }
     return false;
 }

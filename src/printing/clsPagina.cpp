@@ -1,10 +1,10 @@
 #include "printing/clsPagina.h"
 
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "printing/B_Impresion.h"
 #include "printing/ClsProcesadorImpresion.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QFontMetricsF>

@@ -37,8 +37,8 @@ public:
 
     bool ImprimirListado(const runtime::Collection &p_Datos, runtime::Collection &p_DatosList,
                          int32_t p_lngMax);
-    bool ImprimirPaginaListado(const runtime::Collection &p_Datos,
-                               runtime::Collection &p_DatosList, int32_t p_lngMax);
+    bool ImprimirPaginaListado(const runtime::Collection &p_Datos, runtime::Collection &p_DatosList,
+                               int32_t p_lngMax);
     bool ImprimirAnexo(runtime::Collection &p_Datos);
     bool ImprimirPaginaPrueba();
 

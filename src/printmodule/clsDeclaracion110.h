@@ -36,7 +36,8 @@ public:
     bool booNuevo(objects::clsgestorObjetos &p_GestorObjetos, runtime::Collection &p_Declaracion);
     // File-form texts by print counter plus "TABLA_PARTIDAS"; PDF_RESULTADO without dots.
     bool booObtenerMAC_FIC(objects::clsgestorObjetos &p_GestorObjetos,
-                           runtime::Collection &p_ValoresDeclaracion, runtime::Collection &p_MAC_FIC);
+                           runtime::Collection &p_ValoresDeclaracion,
+                           runtime::Collection &p_MAC_FIC);
     // Does nothing.
     void DebugValores(const QString &p_strRuta, objects::clsgestorObjetos &p_GestorObjetos,
                       runtime::Collection &p_valores);
@@ -44,7 +45,8 @@ public:
                     runtime::Collection &p_Errores);
     // Printable texts by print counter.
     bool booObtenerMAC_IMP(objects::clsgestorObjetos &p_GestorObjetos,
-                           runtime::Collection &p_ValoresDeclaracion, runtime::Collection &p_MAC_IMP);
+                           runtime::Collection &p_ValoresDeclaracion,
+                           runtime::Collection &p_MAC_IMP);
     bool booValidarDatosObligatorios(objects::clsgestorObjetos &p_GestorObjetos,
                                      runtime::Collection &p_Objeto, runtime::Collection &p_Errores,
                                      const QString &p_strObjeto,
@@ -64,14 +66,16 @@ private:
     static void SustituirValor(runtime::Collection &p_col, const QString &p_strClave,
                                const QString &p_strValor);
 
-    bool booValidarNifNombre(objects::clsgestorObjetos &, runtime::Collection &, runtime::Collection &);
+    bool booValidarNifNombre(objects::clsgestorObjetos &, runtime::Collection &,
+                             runtime::Collection &);
     bool booValidarActividadPrincipal(objects::clsgestorObjetos &, runtime::Collection &,
                                       runtime::Collection &);
     bool booValidarEjercicioModeloPeriodo(objects::clsgestorObjetos &, runtime::Collection &,
                                           runtime::Collection &);
     bool booValidarDatosDomiciliacionBancaria(objects::clsgestorObjetos &, runtime::Collection &,
                                               runtime::Collection &);
-    bool booValidarPartidas(objects::clsgestorObjetos &, runtime::Collection &, runtime::Collection &);
+    bool booValidarPartidas(objects::clsgestorObjetos &, runtime::Collection &,
+                            runtime::Collection &);
     bool booValidarAplazamientoDeuda(objects::clsgestorObjetos &, runtime::Collection &,
                                      runtime::Collection &);
     bool booValidarTotalDeudaTributaria(objects::clsgestorObjetos &, runtime::Collection &,

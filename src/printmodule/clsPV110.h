@@ -50,7 +50,8 @@ public:
     int16_t intNumeroDeclaracionProceso() const { return m_intNumero; }
 
     // ---- One declaration ----
-    bool booProcesarDeclaracion(runtime::Collection &p_Registros, runtime::Collection &p_DatosInternet,
+    bool booProcesarDeclaracion(runtime::Collection &p_Registros,
+                                runtime::Collection &p_DatosInternet,
                                 runtime::Collection &p_colErrores, const QString &p_strReferencia,
                                 progress::clsGestorProgreso &p_GestorProgreso);
 
@@ -60,7 +61,8 @@ public:
                                              runtime::Collection &p_colXML);
     bool booGenerarFicheroInternet(const QString &p_strFicheroInternet,
                                    runtime::Collection &p_colDatosInternet,
-                                   runtime::Collection &p_colErrores, runtime::Collection &p_colXML);
+                                   runtime::Collection &p_colErrores,
+                                   runtime::Collection &p_colXML);
     bool booImprimirHojaInternet(runtime::Collection &p_colValores,
                                  progress::clsGestorProgreso &p_GestorProgreso);
     // A whole printable map into the filing file; a refused value is a "212" finding.
@@ -68,7 +70,8 @@ public:
                                         const runtime::CollectionPtr &p_colPDF,
                                         runtime::Collection &p_colErrores,
                                         const QString &p_strReferencia);
-    bool booCargarColeccionListado(runtime::Collection &p_colValores, runtime::Collection &p_colListado);
+    bool booCargarColeccionListado(runtime::Collection &p_colValores,
+                                   runtime::Collection &p_colListado);
     static bool booAgregarClave(const QString &p_strClave, runtime::Collection &p_col);
 
     // ---- Record checks and loading ----

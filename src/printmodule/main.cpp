@@ -1,7 +1,7 @@
 #include "platform/Folders.h"
 #include "platform/LineOutput.h"
-#include "platform/print/LinePrinter.h"
 #include "platform/dialogs/MessageBoxService.h"
+#include "platform/print/LinePrinter.h"
 #include "printmodule/clsMain.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "printservices/ClsGestorErrores.h"
 
 #include "platform/CodePages.h"
-#include "runtime/Error.h"
 #include "platform/FailureBox.h"
+#include "runtime/Error.h"
 #include "runtime/Strings.h"
 
 #include <QFile>
@@ -61,7 +61,8 @@ QStringList ClsGestorErrores::colTrozosDescripcion(const QString &p_strDescripci
 bool ClsGestorErrores::booLineasRegistro(Collection &p_Registro, QStringList &p_colLineas)
 {
     return platform::failure::guarded(QStringLiteral("Escribir Fichero Errores"), false, [&] {
-        const QString correlativo = QString::number(p_Registro.item(QStringLiteral("CORRELATIVO")).toInteger());
+        const QString correlativo =
+            QString::number(p_Registro.item(QStringLiteral("CORRELATIVO")).toInteger());
         QString codigo = p_Registro.item(QStringLiteral("CODIGO")).toString();
         QString tipo = p_Registro.item(QStringLiteral("TIPO")).toString();
         const QString descripcion = p_Registro.item(QStringLiteral("DESCRIPCION")).toString();
@@ -69,9 +70,8 @@ bool ClsGestorErrores::booLineasRegistro(Collection &p_Registro, QStringList &p_
 
         QStringList trozos;
         try {
-            const int32_t ancho =
-                m_objProcesador.lngLongitudCampo(QStringLiteral("ERROR"), QString(),
-                                                 QStringLiteral("DESCRIPCION_ERROR"));
+            const int32_t ancho = m_objProcesador.lngLongitudCampo(
+                QStringLiteral("ERROR"), QString(), QStringLiteral("DESCRIPCION_ERROR"));
             trozos = colTrozosDescripcion(descripcion, ancho);
         } catch (const std::exception &e) {
             platform::failure::show(QStringLiteral("Descomponer Descripción"), e);
@@ -103,7 +103,7 @@ bool ClsGestorErrores::booAnexar(const QStringList &p_colLineas)
     QFile fichero(strFicheroErrores);
     if (strFicheroErrores.isEmpty() || !fichero.open(QIODevice::WriteOnly | QIODevice::Append)) {
         platform::failure::show(QStringLiteral("Grabar Error"),
-                               runtime::Error(runtime::err::PathFileAccess));
+                                runtime::Error(runtime::err::PathFileAccess));
         return false;
     }
     QByteArray bytes;
@@ -111,7 +111,7 @@ bool ClsGestorErrores::booAnexar(const QStringList &p_colLineas)
         bytes += platform::toAnsi(linea) + QByteArrayLiteral("\r\n");
     if (fichero.write(bytes) != bytes.size() || !fichero.flush()) {
         platform::failure::show(QStringLiteral("Escritura De Fichero Errores"),
-                               runtime::Error(runtime::err::DeviceIO));
+                                runtime::Error(runtime::err::DeviceIO));
         return false;
     }
     return true;
@@ -143,26 +143,24 @@ bool ClsGestorErrores::booGrabarErrorEjGrave(const QString &p_strDescripcion,
                                              const QString &p_strRef)
 {
     return platform::failure::guarded(QStringLiteral("Grabar Error"), false, [&] {
-        const QString codigo = strCodigoErroresEjecucion.isEmpty() ? QStringLiteral("000")
-                                                                   : strCodigoErroresEjecucion;
+        const QString codigo =
+            strCodigoErroresEjecucion.isEmpty() ? QStringLiteral("000") : strCodigoErroresEjecucion;
         const CollectionPtr registro =
             colRegistroError(0, codigo, TipoMensaje::GRV, p_strDescripcion, p_strRef);
         return booGrabarError(*registro);
     });
 }
 
-bool ClsGestorErrores::booActualizarColeccionErrores(int16_t p_intNumeroDeclaracion,
-                                                     const QString &p_strCodigo,
-                                                     const QString &p_strTipo,
-                                                     const QString &p_strDescripcion,
-                                                     const QString &p_strReferencia,
-                                                     Collection &p_colErrores)
+bool ClsGestorErrores::booActualizarColeccionErrores(
+    int16_t p_intNumeroDeclaracion, const QString &p_strCodigo, const QString &p_strTipo,
+    const QString &p_strDescripcion, const QString &p_strReferencia, Collection &p_colErrores)
 {
-    return platform::failure::guarded(QStringLiteral("Actualizar Coleccion de Errores"), false, [&] {
-        p_colErrores.add(colRegistroError(p_intNumeroDeclaracion, p_strCodigo, p_strTipo,
-                                          p_strDescripcion, p_strReferencia));
-        return true;
-    });
+    return platform::failure::guarded(
+        QStringLiteral("Actualizar Coleccion de Errores"), false, [&] {
+            p_colErrores.add(colRegistroError(p_intNumeroDeclaracion, p_strCodigo, p_strTipo,
+                                              p_strDescripcion, p_strReferencia));
+            return true;
+        });
 }
 
 } // namespace printservices

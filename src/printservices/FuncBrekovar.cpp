@@ -1,9 +1,9 @@
 #include "printservices/FuncBrekovar.h"
 
 #include "platform/CodePages.h"
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QFileInfo>
@@ -65,7 +65,8 @@ QStringList colLeerLineas(const QString &p_strFichero)
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const QChar c = texto.at(i);
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < texto.size() && texto.at(i + 1) == QLatin1Char('\n'))
+            if (c == QLatin1Char('\r') && i + 1 < texto.size() &&
+                texto.at(i + 1) == QLatin1Char('\n'))
                 ++i;
             lineas.append(actual);
             actual.clear();

@@ -1,8 +1,8 @@
 #include "printservices/clsGestorMensajes.h"
 
+#include "platform/FailureBox.h"
 #include "printservices/FuncBrekovar.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 namespace printservices {
@@ -30,8 +30,7 @@ bool clsGestorMensajes::booCargarTabla()
         if (partes.size() < 4) {
             // Each missing field is its own failure.
             for (qsizetype i = partes.size(); i < 4; ++i)
-                platform::failure::show(titulo,
-                                       runtime::Error(runtime::err::SubscriptOutOfRange));
+                platform::failure::show(titulo, runtime::Error(runtime::err::SubscriptOutOfRange));
             return false;
         }
         auto entrada = runtime::newCollection();

@@ -1,12 +1,12 @@
 #include "printservices/clsGestorParametros.h"
 
 #include "general/FuncionesBasicas.h"
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
-#include "printservices/FuncBrekovar.h"
 #include "platform/print/Printers.h"
+#include "printservices/FuncBrekovar.h"
 #include "printservices/frmCargarParametros.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <memory>
@@ -20,7 +20,10 @@ using runtime::uCase;
 
 namespace {
 
-QString itemDe(const Collection &fila, int item) { return fila.item(item).toString(); }
+QString itemDe(const Collection &fila, int item)
+{
+    return fila.item(item).toString();
+}
 
 const QString kSeccionZel = QStringLiteral("Parametros");
 
@@ -35,12 +38,10 @@ int32_t clsGestorParametros::lngParametro(const QString &p_strNombre)
 
 void clsGestorParametros::setStrParametro(const QString &p_strNombre, const QString &p_strValor)
 {
-    platform::failure::step(QStringLiteral("Establecer valor Parámetro"), [&] {
-        m_colParametros.remove(p_strNombre);
-    });
-    platform::failure::step(QStringLiteral("Establecer valor Parámetro"), [&] {
-        m_colParametros.add(p_strValor, p_strNombre);
-    });
+    platform::failure::step(QStringLiteral("Establecer valor Parámetro"),
+                            [&] { m_colParametros.remove(p_strNombre); });
+    platform::failure::step(QStringLiteral("Establecer valor Parámetro"),
+                            [&] { m_colParametros.add(p_strValor, p_strNombre); });
 }
 
 QString clsGestorParametros::strParametro(const QString &p_strNombre)
@@ -109,8 +110,7 @@ bool clsGestorParametros::booCargar_FicConfiguracion(const QString &p_strFichero
     return !fallo;
 }
 
-bool clsGestorParametros::booCargar_FicParametros(const QString &p_strFichero,
-                                                  bool &p_booAceptado)
+bool clsGestorParametros::booCargar_FicParametros(const QString &p_strFichero, bool &p_booAceptado)
 {
     bool fallo = false;
     try {
@@ -161,15 +161,15 @@ bool clsGestorParametros::booValidarParametros(QString &p_strError)
             const QString tipo = uCase(trim(itemDe(*fila, itmTipo)));
             const QString valor = m_colParametros.item(itemDe(*fila, itmNombre)).toString();
             const QString donde = QStringLiteral("la entrada '") + itemDe(*fila, itmClave) +
-                                  QStringLiteral("' de la sección '") +
-                                  itemDe(*fila, itmSeccion) + QStringLiteral("'");
+                                  QStringLiteral("' de la sección '") + itemDe(*fila, itmSeccion) +
+                                  QStringLiteral("'");
             QString error;
             if (tipo == QLatin1String("NUM")) {
                 if (!valor.isEmpty() && !runtime::isNumeric(runtime::Variant(valor)))
                     error = inicio + QStringLiteral("No hay un dato numérico en ") + donde;
                 else if (obligatorio && !(runtime::val(valor) > 0))
-                    error = inicio +
-                            QStringLiteral("Se espera un valor numérico mayor que 0 en ") + donde;
+                    error = inicio + QStringLiteral("Se espera un valor numérico mayor que 0 en ") +
+                            donde;
             } else if (tipo == QLatin1String("TXT")) {
                 if (obligatorio && valor.isEmpty())
                     error = inicio + QStringLiteral("Se espera un valor en ") + donde;

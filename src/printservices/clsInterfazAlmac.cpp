@@ -1,14 +1,13 @@
 #include "printservices/clsInterfazAlmac.h"
 
-#include "printservices/FuncBrekovar.h"
 #include "platform/FailureBox.h"
+#include "printservices/FuncBrekovar.h"
 
 namespace printservices {
 
 bool clsInterfazAlmac::booRecuperarDatos(runtime::Collection &p_colCamposRecuperar,
                                          runtime::Collection &, runtime::Collection &,
-                                         runtime::Collection &,
-                                         runtime::Collection &x_colValores)
+                                         runtime::Collection &, runtime::Collection &x_colValores)
 {
     return platform::failure::guarded(QStringLiteral("Recuperar Datos"), false, [&] {
         const int n = p_colCamposRecuperar.count();

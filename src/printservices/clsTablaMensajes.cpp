@@ -1,7 +1,7 @@
 #include "printservices/clsTablaMensajes.h"
 
-#include "platform/MessageService.h"
 #include "platform/FailureBox.h"
+#include "platform/MessageService.h"
 #include "runtime/Strings.h"
 
 namespace printservices {

@@ -1,12 +1,12 @@
 #include "printservices/frmCargarParametros.h"
 
 #include "general/FuncionesBasicas.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/Twips.h"
 #include "platform/print/Printers.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -27,7 +27,10 @@ constexpr int kLeftAceptar = 8640, kAnchoAceptar = 1215, kAltoAceptar = 375;
 
 enum Item { itmSeccion = 3, itmClave = 4, itmNombre = 5, itmControl = 9 };
 
-QString itemDe(const CollectionPtr &fila, int item) { return fila->item(item).toString(); }
+QString itemDe(const CollectionPtr &fila, int item)
+{
+    return fila->item(item).toString();
+}
 
 template <typename W> W *nuevo(QWidget *padre, const QString &nombre, int indice)
 {
@@ -47,11 +50,12 @@ frmCargarParametros::frmCargarParametros(QWidget *parent) : QDialog(parent)
                    Qt::WindowCloseButtonHint);
     setModal(true);
     setFixedSize(platform::twipsSize(kAncho, 2400));
-    strFicheroINI = platform::path::join(platform::writableProgramFolder(),
-                                         QStringLiteral("~FicPar.ini"));
+    strFicheroINI =
+        platform::path::join(platform::writableProgramFolder(), QStringLiteral("~FicPar.ini"));
 
     lblEntradaTexto0 = nuevo<QLabel>(this, QStringLiteral("lblEntradaTexto"), 0);
-    lblEntradaTexto0->setGeometry(platform::twipsRect(kLeftEtiqueta, 0, kAnchoEtiqueta, kAltoEtiqueta));
+    lblEntradaTexto0->setGeometry(
+        platform::twipsRect(kLeftEtiqueta, 0, kAnchoEtiqueta, kAltoEtiqueta));
     txtEntradaParametro0 = nuevo<QLineEdit>(this, QStringLiteral("txtEntradaParametro"), 0);
     txtEntradaParametro0->setGeometry(platform::twipsRect(kLeftValor, 0, kAnchoValor, kAltoValor));
     cmdEscogerFichero0 = nuevo<QPushButton>(this, QStringLiteral("cmdEscogerFichero"), 0);
@@ -125,31 +129,33 @@ bool frmCargarParametros::booCrearControles()
             auto *lbl = nuevo<QLabel>(this, QStringLiteral("lblEntradaTexto"), f.intIndice);
             lbl->setText(itemDe(fila, itmClave) + QStringLiteral(":"));
             lbl->setProperty("Tag", nombre);
-            lbl->setGeometry(platform::twipsRect(kLeftEtiqueta, f.intTop + 50, kAnchoEtiqueta,
-                                                 kAltoEtiqueta));
+            lbl->setGeometry(
+                platform::twipsRect(kLeftEtiqueta, f.intTop + 50, kAnchoEtiqueta, kAltoEtiqueta));
             lbl->show();
             if (control == QLatin1String("PRI")) {
                 auto *cbo = nuevo<QComboBox>(this, QStringLiteral("cboLista"), f.intIndice);
                 cbo->setEditable(true);
                 cbo->setProperty("Tag", nombre);
-                cbo->setGeometry(platform::twipsRect(kLeftValor, f.intTop, kAnchoValor, kAltoValor));
+                cbo->setGeometry(
+                    platform::twipsRect(kLeftValor, f.intTop, kAnchoValor, kAltoValor));
                 cbo->addItems(platform::printers::printerNames());
                 cbo->setCurrentText(valor);
                 cbo->show();
                 enOrden(cbo);
                 m_filas[f.intIndice].cbo = cbo;
             } else {
-                auto *txt = nuevo<QLineEdit>(this, QStringLiteral("txtEntradaParametro"),
-                                             f.intIndice);
+                auto *txt =
+                    nuevo<QLineEdit>(this, QStringLiteral("txtEntradaParametro"), f.intIndice);
                 txt->setProperty("Tag", nombre);
-                txt->setGeometry(platform::twipsRect(kLeftValor, f.intTop, kAnchoValor, kAltoValor));
+                txt->setGeometry(
+                    platform::twipsRect(kLeftValor, f.intTop, kAnchoValor, kAltoValor));
                 txt->setText(valor);
                 txt->show();
                 enOrden(txt);
                 m_filas[f.intIndice].txt = txt;
                 if (control == QLatin1String("SFC")) {
-                    auto *cmd = nuevo<QPushButton>(this, QStringLiteral("cmdEscogerFichero"),
-                                                   f.intIndice);
+                    auto *cmd =
+                        nuevo<QPushButton>(this, QStringLiteral("cmdEscogerFichero"), f.intIndice);
                     cmd->setText(QStringLiteral("..."));
                     cmd->setAutoDefault(false);
                     cmd->setProperty("Tag", nombre);

@@ -25,7 +25,10 @@ frmProgreso &clsGestorProgreso::preparada()
     return *m_frm;
 }
 
-void clsGestorProgreso::setStrIdioma(const QString &p_strIdioma) { m_frm->strIdioma = p_strIdioma; }
+void clsGestorProgreso::setStrIdioma(const QString &p_strIdioma)
+{
+    m_frm->strIdioma = p_strIdioma;
+}
 
 void clsGestorProgreso::Mostrar()
 {
@@ -80,6 +83,9 @@ void clsGestorProgreso::setStrMensajeCancelacion(const QString &p_strMensaje)
     m_frm->strMensajeCancelacion = p_strMensaje;
 }
 
-bool clsGestorProgreso::booCancelado() const { return m_frm->booCancelado; }
+bool clsGestorProgreso::booCancelado() const
+{
+    return m_frm->booCancelado;
+}
 
 } // namespace progress

@@ -107,7 +107,9 @@ void frmProgreso::Preparar()
 void frmProgreso::DibujarProgreso(double p)
 {
     const int top = platform::twipsToPixels(240);
-    auto textoPorcentaje = [](double v) { return runtime::doubleToString(v) + QStringLiteral("%"); };
+    auto textoPorcentaje = [](double v) {
+        return runtime::doubleToString(v) + QStringLiteral("%");
+    };
     auto anchoEtiqueta = [this] {
         lblPorcentajeProgreso->adjustSize();
         lblPorcentajeProgreso->resize(lblPorcentajeProgreso->width(), platform::twipsToPixels(195));

@@ -12,8 +12,8 @@ QString strComponerRegistroLlaves(const runtime::Collection &p_Datos)
         for (int i = 1; i <= p_Datos.count(); ++i) {
             if (i > 1)
                 registro += QLatin1Char(',');
-            registro += QLatin1Char('{') + runtime::trim(p_Datos.item(i).toString()) +
-                        QLatin1Char('}');
+            registro +=
+                QLatin1Char('{') + runtime::trim(p_Datos.item(i).toString()) + QLatin1Char('}');
         }
         return registro;
     });

@@ -1,9 +1,9 @@
 #include "records/ClsCampo.h"
 
 #include "platform/CodePages.h"
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "records/ModFunction.h"
-#include "platform/FailureBox.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
@@ -265,7 +265,7 @@ QString ClsCampo::strTipoFormateo() const
 {
     if (!listaTipos().contains(m_strTipoCampo))
         platform::failure::showUntitled(QStringLiteral("Tipo de campo desconocido '") +
-                                          m_strTipoCampo + QLatin1Char('\''));
+                                        m_strTipoCampo + QLatin1Char('\''));
     return strTipoFormateoDe(m_strTipoCampo);
 }
 
@@ -314,19 +314,20 @@ QString ClsCampo::strFormatearValorFichero(const QString &p_strValor, bool *p_bo
 
 QString ClsCampo::strValorPorDefecto() const
 {
-    return platform::failure::guarded(QStringLiteral("Valor Defecto '") + m_strNombreCampo + QLatin1Char('\''), QString(), [&] {
-        const QString ciego = uCase(trim(m_strCampoCiego));
-        if (!ciego.isEmpty() && ciego != QLatin1String("FILLER"))
-            return m_strCampoCiego;
-        const QString tipo = strTipoFormateo();
-        if (tipo == kNUM)
-            return QStringLiteral("0");
-        if (tipo == kNUMS)
-            return QStringLiteral("+0");
-        if (tipo == kDEC3)
-            return QStringLiteral("+0.000");
-        return QString();
-    });
+    return platform::failure::guarded(
+        QStringLiteral("Valor Defecto '") + m_strNombreCampo + QLatin1Char('\''), QString(), [&] {
+            const QString ciego = uCase(trim(m_strCampoCiego));
+            if (!ciego.isEmpty() && ciego != QLatin1String("FILLER"))
+                return m_strCampoCiego;
+            const QString tipo = strTipoFormateo();
+            if (tipo == kNUM)
+                return QStringLiteral("0");
+            if (tipo == kNUMS)
+                return QStringLiteral("+0");
+            if (tipo == kDEC3)
+                return QStringLiteral("+0.000");
+            return QString();
+        });
 }
 
 bool ClsCampo::booCumpleObligatorio(const QString &p_strValor) const
@@ -501,7 +502,7 @@ bool ClsCampo::booEsNumericoDecimal(const QString &p_strTexto, int16_t p_intDeci
 void ClsCampo::AvisarObligatorio(const QString &p_strTitulo) const
 {
     platform::failure::show(p_strTitulo, QStringLiteral("El campo ") + m_strNombreCampo +
-                                              QStringLiteral("es obligatorio. No tiene valor"));
+                                             QStringLiteral("es obligatorio. No tiene valor"));
 }
 
 QString ClsCampo::strValorFinal(const QString &p_strValor, bool p_booEncontrado,
@@ -616,8 +617,8 @@ bool ClsCampo::BooAsignarValor(QString &p_strRegistro, const QString &p_strValor
             return false;
         if (p_strRegistro.size() < inicial - 1) {
             platform::failure::show(QStringLiteral("Asignar Valor"),
-                                     QStringLiteral("El registro termina antes del campo '") +
-                                         m_strNombreCampo + QStringLiteral("'."));
+                                    QStringLiteral("El registro termina antes del campo '") +
+                                        m_strNombreCampo + QStringLiteral("'."));
             return false;
         }
         bool aceptado = false;
@@ -753,14 +754,12 @@ void ClsCampo::PropiedadesGrid(Collection &p_Lista) const
 {
     platform::failure::step(QStringLiteral("Propiedades Grid"), [&] {
         const QString tab = QStringLiteral("\t");
-        p_Lista.add(QStringList{m_lngContador == 0 ? QStringLiteral("-")
-                                                   : QString::number(m_lngContador),
-                                m_strNombreCampo, m_strTipoCampo, QString::number(m_intLongCampo),
-                                m_strCampoCiego,
-                                m_booDefineTipo ? QStringLiteral("S") : QStringLiteral(" "),
-                                m_strCampoDescripcion,
-                                m_booObligatorio ? QStringLiteral("S") : QStringLiteral(" "),
-                                m_strObjeto, m_strPropiedad, m_strTipoVisor}
+        p_Lista.add(QStringList{
+            m_lngContador == 0 ? QStringLiteral("-") : QString::number(m_lngContador),
+            m_strNombreCampo, m_strTipoCampo, QString::number(m_intLongCampo), m_strCampoCiego,
+            m_booDefineTipo ? QStringLiteral("S") : QStringLiteral(" "), m_strCampoDescripcion,
+            m_booObligatorio ? QStringLiteral("S") : QStringLiteral(" "), m_strObjeto,
+            m_strPropiedad, m_strTipoVisor}
                         .join(tab));
     });
 }
@@ -796,9 +795,8 @@ QString ClsCampo::strLineaInforme(int16_t p_intNumero, int32_t p_lngFila) const
 
 void ClsCampo::ObtenerInforme(int32_t p_lngFila, Collection &p_Lista, int16_t p_intNumero) const
 {
-    platform::failure::step(QStringLiteral("Obtener Informe"), [&] {
-        p_Lista.add(strLineaInforme(p_intNumero, p_lngFila));
-    });
+    platform::failure::step(QStringLiteral("Obtener Informe"),
+                            [&] { p_Lista.add(strLineaInforme(p_intNumero, p_lngFila)); });
 }
 
 void ClsCampo::ObtenerDatosCampo(int16_t p_intNumero, int32_t p_lngFila, Collection &p_Datos) const
@@ -859,9 +857,9 @@ void ClsCampo::ObtenerAtributosTipoVisor(Collection &p_Atributos) const
             p_Atributos.add(atributo, atributo);
         } catch (const std::exception &e) {
             platform::failure::show(QStringLiteral("Obtener Atributos Tipo Visor"),
-                                   platform::failure::describe(e) + QStringLiteral("\r\n") +
-                                       m_strNombreCampo + QLatin1Char('(') + m_strTipoVisor +
-                                       QLatin1Char('|') + atributo + QLatin1Char(')'));
+                                    platform::failure::describe(e) + QStringLiteral("\r\n") +
+                                        m_strNombreCampo + QLatin1Char('(') + m_strTipoVisor +
+                                        QLatin1Char('|') + atributo + QLatin1Char(')'));
         }
     }
 }
@@ -912,8 +910,7 @@ QString sinVuelta(const QString &p_strSeparador, const QStringList &p_textos)
 {
     for (const QString &t : p_textos) {
         if (!p_strSeparador.isEmpty() && t.contains(p_strSeparador))
-            return QStringLiteral("contiene el separador '") + p_strSeparador +
-                   QStringLiteral("'");
+            return QStringLiteral("contiene el separador '") + p_strSeparador + QStringLiteral("'");
         if (t.contains(QLatin1Char('\t')) || t.contains(QLatin1Char('\r')) ||
             t.contains(QLatin1Char('\n')))
             return QStringLiteral("contiene un tabulador o un salto de línea");
@@ -944,10 +941,9 @@ QString ClsCampo::strCadenaFormato(const QString &p_strFormato, const QString &p
         if (QString::number(m_lngContador).size() > 5)
             problema = QStringLiteral("el contador no cabe en su columna");
         else
-            problema = sinVuelta(p_strSeparador,
-                                 {p_strFormato, m_strNombreCampo, m_strTipoCampo, m_strCampoCiego,
-                                  m_strCampoDescripcion, m_strObjeto, m_strPropiedad,
-                                  m_strTipoVisor});
+            problema = sinVuelta(p_strSeparador, {p_strFormato, m_strNombreCampo, m_strTipoCampo,
+                                                  m_strCampoCiego, m_strCampoDescripcion,
+                                                  m_strObjeto, m_strPropiedad, m_strTipoVisor});
         if (!problema.isEmpty()) {
             platform::showInformation(QStringLiteral("Campo"),
                                       QStringLiteral("El campo '") + m_strNombreCampo +

@@ -135,12 +135,14 @@ public:
     void ObtenerInforme(int32_t p_lngFila, runtime::Collection &p_Lista, int16_t p_intNumero) const;
     // Adds number, positions, length, type, default, name, description, mandatory,
     // defines-type, length again and viewer type.
-    void ObtenerDatosCampo(int16_t p_intNumero, int32_t p_lngFila, runtime::Collection &p_Datos) const;
+    void ObtenerDatosCampo(int16_t p_intNumero, int32_t p_lngFila,
+                           runtime::Collection &p_Datos) const;
     // Lists the field's value from a MAO and removes the first value of its object's entry.
     bool booLstbox_Maestro(runtime::Collection &p_Maestro, runtime::Collection &p_Lista,
                            QString &p_strObjetoAnterior) const;
     void ObtenerAtributosTipoVisor(runtime::Collection &p_Atributos) const;
-    static bool booTieneAtributo(const runtime::Collection &p_Atributos, const QString &p_strAtributo);
+    static bool booTieneAtributo(const runtime::Collection &p_Atributos,
+                                 const QString &p_strAtributo);
     // False for a field marked "FILLER,", "OCULTO," or "IMPORTACION_OCULTO,".
     bool booImportable() const;
 

@@ -1,7 +1,7 @@
 #include "records/ClsFormato.h"
 
-#include "records/Elementos.h"
 #include "platform/FailureBox.h"
+#include "records/Elementos.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -177,8 +177,8 @@ bool ClsFormato::booExisteCampo(const QString &p_strCampo, const QString &p_strT
     }
     if (!existe)
         platform::failure::show(QStringLiteral("Identificar Campo"),
-                                 QStringLiteral("El Nombre del Campo ") + p_strCampo +
-                                     QStringLiteral(" no existe en el Formato ") + m_strNombre);
+                                QStringLiteral("El Nombre del Campo ") + p_strCampo +
+                                    QStringLiteral(" no existe en el Formato ") + m_strNombre);
     return existe;
 }
 
@@ -188,7 +188,7 @@ QString ClsFormato::strExtraerCampo(const QString &p_strRegistro, const QString 
     return platform::failure::guarded(QStringLiteral("Extraer Campo"), QString(), [&] {
         if (p_strCampo.isEmpty()) {
             platform::failure::show(QStringLiteral("Extraer Campo"),
-                                     QStringLiteral("Nombre de Campo vacío"));
+                                    QStringLiteral("Nombre de Campo vacío"));
             return QString();
         }
         if (!booExisteCampo(p_strCampo, p_strTabla))
@@ -213,7 +213,7 @@ bool ClsFormato::BooAsignarValor(QString &p_strRegistro, const QString &p_strVal
     return platform::failure::guarded(QStringLiteral("Asignar Valor"), false, [&] {
         if (p_strCampo.isEmpty()) {
             platform::failure::show(QStringLiteral("Asignar Valor"),
-                                     QStringLiteral("Nombre de Campo vacío"));
+                                    QStringLiteral("Nombre de Campo vacío"));
             return false;
         }
         if (!booExisteCampo(p_strCampo, p_strTabla))
@@ -324,30 +324,31 @@ bool ClsFormato::booValidarCampo(const Collection &p_Datos, Collection &p_Errore
 
 int32_t ClsFormato::lngLongitudCampo(const QString &p_strTabla, const QString &p_strCampo) const
 {
-    return platform::failure::guarded<int32_t>(QStringLiteral("Longitud Campo"), 0, [&]() -> int32_t {
-        if (trim(p_strTabla).isEmpty())
-            return campoRequerido(p_strCampo)->intLongCampo();
-        return tablaRequerida(p_strTabla)->lngLongitudCampo(p_strCampo);
-    });
+    return platform::failure::guarded<int32_t>(
+        QStringLiteral("Longitud Campo"), 0, [&]() -> int32_t {
+            if (trim(p_strTabla).isEmpty())
+                return campoRequerido(p_strCampo)->intLongCampo();
+            return tablaRequerida(p_strTabla)->lngLongitudCampo(p_strCampo);
+        });
 }
 
 int32_t ClsFormato::lngContadorCampo(const QString &p_strCampo) const
 {
-    return platform::failure::guarded<int32_t>(QStringLiteral("Contador Campo"), 0, [&]() -> int32_t {
-        return campoRequerido(p_strCampo)->lngContador();
-    });
+    return platform::failure::guarded<int32_t>(
+        QStringLiteral("Contador Campo"), 0,
+        [&]() -> int32_t { return campoRequerido(p_strCampo)->lngContador(); });
 }
 
 int32_t ClsFormato::lngNumFilasTabla(const QString &p_strTabla) const
 {
     if (p_strTabla.isEmpty()) {
         platform::failure::show(QStringLiteral("Número de Filas Tabla"),
-                                 QStringLiteral("Nombre de Tabla vácio"));
+                                QStringLiteral("Nombre de Tabla vácio"));
         return 0;
     }
-    return platform::failure::guarded<int32_t>(QStringLiteral("Número filas Tabla"), 0, [&]() -> int32_t {
-        return tablaRequerida(p_strTabla)->lngFilas();
-    });
+    return platform::failure::guarded<int32_t>(
+        QStringLiteral("Número filas Tabla"), 0,
+        [&]() -> int32_t { return tablaRequerida(p_strTabla)->lngFilas(); });
 }
 
 bool ClsFormato::booTieneTabla() const
@@ -394,8 +395,8 @@ bool ClsFormato::booBorrarCampo(const QString &p_strNombre)
         clave = kClaveVacio;
     if (!m_colCampos.contains(clave)) {
         platform::failure::show(QStringLiteral("Error del Campo"),
-                                 QStringLiteral("No existe ' ") + clave +
-                                     QStringLiteral("' en la Colección de Formato"));
+                                QStringLiteral("No existe ' ") + clave +
+                                    QStringLiteral("' en la Colección de Formato"));
         return false;
     }
     m_colCampos.remove(clave);
@@ -408,7 +409,7 @@ void ClsFormato::AgregarCampoVacio(const QString &p_strCampoPosterior)
         m_colCampos.addBefore(std::make_shared<ClsCampo>(), kClaveVacio, p_strCampoPosterior);
     } catch (const std::exception &) {
         platform::failure::show(QStringLiteral("Agregar Vacío"),
-                                 QStringLiteral("No puede insertar dos Campos vacíos a la vez"));
+                                QStringLiteral("No puede insertar dos Campos vacíos a la vez"));
     }
     ++m_intCamposVacios;
 }
@@ -428,8 +429,8 @@ bool ClsFormato::booGridCampos(Collection &p_Lista) const
                 c->PropiedadesGrid(p_Lista);
             } else {
                 platform::failure::show(QStringLiteral("Carga de Campos"),
-                                       QStringLiteral("Esta intentando cargar una Tabla en un "
-                                                      "Grid Campos"));
+                                        QStringLiteral("Esta intentando cargar una Tabla en un "
+                                                       "Grid Campos"));
                 correcto = false;
             }
         }
@@ -450,8 +451,7 @@ void ClsFormato::ObtenerResumen(Collection &p_Lista) const
             p_Lista.add(QStringLiteral("    ") + c->strResumenPropiedades());
         } else if (auto t = v.objectAs<clsTabla>()) {
             for (int i = 1; i <= t->colCampos().count(); ++i)
-                p_Lista.add(QStringLiteral("    ") +
-                            t->campoRequerido(i)->strResumenPropiedades());
+                p_Lista.add(QStringLiteral("    ") + t->campoRequerido(i)->strResumenPropiedades());
         }
     }
 }

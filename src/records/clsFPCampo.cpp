@@ -1,9 +1,9 @@
 #include "records/clsFPCampo.h"
 
 #include "common/KOV_FINI.h"
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <cmath>
@@ -182,12 +182,12 @@ QString clsFPCampo::strObtenerValorSalida(const runtime::Collection &p_colValore
                         break;
                     digitos += c;
                 }
-                platform::showInformation(
-                    QStringLiteral("Fichero con Formato Personalizado"),
-                    QStringLiteral("Intenta asignar un valor no numérico '") + v +
-                        QStringLiteral("' al campo '") + strNombre + QStringLiteral("'.\r\n") +
-                        QStringLiteral("El valor que será asignado será: '") + digitos +
-                        QLatin1Char('\''));
+                platform::showInformation(QStringLiteral("Fichero con Formato Personalizado"),
+                                          QStringLiteral("Intenta asignar un valor no numérico '") +
+                                              v + QStringLiteral("' al campo '") + strNombre +
+                                              QStringLiteral("'.\r\n") +
+                                              QStringLiteral("El valor que será asignado será: '") +
+                                              digitos + QLatin1Char('\''));
                 v = digitos;
             }
         }

@@ -1,10 +1,10 @@
 #include "records/clsFPFichero.h"
 
 #include "common/KOV_FINI.h"
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "records/clsProcesadorFicheros.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <algorithm>
@@ -19,13 +19,16 @@ bool clsFPFichero::booCargar(const QString &p_strFichero)
     const QString titulo = QStringLiteral("Cargar Formato");
     const QString general = QStringLiteral("General");
     colFormatos.clear();
-    strDescripcionCAS = fini::strLeerValorINI(p_strFichero, general, QStringLiteral("DES_CAS"), QString());
-    strDescripcionEUS = fini::strLeerValorINI(p_strFichero, general, QStringLiteral("DES_EUS"), QString());
+    strDescripcionCAS =
+        fini::strLeerValorINI(p_strFichero, general, QStringLiteral("DES_CAS"), QString());
+    strDescripcionEUS =
+        fini::strLeerValorINI(p_strFichero, general, QStringLiteral("DES_EUS"), QString());
     int32_t formatos = 0;
     try {
-        formatos = runtime::Variant(fini::strLeerValorINI(p_strFichero, general,
-                                                          QStringLiteral("NUM_FORMATOS"), QString()))
-                       .toLong();
+        formatos =
+            runtime::Variant(fini::strLeerValorINI(p_strFichero, general,
+                                                   QStringLiteral("NUM_FORMATOS"), QString()))
+                .toLong();
     } catch (const std::exception &e) {
         platform::failure::show(titulo, e);
         return false;
@@ -75,9 +78,8 @@ bool clsFPFichero::booModificarCampo(const QString &p_strFormato,
 {
     const QString titulo = QStringLiteral("Modificar Campo");
     std::shared_ptr<clsFPFormato> f;
-    platform::failure::step(titulo, [&] {
-        f = colFormatos.item(p_strFormato).objectAs<clsFPFormato>();
-    });
+    platform::failure::step(titulo,
+                            [&] { f = colFormatos.item(p_strFormato).objectAs<clsFPFormato>(); });
     if (!f) {
         platform::msgBox(QStringLiteral("No se pudo hallar el formato '") + p_strFormato +
                          QStringLiteral("'."));
@@ -225,8 +227,8 @@ bool clsFPFichero::recuperar(const QString &p_strRegistro, runtime::Collection &
                 }
             }
             if (!f) {
-                errores.add(QStringLiteral(
-                    "El registro no pertenece a ninguno de los formatos posibles"));
+                errores.add(
+                    QStringLiteral("El registro no pertenece a ninguno de los formatos posibles"));
                 return false;
             }
             p_strFormato = f->strNombre;
@@ -280,7 +282,8 @@ QString clsFPFichero::strGenerarRegistro(const QString &p_strFormato,
 {
     const QString titulo = QStringLiteral("Generar Registro");
     return platform::failure::guarded(titulo, QString(), [&] {
-        auto f = colFormatos.item(runtime::uCase(runtime::trim(p_strFormato))).objectAs<clsFPFormato>();
+        auto f =
+            colFormatos.item(runtime::uCase(runtime::trim(p_strFormato))).objectAs<clsFPFormato>();
         if (!f)
             runtime::raise(runtime::err::InvalidCall);
         QString registro(f->lnglongitud(), QLatin1Char(' '));
@@ -293,8 +296,8 @@ QString clsFPFichero::strGenerarRegistro(const QString &p_strFormato,
             if (!correcto)
                 return QString();
             const qsizetype desde = c->lngPosicionInicial - 1;
-            const qsizetype n = std::min<qsizetype>({texto.size(), qsizetype(c->lnglongitud),
-                                                     registro.size() - desde});
+            const qsizetype n = std::min<qsizetype>(
+                {texto.size(), qsizetype(c->lnglongitud), registro.size() - desde});
             if (n > 0)
                 registro.replace(desde, n, texto.left(n));
         }

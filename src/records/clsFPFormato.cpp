@@ -12,7 +12,8 @@ namespace fini = common::KOV_FINI;
 
 QString clsFPFormato::strClaveFormatoINI() const
 {
-    return QStringLiteral("Formato") + QString::number(lngNumero).rightJustified(2, QLatin1Char('0'));
+    return QStringLiteral("Formato") +
+           QString::number(lngNumero).rightJustified(2, QLatin1Char('0'));
 }
 
 bool clsFPFormato::booGuardar(const QString &p_strFichero, int32_t p_lngNumero)
@@ -56,8 +57,8 @@ bool clsFPFormato::booCargar(const QString &p_strFichero, int32_t p_lngNumero)
     strNombre = fini::strLeerValorINI(p_strFichero, seccion, QStringLiteral("NOMBRE"), QString());
     strDescripcionCAS =
         fini::strLeerValorINI(p_strFichero, seccion, QStringLiteral("DES_CAS"), QString());
-    strDescripcionEUS =
-        fini::strLeerValorINI(p_strFichero, seccion, QStringLiteral("DES_EUS"), QStringLiteral("@"));
+    strDescripcionEUS = fini::strLeerValorINI(p_strFichero, seccion, QStringLiteral("DES_EUS"),
+                                              QStringLiteral("@"));
     int32_t campos = 0;
     try {
         campos = runtime::Variant(fini::strLeerValorINI(p_strFichero, seccion,
@@ -169,9 +170,8 @@ bool validar(const clsFPFormato &f, const runtime::Collection &p_colDatos,
                                                 "alfanumérico: '") +
                                  valor + QStringLiteral("'."));
         } catch (const std::exception &e) {
-            platform::failure::show(QStringLiteral("Validar Registro Tipo '") + f.strNombre +
-                                       QStringLiteral("'."),
-                                   e);
+            platform::failure::show(
+                QStringLiteral("Validar Registro Tipo '") + f.strNombre + QStringLiteral("'."), e);
             correcto = false;
         }
     }
@@ -180,7 +180,8 @@ bool validar(const clsFPFormato &f, const runtime::Collection &p_colDatos,
 
 } // namespace
 
-bool clsFPFormato::booValidar(const runtime::Collection &p_colDatos, runtime::Collection &p_colErrores,
+bool clsFPFormato::booValidar(const runtime::Collection &p_colDatos,
+                              runtime::Collection &p_colErrores,
                               bool p_booValidarCamposNoImportables,
                               bool p_booValidarCamposObligatorios) const
 {

@@ -2,11 +2,11 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/CodePages.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "records/B_FICHEROS_ESPECIALES.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QDir>
@@ -158,7 +158,7 @@ bool clsFicheroMultiple::booCargarIndice()
             const qint64 primero = at + kCabecera + lngRegistro; // from 0
             Collection items;
             if (!B_FICHEROS_ESPECIALES::booDescomponerRegistroLlaves(platform::fromAnsi(registro),
-                                                                    items))
+                                                                     items))
                 return false;
             qint64 tamano = 0;
             if (items.count() != 3 || !leerTamano(items.item(1).toString(), tamano))
@@ -194,9 +194,10 @@ bool clsFicheroMultiple::booCrear(const QString &p_strFichero)
 {
     QFile f(platform::path::native(p_strFichero));
     if (p_strFichero.isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const bool carpeta = !p_strFichero.isEmpty() && QFileInfo(f.fileName()).absoluteDir().exists();
-        aviso(QStringLiteral("Crear"), descripcion(carpeta ? runtime::err::PathFileAccess
-                                                           : runtime::err::PathNotFound));
+        const bool carpeta =
+            !p_strFichero.isEmpty() && QFileInfo(f.fileName()).absoluteDir().exists();
+        aviso(QStringLiteral("Crear"),
+              descripcion(carpeta ? runtime::err::PathFileAccess : runtime::err::PathNotFound));
         return false;
     }
     f.close();
@@ -206,8 +207,8 @@ bool clsFicheroMultiple::booCrear(const QString &p_strFichero)
 bool clsFicheroMultiple::booAgregarFichero(const QString &p_strFichero,
                                            const QString &p_strDescripcion)
 {
-    const QString titulo = QStringLiteral("Agregar Archivo: '") + p_strFichero +
-                           QStringLiteral("'.");
+    const QString titulo =
+        QStringLiteral("Agregar Archivo: '") + p_strFichero + QStringLiteral("'.");
     const QString ruta = runtime::trim(p_strFichero);
     const QFileInfo origenInfo(platform::path::native(ruta));
     if (ruta.isEmpty() || !origenInfo.isFile()) {
@@ -241,12 +242,11 @@ bool clsFicheroMultiple::booAgregarFichero(const QString &p_strFichero,
                                      "fichero."));
         return false;
     }
-    const QByteArray cabecera = QByteArray::number(registro.size() + 2).rightJustified(9, '0') +
-                                ' ' + registro + "\r\n";
+    const QByteArray cabecera =
+        QByteArray::number(registro.size() + 2).rightJustified(9, '0') + ' ' + registro + "\r\n";
     const qint64 antes = contenedor.size();
     errno = 0;
-    const bool copiado = contenedor.seek(antes) &&
-                         contenedor.write(cabecera) == cabecera.size() &&
+    const bool copiado = contenedor.seek(antes) && contenedor.write(cabecera) == cabecera.size() &&
                          copiar(origen, contenedor, tamano, kBloqueAgregar);
     if (!copiado) {
         const int error = errno;

@@ -2,12 +2,12 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/CodePages.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/LineOutput.h"
 #include "platform/MessageService.h"
 #include "records/Elementos.h"
 #include "records/ModFunction.h"
-#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -159,7 +159,7 @@ bool clsProcesadorFicheros::booAgregarFormato(const QString &p_strFormato)
             return false;
         if (m_colFormatos.contains(nombre)) {
             platform::failure::show(QStringLiteral("Error del Formato"),
-                                     QStringLiteral("Ya hay un formato con el mismo código"));
+                                    QStringLiteral("Ya hay un formato con el mismo código"));
             return false;
         }
         auto f = std::make_shared<ClsFormato>();
@@ -195,10 +195,9 @@ bool clsProcesadorFicheros::booFormatos_Cargar(const QString &p_strFichero)
                     : nullptr;
             if (!ultimo || uCase(nombreFormato) != ultimo->strNombre()) {
                 if (grupo) {
-                    platform::failure::show(
-                        QStringLiteral("Preocesador Ficheros"),
-                        QStringLiteral("La tabla") + grupo->strNombre() +
-                            QStringLiteral("no ha sido cargado correctamente"));
+                    platform::failure::show(QStringLiteral("Preocesador Ficheros"),
+                                            QStringLiteral("La tabla") + grupo->strNombre() +
+                                                QStringLiteral("no ha sido cargado correctamente"));
                     grupo.reset();
                     correcto = false;
                     break;
@@ -236,8 +235,8 @@ bool clsProcesadorFicheros::booFormatos_Cargar(const QString &p_strFichero)
         }
         if (correcto && grupo) {
             platform::failure::show(QStringLiteral("Procesador Ficheros"),
-                                     QStringLiteral("La tabla") + grupo->strNombre() +
-                                         QStringLiteral("no ha sido cargado correctamente"));
+                                    QStringLiteral("La tabla") + grupo->strNombre() +
+                                        QStringLiteral("no ha sido cargado correctamente"));
             correcto = false;
         }
         if (correcto) {
@@ -270,17 +269,18 @@ int32_t clsProcesadorFicheros::lngLongitudCampo(const QString &p_strFormato,
                                                 const QString &p_strTabla,
                                                 const QString &p_strCampo)
 {
-    return platform::failure::guarded<int32_t>(QStringLiteral("Longitud Campo"), 0, [&]() -> int32_t {
-        return formatoRequerido(p_strFormato)->lngLongitudCampo(p_strTabla, p_strCampo);
-    });
+    return platform::failure::guarded<int32_t>(
+        QStringLiteral("Longitud Campo"), 0, [&]() -> int32_t {
+            return formatoRequerido(p_strFormato)->lngLongitudCampo(p_strTabla, p_strCampo);
+        });
 }
 
 int32_t clsProcesadorFicheros::lngContadorCampo(const QString &p_strFormato,
                                                 const QString &p_strCampo)
 {
-    return platform::failure::guarded<int32_t>(QStringLiteral("Contador Campo"), 0, [&]() -> int32_t {
-        return formatoRequerido(p_strFormato)->lngContadorCampo(p_strCampo);
-    });
+    return platform::failure::guarded<int32_t>(
+        QStringLiteral("Contador Campo"), 0,
+        [&]() -> int32_t { return formatoRequerido(p_strFormato)->lngContadorCampo(p_strCampo); });
 }
 
 int32_t clsProcesadorFicheros::lngNumFilasTabla(const QString &p_strFormato,
@@ -288,20 +288,20 @@ int32_t clsProcesadorFicheros::lngNumFilasTabla(const QString &p_strFormato,
 {
     if (p_strFormato.isEmpty()) {
         platform::failure::show(QStringLiteral("Número Filas Tabla"),
-                                 QStringLiteral("Nombre de Formato vácio"));
+                                QStringLiteral("Nombre de Formato vácio"));
         return 0;
     }
-    return platform::failure::guarded<int32_t>(QStringLiteral("Número Filas Tabla "), 0, [&]() -> int32_t {
-        return formatoRequerido(p_strFormato)->lngNumFilasTabla(p_strTabla);
-    });
+    return platform::failure::guarded<int32_t>(
+        QStringLiteral("Número Filas Tabla "), 0,
+        [&]() -> int32_t { return formatoRequerido(p_strFormato)->lngNumFilasTabla(p_strTabla); });
 }
 
 bool clsProcesadorFicheros::booBorrarFormato(const QString &p_strFormato)
 {
     if (!m_colFormatos.contains(p_strFormato)) {
         platform::failure::show(QStringLiteral("Error del Formato"),
-                                 QStringLiteral("No existe ") + p_strFormato +
-                                     QStringLiteral("' en la Colección de Formatos"));
+                                QStringLiteral("No existe ") + p_strFormato +
+                                    QStringLiteral("' en la Colección de Formatos"));
         return false;
     }
     m_colFormatos.remove(p_strFormato);
@@ -318,10 +318,10 @@ bool clsProcesadorFicheros::booModificarFormato(const QString &p_strViejo,
             runtime::raise(runtime::err::InvalidCall);
         if (m_colFormatos.contains(nombre)) {
             platform::failure::show(QStringLiteral("Modificar Formato"),
-                                     runtime::standardDescription(runtime::err::DuplicateKey));
+                                    runtime::standardDescription(runtime::err::DuplicateKey));
             platform::failure::show(QStringLiteral("Error del Formato"),
-                                     QStringLiteral("El Formato ") + p_strNuevo +
-                                         QStringLiteral(" definido existe"));
+                                    QStringLiteral("El Formato ") + p_strNuevo +
+                                        QStringLiteral(" definido existe"));
             return false;
         }
         const int posicion = m_colFormatos.indexOf(p_strViejo);
@@ -426,10 +426,11 @@ bool clsProcesadorFicheros::booFormato_A_Impresora(const QString &p_strFormato)
 runtime::Variant clsProcesadorFicheros::ObtenerDatosFormato(const QString &p_strFormato,
                                                             Collection &p_Datos)
 {
-    return platform::failure::guarded(QStringLiteral("Obtener Datos Formato"), runtime::Variant(), [&] {
-        formatoRequerido(p_strFormato)->ObtenerDatosFormato(p_Datos);
-        return runtime::Variant();
-    });
+    return platform::failure::guarded(
+        QStringLiteral("Obtener Datos Formato"), runtime::Variant(), [&] {
+            formatoRequerido(p_strFormato)->ObtenerDatosFormato(p_Datos);
+            return runtime::Variant();
+        });
 }
 
 // ---- Maintenance and saving ----
@@ -571,8 +572,8 @@ QString clsProcesadorFicheros::strGenerar(const QString &p_strTipo, Collection &
     return platform::failure::guarded(p_strTitulo, QString(), [&] {
         if (p_Datos.count() == 0) {
             platform::failure::show(QStringLiteral("Generar Registro"),
-                                     QStringLiteral("Intenta generar un registro del tipo '") +
-                                         nombre + QStringLiteral("' sin datos."));
+                                    QStringLiteral("Intenta generar un registro del tipo '") +
+                                        nombre + QStringLiteral("' sin datos."));
             return QString();
         }
         std::shared_ptr<ClsFormato> f;
@@ -581,8 +582,8 @@ QString clsProcesadorFicheros::strGenerar(const QString &p_strTipo, Collection &
         } catch (const std::exception &e) {
             platform::failure::show(p_strTitulo, e);
             platform::failure::show(QStringLiteral("Generar registro"),
-                                     QStringLiteral("No se encuentra el formato '") + nombre +
-                                         QStringLiteral("'."));
+                                    QStringLiteral("No se encuentra el formato '") + nombre +
+                                        QStringLiteral("'."));
             return QString();
         }
         const QString registro =
@@ -670,9 +671,9 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString &p_strFichero, Collection &
     platform::AtomicFile fichero(ruta, p_durabilidad);
     if (ruta.isEmpty() || !fichero.open(QIODevice::WriteOnly)) {
         const bool carpeta = !ruta.isEmpty() && QFileInfo(ruta).absoluteDir().exists();
-        platform::failure::show(
-            titulo, runtime::standardDescription(carpeta ? runtime::err::PathFileAccess
-                                                         : runtime::err::PathNotFound));
+        platform::failure::show(titulo,
+                                runtime::standardDescription(carpeta ? runtime::err::PathFileAccess
+                                                                     : runtime::err::PathNotFound));
         return false;
     }
     bool correcto = true;
@@ -685,10 +686,10 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString &p_strFichero, Collection &
             bytes += platform::toAnsi(linea, &representable);
             if (!representable) {
                 platform::failure::show(titulo,
-                                         QStringLiteral("La línea ") + QString::number(i) +
-                                             QStringLiteral(" tiene caracteres que no se pueden "
-                                                            "escribir en el fichero; se han "
-                                                            "escrito como '?'."));
+                                        QStringLiteral("La línea ") + QString::number(i) +
+                                            QStringLiteral(" tiene caracteres que no se pueden "
+                                                           "escribir en el fichero; se han "
+                                                           "escrito como '?'."));
                 correcto = false;
             }
             if (i < total || !p_booSinSaltoL)
@@ -872,13 +873,14 @@ int32_t clsProcesadorFicheros::lngFTO_ExtraerCampo(const QString &p_strRegistro,
                                                    const QString &p_strNombre,
                                                    const QString &p_strTabla, int16_t p_intNumFila)
 {
-    return platform::failure::guarded<int32_t>(QStringLiteral("FTO_ExtraerCampo"), 0, [&]() -> int32_t {
-        QString texto =
-            trim(strFTO_ExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila));
-        if (texto.isEmpty())
-            texto = QStringLiteral("0");
-        return leerEntero(texto);
-    });
+    return platform::failure::guarded<int32_t>(
+        QStringLiteral("FTO_ExtraerCampo"), 0, [&]() -> int32_t {
+            QString texto =
+                trim(strFTO_ExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila));
+            if (texto.isEmpty())
+                texto = QStringLiteral("0");
+            return leerEntero(texto);
+        });
 }
 
 bool clsProcesadorFicheros::booFTO_ExtraerCampo(const QString &p_strRegistro,

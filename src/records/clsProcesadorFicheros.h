@@ -100,8 +100,7 @@ public:
     bool booGenerarFichero(const QString &p_strFichero, runtime::Collection &p_Datos);
     bool booCOL_FTX(const QString &p_strFichero, runtime::Collection &p_Datos);
     // Unsynced for scratch files (see platform::AtomicFile).
-    bool booCOL_FTX(const QString &p_strFichero, runtime::Collection &p_Datos,
-                    bool &p_booSinSaltoL,
+    bool booCOL_FTX(const QString &p_strFichero, runtime::Collection &p_Datos, bool &p_booSinSaltoL,
                     platform::AtomicFile::Durability p_durabilidad = platform::AtomicFile::Synced);
 
     // ---- Identification and reading ----

@@ -1,9 +1,9 @@
 #include "records/clsTabla.h"
 
+#include "platform/FailureBox.h"
+#include "platform/MessageService.h"
 #include "records/Elementos.h"
 #include "records/ModFunction.h"
-#include "platform/MessageService.h"
-#include "platform/FailureBox.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
@@ -81,9 +81,7 @@ void clsTabla::AsignarPropiedades(const Collection &p_Datos)
             m_lngFilas = filas < 0 ? 0 : int32_t(filas);
         }
     });
-    platform::failure::step(titulo, [&] {
-        setStrNombre(p_Datos.item(3).toString());
-    });
+    platform::failure::step(titulo, [&] { setStrNombre(p_Datos.item(3).toString()); });
     platform::failure::step(titulo, [&] {
         const double campos = runtime::roundHalfEven(runtime::val(p_Datos.item(5).toString()));
         if (campos > 32767)
@@ -96,15 +94,14 @@ void clsTabla::AgregarCampo(const Collection &p_Datos, bool p_booConClave)
 {
     if (m_intCamposEsperados <= 0) {
         platform::failure::show(QStringLiteral("Gestor Ficheros"),
-                                 QStringLiteral("La tabla '") + m_strNombre +
-                                     QStringLiteral("' ya tiene los campos que necesita."));
+                                QStringLiteral("La tabla '") + m_strNombre +
+                                    QStringLiteral("' ya tiene los campos que necesita."));
         return;
     }
     auto nuevo = std::make_shared<ClsCampo>();
     nuevo->AsignarPropiedades(p_Datos, p_booConClave);
-    platform::failure::step(QStringLiteral("Agregar Campo"), [&] {
-        m_colCampos.add(nuevo, nuevo->strNombreCampo());
-    });
+    platform::failure::step(QStringLiteral("Agregar Campo"),
+                            [&] { m_colCampos.add(nuevo, nuevo->strNombreCampo()); });
     --m_intCamposEsperados;
 }
 
@@ -141,9 +138,9 @@ QString clsTabla::strValorFichero(const Collection &p_Datos, const QString &p_st
     } catch (const std::exception &e) {
         platform::failure::show(QStringLiteral("Fichero Datos"), e);
         platform::failure::show(QStringLiteral("Valor Fichero"),
-                                 QStringLiteral("No se encuentra la Tabla '") + m_strNombre +
-                                     QStringLiteral("' en el objeto '") + m_strNombre +
-                                     QStringLiteral("'."));
+                                QStringLiteral("No se encuentra la Tabla '") + m_strNombre +
+                                    QStringLiteral("' en el objeto '") + m_strNombre +
+                                    QStringLiteral("'."));
         if (p_colRechazados)
             p_colRechazados->append(m_strNombre);
         return QString();
@@ -175,9 +172,9 @@ QString clsTabla::strValorFichero(const Collection &p_Datos, const QString &p_st
 
 int32_t clsTabla::lngLongitudCampo(const QString &p_strCampo) const
 {
-    return platform::failure::guarded<int32_t>(QStringLiteral("Longitud Campo"), 0, [&]() -> int32_t {
-        return campoRequerido(p_strCampo)->intLongCampo();
-    });
+    return platform::failure::guarded<int32_t>(
+        QStringLiteral("Longitud Campo"), 0,
+        [&]() -> int32_t { return campoRequerido(p_strCampo)->intLongCampo(); });
 }
 
 bool clsTabla::booObtenerValorCampo(const QString &p_strRegistro, Collection &p_Datos) const
@@ -236,8 +233,7 @@ bool clsTabla::booCargar_Maestro(const QString &p_strRegistro, Collection &p_Dat
         for (int32_t r = 1; r <= filas; ++r) {
             auto fila = runtime::newCollection();
             for (int i = 1; i <= m_colCampos.count(); ++i) {
-                if (!campoRequerido(i)->booCargar_Maestro(p_strRegistro, r, *fila,
-                                                          p_strTipo)) {
+                if (!campoRequerido(i)->booCargar_Maestro(p_strRegistro, r, *fila, p_strTipo)) {
                     correcto = false;
                     break;
                 }
@@ -299,7 +295,8 @@ bool clsTabla::booLstbox_Maestro(Collection &p_Maestro, Collection &p_Lista,
     try {
         for (int32_t r = 1; r <= m_lngFilas && m_colCampos.count() > 0; ++r)
             for (int i = 1; i <= m_colCampos.count(); ++i)
-                if (!campoRequerido(i)->booLstbox_Maestro(p_Maestro, p_Lista, p_strObjetoAnterior)) {
+                if (!campoRequerido(i)->booLstbox_Maestro(p_Maestro, p_Lista,
+                                                          p_strObjetoAnterior)) {
                     correcto = false;
                     break;
                 }
@@ -320,10 +317,9 @@ QString clsTabla::strCadenaFormato(const QString &p_strFormato, const QString &p
     else if (m_colCampos.count() > 99)
         problema = QStringLiteral("tiene más de 99 campos");
     for (const QString &t : {p_strFormato, m_strNombre})
-        if (problema.isEmpty() &&
-            ((!p_strSeparador.isEmpty() && t.contains(p_strSeparador)) ||
-             t.contains(QLatin1Char('\t')) || t.contains(QLatin1Char('\r')) ||
-             t.contains(QLatin1Char('\n'))))
+        if (problema.isEmpty() && ((!p_strSeparador.isEmpty() && t.contains(p_strSeparador)) ||
+                                   t.contains(QLatin1Char('\t')) || t.contains(QLatin1Char('\r')) ||
+                                   t.contains(QLatin1Char('\n'))))
             problema = QStringLiteral("su nombre contiene el separador, un tabulador o un salto "
                                       "de línea");
     if (!problema.isEmpty()) {

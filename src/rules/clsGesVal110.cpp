@@ -1,12 +1,12 @@
 #include "rules/clsGesVal110.h"
 
+#include "common/FuncionesCadenas.h"
 #include "general/clsValBanco.h"
 #include "general/clsValNIF.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
-#include "common/FuncionesCadenas.h"
 #include "rules/Paso.h"
 #include "rules/clsGestorErrores.h"
-#include "platform/FailureBox.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -114,15 +114,16 @@ bool clsGesVal110::booInicializar(std::shared_ptr<objects::clsgestorObjetos> p_G
                                   QString p_strObjDeclarante, QString p_strObjDeclaracion,
                                   QString p_strObjTitulo, runtime::CollectionPtr p_Listas)
 {
-    return platform::failure::guarded(QStringLiteral("Inicializar Gestor Validaciones"), false, [&] {
-        m_goGestorObjetos.reset();
-        m_goGestorObjetos = std::move(p_GesObj);
-        m_colListas = std::move(p_Listas);
-        m_strOBJ_DECLARANTE = std::move(p_strObjDeclarante);
-        m_strOBJ_DECLARACION = std::move(p_strObjDeclaracion);
-        m_strOBJ_TITULO = std::move(p_strObjTitulo);
-        return true;
-    });
+    return platform::failure::guarded(QStringLiteral("Inicializar Gestor Validaciones"), false,
+                                      [&] {
+                                          m_goGestorObjetos.reset();
+                                          m_goGestorObjetos = std::move(p_GesObj);
+                                          m_colListas = std::move(p_Listas);
+                                          m_strOBJ_DECLARANTE = std::move(p_strObjDeclarante);
+                                          m_strOBJ_DECLARACION = std::move(p_strObjDeclaracion);
+                                          m_strOBJ_TITULO = std::move(p_strObjTitulo);
+                                          return true;
+                                      });
 }
 
 void clsGesVal110::voidAñadirError(int32_t p_lngCodigo, const QString &p_strObjeto,
@@ -213,8 +214,8 @@ bool clsGesVal110::booValidarDeclarante(const Collection &p_colDatos, Collection
     // before, after or between words make empty pieces, which are not words.
     paso(titulo, fallo, [&] {
         Collection piezas;
-        common::FuncionesCadenas::DescomponerCadena(texto(QStringLiteral("NOMBRE")), QStringLiteral(" "),
-                                            piezas, 0, true, false);
+        common::FuncionesCadenas::DescomponerCadena(texto(QStringLiteral("NOMBRE")),
+                                                    QStringLiteral(" "), piezas, 0, true, false);
         int palabras = 0;
         for (const Variant &pieza : piezas)
             if (!pieza.toString().isEmpty())
@@ -510,9 +511,8 @@ QString clsGesVal110::strObtenerMsg(int32_t p_lngNumero) const
 
 void clsGesVal110::AgregarMsg(const QString &p_strValor, const QString &p_strKey)
 {
-    platform::failure::step(QStringLiteral("Agregar mensaje al Gestor de Validaciones"), [&] {
-        m_colMsg.add(p_strValor, p_strKey);
-    });
+    platform::failure::step(QStringLiteral("Agregar mensaje al Gestor de Validaciones"),
+                            [&] { m_colMsg.add(p_strValor, p_strKey); });
 }
 
 void clsGesVal110::VaciarMsg()

@@ -2,8 +2,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/CodePages.h"
-#include "rules/Paso.h"
 #include "platform/FailureBox.h"
+#include "rules/Paso.h"
 #include "runtime/Error.h"
 
 #include <QFile>
@@ -112,7 +112,7 @@ bool clsGestorErrores::booAnadirAlFichero()
         return true;
     auto falla = [&](int p_intNumero) {
         platform::failure::show(titulo, runtime::Error(p_intNumero).description() +
-                                             QStringLiteral(": ") + m_strNF_Err);
+                                            QStringLiteral(": ") + m_strNF_Err);
         return false;
     };
     QByteArray contenido;

@@ -97,6 +97,9 @@ private:
     QHash<QString, int> m_index; // folded key -> 0-based position, once m_indexed
 };
 
-inline CollectionPtr newCollection() { return std::make_shared<Collection>(); }
+inline CollectionPtr newCollection()
+{
+    return std::make_shared<Collection>();
+}
 
 } // namespace runtime

@@ -2,9 +2,9 @@
 
 #include "runtime/Error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -229,14 +229,26 @@ QString Currency::toFixed(int decimals) const
     return negative ? QLatin1Char('-') + s : s;
 }
 
-Currency Currency::operator-() const { return checked(-i128(m_raw)); }
-Currency Currency::operator+(Currency o) const { return checked(i128(m_raw) + o.m_raw); }
-Currency Currency::operator-(Currency o) const { return checked(i128(m_raw) - o.m_raw); }
+Currency Currency::operator-() const
+{
+    return checked(-i128(m_raw));
+}
+Currency Currency::operator+(Currency o) const
+{
+    return checked(i128(m_raw) + o.m_raw);
+}
+Currency Currency::operator-(Currency o) const
+{
+    return checked(i128(m_raw) - o.m_raw);
+}
 Currency Currency::operator*(Currency o) const
 {
     return checked(divideHalfEven(i128(m_raw) * o.m_raw, kScale));
 }
-Currency Currency::operator*(int64_t whole) const { return checked(i128(m_raw) * whole); }
+Currency Currency::operator*(int64_t whole) const
+{
+    return checked(i128(m_raw) * whole);
+}
 Currency Currency::operator/(Currency o) const
 {
     if (o.m_raw == 0)

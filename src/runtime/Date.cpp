@@ -8,7 +8,10 @@ namespace {
 const QDate kEpoch(1899, 12, 30);
 }
 
-Date Date::fromDate(const QDate &date) { return fromSerial(double(kEpoch.daysTo(date))); }
+Date Date::fromDate(const QDate &date)
+{
+    return fromSerial(double(kEpoch.daysTo(date)));
+}
 
 Date Date::fromDateTime(const QDate &date, const QTime &time)
 {
@@ -18,8 +21,10 @@ Date Date::fromDateTime(const QDate &date, const QTime &time)
     return fromSerial(days >= 0 ? days + fraction : days - fraction);
 }
 
-
-QDate Date::date() const { return kEpoch.addDays(qint64(std::trunc(m_serial))); }
+QDate Date::date() const
+{
+    return kEpoch.addDays(qint64(std::trunc(m_serial)));
+}
 
 QTime Date::time() const
 {
@@ -30,6 +35,9 @@ QTime Date::time() const
     return QTime::fromMSecsSinceStartOfDay(ms);
 }
 
-bool Date::hasTime() const { return time().msecsSinceStartOfDay() != 0; }
+bool Date::hasTime() const
+{
+    return time().msecsSinceStartOfDay() != 0;
+}
 
 } // namespace runtime

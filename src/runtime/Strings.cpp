@@ -1,7 +1,7 @@
 #include "runtime/Strings.h"
 
-#include "runtime/Regional.h"
 #include "runtime/Error.h"
+#include "runtime/Regional.h"
 
 #include <QDate>
 #include <QStringList>
@@ -29,7 +29,10 @@ QString rTrim(const QString &s)
     return s.left(n);
 }
 
-QString trim(const QString &s) { return lTrim(rTrim(s)); }
+QString trim(const QString &s)
+{
+    return lTrim(rTrim(s));
+}
 
 QString left(const QString &s, int length)
 {
@@ -91,8 +94,14 @@ int inStrRev(const QString &s, const QString &find, int start)
     return p < 0 ? 0 : int(p + 1);
 }
 
-QString uCase(const QString &s) { return s.toUpper(); }
-QString lCase(const QString &s) { return s.toLower(); }
+QString uCase(const QString &s)
+{
+    return s.toUpper();
+}
+QString lCase(const QString &s)
+{
+    return s.toLower();
+}
 
 QString replace(const QString &s, const QString &find, const QString &with)
 {
@@ -298,12 +307,14 @@ bool isNumeric(const Variant &v)
     case VarType::Integer:
     case VarType::Long:
     case VarType::Double:
-    case VarType::Currency: return true;
+    case VarType::Currency:
+        return true;
     case VarType::String: {
         double d;
         return parseNumber(v.toString(), d);
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -616,8 +627,8 @@ QString format(const Variant &value, const QString &pattern)
         return QString();
     if (pattern.isEmpty())
         return value.isEmpty() ? QString() : value.toString();
-    if (value.type() == VarType::Date || (value.type() == VarType::String && !isNumeric(value) &&
-                                          isDate(value))) {
+    if (value.type() == VarType::Date ||
+        (value.type() == VarType::String && !isNumeric(value) && isDate(value))) {
         if (isDatePattern(pattern))
             return formatDate(value.toDate(), pattern);
     }

@@ -9,7 +9,7 @@ namespace runtime {
 
 // The original language's text functions. Positions count from 1; a bad argument
 // raises error 5 where the original did.
-QString trim(const QString &s);  // blanks (spaces) only
+QString trim(const QString &s); // blanks (spaces) only
 QString lTrim(const QString &s);
 QString rTrim(const QString &s);
 QString left(const QString &s, int length);
@@ -24,7 +24,10 @@ QString lCase(const QString &s);
 QString replace(const QString &s, const QString &find, const QString &with);
 QString space(int count);
 QString string(int count, QChar c);
-inline int len(const QString &s) { return int(s.size()); }
+inline int len(const QString &s)
+{
+    return int(s.size());
+}
 // True when every character is a digit 0 to 9 (an empty text has no other character).
 bool allDigits(const QString &s);
 
@@ -43,13 +46,34 @@ bool parseDate(const QString &s, Date &out);
 bool isDate(const Variant &v);
 
 // Conversions with the original's names.
-inline bool cBool(const Variant &v) { return v.toBool(); }
-inline int16_t cInt(const Variant &v) { return v.toInteger(); }
-inline int32_t cLng(const Variant &v) { return v.toLong(); }
-inline double cDbl(const Variant &v) { return v.toDouble(); }
-inline Currency cCur(const Variant &v) { return v.toCurrency(); }
-inline Date cDate(const Variant &v) { return v.toDate(); }
-inline QString cStr(const Variant &v) { return v.toString(); }
+inline bool cBool(const Variant &v)
+{
+    return v.toBool();
+}
+inline int16_t cInt(const Variant &v)
+{
+    return v.toInteger();
+}
+inline int32_t cLng(const Variant &v)
+{
+    return v.toLong();
+}
+inline double cDbl(const Variant &v)
+{
+    return v.toDouble();
+}
+inline Currency cCur(const Variant &v)
+{
+    return v.toCurrency();
+}
+inline Date cDate(const Variant &v)
+{
+    return v.toDate();
+}
+inline QString cStr(const Variant &v)
+{
+    return v.toString();
+}
 
 // Text of a double as the original's default conversion wrote it: up to 15 significant
 // digits, the regional decimal separator, exponent as "1E+16".

@@ -23,16 +23,26 @@ Variant Variant::null()
 VarType Variant::type() const
 {
     switch (m_value.index()) {
-    case 0: return VarType::Empty;
-    case 1: return VarType::Null;
-    case 2: return VarType::Boolean;
-    case 3: return VarType::Integer;
-    case 4: return VarType::Long;
-    case 5: return VarType::Double;
-    case 6: return VarType::Currency;
-    case 7: return VarType::Date;
-    case 8: return VarType::String;
-    default: return VarType::Object;
+    case 0:
+        return VarType::Empty;
+    case 1:
+        return VarType::Null;
+    case 2:
+        return VarType::Boolean;
+    case 3:
+        return VarType::Integer;
+    case 4:
+        return VarType::Long;
+    case 5:
+        return VarType::Double;
+    case 6:
+        return VarType::Currency;
+    case 7:
+        return VarType::Date;
+    case 8:
+        return VarType::String;
+    default:
+        return VarType::Object;
     }
 }
 
@@ -43,8 +53,10 @@ bool Variant::isNumeric() const
     case VarType::Integer:
     case VarType::Long:
     case VarType::Double:
-    case VarType::Currency: return true;
-    default: return false;
+    case VarType::Currency:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -56,7 +68,10 @@ bool Variant::isObject() const
 
 namespace {
 
-[[noreturn]] void mismatch() { raise(err::TypeMismatch); }
+[[noreturn]] void mismatch()
+{
+    raise(err::TypeMismatch);
+}
 
 bool textToBool(const QString &text, bool &out)
 {
@@ -275,24 +290,40 @@ ObjectPtr Variant::toObject() const
     raise(err::ObjectRequired);
 }
 
-bool Variant::operator==(const Variant &other) const { return m_value == other.m_value; }
+bool Variant::operator==(const Variant &other) const
+{
+    return m_value == other.m_value;
+}
 
 QString typeName(VarType type)
 {
     switch (type) {
-    case VarType::Empty: return QStringLiteral("Empty");
-    case VarType::Null: return QStringLiteral("Null");
-    case VarType::Integer: return QStringLiteral("Integer");
-    case VarType::Long: return QStringLiteral("Long");
-    case VarType::Single: return QStringLiteral("Single");
-    case VarType::Double: return QStringLiteral("Double");
-    case VarType::Currency: return QStringLiteral("Currency");
-    case VarType::Date: return QStringLiteral("Date");
-    case VarType::String: return QStringLiteral("String");
-    case VarType::Object: return QStringLiteral("Object");
-    case VarType::Error: return QStringLiteral("Error");
-    case VarType::Boolean: return QStringLiteral("Boolean");
-    case VarType::Variant: return QStringLiteral("Variant");
+    case VarType::Empty:
+        return QStringLiteral("Empty");
+    case VarType::Null:
+        return QStringLiteral("Null");
+    case VarType::Integer:
+        return QStringLiteral("Integer");
+    case VarType::Long:
+        return QStringLiteral("Long");
+    case VarType::Single:
+        return QStringLiteral("Single");
+    case VarType::Double:
+        return QStringLiteral("Double");
+    case VarType::Currency:
+        return QStringLiteral("Currency");
+    case VarType::Date:
+        return QStringLiteral("Date");
+    case VarType::String:
+        return QStringLiteral("String");
+    case VarType::Object:
+        return QStringLiteral("Object");
+    case VarType::Error:
+        return QStringLiteral("Error");
+    case VarType::Boolean:
+        return QStringLiteral("Boolean");
+    case VarType::Variant:
+        return QStringLiteral("Variant");
     }
     return QString();
 }

@@ -63,11 +63,10 @@ public:
     Variant(CollectionPtr v);
     Variant(ObjectPtr v) : m_value(std::move(v)) {}
     template <typename T>
-        requires std::is_base_of_v<Object, T> && (!std::is_same_v<T, Object>) &&
-                 (!std::is_same_v<T, Collection>)
-    Variant(std::shared_ptr<T> v) : m_value(ObjectPtr(std::move(v)))
-    {
-    }
+    requires std::is_base_of_v<Object, T> &&
+        (!std::is_same_v<T, Object>)&&(!std::is_same_v<T, Collection>)Variant(std::shared_ptr<T> v)
+        : m_value(ObjectPtr(std::move(v)))
+    {}
 
     static Variant null();
     static Variant integer(int16_t v) { return Variant(v); }
@@ -102,8 +101,8 @@ public:
     bool operator==(const Variant &other) const;
 
 private:
-    std::variant<std::monostate, NullValue, bool, int16_t, int32_t, double, Currency, Date,
-                 QString, CollectionPtr, ObjectPtr>
+    std::variant<std::monostate, NullValue, bool, int16_t, int32_t, double, Currency, Date, QString,
+                 CollectionPtr, ObjectPtr>
         m_value;
 };
 

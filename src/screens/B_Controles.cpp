@@ -1,9 +1,9 @@
 #include "screens/B_Controles.h"
 
 #include "common/Controles.h"
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QStringList>
@@ -18,7 +18,10 @@ namespace {
 
 using platform::failure::step;
 
-QString clase(const QString &tipo) { return runtime::uCase(runtime::trim(tipo)); }
+QString clase(const QString &tipo)
+{
+    return runtime::uCase(runtime::trim(tipo));
+}
 
 bool esUno(const QString &k, std::initializer_list<const char *> tipos)
 {
@@ -52,15 +55,16 @@ void AsignarDescripcion(QObject *p_Control, const QString &p_strTipoControl,
     QString k;
     step(titulo, [&] { k = clase(p_strTipoControl); });
     if (esUno(k, {"LABEL", "CHECK", "OPTION", "FORM", "BOTON", "FRAME", "MENU"})) {
-        step(titulo, [&] { ctl::escribir(p_Control, QStringLiteral("Caption"), p_strDescripcion); });
+        step(titulo,
+             [&] { ctl::escribir(p_Control, QStringLiteral("Caption"), p_strDescripcion); });
     } else if (esUno(k, {"TEXTBOX", "CUSTOM_TEXTBOX", "CUSTOM_SINO", "COMBO"})) {
     } else {
         QString nombre;
         step(titulo, [&] { nombre = ctl::leer(p_Control, QStringLiteral("Name")).toString(); });
         platform::failure::show(QStringLiteral("Asignar Descripcion"),
-                               QStringLiteral("No se encuentra el tipo de control '") +
-                                   p_strTipoControl + QStringLiteral("' del control '") + nombre +
-                                   QLatin1Char('\''));
+                                QStringLiteral("No se encuentra el tipo de control '") +
+                                    p_strTipoControl + QStringLiteral("' del control '") + nombre +
+                                    QLatin1Char('\''));
     }
 }
 
@@ -76,23 +80,26 @@ QString strRecuperarValorControl(QObject *p_Control, const QString &p_strTipoCon
             r = i > -1 ? QString::number(ctl::itemData(p_Control, i)) : QString();
         });
     } else if (esUno(k, {"TEXTBOX", "CUSTOM_TEXTBOX", "CUSTOM_SINO"})) {
-        step(titulo, [&] { r = runtime::trim(ctl::leer(p_Control, QStringLiteral("Text")).toString()); });
+        step(titulo,
+             [&] { r = runtime::trim(ctl::leer(p_Control, QStringLiteral("Text")).toString()); });
     } else if (k == QLatin1String("CHECK")) {
         step(titulo, [&] {
             r = ctl::leer(p_Control, QStringLiteral("Value")).toLong() == 1 ? QStringLiteral("S")
-                                                                           : QStringLiteral("N");
+                                                                            : QStringLiteral("N");
         });
     } else if (k == QLatin1String("OPTION")) {
         step(titulo, [&] {
             r = ctl::leer(p_Control, QStringLiteral("Value")).toBool() ? QStringLiteral("S")
-                                                                      : QStringLiteral("N");
+                                                                       : QStringLiteral("N");
         });
     } else if (k == QLatin1String("LABEL")) {
-        step(titulo, [&] { r = runtime::trim(ctl::leer(p_Control, QStringLiteral("Caption")).toString()); });
+        step(titulo, [&] {
+            r = runtime::trim(ctl::leer(p_Control, QStringLiteral("Caption")).toString());
+        });
     } else {
         platform::failure::show(QStringLiteral("Recuperar Valor"),
-                               QStringLiteral("Tipo de control no tratable: '") + p_strTipoControl +
-                                   QLatin1Char('\''));
+                                QStringLiteral("Tipo de control no tratable: '") +
+                                    p_strTipoControl + QLatin1Char('\''));
         r.clear();
     }
     return r;
@@ -117,7 +124,8 @@ void AsignarValorControl(QObject *p_Control, const QString &p_strTipoControl,
                 }
         });
     } else if (esUno(k, {"TEXTBOX", "CUSTOM_TEXTBOX", "CUSTOM_SINO"})) {
-        step(titulo, [&] { ctl::escribir(p_Control, QStringLiteral("Text"), Variant(p_strValor)); });
+        step(titulo,
+             [&] { ctl::escribir(p_Control, QStringLiteral("Text"), Variant(p_strValor)); });
     } else if (k == QLatin1String("CHECK")) {
         step(titulo, [&] {
             ctl::escribir(p_Control, QStringLiteral("Value"),
@@ -129,11 +137,12 @@ void AsignarValorControl(QObject *p_Control, const QString &p_strTipoControl,
                           Variant(clase(p_strValor) != QLatin1String("N")));
         });
     } else if (k == QLatin1String("LABEL")) {
-        step(titulo, [&] { ctl::escribir(p_Control, QStringLiteral("Caption"), Variant(p_strValor)); });
+        step(titulo,
+             [&] { ctl::escribir(p_Control, QStringLiteral("Caption"), Variant(p_strValor)); });
     } else {
         platform::failure::show(QStringLiteral("Asignar Valor"),
-                               QStringLiteral("Tipo de control no tratable: '") + p_strTipoControl +
-                                   QLatin1Char('\''));
+                                QStringLiteral("Tipo de control no tratable: '") +
+                                    p_strTipoControl + QLatin1Char('\''));
     }
 }
 

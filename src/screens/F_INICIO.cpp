@@ -80,7 +80,8 @@ F_INICIO::F_INICIO(QWidget *parent)
     caption.setBold(true);
     lblCaption->setFont(caption);
 
-    lblAplicacion = etiqueta(fraInicio, "lblAplicacion", platform::twipsRect(150, 1260, 4035, 2535));
+    lblAplicacion =
+        etiqueta(fraInicio, "lblAplicacion", platform::twipsRect(150, 1260, 4035, 2535));
     lblAplicacion->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblAplicacion->setWordWrap(true);
     QFont aplicacion(QStringLiteral("Arial"));

@@ -1,7 +1,7 @@
 #include "screens/F_LISTA.h"
 
-#include "platform/Twips.h"
 #include "platform/FailureBox.h"
+#include "platform/Twips.h"
 #include "runtime/Strings.h"
 #include "screens/FlexGrid.h"
 
@@ -94,20 +94,23 @@ void F_LISTA::Form_Load()
         strCampoDescripcion = euskera ? QStringLiteral("DES_EUS") : QStringLiteral("DES_CAS");
         cmd[0]->setText(euskera ? QStringLiteral("&Onartu") : QStringLiteral("&Aceptar"));
         cmd[1]->setText(euskera ? QStringLiteral("&Utzi") : QStringLiteral("&Cancelar"));
-        opcion1 = euskera ? QStringLiteral("Ordenatu kodearen arabera") : QStringLiteral("Ordenar por código");
+        opcion1 = euskera ? QStringLiteral("Ordenatu kodearen arabera")
+                          : QStringLiteral("Ordenar por código");
         opcion2 = euskera ? QStringLiteral("Ordenatu deskripzioaren arabera")
                           : QStringLiteral("Ordenar por descripción");
     });
     paso([&] {
-        opt[0]->setText(runtime::trim(strDescripcionOption1).isEmpty() ? opcion1 : strDescripcionOption1);
-        opt[1]->setText(runtime::trim(strDescripcionOption2).isEmpty() ? opcion2 : strDescripcionOption2);
+        opt[0]->setText(runtime::trim(strDescripcionOption1).isEmpty() ? opcion1
+                                                                       : strDescripcionOption1);
+        opt[1]->setText(runtime::trim(strDescripcionOption2).isEmpty() ? opcion2
+                                                                       : strDescripcionOption2);
     });
     int ancho = 3500;
     const int n = Lista ? Lista->count() : 0;
     paso([&] {
         for (int i = 1; i <= n; ++i) {
-            const QString d = runtime::uCase(runtime::trim(
-                Lista->item(i).toCollection()->item(strCampoDescripcion).toString()));
+            const QString d = runtime::uCase(
+                runtime::trim(Lista->item(i).toCollection()->item(strCampoDescripcion).toString()));
             ancho = qMax(ancho, anchoTexto(d));
         }
     });
@@ -122,7 +125,8 @@ void F_LISTA::Form_Load()
         paso([&] {
             const runtime::CollectionPtr item = Lista->item(i).toCollection();
             const QString d = item->item(strCampoDescripcion).toString();
-            grdLista->AddItem(item->item(QStringLiteral("CODIGO")).toString() + QLatin1Char('\t') + d, i - 1);
+            grdLista->AddItem(
+                item->item(QStringLiteral("CODIGO")).toString() + QLatin1Char('\t') + d, i - 1);
             const int w = anchoTexto(runtime::uCase(runtime::trim(d)));
             if (w > grdLista->ColWidth(1))
                 grdLista->setColWidth(1, w);

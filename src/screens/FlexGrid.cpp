@@ -56,9 +56,15 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
     setRowCount(1);
 }
 
-int FlexGrid::Rows() const { return rowCount() + m_fixedRows; }
+int FlexGrid::Rows() const
+{
+    return rowCount() + m_fixedRows;
+}
 
-void FlexGrid::setRows(int p_lngRows) { setRowCount(qMax(0, p_lngRows - m_fixedRows)); }
+void FlexGrid::setRows(int p_lngRows)
+{
+    setRowCount(qMax(0, p_lngRows - m_fixedRows));
+}
 
 void FlexGrid::setCols(int p_lngCols)
 {
@@ -85,7 +91,8 @@ void FlexGrid::setRow(int p_lngRow)
 
 int FlexGrid::RowSel() const
 {
-    const QModelIndexList filas = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    const QModelIndexList filas =
+        selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
     if (filas.isEmpty())
         return m_row;
     return filas.first().row() + m_fixedRows;
@@ -189,7 +196,10 @@ void FlexGrid::setColWidth(int p_lngCol, int p_lngTwips)
         setColumnWidth(p_lngCol, platform::twipsToPixels(p_lngTwips));
 }
 
-int FlexGrid::ColAlignment(int p_lngCol) const { return m_alignments.value(p_lngCol, 9); }
+int FlexGrid::ColAlignment(int p_lngCol) const
+{
+    return m_alignments.value(p_lngCol, 9);
+}
 
 void FlexGrid::setColAlignment(int p_lngCol, int p_lngAlineacion)
 {

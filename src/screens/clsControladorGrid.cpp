@@ -2,13 +2,13 @@
 
 #include "common/Controles.h"
 #include "common/FuncConversionYColecciones.h"
-#include "common/KOV_IMP.h"
 #include "common/FuncionesCadenas.h"
+#include "common/KOV_IMP.h"
 #include "database/clsInterfazAlmacDAO36.h"
 #include "objects/clsgestorObjetos.h"
+#include "platform/FailureBox.h"
 #include "platform/print/LinePrinter.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "screens/FlexGrid.h"
 #include "screens/clsGestorPantallas.h"
@@ -65,10 +65,10 @@ struct RelojDeArena
 
 clsControladorGrid::clsControladorGrid()
     : Datos(runtime::newCollection()), colValoresSeleccion(runtime::newCollection()),
-      colCamposSeleccion(runtime::newCollection()), colControlesDependientes(runtime::newCollection()),
+      colCamposSeleccion(runtime::newCollection()),
+      colControlesDependientes(runtime::newCollection()),
       colCondicionesConsulta(runtime::newCollection()), colColumnas(runtime::newCollection())
-{
-}
+{}
 
 void clsControladorGrid::ValoresSeleccion_ADD(const Variant &p_varValor)
 {
@@ -80,7 +80,8 @@ void clsControladorGrid::ValoresSeleccion_RESET()
     silencioso([&] { colValoresSeleccion->clear(); });
 }
 
-void clsControladorGrid::AddColumna(int32_t p_lngColumna, int32_t p_lngAncho, int32_t p_lngAlineacion)
+void clsControladorGrid::AddColumna(int32_t p_lngColumna, int32_t p_lngAncho,
+                                    int32_t p_lngAlineacion)
 {
     silencioso([&] {
         auto c = runtime::newCollection();
@@ -91,7 +92,8 @@ void clsControladorGrid::AddColumna(int32_t p_lngColumna, int32_t p_lngAncho, in
     });
 }
 
-void clsControladorGrid::AddCondicionConsulta(const QString &p_strCampoItem, const QString &p_strOperando,
+void clsControladorGrid::AddCondicionConsulta(const QString &p_strCampoItem,
+                                              const QString &p_strOperando,
                                               const Variant &p_varValor, const QString &p_strCampo)
 {
     silencioso([&] {
@@ -109,8 +111,10 @@ void clsControladorGrid::RemoveCondicionConsulta(const QString &p_strCampoItem)
 {
     silencioso([&] {
         for (int i = 1; i <= colCondicionesConsulta->count(); ++i)
-            if (colCondicionesConsulta->item(i).toCollection()->item(QStringLiteral("PROPIEDAD")).toString() ==
-                p_strCampoItem) {
+            if (colCondicionesConsulta->item(i)
+                    .toCollection()
+                    ->item(QStringLiteral("PROPIEDAD"))
+                    .toString() == p_strCampoItem) {
                 colCondicionesConsulta->remove(i);
                 return;
             }
@@ -165,7 +169,8 @@ void clsControladorGrid::ConfigurarColumnas()
         const CollectionPtr c = v.toCollection();
         const int col = c->item(QStringLiteral("COLUMNA")).toLong() - 1;
         step(titulo, [&] { Grid->setColWidth(col, c->item(QStringLiteral("ANCHO")).toLong()); });
-        step(titulo, [&] { Grid->setColAlignment(col, c->item(QStringLiteral("ALINEACION")).toLong()); });
+        step(titulo,
+             [&] { Grid->setColAlignment(col, c->item(QStringLiteral("ALINEACION")).toLong()); });
     }
 }
 
@@ -258,9 +263,9 @@ bool clsControladorGrid::booCargarLista(Collection &p_CamposOrden)
     });
     QString sentencia;
     marcar([&] {
-        if (!valores || !GestorConexionesSQL->booGenerarCONSULTA(strConexion, *valores, p_CamposOrden,
-                                                                 *colCondicionesConsulta,
-                                                                 *GestorObjetos, sentencia))
+        if (!valores || !GestorConexionesSQL->booGenerarCONSULTA(
+                            strConexion, *valores, p_CamposOrden, *colCondicionesConsulta,
+                            *GestorObjetos, sentencia))
             correcto = false;
     });
     Collection filas;
@@ -304,9 +309,8 @@ void clsControladorGrid::CargarFlexGrid(FlexGrid *p_Grid, Collection &p_Datos,
     Collection propiedades;
     std::shared_ptr<clsInterfazPantalla> set;
     step(titulo, [&] { p_GestorObjetos.ObtenerListaPropiedades(p_strObjeto, propiedades); });
-    step(titulo, [&] {
-        set = GestorPantallas->Interfaces->item(strItem).objectAs<clsInterfazPantalla>();
-    });
+    step(titulo,
+         [&] { set = GestorPantallas->Interfaces->item(strItem).objectAs<clsInterfazPantalla>(); });
     const int n = p_Datos.count();
     // The grid paints once when filled, not after every row: the window still handles its
     // events at each yield.
@@ -327,8 +331,9 @@ void clsControladorGrid::CargarFlexGrid(FlexGrid *p_Grid, Collection &p_Datos,
         const bool hecha = step(titulo, [&] {
             Collection valores;
             valores.add(p_Datos.item(i), strItem);
-            const QString linea = set ? set->strMEM_GRID(valores, *GestorObjetos, GestorPantallas, p_strIdioma)
-                                      : QString();
+            const QString linea =
+                set ? set->strMEM_GRID(valores, *GestorObjetos, GestorPantallas, p_strIdioma)
+                    : QString();
             if (juntas)
                 p_Grid->setRowTexts(i, linea);
             else
@@ -345,8 +350,8 @@ void clsControladorGrid::CargarFlexGrid(FlexGrid *p_Grid, Collection &p_Datos,
         for (int c = 1; c <= propiedades.count(); ++c) {
             p_Grid->setCol(c - 1);
             if (c - 1 < p_Grid->Cols())
-                p_Grid->setText(p_GestorObjetos.strDescripcion(p_strObjeto, propiedades.item(c).toString(),
-                                                               p_strIdioma));
+                p_Grid->setText(p_GestorObjetos.strDescripcion(
+                    p_strObjeto, propiedades.item(c).toString(), p_strIdioma));
         }
     });
     step(titulo, [&] {
@@ -378,7 +383,8 @@ void clsControladorGrid::SeleccionarFilaGrid(FlexGrid *p_Grid, int32_t p_lngNum)
 int32_t clsControladorGrid::lngBuscarFilaSeleccion() const
 {
     try {
-        if (colCamposSeleccion->count() == 0 || colValoresSeleccion->count() != colCamposSeleccion->count())
+        if (colCamposSeleccion->count() == 0 ||
+            colValoresSeleccion->count() != colCamposSeleccion->count())
             return -1;
         Collection propiedades;
         GestorObjetos->ObtenerListaPropiedades(strItem, propiedades);
@@ -409,8 +415,9 @@ void clsControladorGrid::HabilitarControlesDependientes(bool p_booEstado)
     for (const Variant &v : *colControlesDependientes)
         silencioso([&] {
             const CollectionPtr c = v.toCollection();
-            QObject *control = common::controles::buscar(Form, c->item(QStringLiteral("NOMBRE")).toString(),
-                                                         c->item(QStringLiteral("INDEX")).toLong());
+            QObject *control =
+                common::controles::buscar(Form, c->item(QStringLiteral("NOMBRE")).toString(),
+                                          c->item(QStringLiteral("INDEX")).toLong());
             common::controles::escribir(control, QStringLiteral("Enabled"), p_booEstado);
         });
 }
@@ -471,7 +478,8 @@ void clsControladorGrid::ImprimirFlexGrid(const QString &p_strTitulo, const QStr
             if (p_Grid->ColWidth(k) <= 0)
                 continue;
             const int16_t codigo = derecha ? 10 : codigoJustificar(p_Grid->ColAlignment(k));
-            r += QLatin1Char(' ') + common::FuncionesCadenas::strJustificar(textos.value(k), 31, codigo, anchos[k]);
+            r += QLatin1Char(' ') +
+                 common::FuncionesCadenas::strJustificar(textos.value(k), 31, codigo, anchos[k]);
         }
         return r;
     };
@@ -491,9 +499,9 @@ void clsControladorGrid::ImprimirFlexGrid(const QString &p_strTitulo, const QStr
                 imprimir(true, regla);
                 if (!p_strTitulo.isEmpty()) {
                     imprimir(true, QString());
-                    imprimir(true, common::FuncionesCadenas::strJustificar(runtime::uCase(runtime::trim(p_strTitulo)),
-                                                                  31, common::FuncionesCadenas::kCentro,
-                                                                  int(regla.size())));
+                    imprimir(true, common::FuncionesCadenas::strJustificar(
+                                       runtime::uCase(runtime::trim(p_strTitulo)), 31,
+                                       common::FuncionesCadenas::kCentro, int(regla.size())));
                     if (!p_strTitulo2.isEmpty()) {
                         imprimir(true, QString());
                         imprimir(true, common::FuncionesCadenas::strJustificar(
@@ -506,7 +514,8 @@ void clsControladorGrid::ImprimirFlexGrid(const QString &p_strTitulo, const QStr
                 imprimir(true, regla);
                 imprimir(true, QString());
             } else {
-                imprimir(false, common::FuncionesCadenas::strJustificar(QString::number(i), 31, 10, anchoPosicion) +
+                imprimir(false, common::FuncionesCadenas::strJustificar(QString::number(i), 31, 10,
+                                                                        anchoPosicion) +
                                     QLatin1Char('.') + parte);
             }
         });
@@ -517,7 +526,7 @@ void clsControladorGrid::ImprimirFlexGrid(const QString &p_strTitulo, const QStr
         QStringList textos;
         for (const runtime::Currency &t : totales)
             textos.append(t == runtime::Currency() ? QString()
-                                                    : conv::strCurrencyMEM_PAN(t, true, 2, false));
+                                                   : conv::strCurrencyMEM_PAN(t, true, 2, false));
         imprimir(true, QString());
         imprimir(true, regla);
         imprimir(true, QString(5, QLatin1Char(' ')) + columnas(textos, true));

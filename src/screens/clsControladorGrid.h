@@ -37,7 +37,8 @@ public:
     void ValoresSeleccion_ADD(const runtime::Variant &p_varValor);
     void ValoresSeleccion_RESET();
     void AddColumna(int32_t p_lngColumna, int32_t p_lngAncho, int32_t p_lngAlineacion);
-    void Inicializar(clsGestorPantallas *p_GestorPantallas, sql::clsGestorConexSQL *p_GestorConexionesSQL,
+    void Inicializar(clsGestorPantallas *p_GestorPantallas,
+                     sql::clsGestorConexSQL *p_GestorConexionesSQL,
                      database::clsInterfazAlmacDAO36 *p_GestorAlmacenamiento,
                      objects::clsgestorObjetos *p_GestorObjetos, QWidget *p_Form,
                      const QString &p_strConexion, const QString &p_strItem,
@@ -45,7 +46,8 @@ public:
     int32_t lngFilas() const;
     int32_t lngFilaSeleccionada() const;
     void AddCondicionConsulta(const QString &p_strCampoItem, const QString &p_strOperando,
-                              const runtime::Variant &p_varValor, const QString &p_strCampo = QString());
+                              const runtime::Variant &p_varValor,
+                              const QString &p_strCampo = QString());
     void RemoveCondicionConsulta(const QString &p_strCampoItem);
     void AddControlDependiente(const QString &p_strNombre, int16_t p_intIndex);
     void AddCampoSeleccion(int16_t p_intNumero);

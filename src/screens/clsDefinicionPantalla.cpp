@@ -12,7 +12,10 @@ namespace screens {
 
 namespace {
 
-QString texto(runtime::Collection &fila, int i) { return fila.item(i).toString(); }
+QString texto(runtime::Collection &fila, int i)
+{
+    return fila.item(i).toString();
+}
 
 } // namespace
 
@@ -45,7 +48,8 @@ bool clsDefinicionPantalla::booInicializarPantalla(QWidget *p_Form, const QStrin
             const QString control = texto(fila, 2);
             const int32_t indice = runtime::Variant(runtime::val(texto(fila, 3))).toLong();
             const QString tipo = texto(fila, 6);
-            const QString caption = p_strIdioma == QLatin1String("E") ? texto(fila, 5) : texto(fila, 4);
+            const QString caption =
+                p_strIdioma == QLatin1String("E") ? texto(fila, 5) : texto(fila, 4);
             QObject *c = nullptr;
             if (!B_Controles::booAsignarControl(p_Form, control, indice, tipo, c))
                 continue;

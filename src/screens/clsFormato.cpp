@@ -1,8 +1,8 @@
 #include "screens/clsFormato.h"
 
 #include "common/FuncConversionYColecciones.h"
-#include "platform/MessageService.h"
 #include "platform/FailureBox.h"
+#include "platform/MessageService.h"
 #include "runtime/Strings.h"
 
 namespace screens {
@@ -98,8 +98,8 @@ bool clsFormato::booCargar(runtime::Collection &p_Valores)
         paso([&] { strProhibidos = p_Valores.item(QStringLiteral("PROHIBIDOS")).toString(); });
     } else {
         platform::failure::show(QStringLiteral("Cargar Formatos"),
-                               QStringLiteral("Formato Genérico desconocido: '") +
-                                   strFormatoGenerico + QLatin1Char('\''));
+                                QStringLiteral("Formato Genérico desconocido: '") +
+                                    strFormatoGenerico + QLatin1Char('\''));
     }
     if (lngLongitud < 0)
         lngLongitud = 0;

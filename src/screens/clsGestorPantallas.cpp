@@ -2,9 +2,9 @@
 
 #include "common/Controles.h"
 #include "common/InterfazAlmacenamiento.h"
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "screens/F_INICIO.h"
 #include "screens/F_LISTA.h"
@@ -47,23 +47,22 @@ clsGestorPantallas::clsGestorPantallas()
       Interfaces_Campos(lista({"PANTALLA", "OBJETO", "PROPIEDAD", "CONTROL", "INDICE",
                                "TIPOCONTROL", "FORMATO", "ALINEACION"})),
       Interfaces_CamposOrdenacion(lista({"PANTALLA", "CONTROL", "INDICE"})),
-      Interfaces_Tablas(lista({"INTERFACES_PAN"})),
-      Definiciones(runtime::newCollection()),
-      Definiciones_Campos(lista({"PANTALLA", "CONTROL", "INDICE", "DES_CAS", "DES_EUS", "TIPOCONTROL"})),
+      Interfaces_Tablas(lista({"INTERFACES_PAN"})), Definiciones(runtime::newCollection()),
+      Definiciones_Campos(
+          lista({"PANTALLA", "CONTROL", "INDICE", "DES_CAS", "DES_EUS", "TIPOCONTROL"})),
       Definiciones_CamposOrdenacion(lista({"PANTALLA", "CONTROL", "INDICE"})),
-      Definiciones_Tablas(lista({"DEFINICIONES_PAN"})),
-      Formatos(runtime::newCollection()),
-      Formatos_Campos(lista({"FORMATO", "FORMATO_GENERICO", "SEPARADORES_MILES", "SIGNO",
-                             "LONGITUD", "DECIMALES", "CEROS_IZQUIERDA", "CEROS_DERECHA",
-                             "MAYUSCULAS", "MOSTRAR_CERO", "PUNTO_COMA", "CUALQUIER_CARACTER",
-                             "ALFABETICOS", "DIGITOS", "ESPACIOS", "OTROS_CARACTERES", "PROHIBIDOS"})),
+      Definiciones_Tablas(lista({"DEFINICIONES_PAN"})), Formatos(runtime::newCollection()),
+      Formatos_Campos(
+          lista({"FORMATO", "FORMATO_GENERICO", "SEPARADORES_MILES", "SIGNO", "LONGITUD",
+                 "DECIMALES", "CEROS_IZQUIERDA", "CEROS_DERECHA", "MAYUSCULAS", "MOSTRAR_CERO",
+                 "PUNTO_COMA", "CUALQUIER_CARACTER", "ALFABETICOS", "DIGITOS", "ESPACIOS",
+                 "OTROS_CARACTERES", "PROHIBIDOS"})),
       Formatos_CamposOrdenacion(lista({"FORMATO"})),
-      Formatos_Tablas(lista({"INTERFACES_PAN_FORMATOS"})),
-      m_Opciones(runtime::newCollection())
-{
-}
+      Formatos_Tablas(lista({"INTERFACES_PAN_FORMATOS"})), m_Opciones(runtime::newCollection())
+{}
 
-bool clsGestorPantallas::booCargarGestorPantallas(common::InterfazAlmacenamiento &p_InterfazAlmacenamiento)
+bool clsGestorPantallas::booCargarGestorPantallas(
+    common::InterfazAlmacenamiento &p_InterfazAlmacenamiento)
 {
     return platform::failure::guarded(QStringLiteral("Cargar Gestor Pantallas"), false, [&] {
         return booCargarFormatos(p_InterfazAlmacenamiento) &&
@@ -203,14 +202,16 @@ void clsGestorPantallas::CopiarFormato(const QString &p_strFto, clsFormato &p_Ft
     });
 }
 
-std::shared_ptr<clsInterfazPantalla> clsGestorPantallas::interfaz(const QString &p_strPantalla) const
+std::shared_ptr<clsInterfazPantalla>
+clsGestorPantallas::interfaz(const QString &p_strPantalla) const
 {
     if (!Interfaces->contains(p_strPantalla))
         return nullptr;
     return Interfaces->item(p_strPantalla).objectAs<clsInterfazPantalla>();
 }
 
-std::shared_ptr<clsDefinicionPantalla> clsGestorPantallas::definicion(const QString &p_strPantalla) const
+std::shared_ptr<clsDefinicionPantalla>
+clsGestorPantallas::definicion(const QString &p_strPantalla) const
 {
     if (!Definiciones->contains(p_strPantalla))
         return nullptr;
@@ -285,8 +286,8 @@ void clsGestorPantallas::EnviarValor(const QString &p_strObjeto, const QString &
         return;
     silencioso([&] {
         const QString tipo = runtime::uCase(ctl::tipo(c));
-        const QString propiedad = tipo == QLatin1String("LABEL") ? QStringLiteral("Caption")
-                                                                : QStringLiteral("Text");
+        const QString propiedad =
+            tipo == QLatin1String("LABEL") ? QStringLiteral("Caption") : QStringLiteral("Text");
         ctl::escribir(c, propiedad, Variant(p_strValor.toString()));
     });
 }
@@ -298,8 +299,10 @@ void clsGestorPantallas::AsignarIdiomaControles(QWidget *p_Form, const QString &
             silencioso([&] { ctl::escribir(c, QStringLiteral("strIdioma"), p_strIdioma); });
 }
 
-void clsGestorPantallas::InicializarInterfaz(QWidget *p_Form, objects::clsgestorObjetos &p_GestorObjetos,
-                                             const QString &p_strInterfaz, const QString &p_strIdioma)
+void clsGestorPantallas::InicializarInterfaz(QWidget *p_Form,
+                                             objects::clsgestorObjetos &p_GestorObjetos,
+                                             const QString &p_strInterfaz,
+                                             const QString &p_strIdioma)
 {
     platform::failure::step(QStringLiteral("Inicializar Interfaz"), [&] {
         AsignarIdiomaControles(p_Form, p_strIdioma);
@@ -309,7 +312,10 @@ void clsGestorPantallas::InicializarInterfaz(QWidget *p_Form, objects::clsgestor
     });
 }
 
-void clsGestorPantallas::ObtenerPantallaInicio(F_INICIO *&p_Form) { p_Form = new F_INICIO; }
+void clsGestorPantallas::ObtenerPantallaInicio(F_INICIO *&p_Form)
+{
+    p_Form = new F_INICIO;
+}
 
 bool clsGestorPantallas::booDesplegarListaDescripciones(
     CollectionPtr p_Lista, const QString &p_strIdioma, QString &p_strCodigo,

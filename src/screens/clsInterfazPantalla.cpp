@@ -50,10 +50,11 @@ bool clsInterfazPantalla::booTransferencia(QWidget *p_Form, Collection &p_Valore
                     if (fto.strFormatoGenerico == QLatin1String("NUMERO") && fto.lngDecimales >= 1)
                         fto.lngLongitud += 1;
                 }
-                fto.lngNumeroMaximoDigitos = fto.strFormatoGenerico == QLatin1String("NUMERO") ||
-                                                     fto.strFormatoGenerico == QLatin1String("IMPORTE")
-                                                 ? p_GestorObjetos.lngNumero(objeto, propiedad)
-                                                 : 0;
+                fto.lngNumeroMaximoDigitos =
+                    fto.strFormatoGenerico == QLatin1String("NUMERO") ||
+                            fto.strFormatoGenerico == QLatin1String("IMPORTE")
+                        ? p_GestorObjetos.lngNumero(objeto, propiedad)
+                        : 0;
             } else {
                 fto.lngLongitud = p_GestorObjetos.lngNumero(objeto, propiedad);
                 fto.lngDecimales = p_GestorObjetos.intDecimales(objeto, propiedad);
@@ -77,8 +78,7 @@ bool clsInterfazPantalla::booTransferencia(QWidget *p_Form, Collection &p_Valore
             case Modo::MEM_PAN:
             case Modo::MEM_GRID:
             case Modo::MEM_LIST: {
-                const Variant valor =
-                    p_Valores.item(objeto).toCollection()->item(propiedad);
+                const Variant valor = p_Valores.item(objeto).toCollection()->item(propiedad);
                 textoPantalla = conv::strMEM_PAN(
                     valor, fto.lngLongitud, fto.lngDecimales, fto.booMostrarCero,
                     fto.strFormatoGenerico == QLatin1String("CODIGO"), fto.booSeparadoresMiles,
@@ -120,13 +120,14 @@ QString clsInterfazPantalla::strMEM_GRID(Collection &p_Valores,
                                          clsGestorPantallas *, const QString &p_strIdioma)
 {
     QString linea;
-    booTransferencia(nullptr, p_Valores, p_GestorObjetos, Modo::MEM_GRID, linea, p_strIdioma, nullptr);
+    booTransferencia(nullptr, p_Valores, p_GestorObjetos, Modo::MEM_GRID, linea, p_strIdioma,
+                     nullptr);
     return linea;
 }
 
-void clsInterfazPantalla::MEM_LIST(Collection &p_Valores, objects::clsgestorObjetos &p_GestorObjetos,
-                                   clsGestorPantallas *, const QString &p_strIdioma,
-                                   Collection *p_colValoresListado)
+void clsInterfazPantalla::MEM_LIST(Collection &p_Valores,
+                                   objects::clsgestorObjetos &p_GestorObjetos, clsGestorPantallas *,
+                                   const QString &p_strIdioma, Collection *p_colValoresListado)
 {
     QString linea;
     booTransferencia(nullptr, p_Valores, p_GestorObjetos, Modo::MEM_LIST, linea, p_strIdioma,
@@ -138,7 +139,8 @@ bool clsInterfazPantalla::booPAN_INI(QWidget *p_Form, objects::clsgestorObjetos 
 {
     Collection vacio;
     QString linea;
-    return booTransferencia(p_Form, vacio, p_GestorObjetos, Modo::PAN_INI, linea, p_strIdioma, nullptr);
+    return booTransferencia(p_Form, vacio, p_GestorObjetos, Modo::PAN_INI, linea, p_strIdioma,
+                            nullptr);
 }
 
 bool clsInterfazPantalla::booMEM_PAN(QWidget *p_Form, Collection &p_Valores,
@@ -146,7 +148,8 @@ bool clsInterfazPantalla::booMEM_PAN(QWidget *p_Form, Collection &p_Valores,
                                      const QString &p_strIdioma)
 {
     QString linea;
-    return booTransferencia(p_Form, p_Valores, p_GestorObjetos, Modo::MEM_PAN, linea, p_strIdioma, nullptr);
+    return booTransferencia(p_Form, p_Valores, p_GestorObjetos, Modo::MEM_PAN, linea, p_strIdioma,
+                            nullptr);
 }
 
 bool clsInterfazPantalla::booPAN_MEM(QWidget *p_Form, Collection &p_Valores,
@@ -154,7 +157,8 @@ bool clsInterfazPantalla::booPAN_MEM(QWidget *p_Form, Collection &p_Valores,
                                      const QString &p_strIdioma)
 {
     QString linea;
-    return booTransferencia(p_Form, p_Valores, p_GestorObjetos, Modo::PAN_MEM, linea, p_strIdioma, nullptr);
+    return booTransferencia(p_Form, p_Valores, p_GestorObjetos, Modo::PAN_MEM, linea, p_strIdioma,
+                            nullptr);
 }
 
 bool clsInterfazPantalla::booObtenerControl(QWidget *p_Form, const QString &p_strObjeto,
@@ -166,8 +170,9 @@ bool clsInterfazPantalla::booObtenerControl(QWidget *p_Form, const QString &p_st
                               runtime::uCase(runtime::trim(p_strPropiedad));
         Collection &fila = *Controles->item(clave).toCollection();
         return B_Controles::booAsignarControl(
-            p_Form, fila.item(4).toString(), Variant(runtime::val(fila.item(5).toString())).toLong(),
-            fila.item(6).toString(), p_Control);
+            p_Form, fila.item(4).toString(),
+            Variant(runtime::val(fila.item(5).toString())).toLong(), fila.item(6).toString(),
+            p_Control);
     });
 }
 

@@ -21,7 +21,13 @@ class clsGestorPantallas;
 class clsInterfazPantalla : public runtime::Object
 {
 public:
-    enum class ModoTransferencia : int16_t { PAN_INI = 0, MEM_PAN = 1, PAN_MEM = 2, MEM_GRID = 3, MEM_LIST = 4 };
+    enum class ModoTransferencia : int16_t {
+        PAN_INI = 0,
+        MEM_PAN = 1,
+        PAN_MEM = 2,
+        MEM_GRID = 3,
+        MEM_LIST = 4
+    };
 
     QString strPantalla;
     runtime::CollectionPtr Controles = runtime::newCollection();

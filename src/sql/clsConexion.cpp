@@ -3,8 +3,8 @@
 #include "sql/FuncSQL.h"
 #include "sql/clsConexionTabla.h"
 
-#include "platform/MessageService.h"
 #include "platform/FailureBox.h"
+#include "platform/MessageService.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 

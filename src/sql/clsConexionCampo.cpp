@@ -4,8 +4,8 @@
 
 #include "common/FuncConversionBaseDatos.h"
 #include "objects/clsgestorObjetos.h"
-#include "platform/MessageService.h"
 #include "platform/FailureBox.h"
+#include "platform/MessageService.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 

@@ -1,13 +1,13 @@
 #include "submission/F_ARBOL_ERRORES.h"
 
-#include "common/KOV_IMP.h"
 #include "common/FuncionesCadenas.h"
+#include "common/KOV_IMP.h"
 #include "platform/Clock.h"
+#include "platform/FailureBox.h"
 #include "platform/Twips.h"
 #include "platform/print/LinePrinter.h"
 #include "platform/print/Printers.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "submission/F_AVANCE.h"
 #include "submission/Iconos.h"
@@ -27,8 +27,8 @@ namespace submission {
 using runtime::trim;
 using runtime::uCase;
 
-const QString F_ARBOL_ERRORES::kLineaTruncado = QStringLiteral(
-    "---------- Listado truncado por excesivo número de líneas -------------");
+const QString F_ARBOL_ERRORES::kLineaTruncado =
+    QStringLiteral("---------- Listado truncado por excesivo número de líneas -------------");
 const QString F_ARBOL_ERRORES::kCodigoMasErrores = QStringLiteral("M_ERRORES_NO_MOSTRADOS");
 
 namespace {
@@ -312,14 +312,17 @@ QStringList F_ARBOL_ERRORES::ImprimirCabeceras(const QString &p_strFecha, const 
     using common::FuncionesCadenas::strJustificar;
     const bool es = booEspanol();
     auto etiqueta = [](const QString &t) {
-        return strJustificar(t, common::FuncionesCadenas::kTipoTexto, common::FuncionesCadenas::kDerecha, 6);
+        return strJustificar(t, common::FuncionesCadenas::kTipoTexto,
+                             common::FuncionesCadenas::kDerecha, 6);
     };
     QStringList l;
     platform::failure::step(QStringLiteral("Imprimir Cabeceras"), [&] {
-        const QString titulo = strJustificar(trim(p_strTitulo).left(70), common::FuncionesCadenas::kTipoTexto,
-                                             common::FuncionesCadenas::kIzquierda, 70);
+        const QString titulo =
+            strJustificar(trim(p_strTitulo).left(70), common::FuncionesCadenas::kTipoTexto,
+                          common::FuncionesCadenas::kIzquierda, 70);
         l << QString(kAnchoCabecera, QLatin1Char('_')) << QString(kAnchoCabecera, QLatin1Char(' '))
-          << QString(90, QLatin1Char(' ')) + etiqueta(es ? QStringLiteral("Fecha") : QStringLiteral("Data")) +
+          << QString(90, QLatin1Char(' ')) +
+                 etiqueta(es ? QStringLiteral("Fecha") : QStringLiteral("Data")) +
                  QStringLiteral(" ") + p_strFecha
           << QString(5, QLatin1Char(' ')) + titulo + QString(15, QLatin1Char(' ')) +
                  etiqueta(es ? QStringLiteral("Hora") : QStringLiteral("Ordua")) +

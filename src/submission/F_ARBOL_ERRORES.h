@@ -50,11 +50,13 @@ public:
     // The listing lines of the nodes, in the order they were added.
     static QStringList colLineasListado(const QVector<Nodo> &p_colNodos);
     static int CalcularPosicionCorte(const QString &p_strTexto, int p_intInicio);
-    static void SepararEnTrozos(const QString &p_strTexto, int p_intAncho, QStringList &p_colTrozos);
+    static void SepararEnTrozos(const QString &p_strTexto, int p_intAncho,
+                                QStringList &p_colTrozos);
     static QString strNivelNodo(const QTreeWidgetItem *p_Nodo, int p_intNivel = 0);
     // The seven header lines of a page.
     QStringList ImprimirCabeceras(const QString &p_strFecha, const QString &p_strHora,
-                                  const QString &p_strTitulo, int p_intPagina, int p_intTotal) const;
+                                  const QString &p_strTitulo, int p_intPagina,
+                                  int p_intTotal) const;
     // The error line of a record (message, field, value).
     static QString strLineaError(const runtime::Collection &p_Registro);
 

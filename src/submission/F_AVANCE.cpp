@@ -19,7 +19,10 @@ const QString F_AVANCE::kSinCambio = QStringLiteral("@@##~%");
 
 namespace {
 constexpr int kAncho = 4740, kAlto = 1545;
-void procesarEventos() { QCoreApplication::processEvents(); }
+void procesarEventos()
+{
+    QCoreApplication::processEvents();
+}
 } // namespace
 
 F_AVANCE::F_AVANCE(QWidget *parent) : QDialog(parent)
@@ -125,9 +128,15 @@ void F_AVANCE::setStrMensaje(const QString &p_strMensaje)
     }
 }
 
-int F_AVANCE::valor() const { return Pgb->value(); }
+int F_AVANCE::valor() const
+{
+    return Pgb->value();
+}
 
-void F_AVANCE::Avanzar(const QString &p_strMensaje) { Incrementar(lngIncremento, p_strMensaje); }
+void F_AVANCE::Avanzar(const QString &p_strMensaje)
+{
+    Incrementar(lngIncremento, p_strMensaje);
+}
 
 void F_AVANCE::Incrementar(int32_t p_lngValor, const QString &p_strMensaje)
 {

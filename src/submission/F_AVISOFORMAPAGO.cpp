@@ -1,10 +1,10 @@
 #include "submission/F_AVISOFORMAPAGO.h"
 
-#include "platform/Twips.h"
-#include "submission/Fuentes.h"
 #include "platform/FailureBox.h"
+#include "platform/Twips.h"
 #include "runtime/Strings.h"
 #include "submission/F_CAMBIARFP.h"
+#include "submission/Fuentes.h"
 #include "submission/InterfazGesPresentacion.h"
 
 #include <QLabel>
@@ -86,8 +86,9 @@ void F_AVISOFORMAPAGO::Form_Load()
         Cmd[1]->setText(es ? QStringLiteral("Cambiar &Forma de Pago")
                            : QStringLiteral("&Aldatu Ordainketa Mota"));
         Cmd[2]->setText(es ? QStringLiteral("&Cancelar") : QStringLiteral("&Ezeztatu"));
-        Lbl[0]->setText(es ? QStringLiteral("La Declaración será tramitada con la siguiente forma de pago")
-                           : QStringLiteral("Aitorpena ordainbide honen bidez bideratuko dute"));
+        Lbl[0]->setText(
+            es ? QStringLiteral("La Declaración será tramitada con la siguiente forma de pago")
+               : QStringLiteral("Aitorpena ordainbide honen bidez bideratuko dute"));
     });
     MEM_PAN();
 }
@@ -97,17 +98,20 @@ void F_AVISOFORMAPAGO::MEM_PAN()
     platform::failure::step(QStringLiteral("MEM_PAN"), [&] {
         const bool es = strIdioma() == QLatin1String("C");
         if (booDomiciliacion) {
-            Lbl[1]->setText(es ? QStringLiteral("Domiciliación") : QStringLiteral("Banku Helbideraketa"));
+            Lbl[1]->setText(es ? QStringLiteral("Domiciliación")
+                               : QStringLiteral("Banku Helbideraketa"));
             Lbl[2]->setText(strLineaCuenta());
             Lbl[3]->hide();
             Lbl[2]->show();
         } else {
             Lbl[1]->setText(es ? QStringLiteral("Carta de Pago") : QStringLiteral("Ordain gutuna"));
             Lbl[3]->setText(
-                es ? QStringLiteral("NOTA: Las declaraciones con Carta de Pago, una vez transmitidas, "
-                                    "no podrán anularse ni solicitar aplazamiento telemático.")
-                   : QStringLiteral("OHARRA: Ordain-gutuna duten aitorpenak, behin bidaliz gero ezin "
-                                    "dira ez ezeztatu, ez gerorapen telematikoa eskatu."));
+                es ? QStringLiteral(
+                         "NOTA: Las declaraciones con Carta de Pago, una vez transmitidas, "
+                         "no podrán anularse ni solicitar aplazamiento telemático.")
+                   : QStringLiteral(
+                         "OHARRA: Ordain-gutuna duten aitorpenak, behin bidaliz gero ezin "
+                         "dira ez ezeztatu, ez gerorapen telematikoa eskatu."));
             Lbl[2]->hide();
             Lbl[3]->show();
         }

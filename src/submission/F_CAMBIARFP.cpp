@@ -1,13 +1,13 @@
 #include "submission/F_CAMBIARFP.h"
 
 #include "general/clsValBanco.h"
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "platform/Twips.h"
-#include "submission/Fuentes.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "submission/CajaDigitos.h"
+#include "submission/Fuentes.h"
 #include "submission/InterfazGesPresentacion.h"
 
 #include <QCloseEvent>
@@ -105,7 +105,8 @@ void F_CAMBIARFP::Form_Load()
         Lbl[0]->setText(es ? QStringLiteral("Entidad") : QStringLiteral("Entitatea"));
         Lbl[1]->setText(es ? QStringLiteral("Sucursal") : QStringLiteral("Bulegoa"));
         Lbl[2]->setText(es ? QStringLiteral("D.C.") : QStringLiteral("K.D."));
-        Lbl[3]->setText(es ? QStringLiteral("Numero de Cuenta") : QStringLiteral("Kontuaren Zenbakia"));
+        Lbl[3]->setText(es ? QStringLiteral("Numero de Cuenta")
+                           : QStringLiteral("Kontuaren Zenbakia"));
         const int elegida = booDomiciliacion ? 0 : 1;
         Opt[elegida]->setChecked(true);
         Opt_Click(elegida);
@@ -163,11 +164,10 @@ bool F_CAMBIARFP::booValidarDatosBancarios()
         val.strSucursal(strSucursal);
         val.strEntidad(strEntidad);
         if (!val.booValidar()) {
-            platform::msgBox(strIdioma() == QLatin1String("C")
-                                 ? QStringLiteral("Datos Bancarios Incorrectos")
-                                 : QStringLiteral("Banku-Datuak oker daude"),
-                             platform::Buttons::Ok, platform::Icon::Information,
-                             QStringLiteral("Tarmendia"));
+            platform::msgBox(
+                strIdioma() == QLatin1String("C") ? QStringLiteral("Datos Bancarios Incorrectos")
+                                                  : QStringLiteral("Banku-Datuak oker daude"),
+                platform::Buttons::Ok, platform::Icon::Information, QStringLiteral("Tarmendia"));
             correcto = false;
         }
     } catch (const std::exception &e) {
@@ -191,7 +191,8 @@ void F_CAMBIARFP::cmd_Click(int p_intIndice)
         PAN_MEM();
         if (Opt[0]->isChecked() && !booValidarDatosBancarios())
             return;
-        const auto escritor = objGesPresentacion ? objGesPresentacion->objGrabDatosBanco() : nullptr;
+        const auto escritor =
+            objGesPresentacion ? objGesPresentacion->objGrabDatosBanco() : nullptr;
         if (!escritor)
             runtime::raise(runtime::err::ObjectNotSet);
         escritor->strNif = strNif;

@@ -1,8 +1,8 @@
 #include "submission/F_CARTAPAGO.h"
 
+#include "platform/FailureBox.h"
 #include "platform/Twips.h"
 #include "submission/Fuentes.h"
-#include "platform/FailureBox.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -92,13 +92,17 @@ void F_CARTAPAGO::Form_Load()
         setWindowTitle(QStringLiteral("Tarmendia"));
         Lbl[1]->setText(
             es ? QStringLiteral("No ha consignado datos bancarios de ") +
-                     QStringLiteral("domiciliación para esta declaración, cuando tramite esta declaración ") +
-                     QStringLiteral("a través del Velhoria se generará un documento de Carta de Pago ") +
+                     QStringLiteral(
+                         "domiciliación para esta declaración, cuando tramite esta declaración ") +
+                     QStringLiteral(
+                         "a través del Velhoria se generará un documento de Carta de Pago ") +
                      QStringLiteral("que no podrá ser anulado")
-               : QStringLiteral("Ez duzu helbideratzeko banku-daturik adierazi aitorpen honetarako; "
-                                "aitorpen hau Velhoriaren bidez bideratzen duzunean, ezeztatu ezin "
-                                "izango den Ordain-gutun agiri bat sortuko da"));
-        Lbl[2]->setText(es ? QStringLiteral("¿Desea Continuar?") : QStringLiteral("Jarraitu nahi al duzu?"));
+               : QStringLiteral(
+                     "Ez duzu helbideratzeko banku-daturik adierazi aitorpen honetarako; "
+                     "aitorpen hau Velhoriaren bidez bideratzen duzunean, ezeztatu ezin "
+                     "izango den Ordain-gutun agiri bat sortuko da"));
+        Lbl[2]->setText(es ? QStringLiteral("¿Desea Continuar?")
+                           : QStringLiteral("Jarraitu nahi al duzu?"));
         Cmd[0]->setText(es ? QStringLiteral("&SI") : QStringLiteral("&Bai"));
         Cmd[1]->setText(es ? QStringLiteral("&NO") : QStringLiteral("&Ez"));
         Cmd[2]->setText(es ? QStringLiteral("Si a &Todo") : QStringLiteral("&Danak Baiezkoa"));
@@ -111,12 +115,14 @@ void F_CARTAPAGO::Form_Load()
                 QLabel *d = new QLabel(Fra[0]);
                 d->setObjectName(QStringLiteral("LblDescripcion_%1").arg(i - 1));
                 d->setProperty("index", i - 1);
-                d->setGeometry(LblDescripcion.last()->geometry().translated(0, platform::twipsToPixels(paso)));
+                d->setGeometry(
+                    LblDescripcion.last()->geometry().translated(0, platform::twipsToPixels(paso)));
                 QLabel *id = new QLabel(Fra[0]);
                 id->setObjectName(QStringLiteral("LblIdentificativo_%1").arg(i - 1));
                 id->setProperty("index", i - 1);
                 id->setPalette(LblIdentificativo.last()->palette());
-                id->setGeometry(LblIdentificativo.last()->geometry().translated(0, platform::twipsToPixels(paso)));
+                id->setGeometry(LblIdentificativo.last()->geometry().translated(
+                    0, platform::twipsToPixels(paso)));
                 d->show();
                 id->show();
                 LblDescripcion << d;

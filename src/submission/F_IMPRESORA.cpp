@@ -4,10 +4,10 @@
 #include "common/KOV_FIC.h"
 #include "general/clsValFecha.h"
 #include "platform/Clock.h"
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "platform/Twips.h"
 #include "platform/print/Printers.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "submission/Fuentes.h"
 
@@ -85,7 +85,11 @@ F_IMPRESORA::F_IMPRESORA(QWidget *parent) : QDialog(parent)
     Fra[3]->setGeometry(platform::twipsRect(60, 2040, 4545, 390));
 
     // Print mode: date, locality, copies.
-    struct Caja { int lbl, left, top, ancho, largo; bool centrado; };
+    struct Caja
+    {
+        int lbl, left, top, ancho, largo;
+        bool centrado;
+    };
     // The date box a little wider than designed, so that a whole date shows.
     const Caja cajas[4] = {{0, 1230, 165, 2745, 20, false},
                            {1, 150, 825, 630, 2, true},
@@ -165,8 +169,9 @@ QString F_IMPRESORA::strValorParametro(const QString &p_strParametro) const
 {
     const QString clave = uCase(p_strParametro);
     if (!m_valores.contains(clave)) {
-        platform::msgBox(QStringLiteral("No existe la clave: ") + p_strParametro, platform::Buttons::Ok,
-                         platform::Icon::Information, QStringLiteral("Get Parametros"));
+        platform::msgBox(QStringLiteral("No existe la clave: ") + p_strParametro,
+                         platform::Buttons::Ok, platform::Icon::Information,
+                         QStringLiteral("Get Parametros"));
         return QString();
     }
     return m_valores.value(clave);
@@ -213,18 +218,20 @@ void F_IMPRESORA::Form_Load()
         Lbl[2]->setVisible(booAdministracion);
         txt[2]->setVisible(booAdministracion);
         Lbl[5]->setText(tr2("Fichero Internet", "Interneteko Fitxategia"));
-        LblInternet->setText(tr2("Impresión de la Hoja Informativa de las presentaciones telemáticas",
-                                 "Aurkezpen telematikoen informazio orriaren inprimaketa"));
+        LblInternet->setText(
+            tr2("Impresión de la Hoja Informativa de las presentaciones telemáticas",
+                "Aurkezpen telematikoen informazio orriaren inprimaketa"));
         Chk[0]->setText(tr2("Solicitud de Aplazamiento", "Gerorapen eskabidea"));
         Chk[1]->setText(tr2("Reconocimiento de Deuda", "Zorraren aintzatespena"));
         Chk[2]->setText(tr2("Sustitutiva", "Ordezkoa"));
         Chk[3]->setText(tr2("Complementaria", "Osagarria"));
     });
     paso([this] {
-        colMensajes = {tr2("Fecha incorrecta", "Data oker dago"),
-                       tr2("El Fichero ya existe ¿Desea sobreescribirlo?",
-                           "Izen bereko fitxategia dago. Haren gainean idatzi nahi duzu?"),
-                       tr2("El número de copias no puede ser 0", "0 aldaki inprimatzeko eskatu duzu")};
+        colMensajes = {
+            tr2("Fecha incorrecta", "Data oker dago"),
+            tr2("El Fichero ya existe ¿Desea sobreescribirlo?",
+                "Izen bereko fitxategia dago. Haren gainean idatzi nahi duzu?"),
+            tr2("El número de copias no puede ser 0", "0 aldaki inprimatzeko eskatu duzu")};
     });
     paso([this] {
         Fra[1]->move(Fra[0]->pos());
@@ -284,9 +291,9 @@ void F_IMPRESORA::CargarValoresDefecto()
                                 {"IMP", "Impresora", ""}};
     for (auto &c : claves) {
         try {
-            fijar(QString::fromLatin1(c[0]), strLeerINI(kWindows, kFichero, kSeccion,
-                                                        QString::fromLatin1(c[1]),
-                                                        QString::fromLatin1(c[2])));
+            fijar(QString::fromLatin1(c[0]),
+                  strLeerINI(kWindows, kFichero, kSeccion, QString::fromLatin1(c[1]),
+                             QString::fromLatin1(c[2])));
         } catch (...) {
             fijar(QString::fromLatin1(c[0]), QString::fromLatin1(c[2]));
         }
@@ -296,8 +303,10 @@ void F_IMPRESORA::CargarValoresDefecto()
 void F_IMPRESORA::GuardarValoresDefecto()
 {
     using common::B_Utilidades_Comun::EscribirINI;
-    const char *claves[4][2] = {
-        {"LOC", "Localidad"}, {"INT", "Interesado"}, {"ADM", "Administracion"}, {"IMP", "Impresora"}};
+    const char *claves[4][2] = {{"LOC", "Localidad"},
+                                {"INT", "Interesado"},
+                                {"ADM", "Administracion"},
+                                {"IMP", "Impresora"}};
     for (auto &c : claves) {
         try {
             EscribirINI(kWindows, kFichero, kSeccion, QString::fromLatin1(c[1]),
@@ -356,8 +365,9 @@ bool F_IMPRESORA::booDatoObligatorio(const QString &p_strClave, QWidget *p_Contr
 
 QString F_IMPRESORA::strTextoMensaje(int p_intPosicion) const
 {
-    return p_intPosicion >= 1 && p_intPosicion <= colMensajes.size() ? colMensajes.at(p_intPosicion - 1)
-                                                                       : QString();
+    return p_intPosicion >= 1 && p_intPosicion <= colMensajes.size()
+               ? colMensajes.at(p_intPosicion - 1)
+               : QString();
 }
 
 bool F_IMPRESORA::booValidarOpciones()
@@ -385,8 +395,8 @@ bool F_IMPRESORA::booValidarOpciones()
         if (!booDatoObligatorio("FIN", txtFichero))
             return false;
         if (common::KOV_FIC::booExisteFichero(trim(txtFichero->text())) &&
-            platform::msgBox(strTextoMensaje(2), platform::Buttons::YesNo, platform::Icon::Information,
-                             windowTitle()) == platform::Answer::No)
+            platform::msgBox(strTextoMensaje(2), platform::Buttons::YesNo,
+                             platform::Icon::Information, windowTitle()) == platform::Answer::No)
             return false;
     }
     return true;

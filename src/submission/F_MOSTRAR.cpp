@@ -1,10 +1,10 @@
 #include "submission/F_MOSTRAR.h"
 
 #include "platform/CodePages.h"
+#include "platform/FailureBox.h"
 #include "platform/Twips.h"
 #include "platform/print/LinePrinter.h"
 #include "platform/print/Printers.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "submission/Fuentes.h"
 #include "submission/Iconos.h"
@@ -73,11 +73,7 @@ void F_MOSTRAR::setVisible(bool visible)
 void F_MOSTRAR::Form_Load()
 {
     const QString titulo = QStringLiteral("Form Load");
-    auto paso = [&titulo](auto &&f) {
-        platform::failure::step(titulo, [&] {
-            f();
-        });
-    };
+    auto paso = [&titulo](auto &&f) { platform::failure::step(titulo, [&] { f(); }); };
     paso([this] {
         m_ventana = size();
         m_lista = lstMensajes->size();

@@ -1,7 +1,7 @@
 #include "submission/F_ORDEN.h"
 
-#include "platform/Twips.h"
 #include "platform/FailureBox.h"
+#include "platform/Twips.h"
 #include "submission/Fuentes.h"
 #include "submission/clsCampoConsulta.h"
 #include "submission/clsGesPresentacion.h"
@@ -83,14 +83,11 @@ void F_ORDEN::Form_Load()
 {
     platform::failure::step(QStringLiteral("Form Load"), [&] {
         if (objGesPresentacion && objGesPresentacion->objGestorMensajes)
-            objGesPresentacion->objGestorMensajes->CargarMensajes(this, QStringLiteral("M_FORM_ORDEN"));
+            objGesPresentacion->objGestorMensajes->CargarMensajes(this,
+                                                                  QStringLiteral("M_FORM_ORDEN"));
     });
-    platform::failure::step(QStringLiteral("Form Load"), [&] {
-        CargarListaDisponibles();
-    });
-    platform::failure::step(QStringLiteral("Form Load"), [&] {
-        CargarListaOrden();
-    });
+    platform::failure::step(QStringLiteral("Form Load"), [&] { CargarListaDisponibles(); });
+    platform::failure::step(QStringLiteral("Form Load"), [&] { CargarListaOrden(); });
     booDatosModificados = false;
 }
 
@@ -133,7 +130,8 @@ void F_ORDEN::CargarListaOrden()
         for (const runtime::Variant &v : *objGesPresentacion->colOrden) {
             ++n;
             try {
-                auto *e = new QListWidgetItem(v.objectAs<clsCampoConsulta>()->strDescripcion, lst[1]);
+                auto *e =
+                    new QListWidgetItem(v.objectAs<clsCampoConsulta>()->strDescripcion, lst[1]);
                 e->setData(Qt::UserRole, n);
             } catch (...) {
             }

@@ -1,12 +1,12 @@
 #include "submission/F_SELECCION.h"
 
 #include "common/KOV_BAS_Controles.h"
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "platform/Twips.h"
 #include "platform/print/LinePrinter.h"
 #include "platform/print/Printers.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "submission/F_ORDEN.h"
 #include "submission/Fuentes.h"
 #include "submission/Iconos.h"
@@ -96,7 +96,8 @@ F_SELECCION::F_SELECCION(QWidget *parent) : QWidget(parent, Qt::Window)
     cboSeleccion[0]->setGeometry(platform::twipsRect(kCboLeft0, kCboTop, kCboWidth0, kCboHeight));
     m_cboLeftTwips.append(kCboLeft0);
     m_cboWidthTwips.append(kCboWidth0);
-    connect(cboSeleccion[0], &QComboBox::currentIndexChanged, this, [this] { cboSeleccion_Click(0); });
+    connect(cboSeleccion[0], &QComboBox::currentIndexChanged, this,
+            [this] { cboSeleccion_Click(0); });
 
     cmdSelAll = new QPushButton(fra);
     cmdSelAll->setObjectName(QStringLiteral("cmdSelAll"));
@@ -125,7 +126,10 @@ F_SELECCION::F_SELECCION(QWidget *parent) : QWidget(parent, Qt::Window)
     lstPresentacion->setObjectName(QStringLiteral("lstPresentacion"));
     lstPresentacion->setGeometry(platform::twipsRect(150, 900, 10815, 5235));
 
-    struct Control { int left, top, width, height; };
+    struct Control
+    {
+        int left, top, width, height;
+    };
     const Control botones[5] = {{150, 6480, 1695, 465},
                                 {5400, 6480, 495, 465},
                                 {7260, 6480, 495, 465},
@@ -144,8 +148,8 @@ F_SELECCION::F_SELECCION(QWidget *parent) : QWidget(parent, Qt::Window)
         connect(cmd[i], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
         lbl[i] = elemento<QLabel>(fra, "lbl", i);
         lbl[i]->setWordWrap(true);
-        lbl[i]->setGeometry(platform::twipsRect(leyendas[i].left, leyendas[i].top, leyendas[i].width,
-                                                leyendas[i].height));
+        lbl[i]->setGeometry(platform::twipsRect(leyendas[i].left, leyendas[i].top,
+                                                leyendas[i].width, leyendas[i].height));
         lbl[i]->setFont(fuentePequena(font(), i >= 1 && i <= 3));
     }
     etiqueta(cmd[0], "Ordenar por ...", "M_ORDENAR");
@@ -181,7 +185,8 @@ QString F_SELECCION::strCaption() const
 
 QString F_SELECCION::strTexto(const char *p_strCodigo) const
 {
-    return objGesPresentacion ? objGesPresentacion->strTexto(QString::fromLatin1(p_strCodigo)) : QString();
+    return objGesPresentacion ? objGesPresentacion->strTexto(QString::fromLatin1(p_strCodigo))
+                              : QString();
 }
 
 void F_SELECCION::setVisible(bool visible)
@@ -220,11 +225,7 @@ void F_SELECCION::Form_Load()
 void F_SELECCION::InicializarPantalla()
 {
     const QString titulo = QStringLiteral("Inicializar Pantalla");
-    auto paso = [&titulo](auto &&f) {
-        platform::failure::step(titulo, [&] {
-            f();
-        });
-    };
+    auto paso = [&titulo](auto &&f) { platform::failure::step(titulo, [&] { f(); }); };
     clsGesPresentacion *g = objGesPresentacion;
     paso([&] {
         if (!g)
@@ -281,7 +282,8 @@ void F_SELECCION::InicializarPantalla()
                 cbo->setFont(cboSeleccion[0]->font());
                 setTabOrder(cboSeleccion[i - 1], cbo);
                 cbo->setVisible(true);
-                connect(cbo, &QComboBox::currentIndexChanged, this, [this, i] { cboSeleccion_Click(i); });
+                connect(cbo, &QComboBox::currentIndexChanged, this,
+                        [this, i] { cboSeleccion_Click(i); });
                 cboSeleccion.append(cbo);
                 auto *l = elemento<QLabel>(fra, "lblCombo", i);
                 l->setFont(lblCombo[0]->font());
@@ -293,8 +295,9 @@ void F_SELECCION::InicializarPantalla()
                 m_cboWidthTwips[i] = d->lngAnchura;
                 cboSeleccion[i]->setGeometry(
                     platform::twipsRect(m_cboLeftTwips[i], kCboTop, d->lngAnchura, kCboHeight));
-                lblCombo[i]->setGeometry(platform::twipsRect(
-                    i == 0 ? 210 : m_cboLeftTwips[i], kLblComboTop, d->lngAnchura, kLblComboHeight));
+                lblCombo[i]->setGeometry(platform::twipsRect(i == 0 ? 210 : m_cboLeftTwips[i],
+                                                             kLblComboTop, d->lngAnchura,
+                                                             kLblComboHeight));
             }
             lblCombo[i]->setText(d->strDescripcion);
             d->CargarComboBox(cboSeleccion[i]);
@@ -306,11 +309,7 @@ void F_SELECCION::InicializarPantalla()
 void F_SELECCION::CargarLista()
 {
     const QString titulo = QStringLiteral("Cargar Lista");
-    auto paso = [&titulo](auto &&f) {
-        platform::failure::step(titulo, [&] {
-            f();
-        });
-    };
+    auto paso = [&titulo](auto &&f) { platform::failure::step(titulo, [&] { f(); }); };
     clsGesPresentacion *g = objGesPresentacion;
     booCargando = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -352,8 +351,9 @@ void F_SELECCION::cboSeleccion_Click(int p_intIndice)
     try {
         if (!objGesPresentacion || !objGesPresentacion->colCombos)
             return;
-        objGesPresentacion->colCombos->item(p_intIndice + 1).objectAs<clsComboConsulta>()->setLngValorSeleccionado(
-            cboSeleccion[p_intIndice]->currentIndex());
+        objGesPresentacion->colCombos->item(p_intIndice + 1)
+            .objectAs<clsComboConsulta>()
+            ->setLngValorSeleccionado(cboSeleccion[p_intIndice]->currentIndex());
         CargarLista();
     } catch (...) {
     }
@@ -430,7 +430,8 @@ void F_SELECCION::cmd_Click(int p_intIndice)
                 runtime::Collection errores;
                 if (!g->objPresentacion->booValidarSeleccion(*filas, tipo, errores)) {
                     platform::msgBox(errores.count() > 0 ? errores.item(1).toString() : QString(),
-                                     platform::Buttons::Ok, platform::Icon::Information, strCaption());
+                                     platform::Buttons::Ok, platform::Icon::Information,
+                                     strCaption());
                     fallo = true;
                 }
             }
@@ -470,9 +471,10 @@ void F_SELECCION::cmd_Click(int p_intIndice)
             if (!hayFilas() || colSeleccionados->count() == 0)
                 break;
             if (colSeleccionados->count() > 1) {
-                platform::msgBox(strTexto("M_FP_SELUNA"), platform::Buttons::Ok, platform::Icon::Information,
-                                 g->strIdioma == QLatin1String("C") ? QStringLiteral("Cambiar Forma de Pago")
-                                                                    : QStringLiteral("Aldatu Ordainera"));
+                platform::msgBox(
+                    strTexto("M_FP_SELUNA"), platform::Buttons::Ok, platform::Icon::Information,
+                    g->strIdioma == QLatin1String("C") ? QStringLiteral("Cambiar Forma de Pago")
+                                                       : QStringLiteral("Aldatu Ordainera"));
                 break;
             }
             if (!g->objPresentacion) {
@@ -555,8 +557,9 @@ QString F_SELECCION::strLineaDeclaracion(const runtime::Collection &p_colDeclara
             try {
                 const auto c = v.objectAs<clsCampoConsulta>();
                 if (c->booVisible)
-                    linea += QStringLiteral(" ") +
-                             c->strValorFormateado(p_colDeclaracion.item(c->strCampoTabla()).toString());
+                    linea +=
+                        QStringLiteral(" ") +
+                        c->strValorFormateado(p_colDeclaracion.item(c->strCampoTabla()).toString());
             } catch (const std::exception &e) {
                 platform::failure::show(QString(), e);
                 fallo = true;
@@ -583,8 +586,9 @@ void F_SELECCION::ImprimirLista()
         impresora.setOrientation(QPageLayout::Landscape);
         auto linea = [&impresora](const QString &t) {
             if (!impresora.printLine(t))
-                runtime::raise(482, impresora.lastError().isEmpty() ? QStringLiteral("Error de impresora")
-                                                                    : impresora.lastError());
+                runtime::raise(482, impresora.lastError().isEmpty()
+                                        ? QStringLiteral("Error de impresora")
+                                        : impresora.lastError());
         };
         clsGesPresentacion *g = objGesPresentacion;
         if (!g || !g->colDeclaraciones)

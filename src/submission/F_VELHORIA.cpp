@@ -1,10 +1,10 @@
 #include "submission/F_VELHORIA.h"
 
 #include "general/FuncionesBasicas.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/Twips.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QCheckBox>
@@ -69,13 +69,13 @@ F_VELHORIA::F_VELHORIA(QWidget *parent) : QDialog(parent)
                    Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(false);
     setFixedSize(platform::twipsSize(6900, 2685));
-    m_strFichero = platform::path::join(platform::writableProgramFolder(),
-                                        QStringLiteral("VELHORIA.INI"));
+    m_strFichero =
+        platform::path::join(platform::writableProgramFolder(), QStringLiteral("VELHORIA.INI"));
     m_strPregunta = QStringLiteral(
         "¿Desea Acceder a la página de Velhoria para realizar la transmisión de la declaración?");
     m_strCheck = QStringLiteral("No volver a preguntar.");
-    m_strAviso =
-        QStringLiteral("Para transmitir por Internet, debe estar dado de alta en el sistema Velhoria");
+    m_strAviso = QStringLiteral(
+        "Para transmitir por Internet, debe estar dado de alta en el sistema Velhoria");
     m_strWWWCas = kWWWCas;
     m_strWWWEus = kWWWEus;
 
@@ -131,8 +131,8 @@ bool F_VELHORIA::booConectarVelhoria(const QString &p_strIdioma,
     using general::FuncionesBasicas::INI_strLeerString;
     if (!p_strFicheroConfiguracion.isEmpty())
         m_strFichero = p_strFicheroConfiguracion;
-    m_strIdioma = uCase(trim(p_strIdioma)) == QLatin1String("E") ? QStringLiteral("E")
-                                                                : QStringLiteral("C");
+    m_strIdioma =
+        uCase(trim(p_strIdioma)) == QLatin1String("E") ? QStringLiteral("E") : QStringLiteral("C");
     if (!p_strMensajePregunta.isEmpty())
         m_strPregunta = p_strMensajePregunta;
     if (!p_strMensajeCheck.isEmpty())
@@ -143,8 +143,9 @@ bool F_VELHORIA::booConectarVelhoria(const QString &p_strIdioma,
     m_booMostrarCheck =
         uCase(trim(INI_strLeerString(m_strFichero, seccion, QStringLiteral("MostrarCheck"),
                                      QStringLiteral("S")))) == QLatin1String("S");
-    const bool mostrar = uCase(trim(INI_strLeerString(m_strFichero, seccion, QStringLiteral("Mostrar"),
-                                                      QStringLiteral("S")))) == QLatin1String("S");
+    const bool mostrar =
+        uCase(trim(INI_strLeerString(m_strFichero, seccion, QStringLiteral("Mostrar"),
+                                     QStringLiteral("S")))) == QLatin1String("S");
     m_strWWWCas = INI_strLeerString(m_strFichero, seccion, QStringLiteral("WWWCas"), m_strWWWCas);
     m_strWWWEus = INI_strLeerString(m_strFichero, seccion, QStringLiteral("WWWEus"), m_strWWWEus);
     booSiPulsado = false;
@@ -196,7 +197,8 @@ void F_VELHORIA::cmd_Click(int p_intIndice)
         }
         if (!abierta)
             platform::showInformation(QStringLiteral("Abrir con programa asociado"),
-                                      QStringLiteral("No se puede abrir la dirección ") + direccion);
+                                      QStringLiteral("No se puede abrir la dirección ") +
+                                          direccion);
         QThread::msleep(100);
         booSiPulsado = true;
     }

@@ -1,7 +1,7 @@
 #include "submission/clsArbolErrores.h"
 
-#include "platform/MessageService.h"
 #include "platform/FailureBox.h"
+#include "platform/MessageService.h"
 #include "runtime/Strings.h"
 #include "submission/F_ARBOL_ERRORES.h"
 #include "submission/F_AVANCE.h"
@@ -26,7 +26,10 @@ std::shared_ptr<clsGrupoErrores> grupo(runtime::Collection &grupos, const QStrin
 
 } // namespace
 
-clsArbolErrores::clsArbolErrores() { Inicializar(); }
+clsArbolErrores::clsArbolErrores()
+{
+    Inicializar();
+}
 
 void clsArbolErrores::Inicializar()
 {

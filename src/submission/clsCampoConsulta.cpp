@@ -2,8 +2,8 @@
 
 #include "common/FuncConversionYColecciones.h"
 #include "common/FuncionesCadenas.h"
-#include "runtime/Error.h"
 #include "platform/FailureBox.h"
+#include "runtime/Error.h"
 #include "runtime/Strings.h"
 #include "sql/FuncSQL.h"
 #include "submission/clsGesPresentacion.h"
@@ -17,9 +17,15 @@ namespace {
 
 const QString kTituloCargar = QStringLiteral("Cargar Valores de Campo");
 
-QString normalizado(const QString &texto) { return runtime::uCase(runtime::trim(texto)); }
+QString normalizado(const QString &texto)
+{
+    return runtime::uCase(runtime::trim(texto));
+}
 
-bool booSi(const QString &texto) { return normalizado(texto) == QLatin1String("S"); }
+bool booSi(const QString &texto)
+{
+    return normalizado(texto) == QLatin1String("S");
+}
 
 // Digits with at most a leading sign and one decimal point.
 bool booNumero(const QString &texto)
@@ -38,7 +44,10 @@ bool booNumero(const QString &texto)
     return digitos > 0;
 }
 
-QString literal(const QString &valor) { return sql::FuncSQL::strLiteralTexto(valor); }
+QString literal(const QString &valor)
+{
+    return sql::FuncSQL::strLiteralTexto(valor);
+}
 
 } // namespace
 
@@ -144,10 +153,12 @@ qint32 clsCampoConsulta::lngColAlignment() const
 QString clsCampoConsulta::strValorFormateado(const QString &p_strTexto) const
 {
     try {
-        const qint16 alineacion = strAlinecion == QLatin1String("C")   ? common::FuncionesCadenas::kCentro
-                                  : strAlinecion == QLatin1String("D") ? common::FuncionesCadenas::kDerecha
-                                                                       : common::FuncionesCadenas::kIzquierda;
-        return common::FuncionesCadenas::varJustificar(p_strTexto, alineacion, lngLongitud).toString();
+        const qint16 alineacion =
+            strAlinecion == QLatin1String("C")   ? common::FuncionesCadenas::kCentro
+            : strAlinecion == QLatin1String("D") ? common::FuncionesCadenas::kDerecha
+                                                 : common::FuncionesCadenas::kIzquierda;
+        return common::FuncionesCadenas::varJustificar(p_strTexto, alineacion, lngLongitud)
+            .toString();
     } catch (const std::exception &) {
     }
     return QString();

@@ -2,8 +2,8 @@
 
 #include "common/FuncConversionYColecciones.h"
 #include "common/KOV_BAS.h"
-#include "runtime/Error.h"
 #include "platform/FailureBox.h"
+#include "runtime/Error.h"
 #include "runtime/Strings.h"
 #include "sql/FuncSQL.h"
 #include "submission/clsGesPresentacion.h"
@@ -16,11 +16,17 @@ namespace submission {
 
 namespace {
 
-QString normalizado(const QString &texto) { return runtime::uCase(runtime::trim(texto)); }
+QString normalizado(const QString &texto)
+{
+    return runtime::uCase(runtime::trim(texto));
+}
 
 using platform::failure::step;
 
-const runtime::Collection &fila(const runtime::Variant &v) { return *v.toCollection(); }
+const runtime::Collection &fila(const runtime::Variant &v)
+{
+    return *v.toCollection();
+}
 
 } // namespace
 
@@ -47,9 +53,8 @@ bool clsComboConsulta::booCargar(runtime::Collection &p_Valores)
     bien &= step(titulo, [&] { strDescripcion = texto(castellano ? "DES_CAS" : "DES_EUS"); });
     bien &= step(titulo, [&] { objCampoCodigo = columna(texto("CAMPO_CODIGO")); });
     bien &= step(titulo, [&] { objCampoDescripcion = columna(texto("CAMPO_DESCRIPCION")); });
-    bien &= step(titulo, [&] {
-        booOpcionTodos = normalizado(texto("OPCION_TODOS")) == QLatin1String("S");
-    });
+    bien &= step(
+        titulo, [&] { booOpcionTodos = normalizado(texto("OPCION_TODOS")) == QLatin1String("S"); });
     bien &= step(titulo, [&] {
         lngAnchura = common::FuncConversionYColecciones::lngLongPAN_MEM(texto("ANCHURA"));
     });
@@ -64,11 +69,11 @@ void clsComboConsulta::CargarValores()
         if (!objGesPresentacion || !objCampoCodigo || !objCampoDescripcion)
             runtime::raise(runtime::err::ObjectNotSet);
         if (!sql::FuncSQL::booNombreSimple(objGesPresentacion->strConsulta))
-            runtime::raise(runtime::err::InvalidCall,
-                           QStringLiteral("El nombre de consulta '") +
-                               objGesPresentacion->strConsulta +
-                               QStringLiteral("' no es v\u00E1lido."));
-        const QString codigo = QLatin1Char('[') + objCampoCodigo->strCampoTabla() + QLatin1Char(']');
+            runtime::raise(runtime::err::InvalidCall, QStringLiteral("El nombre de consulta '") +
+                                                          objGesPresentacion->strConsulta +
+                                                          QStringLiteral("' no es v\u00E1lido."));
+        const QString codigo =
+            QLatin1Char('[') + objCampoCodigo->strCampoTabla() + QLatin1Char(']');
         const QString descripcion =
             QLatin1Char('[') + objCampoDescripcion->strCampoTabla() + QLatin1Char(']');
         // A combo that shows its own codes selects the field once: a row holds each name
@@ -110,8 +115,9 @@ void clsComboConsulta::CargarComboBox(QComboBox *p_Cbo)
             const runtime::Collection &f = fila(colValores->item(i));
             bool elegir = false;
             if (f.count() == 0) {
-                p_Cbo->addItem(objGesPresentacion ? objGesPresentacion->strTexto(QStringLiteral("(TODOS)"))
-                                                  : QString());
+                p_Cbo->addItem(objGesPresentacion
+                                   ? objGesPresentacion->strTexto(QStringLiteral("(TODOS)"))
+                                   : QString());
                 elegir = objCampoCodigo && objCampoCodigo->strValorSeleccion.isEmpty();
             } else {
                 if (!objCampoDescripcion || !objCampoCodigo)

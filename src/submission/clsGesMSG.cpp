@@ -1,9 +1,9 @@
 #include "submission/clsGesMSG.h"
 
 #include "common/KOV_BAS.h"
+#include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QAbstractButton>

@@ -7,11 +7,11 @@
 #include "common/KOV_FINI.h"
 #include "common/KOV_FOR.h"
 #include "platform/Clock.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/Process.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 #include "sql/FuncSQL.h"
 #include "submission/F_MOSTRAR.h"
@@ -52,7 +52,10 @@ void exigirNombreSimple(const QString &nombre)
                                                       QStringLiteral("' no es v\u00E1lido."));
 }
 
-QString entreCorchetes(const QString &nombre) { return QLatin1Char('[') + nombre + QLatin1Char(']'); }
+QString entreCorchetes(const QString &nombre)
+{
+    return QLatin1Char('[') + nombre + QLatin1Char(']');
+}
 
 qint32 entero(const QString &texto)
 {
@@ -191,9 +194,8 @@ bool clsGesPresentacion::booCargarConfiguracion(const QString &p_strBDL)
         return false;
 
     std::shared_ptr<platform::db::Database> definiciones;
-    fallo = !step(kTituloConfiguracion, [&] {
-        definiciones = platform::db::Database::open(p_strBDL, false, true);
-    });
+    fallo = !step(kTituloConfiguracion,
+                  [&] { definiciones = platform::db::Database::open(p_strBDL, false, true); });
     if (definiciones) {
         if (!fallo && !step(kTituloConfiguracion, [&] {
                 if (!objGestorMensajes)
@@ -315,21 +317,21 @@ void clsGesPresentacion::CargarConfiguracionPersonal()
         if (!colCampos || !colOrden)
             runtime::raise(runtime::err::ObjectNotSet);
         const QString s = strSeccionGeneral();
-        const qint32 n = entero(
-            strLeerValorINI(strFicConfiguracion, s, QStringLiteral("Numero Campos Ordenacion"),
-                            QStringLiteral("0")));
+        const qint32 n = entero(strLeerValorINI(strFicConfiguracion, s,
+                                                QStringLiteral("Numero Campos Ordenacion"),
+                                                QStringLiteral("0")));
         if (n > 0) {
             common::KOV_COL::VaciarColeccion(*colOrden);
             for (qint32 i = 1; i <= n; ++i) {
                 const QString nombre = strLeerValorINI(
-                    strFicConfiguracion, s, QStringLiteral("Campo Ordenacion ") + QString::number(i),
-                    QString());
+                    strFicConfiguracion, s,
+                    QStringLiteral("Campo Ordenacion ") + QString::number(i), QString());
                 const runtime::Variant v = colCampos->item(nombre);
                 colOrden->add(v, campo(v)->strNombre);
             }
         }
-        const qint32 m = entero(strLeerValorINI(strFicConfiguracion, s,
-                                                QStringLiteral("Numero Campos"), QStringLiteral("0")));
+        const qint32 m = entero(strLeerValorINI(
+            strFicConfiguracion, s, QStringLiteral("Numero Campos"), QStringLiteral("0")));
         for (qint32 i = 1; i <= m; ++i) {
             const QString seccion = strNombre + QStringLiteral(" - Campo ") + QString::number(i);
             const QString nombre =
@@ -415,8 +417,9 @@ QString clsGesPresentacion::strSQL_SELECT()
             if (!colCampos || !colOrden)
                 runtime::raise(runtime::err::ObjectNotSet);
             exigirNombreSimple(strConsulta);
-            sql = QStringLiteral("SELECT ") + strListaCampos(*colCampos) + QStringLiteral(" FROM ") +
-                  entreCorchetes(strConsulta) + strClausulaWhere(nullptr);
+            sql = QStringLiteral("SELECT ") + strListaCampos(*colCampos) +
+                  QStringLiteral(" FROM ") + entreCorchetes(strConsulta) +
+                  strClausulaWhere(nullptr);
             if (colOrden->count() > 0)
                 sql += QStringLiteral(" ORDER BY ") + strListaCampos(*colOrden);
         }))
@@ -432,8 +435,9 @@ QString clsGesPresentacion::strSQL_SELECT(QList<runtime::Variant> &p_parametros)
             if (!colCampos || !colOrden)
                 runtime::raise(runtime::err::ObjectNotSet);
             exigirNombreSimple(strConsulta);
-            sql = QStringLiteral("SELECT ") + strListaCampos(*colCampos) + QStringLiteral(" FROM ") +
-                  entreCorchetes(strConsulta) + strClausulaWhere(&p_parametros);
+            sql = QStringLiteral("SELECT ") + strListaCampos(*colCampos) +
+                  QStringLiteral(" FROM ") + entreCorchetes(strConsulta) +
+                  strClausulaWhere(&p_parametros);
             if (colOrden->count() > 0)
                 sql += QStringLiteral(" ORDER BY ") + strListaCampos(*colOrden);
         })) {
@@ -454,8 +458,7 @@ bool clsGesPresentacion::booCargarDeclaraciones()
     QString sql = strSQL_SELECT(parametros);
     if (sql.isEmpty())
         return false;
-    if (!common::KOV_BAS::booBAS_CargarColeccion(dtbW.get(), *colDeclaraciones, sql, 0,
-                                                 parametros))
+    if (!common::KOV_BAS::booBAS_CargarColeccion(dtbW.get(), *colDeclaraciones, sql, 0, parametros))
         fallo = true;
 
     // The amount columns' fields, looked up once for all the rows.
@@ -666,13 +669,10 @@ void clsGesPresentacion::ActivarFormularioSeleccion()
     }
 }
 
-QString clsGesPresentacion::strNombreFicheroInternet(qint16 p_intEjercicio,
-                                                     const QString &p_strPeriodicidad,
-                                                     qint16 p_intNumeroPeriodo,
-                                                     qint32 p_lngNumDeclaraciones,
-                                                     const QString &p_strNif,
-                                                     const QString &p_strModelo,
-                                                     const QString &p_strRuta)
+QString clsGesPresentacion::strNombreFicheroInternet(
+    qint16 p_intEjercicio, const QString &p_strPeriodicidad, qint16 p_intNumeroPeriodo,
+    qint32 p_lngNumDeclaraciones, const QString &p_strNif, const QString &p_strModelo,
+    const QString &p_strRuta)
 {
     const auto aviso = [](const QString &texto) { platform::failure::showUntitled(texto); };
     QString periodicidad = runtime::uCase(runtime::trim(p_strPeriodicidad));
@@ -761,8 +761,8 @@ bool booLanzarProceso(const QString &p_strPrograma, const QStringList &p_Argumen
     }
     if (!iniciado)
         platform::failure::show(QStringLiteral("booLanzarProceso"),
-                               QStringLiteral("No se ha podido iniciar el programa '") + programa +
-                                   QStringLiteral("'."));
+                                QStringLiteral("No se ha podido iniciar el programa '") + programa +
+                                    QStringLiteral("'."));
     return iniciado;
 }
 

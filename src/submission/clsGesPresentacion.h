@@ -10,9 +10,9 @@
 #include "submission/InterfazGesPresentacion.h"
 #include "submission/InterfazGrabarDatosBanco.h"
 #include "submission/clsArbolErrores.h"
-#include "submission/clsGesMSG.h"
 #include "submission/clsCampoConsulta.h"
 #include "submission/clsComboConsulta.h"
+#include "submission/clsGesMSG.h"
 
 #include <QList>
 #include <QString>

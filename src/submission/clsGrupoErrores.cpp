@@ -24,10 +24,12 @@ int16_t intImagenDeTipo(const QString &p_strTipoGrupo)
 
 clsGrupoErrores::clsGrupoErrores()
     : colHijos(runtime::newCollection()), colErrores(runtime::newCollection())
-{
-}
+{}
 
-int16_t clsGrupoErrores::intImagen() const { return intImagenDeTipo(strTipoGrupo); }
+int16_t clsGrupoErrores::intImagen() const
+{
+    return intImagenDeTipo(strTipoGrupo);
+}
 
 void clsGrupoErrores::AgregarError(const QString &p_strMensaje, const QString &p_strCampo,
                                    const QString &p_strValor)
@@ -62,9 +64,8 @@ int32_t clsGrupoErrores::lngNumeroErrores(runtime::Collection &p_colErrores) con
 
 void clsGrupoErrores::EliminarHijo(const QString &p_strClave)
 {
-    platform::failure::step(QStringLiteral("Eliminar Hijo"), [&] {
-        colHijos->remove(uCase(trim(p_strClave)));
-    });
+    platform::failure::step(QStringLiteral("Eliminar Hijo"),
+                            [&] { colHijos->remove(uCase(trim(p_strClave))); });
 }
 
 } // namespace submission

@@ -2,10 +2,10 @@
 
 #include "common/KOV_FIC.h"
 #include "common/KOV_FINI.h"
+#include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/Twips.h"
 #include "runtime/Error.h"
-#include "platform/FailureBox.h"
 #include "runtime/Strings.h"
 
 #include <QFileInfo>
@@ -82,9 +82,11 @@ void clsListView::Conectar(QTreeWidget *p_Control, bool p_booInicializar, bool p
             l->setSelectionBehavior(QAbstractItemView::SelectRows);
             l->setAllColumnsShowFocus(true);
             l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-            l->setStyleSheet(QStringLiteral(
-                "QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }"
-                "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
+            l->setStyleSheet(
+                QStringLiteral("QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: "
+                               "1px solid #d4d4d4; }"
+                               "QTreeView::item:selected { background: palette(highlight); color: "
+                               "palette(highlighted-text); }"));
             l->setRootIsDecorated(false);
             l->setItemsExpandable(false);
             l->setUniformRowHeights(true);
@@ -184,7 +186,8 @@ bool clsListView::booAgregarFila(const runtime::Collection &p_colFila, const QSt
                 runtime::raise(runtime::err::ObjectNotSet);
             }
             item->setText(visibles, p_colFila.item(i).toString());
-            item->setTextAlignment(visibles, Qt::Alignment(l->headerItem()->textAlignment(visibles)));
+            item->setTextAlignment(visibles,
+                                   Qt::Alignment(l->headerItem()->textAlignment(visibles)));
             ++visibles;
         } catch (const std::exception &e) {
             platform::failure::show(QStringLiteral("Agregar Fila"), e);
@@ -225,7 +228,8 @@ void clsListView::OrdenarPorColumna(qint32 p_lngColumna, bool p_booInvertirOrden
         const QString marca = m_lngSortOrder == 0 ? QStringLiteral("+") : QStringLiteral("-");
         for (int c = 0; c < l->columnCount(); ++c) {
             const QString clave = l->headerItem()->data(c, Qt::UserRole).toString();
-            QString titulo = m_colColumnas.item(clave).toCollection()->item(QStringLiteral("TITULO")).toString();
+            QString titulo =
+                m_colColumnas.item(clave).toCollection()->item(QStringLiteral("TITULO")).toString();
             if (c + 1 == p_lngColumna)
                 titulo += QStringLiteral(" ") + marca;
             l->headerItem()->setText(c, titulo);
@@ -247,9 +251,7 @@ bool clsListView::booElementosSeleccionados(runtime::Collection &p_colElementos)
 
 void clsListView::SeleccionarTodos()
 {
-    platform::failure::step(QStringLiteral("Seleccionar Todos"), [&] {
-        lista()->selectAll();
-    });
+    platform::failure::step(QStringLiteral("Seleccionar Todos"), [&] { lista()->selectAll(); });
 }
 
 void clsListView::GuardarConfiguracion(QString &p_strFichero)

@@ -18,8 +18,8 @@
 #include "platform/Profile.h"
 #include "platform/TempFiles.h"
 #include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
 #include "platform/db/Field.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/dcl/Dcl.h"
 
@@ -138,7 +138,8 @@ bool killDuring(const std::function<void()> &work, int maxMs)
 
 int tempLeftovers(const QString &folder)
 {
-    const QStringList left = QDir(folder).entryList({"ZEL*.TMP", "*.~*"}, QDir::Files | QDir::Hidden);
+    const QStringList left =
+        QDir(folder).entryList({"ZEL*.TMP", "*.~*"}, QDir::Files | QDir::Hidden);
     if (qEnvironmentVariableIsSet("QZ_FAULTS_VERBOSE") && !left.isEmpty())
         std::printf("  left in %s: %s\n", qPrintable(folder), qPrintable(left.join(' ')));
     return int(left.size());
@@ -367,7 +368,8 @@ void procsDb(int processes, int rounds)
                     auto db = platform::db::Database::open(name, exclusive, false);
                     if (exclusive) {
                         // Nobody else may be inside: neither another exclusive nor a shared.
-                        const int fd = ::open(marker.constData(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+                        const int fd =
+                            ::open(marker.constData(), O_CREAT | O_EXCL | O_WRONLY, 0600);
                         if (fd < 0)
                             ++doubles;
                         else
@@ -456,8 +458,12 @@ void fullDisk()
     };
     const std::vector<Writer> writers = {
         {"settings file",
-         [&] { return platform::profile::writeString(target, "Datos", "Nueva", QString(2000, 'x')); },
-         [&](const QByteArray &b) { return b.startsWith(old) && b.contains("Nueva=" + QByteArray(2000, 'x')); }},
+         [&] {
+             return platform::profile::writeString(target, "Datos", "Nueva", QString(2000, 'x'));
+         },
+         [&](const QByteArray &b) {
+             return b.startsWith(old) && b.contains("Nueva=" + QByteArray(2000, 'x'));
+         }},
         {"text file", [&] { return platform::writeAnsiFile(target, QString(5000, 'x')); },
          [&](const QByteArray &b) { return b == QByteArray(5000, 'x'); }},
         {"atomic file", [&] { return platform::replaceFile(target, big); },

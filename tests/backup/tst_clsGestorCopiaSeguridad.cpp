@@ -1,6 +1,6 @@
-#include "StormOracle.h"
 #include "DialogDriver.h"
 #include "SmallFileSystem.h"
+#include "StormOracle.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "backup/F_ELEGIR.h"
@@ -22,8 +22,8 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>

@@ -822,7 +822,8 @@ private Q_SLOTS:
     void longYStringFIC_MEM()
     {
         QCOMPARE(lngLongFIC_MEM("42"), common::FuncConversionYColecciones::lngLongPAN_MEM("42"));
-        QCOMPARE(lngLongFIC_MEM("-1.234"), common::FuncConversionYColecciones::lngLongPAN_MEM("-1.234"));
+        QCOMPARE(lngLongFIC_MEM("-1.234"),
+                 common::FuncConversionYColecciones::lngLongPAN_MEM("-1.234"));
         QCOMPARE(strStringFIC_MEM("  Ana  Pérez "), QStringLiteral("Ana  Pérez"));
     }
 };

@@ -61,7 +61,8 @@ private Q_SLOTS:
         QFETCH(QString, primero);
         QFETCH(QString, resto);
         QString p = "x", r = "y";
-        QCOMPARE(common::FuncionesCadenas::DividirCadena(texto, separador, p, r, recortar), resultado);
+        QCOMPARE(common::FuncionesCadenas::DividirCadena(texto, separador, p, r, recortar),
+                 resultado);
         QCOMPARE(p, primero);
         QCOMPARE(r, resto);
     }
@@ -94,7 +95,8 @@ private Q_SLOTS:
         QFETCH(QStringList, piezas);
         Collection c;
         c.add("anterior");
-        common::FuncionesCadenas::DescomponerCadena(texto, " ", c, int16_t(minimo), recortar, false);
+        common::FuncionesCadenas::DescomponerCadena(texto, " ", c, int16_t(minimo), recortar,
+                                                    false);
         QCOMPARE(textos(c), piezas);
     }
 
@@ -137,17 +139,20 @@ private Q_SLOTS:
         QFETCH(int, alineacion);
         QFETCH(int, ancho);
         QFETCH(QString, resultado);
-        QCOMPARE(common::FuncionesCadenas::strJustificar(texto, int16_t(tipo), int16_t(alineacion), ancho),
+        QCOMPARE(common::FuncionesCadenas::strJustificar(texto, int16_t(tipo), int16_t(alineacion),
+                                                         ancho),
                  resultado);
         if (tipo == 31)
-            QCOMPARE(common::FuncionesCadenas::varJustificar(texto, int16_t(alineacion), ancho).toString(),
+            QCOMPARE(common::FuncionesCadenas::varJustificar(texto, int16_t(alineacion), ancho)
+                         .toString(),
                      resultado);
     }
 
     void justificarAnchoNegativo()
     {
         platform::ScopedMessageRecorder recorder;
-        QCOMPARE(common::FuncionesCadenas::strJustificar(" +12 ", 33, 10, -1), QStringLiteral("12"));
+        QCOMPARE(common::FuncionesCadenas::strJustificar(" +12 ", 33, 10, -1),
+                 QStringLiteral("12"));
         QCOMPARE(recorder->titles(),
                  QStringList{"Funciones generales de cadenas de caracteres:strJustificar"});
     }

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
-#include "common/KOV_FIC.h"
 #include "common/FuncionesCadenas.h"
+#include "common/KOV_FIC.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 
@@ -128,12 +128,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("caracter");
         QTest::addColumn<int>("posicion");
-        QTest::newRow("backslash") << "A\\B\\C" << "\\" << 4;
-        QTest::newRow("absent") << "A\\B\\C" << "x" << 0;
-        QTest::newRow("empty character") << "A\\B\\C" << "" << 0;
-        QTest::newRow("empty text") << "" << "A" << 0;
-        QTest::newRow("first character only") << "ABA" << "AB" << 3;
-        QTest::newRow("case counts") << "abA" << "a" << 1;
+        QTest::newRow("backslash") << "A\\B\\C"
+                                   << "\\" << 4;
+        QTest::newRow("absent") << "A\\B\\C"
+                                << "x" << 0;
+        QTest::newRow("empty character") << "A\\B\\C"
+                                         << "" << 0;
+        QTest::newRow("empty text") << ""
+                                    << "A" << 0;
+        QTest::newRow("first character only") << "ABA"
+                                              << "AB" << 3;
+        QTest::newRow("case counts") << "abA"
+                                     << "a" << 1;
     }
 
     void searchingFromTheEnd()
@@ -325,12 +331,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("ruta");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("110") << "C:\\ZEL\\DECLARA.110" << "110";
-        QTest::newRow("barras") << " /home/ana/envio.tar.110 " << "110";
-        QTest::newRow("punto final") << "C:\\ZEL\\DECLARA." << "";
-        QTest::newRow("sin punto") << "/tmp/DECLARA" << "DECLARA";
-        QTest::newRow("punto en la carpeta") << "/tmp/a.b/DECLARA" << "DECLARA";
-        QTest::newRow("vacía") << "" << "";
+        QTest::newRow("110") << "C:\\ZEL\\DECLARA.110"
+                             << "110";
+        QTest::newRow("barras") << " /home/ana/envio.tar.110 "
+                                << "110";
+        QTest::newRow("punto final") << "C:\\ZEL\\DECLARA."
+                                     << "";
+        QTest::newRow("sin punto") << "/tmp/DECLARA"
+                                   << "DECLARA";
+        QTest::newRow("punto en la carpeta") << "/tmp/a.b/DECLARA"
+                                             << "DECLARA";
+        QTest::newRow("vacía") << ""
+                               << "";
     }
 
     void extensionFichero()

@@ -45,13 +45,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("defecto");
         QTest::addColumn<QString>("valor");
-        QTest::newRow("trimmed") << "Blancos" << "" << "ABC";
-        QTest::newRow("300 characters cut to 255") << "Largo" << "" << QString(255, 'x');
-        QTest::newRow("missing key, default") << "Falta" << "C" << "C";
-        QTest::newRow("missing key, default trimmed") << "Falta" << "  C  " << "C";
-        QTest::newRow("missing key, no default") << "Falta" << "" << "";
-        QTest::newRow("key without regard to case") << "IDIOMA" << "" << "E";
-        QTest::newRow("quotes keep the blank, trimmed after") << "Citado" << "" << "e";
+        QTest::newRow("trimmed") << "Blancos"
+                                 << ""
+                                 << "ABC";
+        QTest::newRow("300 characters cut to 255") << "Largo"
+                                                   << "" << QString(255, 'x');
+        QTest::newRow("missing key, default") << "Falta"
+                                              << "C"
+                                              << "C";
+        QTest::newRow("missing key, default trimmed") << "Falta"
+                                                      << "  C  "
+                                                      << "C";
+        QTest::newRow("missing key, no default") << "Falta"
+                                                 << ""
+                                                 << "";
+        QTest::newRow("key without regard to case") << "IDIOMA"
+                                                    << ""
+                                                    << "E";
+        QTest::newRow("quotes keep the blank, trimmed after") << "Citado"
+                                                              << ""
+                                                              << "e";
     }
 
     void readingByPath()
@@ -66,26 +79,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("valor");
-        QTest::newRow("not trimmed again") << "Citado" << " e";
+        QTest::newRow("not trimmed again") << "Citado"
+                                           << " e";
         QTest::newRow("300 characters kept") << "Largo" << QString(300, 'x');
-        QTest::newRow("missing key") << "Falta" << "D";
+        QTest::newRow("missing key") << "Falta"
+                                     << "D";
     }
 
     void readingByFolder()
     {
         QFETCH(QString, clave);
         QFETCH(QString, valor);
-        QCOMPARE(B_Utilidades_Comun::strLeerINI(m_dir->path(), "quelvix.INI", "Opciones", clave,
-                                                "D"),
-                 valor);
+        QCOMPARE(
+            B_Utilidades_Comun::strLeerINI(m_dir->path(), "quelvix.INI", "Opciones", clave, "D"),
+            valor);
     }
 
     void longValuesCutAt1023()
     {
         B_Utilidades_Comun::EscribirINIRuta(m_ini, "Opciones", "Enorme", QString(1500, 'y'));
-        QCOMPARE(B_Utilidades_Comun::strLeerINI(m_dir->path(), "quelvix.INI", "Opciones",
-                                                "Enorme", ""),
-                 QString(1023, 'y'));
+        QCOMPARE(
+            B_Utilidades_Comun::strLeerINI(m_dir->path(), "quelvix.INI", "Opciones", "Enorme", ""),
+            QString(1023, 'y'));
     }
 
     void writingCreatesFileAndSection()
@@ -128,9 +143,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("carpeta");
         QTest::addColumn<QString>("fichero");
         QTest::addColumn<QString>("ruta");
-        QTest::newRow("separator added") << "/a/Datos" << " x.ini " << "/a/Datos/x.ini";
-        QTest::newRow("backslashes") << "C:\\A\\" << "x.ini" << "C:/A/x.ini";
-        QTest::newRow("name's separator kept") << "/a" << "\\x.ini" << "/a//x.ini";
+        QTest::newRow("separator added") << "/a/Datos"
+                                         << " x.ini "
+                                         << "/a/Datos/x.ini";
+        QTest::newRow("backslashes") << "C:\\A\\"
+                                     << "x.ini"
+                                     << "C:/A/x.ini";
+        QTest::newRow("name's separator kept") << "/a"
+                                               << "\\x.ini"
+                                               << "/a//x.ini";
     }
 
     void fullPaths()
@@ -149,18 +170,15 @@ private Q_SLOTS:
         QCOMPARE(B_Utilidades_Comun::strParteIzquierda("AB", 9), "AB");
     }
 
-    void versionCaption()
-    {
-        QCOMPARE(B_Utilidades_Comun::strVersionCaption(), " (v1.1)");
-    }
+    void versionCaption() { QCOMPARE(B_Utilidades_Comun::strVersionCaption(), " (v1.1)"); }
 
     void networkFolderOfAnotherProgram_data()
     {
         QTest::addColumn<QByteArray>("zel");
         QTest::addColumn<QByteArray>("sibling");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("not registered") << QByteArray("[PROGRAMAS DE AYUDA]\r\nOTRO=x\r\n")
-                                        << QByteArray() << "";
+        QTest::newRow("not registered")
+            << QByteArray("[PROGRAMAS DE AYUDA]\r\nOTRO=x\r\n") << QByteArray() << "";
         QTest::newRow("no ZEL.INI") << QByteArray() << QByteArray() << "";
         QTest::newRow("RED") << QByteArray("[PROGRAMAS DE AYUDA]\r\nQZ190=<prog>\\QZ190.EXE\r\n")
                              << QByteArray("[Instalacion]\r\nTipoInstalacion=RED\r\n"

@@ -324,15 +324,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("signo");
         QTest::addColumn<QString>("enteros");
         QTest::addColumn<QString>("decimales");
-        QTest::newRow("thousands point and comma") << "-1.234,56" << "-" << "1234" << "56";
-        QTest::newRow("single point is decimal") << "1.234" << "" << "1" << "234";
-        QTest::newRow("two points are thousands") << "1.234.567" << "" << "1234567" << "";
-        QTest::newRow("second comma changes nothing") << "12,3,4" << "" << "12" << "34";
-        QTest::newRow("no integer digits") << ",5" << "" << "" << "5";
-        QTest::newRow("plus sign") << "+7" << "+" << "7" << "";
-        QTest::newRow("three blanks") << "   " << "" << "" << "";
-        QTest::newRow("letters and blanks skipped") << " 1 2a,3 " << "" << "12" << "3";
-        QTest::newRow("sign inside skipped") << "1-2" << "" << "12" << "";
+        QTest::newRow("thousands point and comma") << "-1.234,56"
+                                                   << "-"
+                                                   << "1234"
+                                                   << "56";
+        QTest::newRow("single point is decimal") << "1.234"
+                                                 << ""
+                                                 << "1"
+                                                 << "234";
+        QTest::newRow("two points are thousands") << "1.234.567"
+                                                  << ""
+                                                  << "1234567"
+                                                  << "";
+        QTest::newRow("second comma changes nothing") << "12,3,4"
+                                                      << ""
+                                                      << "12"
+                                                      << "34";
+        QTest::newRow("no integer digits") << ",5"
+                                           << ""
+                                           << ""
+                                           << "5";
+        QTest::newRow("plus sign") << "+7"
+                                   << "+"
+                                   << "7"
+                                   << "";
+        QTest::newRow("three blanks") << "   "
+                                      << ""
+                                      << ""
+                                      << "";
+        QTest::newRow("letters and blanks skipped") << " 1 2a,3 "
+                                                    << ""
+                                                    << "12"
+                                                    << "3";
+        QTest::newRow("sign inside skipped") << "1-2"
+                                             << ""
+                                             << "12"
+                                             << "";
     }
 
     void voidTrocearNumeroTecleado()

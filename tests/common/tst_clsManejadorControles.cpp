@@ -27,7 +27,8 @@ struct Ventana : QWidget
         grd = hijo<QWidget>("grdLista", 100, 100, 8000, 4000);
         boton = hijo<QPushButton>("cmdAceptar", 7000, 5000, 1000, 400);
         for (int i = 0; i < 2; ++i) {
-            cmd[i] = hijo<QPushButton>(qPrintable(QStringLiteral("cmd_%1").arg(i)), 0, 5500, 1000, 400);
+            cmd[i] =
+                hijo<QPushButton>(qPrintable(QStringLiteral("cmd_%1").arg(i)), 0, 5500, 1000, 400);
             cmd[i]->setProperty("index", i);
         }
     }
@@ -46,7 +47,10 @@ struct Ventana : QWidget
 // Points QZ_PROGRAM_DIR at a temporary folder for the life of the object.
 struct CarpetaPrograma
 {
-    CarpetaPrograma() : antes(qgetenv("QZ_PROGRAM_DIR")) { qputenv("QZ_PROGRAM_DIR", dir.path().toUtf8()); }
+    CarpetaPrograma() : antes(qgetenv("QZ_PROGRAM_DIR"))
+    {
+        qputenv("QZ_PROGRAM_DIR", dir.path().toUtf8());
+    }
     ~CarpetaPrograma() { qputenv("QZ_PROGRAM_DIR", antes); }
     QTemporaryDir dir;
     QByteArray antes;
@@ -172,7 +176,8 @@ private Q_SLOTS:
         m.Resize(&w);
         const QStringList textos = rec->texts();
         QCOMPARE(rec->titles().count(QStringLiteral("Resize Control")), 2);
-        QVERIFY(textos.contains(QStringLiteral("No se pudo recuperar el control 'cmd' de índice '1'.")));
+        QVERIFY(textos.contains(
+            QStringLiteral("No se pudo recuperar el control 'cmd' de índice '1'.")));
         QVERIFY(textos.contains(QStringLiteral("No se pudo recuperar el control 'cmdAceptar'.")));
     }
 
@@ -184,7 +189,8 @@ private Q_SLOTS:
         m.Resize(&w);
         QVERIFY(rec->messages().empty());
         m.AsignarControlAdaptable(w.grd, true, true, false, false, 1, 1);
-        QCOMPARE(rec->texts(), QStringList{QStringLiteral("No ha inicializado todavía el control")});
+        QCOMPARE(rec->texts(),
+                 QStringList{QStringLiteral("No ha inicializado todavía el control")});
         QCOMPARE(rec->titles(), QStringList{QStringLiteral("Desarrollo")});
         rec->clear();
         w.resize(9500, 6500);
@@ -257,7 +263,8 @@ private Q_SLOTS:
         m.InicializarFormularioNormal(&w);
         m.AsignarControlConMemoria(nombre, QStringLiteral(" Datos "), QStringLiteral(" Nombre "),
                                    QStringLiteral("  Iñaki  "));
-        m.AsignarControlConMemoria(socio, QStringLiteral("Datos"), QStringLiteral("Socio"), QStringLiteral("0"));
+        m.AsignarControlConMemoria(socio, QStringLiteral("Datos"), QStringLiteral("Socio"),
+                                   QStringLiteral("0"));
         m.CargarControlesConMemoria(&w);
         QCOMPARE(nombre->text(), QStringLiteral("Iñaki"));
         QCOMPARE(socio->checkState(), Qt::Checked);
@@ -268,14 +275,16 @@ private Q_SLOTS:
         QVERIFY(rec->messages().empty());
         QString texto;
         QVERIFY(platform::readAnsiFile(m.strFicheroConfiguracion, texto));
-        const QStringList lineas = texto.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+        const QStringList lineas =
+            texto.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
         QVERIFY2(lineas.contains(QStringLiteral("[Datos]")), qPrintable(texto));
         QVERIFY2(lineas.contains(QStringLiteral("Nombre=Begoña")), qPrintable(texto));
         QVERIFY2(lineas.contains(QStringLiteral("Socio=0")), qPrintable(texto));
         QVERIFY(QFile(m.strFicheroConfiguracion).open(QIODevice::ReadOnly));
         QFile f(m.strFicheroConfiguracion);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(f.readAll().contains("Bego\xf1" "a"));
+        QVERIFY(f.readAll().contains("Bego\xf1"
+                                     "a"));
     }
 
     void savingAnUnreadableValueKeepsTheStoredOne()
@@ -287,7 +296,8 @@ private Q_SLOTS:
         QVERIFY(platform::profile::writeString(m.strFicheroConfiguracion, QStringLiteral("S"),
                                                QStringLiteral("K"), QStringLiteral("guardado")));
         m.InicializarFormularioNormal(&w);
-        m.AsignarControlConMemoria(w.grd, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("d"));
+        m.AsignarControlConMemoria(w.grd, QStringLiteral("S"), QStringLiteral("K"),
+                                   QStringLiteral("d"));
         m.GuardarControlesConMemoria(&w);
         QCOMPARE(platform::profile::getString(m.strFicheroConfiguracion, QStringLiteral("S"),
                                               QStringLiteral("K"), QString()),

@@ -18,24 +18,28 @@ class tst_clsMiniGesObj : public QObject
     // An object "CTL" with one property of each type.
     static void definir(clsMiniGesObj &g)
     {
-        QVERIFY(g.booAgregarObjeto(QStringLiteral(" ctl "), QStringLiteral("Control"), QStringLiteral("TABLA")));
+        QVERIFY(g.booAgregarObjeto(QStringLiteral(" ctl "), QStringLiteral("Control"),
+                                   QStringLiteral("TABLA")));
         QVERIFY(g.booAgregarPropiedad(QStringLiteral("ctl"), QStringLiteral(" strNombre "),
                                       QStringLiteral(" Nombre "), QStringLiteral(" str "), true,
                                       QStringLiteral(" x "), QString(), QString()));
         QVERIFY(g.booAgregarPropiedad(QStringLiteral("CTL"), QStringLiteral("lngIndex"), QString(),
                                       QStringLiteral("LNG"), false, QStringLiteral("-1"),
                                       QStringLiteral("INDICE"), QStringLiteral("  ")));
-        QVERIFY(g.booAgregarPropiedad(QStringLiteral("CTL"), QStringLiteral("curImporte"), QString(),
-                                      QStringLiteral("CUR"), false, QString(), QString(), QString()));
+        QVERIFY(g.booAgregarPropiedad(QStringLiteral("CTL"), QStringLiteral("curImporte"),
+                                      QString(), QStringLiteral("CUR"), false, QString(), QString(),
+                                      QString()));
         QVERIFY(g.booAgregarPropiedad(QStringLiteral("CTL"), QStringLiteral("booActivo"), QString(),
-                                      QStringLiteral("boo"), false, QString(), QString(), QString()));
+                                      QStringLiteral("boo"), false, QString(), QString(),
+                                      QString()));
     }
 
 private Q_SLOTS:
     void typeCodes()
     {
         clsMiniGesObj g;
-        QCOMPARE(QStringList({g.strTipoString(), g.strTipoCurrency(), g.strTipoLong(), g.strTipoBoolean()}),
+        QCOMPARE(QStringList(
+                     {g.strTipoString(), g.strTipoCurrency(), g.strTipoLong(), g.strTipoBoolean()}),
                  QStringList({"STR", "CUR", "LNG", "BOO"}));
     }
 
@@ -49,7 +53,10 @@ private Q_SLOTS:
         QVERIFY(!g.booAgregarObjeto(QStringLiteral("Obj1"), QStringLiteral("segundo"), QString()));
         QCOMPARE(rec->titles(), QStringList{QStringLiteral("Agregar Objeto")});
         QCOMPARE(g.colObjetos->count(), 1);
-        QCOMPARE(g.colObjetos->item(1).toCollection()->item(QStringLiteral("OBJ_DESCRIPCION")).toString(),
+        QCOMPARE(g.colObjetos->item(1)
+                     .toCollection()
+                     ->item(QStringLiteral("OBJ_DESCRIPCION"))
+                     .toString(),
                  QStringLiteral("primero"));
     }
 
@@ -58,11 +65,13 @@ private Q_SLOTS:
         platform::ScopedMessageRecorder rec;
         clsMiniGesObj g;
         QVERIFY(!g.booAgregarPropiedad(QStringLiteral("nada"), QStringLiteral(" prop "), QString(),
-                                       QStringLiteral("STR"), false, QString(), QString(), QString()));
+                                       QStringLiteral("STR"), false, QString(), QString(),
+                                       QString()));
         QCOMPARE(rec->messages().size(), size_t(2));
         QCOMPARE(rec->messages()[0].title, QStringLiteral("Agregar Propiedad"));
-        QCOMPARE(rec->messages()[1].text,
-                 QStringLiteral("Antes de agregar la propiedad 'PROP', debe crear el objeto 'NADA'."));
+        QCOMPARE(
+            rec->messages()[1].text,
+            QStringLiteral("Antes de agregar la propiedad 'PROP', debe crear el objeto 'NADA'."));
         QCOMPARE(rec->messages()[1].icon, platform::Icon::Information);
     }
 
@@ -72,11 +81,14 @@ private Q_SLOTS:
         clsMiniGesObj g;
         QVERIFY(g.booAgregarObjeto(QStringLiteral("O"), QString(), QString()));
         QVERIFY(!g.booAgregarPropiedad(QStringLiteral("O"), QStringLiteral("p"), QString(),
-                                       QStringLiteral(" xyz "), false, QString(), QString(), QString()));
-        QCOMPARE(rec->texts(), QStringList{QStringLiteral("La propiedad 'P' tiene un tipo desconocido: 'XYZ'.")});
+                                       QStringLiteral(" xyz "), false, QString(), QString(),
+                                       QString()));
+        QCOMPARE(rec->texts(),
+                 QStringList{QStringLiteral("La propiedad 'P' tiene un tipo desconocido: 'XYZ'.")});
         rec->clear();
         QVERIFY(!g.booAgregarPropiedad(QStringLiteral("O"), QStringLiteral("n"), QString(),
-                                       QStringLiteral("LNG"), false, QStringLiteral("doce"), QString(), QString()));
+                                       QStringLiteral("LNG"), false, QStringLiteral("doce"),
+                                       QString(), QString()));
         QCOMPARE(rec->titles(), QStringList{QStringLiteral("Agregar Propiedad")});
         QCOMPARE(g.colPropiedades(QStringLiteral("O"))->count(), 0);
     }
@@ -86,12 +98,18 @@ private Q_SLOTS:
         platform::ScopedMessageRecorder rec;
         clsMiniGesObj g;
         definir(g);
-        QCOMPARE(g.strPropiedadDescripcion(QStringLiteral("CTL"), QStringLiteral("STRNOMBRE")), QStringLiteral("Nombre"));
-        QCOMPARE(g.strPropiedadTipo(QStringLiteral("CTL"), QStringLiteral("BOOACTIVO")), QStringLiteral("BOO"));
-        QCOMPARE(g.strPropiedadCampoBD(QStringLiteral("CTL"), QStringLiteral("STRNOMBRE")), QStringLiteral("STRNOMBRE"));
-        QCOMPARE(g.strPropiedadCampoBD(QStringLiteral("CTL"), QStringLiteral("LNGINDEX")), QStringLiteral("INDICE"));
-        QCOMPARE(g.strPropiedadSeparadorBD(QStringLiteral("CTL"), QStringLiteral("STRNOMBRE")), QStringLiteral("'"));
-        QCOMPARE(g.strPropiedadSeparadorBD(QStringLiteral("CTL"), QStringLiteral("LNGINDEX")), QStringLiteral("  "));
+        QCOMPARE(g.strPropiedadDescripcion(QStringLiteral("CTL"), QStringLiteral("STRNOMBRE")),
+                 QStringLiteral("Nombre"));
+        QCOMPARE(g.strPropiedadTipo(QStringLiteral("CTL"), QStringLiteral("BOOACTIVO")),
+                 QStringLiteral("BOO"));
+        QCOMPARE(g.strPropiedadCampoBD(QStringLiteral("CTL"), QStringLiteral("STRNOMBRE")),
+                 QStringLiteral("STRNOMBRE"));
+        QCOMPARE(g.strPropiedadCampoBD(QStringLiteral("CTL"), QStringLiteral("LNGINDEX")),
+                 QStringLiteral("INDICE"));
+        QCOMPARE(g.strPropiedadSeparadorBD(QStringLiteral("CTL"), QStringLiteral("STRNOMBRE")),
+                 QStringLiteral("'"));
+        QCOMPARE(g.strPropiedadSeparadorBD(QStringLiteral("CTL"), QStringLiteral("LNGINDEX")),
+                 QStringLiteral("  "));
         QCOMPARE(g.booPropiedadObligatorio(QStringLiteral("CTL"), QStringLiteral("STRNOMBRE")),
                  runtime::Variant(true).toString());
         QCOMPARE(g.strObjetoTabla(QStringLiteral("CTL")), QStringLiteral("TABLA"));
@@ -104,7 +122,8 @@ private Q_SLOTS:
         Collection valores;
         valores.add(QStringLiteral("resto"), QStringLiteral("VIEJO"));
         QVERIFY(g.booCrearObjeto(QStringLiteral(" ctl"), valores));
-        QCOMPARE(claves(valores), QStringList({"STRNOMBRE", "LNGINDEX", "CURIMPORTE", "BOOACTIVO"}));
+        QCOMPARE(claves(valores),
+                 QStringList({"STRNOMBRE", "LNGINDEX", "CURIMPORTE", "BOOACTIVO"}));
         QCOMPARE(valores.item(1), runtime::Variant(QStringLiteral(" x ")));
         QCOMPARE(valores.item(2), runtime::Variant(-1));
         QCOMPARE(valores.item(3), runtime::Variant(Currency()));
@@ -118,15 +137,19 @@ private Q_SLOTS:
         definir(g);
         Collection v;
         QVERIFY(g.booCrearObjeto(QStringLiteral("CTL"), v));
-        g.strValor(v, QStringLiteral("ctl"), QStringLiteral("strnombre"), QStringLiteral("grdLista"));
+        g.strValor(v, QStringLiteral("ctl"), QStringLiteral("strnombre"),
+                   QStringLiteral("grdLista"));
         QCOMPARE(claves(v).last(), QStringLiteral("STRNOMBRE"));
         g.lngValor(v, QStringLiteral("CTL"), QStringLiteral("LNGINDEX"), 3);
-        g.curValor(v, QStringLiteral("CTL"), QStringLiteral("CURIMPORTE"), Currency::fromDouble(12.5));
+        g.curValor(v, QStringLiteral("CTL"), QStringLiteral("CURIMPORTE"),
+                   Currency::fromDouble(12.5));
         g.booValor(v, QStringLiteral("CTL"), QStringLiteral("BOOACTIVO"), true);
         QCOMPARE(claves(v), QStringList({"STRNOMBRE", "LNGINDEX", "CURIMPORTE", "BOOACTIVO"}));
-        QCOMPARE(g.strValor(v, QStringLiteral(" ctl "), QStringLiteral("strNombre")), QStringLiteral("grdLista"));
+        QCOMPARE(g.strValor(v, QStringLiteral(" ctl "), QStringLiteral("strNombre")),
+                 QStringLiteral("grdLista"));
         QCOMPARE(g.lngValor(v, QStringLiteral("CTL"), QStringLiteral("lngIndex")), 3);
-        QCOMPARE(g.curValor(v, QStringLiteral("CTL"), QStringLiteral("curImporte")), Currency::fromDouble(12.5));
+        QCOMPARE(g.curValor(v, QStringLiteral("CTL"), QStringLiteral("curImporte")),
+                 Currency::fromDouble(12.5));
         QVERIFY(g.booValor(v, QStringLiteral("CTL"), QStringLiteral("booActivo")));
         QVERIFY(rec->messages().empty());
 
@@ -174,7 +197,8 @@ private Q_SLOTS:
         QCOMPARE(v.count(), 0);
         QCOMPARE(rec->messages().size(), size_t(2));
         QCOMPARE(rec->messages()[0].title, QStringLiteral("Crear Objeto"));
-        QCOMPARE(rec->messages()[1].text, QStringLiteral("No se encuentra la definición del objeto 'NADA'"));
+        QCOMPARE(rec->messages()[1].text,
+                 QStringLiteral("No se encuentra la definición del objeto 'NADA'"));
     }
 };
 

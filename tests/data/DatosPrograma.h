@@ -21,13 +21,20 @@ inline QString programa(const QString &nombre = QString())
 
 inline QString prn(const QString &nombre)
 {
-    return programa(QString::fromLatin1(mainprogram::ficheros::CARPETA_IMPRESION) + QLatin1Char('/') +
+    return programa(QString::fromLatin1(mainprogram::ficheros::CARPETA_IMPRESION) +
+                    QLatin1Char('/') +
                     QString::fromLatin1(mainprogram::ficheros::CARPETA_DEFINICIONES) +
                     QLatin1Char('/') + nombre);
 }
 
-inline QString bdl() { return programa(QString::fromLatin1(mainprogram::ficheros::BD_DEFINICIONES)); }
-inline QString bde() { return programa(QString::fromLatin1(mainprogram::ficheros::BD_DATOS)); }
+inline QString bdl()
+{
+    return programa(QString::fromLatin1(mainprogram::ficheros::BD_DEFINICIONES));
+}
+inline QString bde()
+{
+    return programa(QString::fromLatin1(mainprogram::ficheros::BD_DATOS));
+}
 
 // A byte-identical copy of a built database in a temporary folder. The engine layer
 // leaves its lock file beside the database it opens, so tests open copies.

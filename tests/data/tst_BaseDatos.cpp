@@ -44,12 +44,22 @@ class tst_BaseDatos : public QObject
         auto declaracion = runtime::newCollection();
         m_objetos.booCrearObjeto("DECLARANTE", *declarante);
         m_objetos.booCrearObjeto("DEC110", *declaracion);
-        const QList<QPair<QString, Variant>> d{
-            {"NIF", nif}, {"NOMBRE", QStringLiteral("PEÑA IBÁÑEZ, MARÍA")}, {"SIGLAS", "CL"},
-            {"VIA", "MAYOR"}, {"PORTAL", "12"}, {"MUNICIPIO", "VILLAMAR"}, {"PROVINCIA", "KARVENIA"},
-            {"PRO_COD", Variant::longValue(19)}, {"CP", "19001"}, {"ACT_CLA", "1"}, {"ACT_EPI", "1011"},
-            {"GRAN_EMPRESA", "N"}, {"ENTIDAD", "0021"}, {"SUCURSAL", "0001"}, {"DC", "05"},
-            {"CUENTA", "0123456789"}};
+        const QList<QPair<QString, Variant>> d{{"NIF", nif},
+                                               {"NOMBRE", QStringLiteral("PEÑA IBÁÑEZ, MARÍA")},
+                                               {"SIGLAS", "CL"},
+                                               {"VIA", "MAYOR"},
+                                               {"PORTAL", "12"},
+                                               {"MUNICIPIO", "VILLAMAR"},
+                                               {"PROVINCIA", "KARVENIA"},
+                                               {"PRO_COD", Variant::longValue(19)},
+                                               {"CP", "19001"},
+                                               {"ACT_CLA", "1"},
+                                               {"ACT_EPI", "1011"},
+                                               {"GRAN_EMPRESA", "N"},
+                                               {"ENTIDAD", "0021"},
+                                               {"SUCURSAL", "0001"},
+                                               {"DC", "05"},
+                                               {"CUENTA", "0123456789"}};
         for (const auto &v : d)
             m_objetos.AsignarValor("DECLARANTE", v.first, v.second, *declarante);
         m_objetos.AsignarValor("DEC110", "EJERCICIO", Variant::longValue(2004), *declaracion);
@@ -93,8 +103,10 @@ private Q_SLOTS:
     {
         const QString bde = datos::bde();
         for (const char *t : {"PERSONAS", "DECLARANTES", "DECLARACION110"})
-            QCOMPARE(dbtest::rawQuery(bde, QString("SELECT COUNT(*) FROM ") + t), QList<QStringList>{{"0"}});
-        QCOMPARE(dbtest::rawQuery(bde, "SELECT MAX(NUMERO) FROM T_VERSION"), QList<QStringList>{{"1"}});
+            QCOMPARE(dbtest::rawQuery(bde, QString("SELECT COUNT(*) FROM ") + t),
+                     QList<QStringList>{{"0"}});
+        QCOMPARE(dbtest::rawQuery(bde, "SELECT MAX(NUMERO) FROM T_VERSION"),
+                 QList<QStringList>{{"1"}});
         QCOMPARE(dbtest::rawQuery(bde, "SELECT * FROM EJERCICIO"), QList<QStringList>{{"2004"}});
         QCOMPARE(dbtest::rawQuery(bde, "SELECT * FROM LISTA_PERIODOS ORDER BY ORDEN"),
                  dbtest::rawQuery(datos::bdl(), "SELECT * FROM LISTA_PERIODOS ORDER BY ORDEN"));
@@ -103,8 +115,10 @@ private Q_SLOTS:
         const QString bloqueos = datos::programa(mainprogram::ficheros::BD_BLOQUEOS);
         QCOMPARE(dbtest::rawQuery(bloqueos, "SELECT name FROM pragma_table_info('BLOQUEOS')"),
                  (QList<QStringList>{{"OBJETO"}, {"VALOR"}, {"USUARIO"}}));
-        QCOMPARE(dbtest::rawQuery(bloqueos, "SELECT COUNT(*) FROM BLOQUEOS"), QList<QStringList>{{"0"}});
-        QCOMPARE(dbtest::rawQuery(bde, "PRAGMA foreign_key_list('DECLARACION110')"), QList<QStringList>{});
+        QCOMPARE(dbtest::rawQuery(bloqueos, "SELECT COUNT(*) FROM BLOQUEOS"),
+                 QList<QStringList>{{"0"}});
+        QCOMPARE(dbtest::rawQuery(bde, "PRAGMA foreign_key_list('DECLARACION110')"),
+                 QList<QStringList>{});
     }
 
     void idaYVuelta()
@@ -125,17 +139,21 @@ private Q_SLOTS:
 
         QCOMPARE(dbtest::rawQuery(copia, "SELECT * FROM CONSULTA_DECLARANTES"),
                  (QList<QStringList>{{"B12345674", QStringLiteral("PEÑA IBÁÑEZ, MARÍA")}}));
-        QCOMPARE(dbtest::rawQuery(copia, "SELECT * FROM CONSULTA_DECLARACIONES WHERE NIF = 'B12345674'"),
-                 (QList<QStringList>{{"7", "2004", "110", "B12345674", "13", "1T", "Primer trimestre",
-                                      "Lehen hiruhilekoa"}}));
-        QCOMPARE(dbtest::rawQuery(copia, "SELECT NIF, NOMBRE, EJERCICIO, PERIODO, ORDEN, MODELO, CONTADOR, "
-                                         "PARTIDA37, PARTIDA39, ENTIDAD, SUCURSAL, DC, CUENTA, FECHA FROM LST03"),
-                 (QList<QStringList>{{"B12345674", QStringLiteral("PEÑA IBÁÑEZ, MARÍA"), "2004", "1T", "13",
-                                      "110", "7", "<NULL>", "1234.55", "0021", "0001", "05",
-                                      "0123456789", "<NULL>"}}));
+        QCOMPARE(
+            dbtest::rawQuery(copia, "SELECT * FROM CONSULTA_DECLARACIONES WHERE NIF = 'B12345674'"),
+            (QList<QStringList>{{"7", "2004", "110", "B12345674", "13", "1T", "Primer trimestre",
+                                 "Lehen hiruhilekoa"}}));
+        QCOMPARE(dbtest::rawQuery(
+                     copia,
+                     "SELECT NIF, NOMBRE, EJERCICIO, PERIODO, ORDEN, MODELO, CONTADOR, "
+                     "PARTIDA37, PARTIDA39, ENTIDAD, SUCURSAL, DC, CUENTA, FECHA FROM LST03"),
+                 (QList<QStringList>{{"B12345674", QStringLiteral("PEÑA IBÁÑEZ, MARÍA"), "2004",
+                                      "1T", "13", "110", "7", "<NULL>", "1234.55", "0021", "0001",
+                                      "05", "0123456789", "<NULL>"}}));
         // A 13-digit amount, a count and a negative amount come back exact; zero is stored empty.
-        QCOMPARE(dbtest::rawQuery(copia, "SELECT PARTIDA01, PARTIDA12, PARTIDA23, PARTIDA38, PARTIDA02, "
-                                         "PRO_COD FROM DECLARACION110, PERSONAS"),
+        QCOMPARE(dbtest::rawQuery(copia,
+                                  "SELECT PARTIDA01, PARTIDA12, PARTIDA23, PARTIDA38, PARTIDA02, "
+                                  "PRO_COD FROM DECLARACION110, PERSONAS"),
                  (QList<QStringList>{{"3", "99999999999.99", "1234.56", "-0.01", "<NULL>", "19"}}));
     }
 
@@ -155,9 +173,11 @@ private Q_SLOTS:
         QVERIFY(bd.booClaveDuplicada());
         QVERIFY(guardar(bd, "DATOS_DEC110", *conjunto("B12345674", 8, "1T")));
         QVERIFY(guardar(bd, "DATOS_PERSONA", *conjunto("B12345674", 7, "1T")));
-        QVERIFY(bd.booEjecutarSQL("DELETE FROM PERSONAS WHERE NIF = 'B12345674'", true, true, true));
+        QVERIFY(
+            bd.booEjecutarSQL("DELETE FROM PERSONAS WHERE NIF = 'B12345674'", true, true, true));
         bd.CerrarBD();
-        QCOMPARE(dbtest::rawQuery(copia, "SELECT COUNT(*) FROM DECLARACION110"), QList<QStringList>{{"2"}});
+        QCOMPARE(dbtest::rawQuery(copia, "SELECT COUNT(*) FROM DECLARACION110"),
+                 QList<QStringList>{{"2"}});
     }
 };
 

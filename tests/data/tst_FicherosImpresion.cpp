@@ -67,13 +67,14 @@ QStringList propiedades(const objects::clsgestorObjetos &g, const QString &objet
 // Every message the print module asks for: code and type.
 const QStringList kMensajes = [] {
     QStringList r;
-    for (const char *c : {"005", "006", "010", "012", "013", "023", "027", "051", "095", "106", "107",
-                          "108", "109", "110", "124", "125", "153", "154", "155", "156", "157",
-                          "158", "159", "163", "200", "203", "207", "208", "211", "212", "213"})
+    for (const char *c :
+         {"005", "006", "010", "012", "013", "023", "027", "051", "095", "106", "107",
+          "108", "109", "110", "124", "125", "153", "154", "155", "156", "157", "158",
+          "159", "163", "200", "203", "207", "208", "211", "212", "213"})
         r << QString("%1|GRV").arg(c);
-    for (const char *c : {"094", "098", "099", "111", "112", "113", "114", "115", "116", "117",
-                          "118", "119", "120", "121", "122", "123", "128", "129", "130", "131",
-                          "201", "202", "204", "205", "206", "209", "210"})
+    for (const char *c : {"094", "098", "099", "111", "112", "113", "114", "115", "116",
+                          "117", "118", "119", "120", "121", "122", "123", "128", "129",
+                          "130", "131", "201", "202", "204", "205", "206", "209", "210"})
         r << QString("%1|MEN").arg(c);
     for (int c = 180; c <= 191; ++c)
         r << QString("%1|MEN").arg(c);
@@ -127,9 +128,10 @@ private Q_SLOTS:
     void codificacion_data()
     {
         QTest::addColumn<QString>("fichero");
-        for (const char *n : {f::FORMATOS_ENTRADA, f::FORMATOS_ERRORES, f::FORMATOS_PDF, f::OBJETOS_IMPRESION,
-                              f::PROPIEDADES_IMPRESION, f::DEFINICION_IMPRESOS, f::MENSAJES_IMPRESION,
-                              f::PARAMETROS_ENTRADA, f::FORMATO_INTERNET_110})
+        for (const char *n :
+             {f::FORMATOS_ENTRADA, f::FORMATOS_ERRORES, f::FORMATOS_PDF, f::OBJETOS_IMPRESION,
+              f::PROPIEDADES_IMPRESION, f::DEFINICION_IMPRESOS, f::MENSAJES_IMPRESION,
+              f::PARAMETROS_ENTRADA, f::FORMATO_INTERNET_110})
             QTest::newRow(n) << prn(n);
     }
     void codificacion()
@@ -152,31 +154,71 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("objeto");
         QTest::addColumn<QStringList>("requeridas"); // property:type
-        QTest::newRow("DECLARANTE") << "DECLARANTE"
-            << QStringList{"NIF:STR", "NOMBRE:STR", "TELEFONO:STR", "LETRA:STR", "PISO:STR",
-                           "MANO:STR", "ENTIDAD:STR", "SUCURSAL:STR", "DC:STR", "CUENTA:STR",
-                           "ACT_CLA:STR", "ACT_EPI:STR"};
+        QTest::newRow("DECLARANTE")
+            << "DECLARANTE" << QStringList{"NIF:STR",  "NOMBRE:STR", "TELEFONO:STR", "LETRA:STR",
+                                           "PISO:STR", "MANO:STR",   "ENTIDAD:STR",  "SUCURSAL:STR",
+                                           "DC:STR",   "CUENTA:STR", "ACT_CLA:STR",  "ACT_EPI:STR"};
         QStringList dec{"EJERCICIO:LNG", "PERIODO:STR", "IDIOMA:STR"};
         for (int n = 1; n <= 39; ++n)
-            dec << QString("PARTIDA%1:%2").arg(n, 2, 10, QLatin1Char('0')).arg(n <= 11 || n == 34 ? "LNG" : "CUR");
+            dec << QString("PARTIDA%1:%2")
+                       .arg(n, 2, 10, QLatin1Char('0'))
+                       .arg(n <= 11 || n == 34 ? "LNG" : "CUR");
         QTest::newRow("DEC110") << "DEC110" << dec;
         QTest::newRow("OTROS") << "OTROS"
-            << QStringList{"MODELO:STR", "REFERENCIA:STR", "APLAZAM:BOO", "DEUDA:BOO", "COMPLEM:BOO",
-                           "DIA:STR", "MES:STR", "ANYO:STR", "LOCALIDAD:STR", "PIE_PAG:STR",
-                           "EJEMPLAR:STR", "PDF_BMP_01:STR", "VERSION:STR", "PDF_TIPO_ENTRADA:STR",
-                           "PDF_FEC_INGRESO_8:STR", "PDF_FEC_INGRESO_6:STR", "PDF_RESULTADO:CUR",
-                           "PDF_TIPO_OPERACION:STR", "PDF_ORIGEN_PDF:STR", "PDF_ORIGEN_GRAB:STR",
-                           "DAT_PDF:STR", "LEID_PDF:STR", "PDF_EJERCICIO_GF:STR", "PDF_CAJA:STR",
-                           "TELEFONO_PDF:LNG", "IMP_FECHA:STR", "IMP_LIT_PERIODO:STR", "PERIODO_PDF:STR",
-                           "IMP_LIT_APLA_DEUDA:STR", "DEC_COMPLEMENTARIA:STR", "DOMIC:STR",
-                           "XML_IMP_TOT:STR", "XML_RDO_XML:LNG"};
+                               << QStringList{"MODELO:STR",
+                                              "REFERENCIA:STR",
+                                              "APLAZAM:BOO",
+                                              "DEUDA:BOO",
+                                              "COMPLEM:BOO",
+                                              "DIA:STR",
+                                              "MES:STR",
+                                              "ANYO:STR",
+                                              "LOCALIDAD:STR",
+                                              "PIE_PAG:STR",
+                                              "EJEMPLAR:STR",
+                                              "PDF_BMP_01:STR",
+                                              "VERSION:STR",
+                                              "PDF_TIPO_ENTRADA:STR",
+                                              "PDF_FEC_INGRESO_8:STR",
+                                              "PDF_FEC_INGRESO_6:STR",
+                                              "PDF_RESULTADO:CUR",
+                                              "PDF_TIPO_OPERACION:STR",
+                                              "PDF_ORIGEN_PDF:STR",
+                                              "PDF_ORIGEN_GRAB:STR",
+                                              "DAT_PDF:STR",
+                                              "LEID_PDF:STR",
+                                              "PDF_EJERCICIO_GF:STR",
+                                              "PDF_CAJA:STR",
+                                              "TELEFONO_PDF:LNG",
+                                              "IMP_FECHA:STR",
+                                              "IMP_LIT_PERIODO:STR",
+                                              "PERIODO_PDF:STR",
+                                              "IMP_LIT_APLA_DEUDA:STR",
+                                              "DEC_COMPLEMENTARIA:STR",
+                                              "DOMIC:STR",
+                                              "XML_IMP_TOT:STR",
+                                              "XML_RDO_XML:LNG"};
         QTest::newRow("XMLIMP") << "XMLIMP"
-            << QStringList{"XML_ELEM:STR", "XML_FP:LNG", "XML_EPIGRAFE:STR", "XML_FORMA_PAGO:STR",
-                           "XML_MODELO:STR", "XML_PERIODO:STR", "XML_NIF:STR", "XML_NOMBRE:STR",
-                           "XML_COD_PERIODO:STR", "XML_ORIGEN:STR", "XML_TIPO_RESULTADO:STR",
-                           "XML_RESULTADO:STR", "XML_VERSION:STR", "XML_EJERCICIO:LNG",
-                           "XML_NUMERACION:LNG", "XML_FIC_NOM:STR", "XML_NOM_FIC_AJUSTADO:STR",
-                           "XML_FIC_FECHA:STR", "XML_FIC_TAM:STR", "XML_NUM_DEC:LNG"};
+                                << QStringList{"XML_ELEM:STR",
+                                               "XML_FP:LNG",
+                                               "XML_EPIGRAFE:STR",
+                                               "XML_FORMA_PAGO:STR",
+                                               "XML_MODELO:STR",
+                                               "XML_PERIODO:STR",
+                                               "XML_NIF:STR",
+                                               "XML_NOMBRE:STR",
+                                               "XML_COD_PERIODO:STR",
+                                               "XML_ORIGEN:STR",
+                                               "XML_TIPO_RESULTADO:STR",
+                                               "XML_RESULTADO:STR",
+                                               "XML_VERSION:STR",
+                                               "XML_EJERCICIO:LNG",
+                                               "XML_NUMERACION:LNG",
+                                               "XML_FIC_NOM:STR",
+                                               "XML_NOM_FIC_AJUSTADO:STR",
+                                               "XML_FIC_FECHA:STR",
+                                               "XML_FIC_TAM:STR",
+                                               "XML_NUM_DEC:LNG"};
     }
     void objetos()
     {
@@ -197,7 +239,8 @@ private Q_SLOTS:
             QCOMPARE(partida != 0, objeto == "DEC110" && p.startsWith("PARTIDA"));
             if (partida)
                 QCOMPARE(m_objetos.strTipoExterno(objeto, p),
-                         m_objetos.strTipoMemoria(objeto, p) == "LNG" ? QString("P00N0") : QString("P00IM"));
+                         m_objetos.strTipoMemoria(objeto, p) == "LNG" ? QString("P00N0")
+                                                                      : QString("P00IM"));
             if (m_objetos.strTipoDato(objeto, p) == "IMPORTE")
                 QCOMPARE(m_objetos.lngNumero(objeto, p), 13);
         }
@@ -234,8 +277,9 @@ private Q_SLOTS:
         for (const QString &l : lineas(f::FORMATO_INTERNET_110)) {
             const QStringList it = l.split('|');
             if (it[0] == "R0" && it[2].toInt())
-                QVERIFY(QSet<QString>({"XMLIMP.XML_MODELO", "XMLIMP.XML_EJERCICIO", "XMLIMP.XML_COD_PERIODO",
-                                       "XMLIMP.XML_ORIGEN"}).contains(m_contadores.value(it[2].toInt())));
+                QVERIFY(QSet<QString>({"XMLIMP.XML_MODELO", "XMLIMP.XML_EJERCICIO",
+                                       "XMLIMP.XML_COD_PERIODO", "XMLIMP.XML_ORIGEN"})
+                            .contains(m_contadores.value(it[2].toInt())));
         }
     }
 
@@ -366,7 +410,8 @@ private Q_SLOTS:
                          qPrintable(p->strCodigo + " " + c->strDescripcion));
             }
         }
-        QCOMPARE(codigos, (QStringList{"11001", "11002", "11003", "11004", "11101", "11102", "11103", "11104"}));
+        QCOMPARE(codigos, (QStringList{"11001", "11002", "11003", "11004", "11101", "11102",
+                                       "11103", "11104"}));
     }
 
     // The test marking: mostly white, within the area it is drawn four times in; the icon.

@@ -56,7 +56,8 @@ private Q_SLOTS:
         iconv.start("iconv", {"-f", "WINDOWS-1252", "-t", "UTF-8", m_fichero});
         QVERIFY(iconv.waitForFinished());
         QCOMPARE(iconv.exitCode(), 0);
-        QVERIFY(QString::fromUtf8(iconv.readAllStandardOutput()).contains(QStringLiteral("identificación")));
+        QVERIFY(QString::fromUtf8(iconv.readAllStandardOutput())
+                    .contains(QStringLiteral("identificación")));
     }
 
     void formatos()
@@ -64,7 +65,8 @@ private Q_SLOTS:
         QStringList nombres;
         for (int i = 1; i <= m_motor.colFormatos().count(); ++i)
             nombres << m_motor.colFormatos().keyAt(i);
-        QCOMPARE(nombres, (QStringList{"R01", "R02", "R03", "R04", "R05", "R06", "P00IM", "P00N0", "P00P2"}));
+        QCOMPARE(nombres, (QStringList{"R01", "R02", "R03", "R04", "R05", "R06", "P00IM", "P00N0",
+                                       "P00P2"}));
         for (const QString &n : nombres) {
             const auto f = m_motor.formato(n);
             const auto c = campos(*f);
@@ -79,8 +81,10 @@ private Q_SLOTS:
         // Box lines: number, sign and value, nothing after the value.
         QCOMPARE(m_motor.lngLongitudCampo("P00IM", "", "IMPORTE"), 13);
         QCOMPARE(m_motor.lngLongitudCampo("P00N0", "", "VALOR"), 9);
-        QCOMPARE(campos(*m_motor.formato("P00IM")).last()->strNombreCampo(), QStringLiteral("IMPORTE"));
-        QCOMPARE(campos(*m_motor.formato("P00N0")).last()->strNombreCampo(), QStringLiteral("VALOR"));
+        QCOMPARE(campos(*m_motor.formato("P00IM")).last()->strNombreCampo(),
+                 QStringLiteral("IMPORTE"));
+        QCOMPARE(campos(*m_motor.formato("P00N0")).last()->strNombreCampo(),
+                 QStringLiteral("VALOR"));
     }
 
     // Column 2 is the main program's counter of the datum, columns 10-11 the print module's

@@ -54,9 +54,11 @@ private Q_SLOTS:
         QVERIFY(escribir(contadores, kContadores));
         QVERIFY(escribir(sql, kObjetos));
         QCOMPARE(ejecutar({"base", bd, contadores, sql}), 0);
-        QCOMPARE(dbtest::rawQuery(bd, "SELECT OBJETO, CAMPO, CONTADOR FROM OBJETOS ORDER BY CONTADOR"),
-                 (QList<QStringList>{{"DEC110", "PERIODO", "0"}, {"DECLARANTE", "NIF", "1"},
-                                     {"DEC110", "MODELO", "153"}}));
+        QCOMPARE(
+            dbtest::rawQuery(bd, "SELECT OBJETO, CAMPO, CONTADOR FROM OBJETOS ORDER BY CONTADOR"),
+            (QList<QStringList>{{"DEC110", "PERIODO", "0"},
+                                {"DECLARANTE", "NIF", "1"},
+                                {"DEC110", "MODELO", "153"}}));
     }
 
     void baseRechazada_data()
@@ -64,18 +66,23 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("contadores");
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("repeated number") << kContadores + "1|DECLARANTE.NOMBRE|\n" << kObjetos << "repeated";
-        QTest::newRow("repeated datum") << kContadores + "2|DECLARANTE.NIF|\n" << kObjetos << "repeated";
-        QTest::newRow("missing datum") << kContadores + "2|DECLARANTE.NOMBRE|\n" << kObjetos
-                                       << "no property DECLARANTE.NOMBRE";
-        QTest::newRow("out of range") << kContadores + "250|DECLARANTE.NOMBRE|\n" << kObjetos << "range";
-        QTest::newRow("box numbered apart") << QByteArray("112|DEC110.PARTIDA11|\n") << kObjetos
-                                            << "must be numbered 111";
+        QTest::newRow("repeated number") << kContadores + "1|DECLARANTE.NOMBRE|\n"
+                                         << kObjetos << "repeated";
+        QTest::newRow("repeated datum") << kContadores + "2|DECLARANTE.NIF|\n"
+                                        << kObjetos << "repeated";
+        QTest::newRow("missing datum") << kContadores + "2|DECLARANTE.NOMBRE|\n"
+                                       << kObjetos << "no property DECLARANTE.NOMBRE";
+        QTest::newRow("out of range") << kContadores + "250|DECLARANTE.NOMBRE|\n"
+                                      << kObjetos << "range";
+        QTest::newRow("box numbered apart")
+            << QByteArray("112|DEC110.PARTIDA11|\n") << kObjetos << "must be numbered 111";
         QTest::newRow("counter in the script")
-            << kContadores << kObjetos + "UPDATE OBJETOS SET CONTADOR = 5 WHERE CAMPO = 'PERIODO';\n"
+            << kContadores
+            << kObjetos + "UPDATE OBJETOS SET CONTADOR = 5 WHERE CAMPO = 'PERIODO';\n"
             << "master counter table";
         QTest::newRow("outside Windows-1252")
-            << kContadores << kObjetos + "-- \xe2\x82\xac is fine, \xc5\x81 is not\n" << "Windows-1252";
+            << kContadores << kObjetos + "-- \xe2\x82\xac is fine, \xc5\x81 is not\n"
+            << "Windows-1252";
         QTest::newRow("bad SQL") << kContadores << QByteArray("CREATE TABLE (;") << "syntax";
     }
     void baseRechazada()
@@ -87,7 +94,10 @@ private Q_SLOTS:
         QVERIFY(escribir(dir.filePath("c.txt"), contadores));
         QVERIFY(escribir(dir.filePath("s.sql"), script));
         QString error;
-        QCOMPARE(ejecutar({"base", dir.filePath("d.mdb"), dir.filePath("c.txt"), dir.filePath("s.sql")}, &error), 1);
+        QCOMPARE(
+            ejecutar({"base", dir.filePath("d.mdb"), dir.filePath("c.txt"), dir.filePath("s.sql")},
+                     &error),
+            1);
         QVERIFY2(error.contains(motivo), qPrintable(error));
         QVERIFY(!QFile::exists(dir.filePath("d.mdb")));
         QVERIFY(!QFile::exists(dir.filePath("d.mdb.tmp")));
@@ -103,8 +113,9 @@ private Q_SLOTS:
         const QString destino = m_dir.filePath("out/F.TXT");
         QDir().mkpath(m_dir.filePath("out"));
         QCOMPARE(ejecutar({"texto", origen, destino, contadores, "barra", "14", "2:p:10"}), 0);
-        QCOMPARE(dbtest::fileBytes(destino),
-                 QByteArray("R01|1|NIF|TXT|9|||N\xfamero||DECLARANTE|NIF\r\nR01|-|X|TXT|1|||\x80\r\n"));
+        QCOMPARE(
+            dbtest::fileBytes(destino),
+            QByteArray("R01|1|NIF|TXT|9|||N\xfamero||DECLARANTE|NIF\r\nR01|-|X|TXT|1|||\x80\r\n"));
     }
 
     void textoRechazado_data()
@@ -112,15 +123,23 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("origen");
         QTest::addColumn<QString>("columnas");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("blank line") << QByteArray("A|1\n\nB|2\n") << "4" << "blank line";
-        QTest::newRow("separator in a value") << QByteArray("A|1|x|y\n") << "=3" << "separator inside";
-        QTest::newRow("too few items") << QByteArray("A|1\n") << "=3" << "separator inside";
-        QTest::newRow("no last line end") << QByteArray("A|1") << "4" << "line end";
-        QTest::newRow("TAB") << QByteArray("A|\t1\n") << "4" << "TAB";
-        QTest::newRow("unknown datum") << QByteArray("A|DECLARANTE.NOMBRE\n") << "4" << "DECLARANTE.NOMBRE";
-        QTest::newRow("outside Windows-1252") << QByteArray("A|\xc5\x81\n") << "4" << "Windows-1252";
+        QTest::newRow("blank line") << QByteArray("A|1\n\nB|2\n") << "4"
+                                    << "blank line";
+        QTest::newRow("separator in a value") << QByteArray("A|1|x|y\n") << "=3"
+                                              << "separator inside";
+        QTest::newRow("too few items") << QByteArray("A|1\n") << "=3"
+                                       << "separator inside";
+        QTest::newRow("no last line end") << QByteArray("A|1") << "4"
+                                          << "line end";
+        QTest::newRow("TAB") << QByteArray("A|\t1\n") << "4"
+                             << "TAB";
+        QTest::newRow("unknown datum") << QByteArray("A|DECLARANTE.NOMBRE\n") << "4"
+                                       << "DECLARANTE.NOMBRE";
+        QTest::newRow("outside Windows-1252") << QByteArray("A|\xc5\x81\n") << "4"
+                                              << "Windows-1252";
         QTest::newRow("print datum elsewhere")
-            << QByteArray("R01|DEC110.MODELO|MODELO|TXT|3|||||DEC110|MODELO\n") << "14" << "OTROS.MODELO";
+            << QByteArray("R01|DEC110.MODELO|MODELO|TXT|3|||||DEC110|MODELO\n") << "14"
+            << "OTROS.MODELO";
     }
     void textoRechazado()
     {
@@ -131,8 +150,8 @@ private Q_SLOTS:
         QVERIFY(escribir(dir.filePath("c.txt"), kContadores));
         QVERIFY(escribir(dir.filePath("o.txt"), origen));
         QString error;
-        QCOMPARE(ejecutar({"texto", dir.filePath("o.txt"), dir.filePath("d.txt"), dir.filePath("c.txt"),
-                           "barra", columnas, "2:p:10"},
+        QCOMPARE(ejecutar({"texto", dir.filePath("o.txt"), dir.filePath("d.txt"),
+                           dir.filePath("c.txt"), "barra", columnas, "2:p:10"},
                           &error),
                  1);
         QVERIFY2(error.contains(motivo), qPrintable(error));

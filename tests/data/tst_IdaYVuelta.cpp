@@ -1,6 +1,6 @@
-#include "StormOracle.h"
 #include "../platform/pdf417/BarcodeReader.h"
 #include "DatosPrograma.h"
+#include "StormOracle.h"
 #include "TestRegistry.h"
 
 #include "database/clsInterfazAlmacDAO36.h"
@@ -81,12 +81,26 @@ class tst_IdaYVuelta : public QObject
     database::clsInterfazAlmacDAO36 m_bdl;
 
     const QList<QPair<QString, QString>> m_declarante{
-        {"NIF", "B12345674"}, {"NOMBRE", QStringLiteral("Peña Ibáñez, José Ángel")}, {"SIGLAS", "CL"},
-        {"VIA", QStringLiteral("Camino de la Cañada")}, {"PORTAL", "12"}, {"LETRA", "B"},
-        {"ESCALERA", "2"}, {"PISO", "3"}, {"MANO", "IZ"}, {"MUNICIPIO", "VILLAMAR"},
-        {"PROVINCIA", "KARVENIA"}, {"CP", "19001"}, {"TELEFONO", "944000000"}, {"ACT_CLA", "1"},
-        {"ACT_EPI", "1011"}, {"ACT_PRAL", QStringLiteral("Fabricación")}, {"ENTIDAD", "21"},
-        {"SUCURSAL", "1"}, {"DC", "5"}, {"CUENTA", "123"}};
+        {"NIF", "B12345674"},
+        {"NOMBRE", QStringLiteral("Peña Ibáñez, José Ángel")},
+        {"SIGLAS", "CL"},
+        {"VIA", QStringLiteral("Camino de la Cañada")},
+        {"PORTAL", "12"},
+        {"LETRA", "B"},
+        {"ESCALERA", "2"},
+        {"PISO", "3"},
+        {"MANO", "IZ"},
+        {"MUNICIPIO", "VILLAMAR"},
+        {"PROVINCIA", "KARVENIA"},
+        {"CP", "19001"},
+        {"TELEFONO", "944000000"},
+        {"ACT_CLA", "1"},
+        {"ACT_EPI", "1011"},
+        {"ACT_PRAL", QStringLiteral("Fabricación")},
+        {"ENTIDAD", "21"},
+        {"SUCURSAL", "1"},
+        {"DC", "5"},
+        {"CUENTA", "123"}};
 
     // The data file lines of the declaration, as the main program writes them.
     QStringList escribir()
@@ -113,7 +127,9 @@ class tst_IdaYVuelta : public QObject
         m_principal.AsignarValor("OTROS", "DIA", QStringLiteral("5"), *otros);
         m_principal.AsignarValor("OTROS", "MES", QStringLiteral("Marzo"), *otros);
         m_principal.AsignarValor("OTROS", "ANYO", QStringLiteral("2004"), *otros);
-        m_principal.AsignarValor("OTROS", "PIE_PAG", QStringLiteral("Domiciliación en la cuenta: 0021-0001-05-0000000123"), *otros);
+        m_principal.AsignarValor(
+            "OTROS", "PIE_PAG",
+            QStringLiteral("Domiciliación en la cuenta: 0021-0001-05-0000000123"), *otros);
 
         Collection mac;
         const bool ok = m_principal.booObtenerMAC_FIC(*declaracion, "DEC110", mac) &&
@@ -133,12 +149,14 @@ class tst_IdaYVuelta : public QObject
             const Variant v = valorCasilla(n);
             if (esCuenta(n)) {
                 const int valor = v.toLong();
-                lineas << motor.strCOL_FTO("P00N0", *fila({"P00N0", QString::number(n),
-                                                          valor > 0 ? "+" : "-", QString::number(qAbs(valor))}));
+                lineas << motor.strCOL_FTO(
+                    "P00N0", *fila({"P00N0", QString::number(n), valor > 0 ? "+" : "-",
+                                    QString::number(qAbs(valor))}));
             } else {
                 const qint64 centimos = v.toCurrency().raw() / 100;
-                lineas << motor.strCOL_FTO("P00IM", *fila({"P00IM", QString::number(n), centimos < 0 ? "-" : "+",
-                                                          QString::number(qAbs(centimos))}));
+                lineas << motor.strCOL_FTO(
+                    "P00IM", *fila({"P00IM", QString::number(n), centimos < 0 ? "-" : "+",
+                                    QString::number(qAbs(centimos))}));
             }
             if (!motor.colCamposRechazados().isEmpty())
                 return {};
@@ -188,7 +206,8 @@ private Q_SLOTS:
                 QVERIFY(lector.booFTO_MAP(l, datos));
                 for (const Variant &v : datos) {
                     const CollectionPtr item = v.toCollection();
-                    leidos.insert(item->item("OBJETO").toString() + "." + item->item("PROPIEDAD").toString(),
+                    leidos.insert(item->item("OBJETO").toString() + "." +
+                                      item->item("PROPIEDAD").toString(),
                                   item->item("VALOR").toString().trimmed());
                 }
                 continue;
@@ -212,7 +231,8 @@ private Q_SLOTS:
                                            {"VIA", QStringLiteral("CAMINO DE LA CAÑADA")},
                                            {"ACT_PRAL", QStringLiteral("FABRICACION")}};
         for (const auto &v : m_declarante)
-            QCOMPARE(leidos.value("DECLARANTE." + v.first), host.value(v.first, v.second.toUpper()));
+            QCOMPARE(leidos.value("DECLARANTE." + v.first),
+                     host.value(v.first, v.second.toUpper()));
         QCOMPARE(leidos.value("DEC110.EJERCICIO"), QStringLiteral("2004"));
         QCOMPARE(leidos.value("DEC110.PERIODO"), QStringLiteral("1T"));
         QCOMPARE(leidos.value("OTROS.MODELO"), QStringLiteral("110"));
@@ -236,7 +256,8 @@ private Q_SLOTS:
             return m_impresion.AsignarValor(o, p, valor, *set.item(o).toCollection());
         };
         for (auto it = leidos.constBegin(); it != leidos.constEnd(); ++it) {
-            const QString tipo = m_impresion.strTipoMemoria(it.key().section('.', 0, 0), it.key().section('.', 1));
+            const QString tipo =
+                m_impresion.strTipoMemoria(it.key().section('.', 0, 0), it.key().section('.', 1));
             Variant v = it.value();
             if (tipo == "LNG")
                 v = Variant::longValue(it.value().toInt());
@@ -246,13 +267,19 @@ private Q_SLOTS:
         }
         for (int n = 1; n <= 39; ++n)
             QVERIFY(asignar("DEC110." + casilla(n), casillas.value(n)));
-        for (const auto &v : QList<QPair<QString, Variant>>{
-                 {"OTROS.PDF_RESULTADO", casillas.value(39)}, {"OTROS.VERSION", "V1.0 2-2003"},
-                 {"OTROS.PERIODO_PDF", "1"}, {"OTROS.PDF_TIPO_ENTRADA", "F"},
-                 {"OTROS.PDF_FEC_INGRESO_8", "20040305"}, {"OTROS.PDF_TIPO_OPERACION", "3"},
-                 {"OTROS.PDF_ORIGEN_PDF", "2"}, {"OTROS.PDF_ORIGEN_GRAB", "1"}, {"OTROS.DAT_PDF", "P"},
-                 {"OTROS.LEID_PDF", "S"}, {"OTROS.PDF_EJERCICIO_GF", "04"},
-                 {"OTROS.TELEFONO_PDF", Variant::longValue(944000000)}})
+        for (const auto &v :
+             QList<QPair<QString, Variant>>{{"OTROS.PDF_RESULTADO", casillas.value(39)},
+                                            {"OTROS.VERSION", "V1.0 2-2003"},
+                                            {"OTROS.PERIODO_PDF", "1"},
+                                            {"OTROS.PDF_TIPO_ENTRADA", "F"},
+                                            {"OTROS.PDF_FEC_INGRESO_8", "20040305"},
+                                            {"OTROS.PDF_TIPO_OPERACION", "3"},
+                                            {"OTROS.PDF_ORIGEN_PDF", "2"},
+                                            {"OTROS.PDF_ORIGEN_GRAB", "1"},
+                                            {"OTROS.DAT_PDF", "P"},
+                                            {"OTROS.LEID_PDF", "S"},
+                                            {"OTROS.PDF_EJERCICIO_GF", "04"},
+                                            {"OTROS.TELEFONO_PDF", Variant::longValue(944000000)}})
             QVERIFY2(asignar(v.first, v.second), qPrintable(v.first));
 
         // The barcode record from the file-form value map, as the print module builds it.
@@ -260,7 +287,8 @@ private Q_SLOTS:
         for (const QString o : {"DECLARANTE", "DEC110", "OTROS"})
             QVERIFY(m_impresion.booObtenerMAC_FIC(*set.item(o).toCollection(), o, mac));
         QString clave;
-        QVERIFY(m_impresion.booContador("OTROS", "PDF_RESULTADO", *set.item("OTROS").toCollection(), clave));
+        QVERIFY(m_impresion.booContador("OTROS", "PDF_RESULTADO", *set.item("OTROS").toCollection(),
+                                        clave));
         const QString resultado = mac.item(clave).toString().remove('.');
         mac.remove(clave);
         mac.add(resultado, clave);

@@ -46,10 +46,11 @@ private Q_SLOTS:
         for (const char *p : {"MDI", "F_DECLARANTE_LISTA", "F_DECLARANTE", "F_DECLARACIONES_LISTA",
                               "F_PERIODO", "F_DECLARACION110", "F_NIF", "F_ATTCON"})
             QVERIFY2(m_pantallas.definicion(p), p);
-        for (const char *p : {"F_DECLARANTE", "F_DECLARACION110", "F_NIF", "LST01_ITEM", "LST02_ITEM"})
+        for (const char *p :
+             {"F_DECLARANTE", "F_DECLARACION110", "F_NIF", "LST01_ITEM", "LST02_ITEM"})
             QVERIFY2(m_pantallas.interfaz(p), p);
-        for (const char *f : {"NIF", "TEXTO", "TEXTO_MAY", "LETRAS_MAY", "DIGITOS", "SECCION", "IMPORTE",
-                              "CONTADOR_CASILLA"})
+        for (const char *f : {"NIF", "TEXTO", "TEXTO_MAY", "LETRAS_MAY", "DIGITOS", "SECCION",
+                              "IMPORTE", "CONTADOR_CASILLA"})
             QVERIFY2(m_pantallas.booExisteFormato(f), f);
     }
 
@@ -58,10 +59,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("idioma");
         QTest::addColumn<QStringList>("textos"); // title, Lbl(0), Lbl(1), Cmd(0), Cmd(1)
-        QTest::newRow("C") << "C" << QStringList{"Nif del Declarante", "Nif", "Introdisca el nuevo Nif del declarante",
-                                                 "&Aceptar", "&Cancelar"};
-        QTest::newRow("E") << "E" << QStringList{"Aitortzailearen IFZ", "IFZ", "Idatzi aitortzailearen IFZ berria",
-                                                 "&Onartu", "&Utzi"};
+        QTest::newRow("C") << "C"
+                           << QStringList{"Nif del Declarante", "Nif",
+                                          "Introdisca el nuevo Nif del declarante", "&Aceptar",
+                                          "&Cancelar"};
+        QTest::newRow("E") << "E"
+                           << QStringList{"Aitortzailearen IFZ", "IFZ",
+                                          "Idatzi aitortzailearen IFZ berria", "&Onartu", "&Utzi"};
     }
     void captions()
     {
@@ -76,7 +80,8 @@ private Q_SLOTS:
         auto *c0 = control<QPushButton>(&form, "Cmd", 0);
         auto *c1 = control<QPushButton>(&form, "Cmd", 1);
         QVERIFY(m_pantallas.definicion("F_NIF")->booInicializarPantalla(&form, idioma, false));
-        QCOMPARE((QStringList{form.windowTitle(), l0->text(), l1->text(), c0->text(), c1->text()}), textos);
+        QCOMPARE((QStringList{form.windowTitle(), l0->text(), l1->text(), c0->text(), c1->text()}),
+                 textos);
         QCOMPARE(rec->texts(), QStringList());
     }
 };

@@ -44,14 +44,38 @@ private Q_SLOTS:
         mensajes.strIdioma = idioma;
         mensajes.strTabla = "PRESENTACION_MENSAJES";
         QVERIFY(mensajes.booCargar(bd.get()));
-        for (const char *c : {"M_VELHORIA_PREGUNTA", "M_VELHORIA_CHECK", "M_VELHORIA_AVISO", "M_TRANSMISION",
-                              "M_CANCELAR", "M_MENTITULO", "M_MENSAJE1", "M_MENSAJE2", "M_MENTITULO2",
-                              "M_MENSAJE3", "M_FP_SELUNA", "M_IMPRIMIR_LISTA", "M_SELECCIONAR_TODAS",
-                              "M_IMPRESO_TITULO", "M_IMPRESO_NUMERO", "(TODOS)", "M_CARGA_ERRORES",
-                              "M_ESPERE", "M_GENERANDO_INFORME", "M_FORM_ORDEN", "M_LISTA_ERRORES",
-                              "M_SALIR", "M_ORDENAR", "M_SEL_TODAS", "M_LISTA", "M_TECLAS",
-                              "M_FORMA_PAGO", "M_INTERNET", "M_IMPRIMIR", "M_LISTA_ORDEN",
-                              "M_LISTA_DISP", "M_ERRORES_NO_MOSTRADOS"})
+        for (const char *c : {"M_VELHORIA_PREGUNTA",
+                              "M_VELHORIA_CHECK",
+                              "M_VELHORIA_AVISO",
+                              "M_TRANSMISION",
+                              "M_CANCELAR",
+                              "M_MENTITULO",
+                              "M_MENSAJE1",
+                              "M_MENSAJE2",
+                              "M_MENTITULO2",
+                              "M_MENSAJE3",
+                              "M_FP_SELUNA",
+                              "M_IMPRIMIR_LISTA",
+                              "M_SELECCIONAR_TODAS",
+                              "M_IMPRESO_TITULO",
+                              "M_IMPRESO_NUMERO",
+                              "(TODOS)",
+                              "M_CARGA_ERRORES",
+                              "M_ESPERE",
+                              "M_GENERANDO_INFORME",
+                              "M_FORM_ORDEN",
+                              "M_LISTA_ERRORES",
+                              "M_SALIR",
+                              "M_ORDENAR",
+                              "M_SEL_TODAS",
+                              "M_LISTA",
+                              "M_TECLAS",
+                              "M_FORMA_PAGO",
+                              "M_INTERNET",
+                              "M_IMPRIMIR",
+                              "M_LISTA_ORDEN",
+                              "M_LISTA_DISP",
+                              "M_ERRORES_NO_MOSTRADOS"})
             QVERIFY2(!mensajes.strMensaje(c).trimmed().isEmpty(), c);
         QCOMPARE(rec->texts(), QStringList());
     }
@@ -60,16 +84,18 @@ private Q_SLOTS:
     // column is a field of the list query; combos name columns.
     void columnas()
     {
-        const auto campos = dbtest::rawQuery(datos::bdl(), "SELECT CAMPO, CAMPO_TABLA_CAS, CAMPO_TABLA_EUS, "
-                                                           "FORMATEO FROM PRESENTACION_CAMPOS ORDER BY ORDEN");
-        const QStringList lst03 = columna(dbtest::rawQuery(datos::bde(), "SELECT name FROM pragma_table_info('LST03')"));
+        const auto campos =
+            dbtest::rawQuery(datos::bdl(), "SELECT CAMPO, CAMPO_TABLA_CAS, CAMPO_TABLA_EUS, "
+                                           "FORMATEO FROM PRESENTACION_CAMPOS ORDER BY ORDEN");
+        const QStringList lst03 =
+            columna(dbtest::rawQuery(datos::bde(), "SELECT name FROM pragma_table_info('LST03')"));
         QHash<QString, QStringList> porCampo;
         for (const QStringList &f : campos) {
             porCampo.insert(f[0], f);
             QVERIFY2(lst03.contains(f[1]) && lst03.contains(f[2]), qPrintable(f[0]));
         }
-        for (const char *c : {"NIF", "NOMBRE", "EJERCICIO", "PERIODO", "MODELO", "CONTADOR", "PARTIDA37",
-                              "PARTIDA39", "ENTIDAD", "SUCURSAL", "DC", "CUENTA"}) {
+        for (const char *c : {"NIF", "NOMBRE", "EJERCICIO", "PERIODO", "MODELO", "CONTADOR",
+                              "PARTIDA37", "PARTIDA39", "ENTIDAD", "SUCURSAL", "DC", "CUENTA"}) {
             QVERIFY2(porCampo.contains(c), c);
             QCOMPARE(porCampo[c][1], QString(c));
             QCOMPARE(porCampo[c][2], QString(c));
@@ -81,8 +107,9 @@ private Q_SLOTS:
             const QStringList f = columna(campos, i);
             QCOMPARE(QSet<QString>(f.begin(), f.end()).size(), f.size());
         }
-        for (const QStringList &c : dbtest::rawQuery(datos::bdl(), "SELECT CAMPO_CODIGO, CAMPO_DESCRIPCION "
-                                                                   "FROM PRESENTACION_COMBOS")) {
+        for (const QStringList &c :
+             dbtest::rawQuery(datos::bdl(), "SELECT CAMPO_CODIGO, CAMPO_DESCRIPCION "
+                                            "FROM PRESENTACION_COMBOS")) {
             QVERIFY(porCampo.contains(c[0]));
             QVERIFY(porCampo.contains(c[1]));
         }

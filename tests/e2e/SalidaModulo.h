@@ -3,8 +3,8 @@
 // What a run of the print module leaves behind, read with outside tools: the barcode of a
 // PDF page, the seal of an Internet envelope, the records of an errors file.
 
-#include "StormOracle.h"
 #include "../platform/pdf417/BarcodeReader.h"
+#include "StormOracle.h"
 #include "platform/CodePages.h"
 #include "records/clsProcesadorFicheros.h"
 
@@ -43,8 +43,10 @@ inline QByteArray ejecutar(const QString &programa, const QStringList &args,
 inline QByteArray codigoBarrasExpandido(const QString &pdf, const QString &carpeta)
 {
     QDir().mkpath(carpeta);
-    ejecutar(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, carpeta + QStringLiteral("/i")});
-    for (const QString &f : QDir(carpeta).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
+    ejecutar(QStringLiteral("pdfimages"),
+             {QStringLiteral("-png"), pdf, carpeta + QStringLiteral("/i")});
+    for (const QString &f :
+         QDir(carpeta).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
         const barcode::Decoded d = barcode::readPdf417(carpeta + QLatin1Char('/') + f);
         if (!d.ok)
             continue;
@@ -85,9 +87,9 @@ inline QString fallosDelZip(const QString &zip, const QByteArray &sobreEsperado,
     ejecutar(QStringLiteral("unzip"), {QStringLiteral("-t"), zip}, {}, &codigo);
     if (codigo != 0)
         return QStringLiteral("unzip -t: exit %1").arg(codigo);
-    const QStringList miembros = QString::fromUtf8(ejecutar(QStringLiteral("unzip"),
-                                                            {QStringLiteral("-Z1"), zip}))
-                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList miembros =
+        QString::fromUtf8(ejecutar(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip}))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (miembros.size() != 1)
         return QStringLiteral("members: ") + miembros.join(QLatin1Char(','));
     const QByteArray sobre = ejecutar(QStringLiteral("unzip"), {QStringLiteral("-p"), zip});

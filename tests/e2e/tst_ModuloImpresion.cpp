@@ -37,7 +37,8 @@ using e2e::leer;
 void copiarCarpeta(const QString &origen, const QString &destino)
 {
     QDir().mkpath(destino);
-    for (const QFileInfo &f : QDir(origen).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo &f :
+         QDir(origen).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (f.isDir())
             copiarCarpeta(f.filePath(), destino + "/" + f.fileName());
         else if (f.fileName() != "pelanor")
@@ -61,15 +62,16 @@ struct Caso
         copiarCarpeta(vasquel(), prog());
         QDir().mkpath(ruta("pdf"));
         QDir().mkpath(ruta("Internet"));
-        if (!platform::writeAnsiFile(prog("HALVENOR.INI"),
-                                     "[Sello]\r\nClave=\"" + QString::fromLatin1(kClave) + "\"\r\n"))
+        if (!platform::writeAnsiFile(prog("HALVENOR.INI"), "[Sello]\r\nClave=\"" +
+                                                               QString::fromLatin1(kClave) +
+                                                               "\"\r\n"))
             return false;
         printservices::clsInterfazAlmac almac;
         almac.setStrFicheroObjetos(prog("_PRN/OBJ_OBJ.TXT"));
         almac.setStrFicheroPropiedades(prog("_PRN/OBJ_PRO.TXT"));
         printmodule::clsDeclaracion110 d;
-        return objetos.booCargarGestorObjetos(almac) && motor.booFormatos_Cargar(prog("_PRN/F_ENT.TXT"))
-               && d.booNuevo(objetos, valores);
+        return objetos.booCargarGestorObjetos(almac) &&
+               motor.booFormatos_Cargar(prog("_PRN/F_ENT.TXT")) && d.booNuevo(objetos, valores);
     }
     bool poner(const QString &obj, const QString &prop, const runtime::Variant &v)
     {
@@ -78,27 +80,29 @@ struct Caso
     // The declaration: a declarant with a bank account, one row of boxes.
     bool declaracion(Currency retencion, bool conCuenta)
     {
-        bool ok = poner("DECLARANTE", "NIF", QString("12345678Z"))
-                  && poner("DECLARANTE", "NOMBRE", QString("ETXEBERRIA GOIKOETXEA MIREN"))
-                  && poner("DECLARANTE", "VIA", QString("KALE NAGUSIA"))
-                  && poner("DECLARANTE", "MUNICIPIO", QString("BILBAO"))
-                  && poner("OTROS", "MODELO", QString("110"))
-                  && poner("DEC110", "EJERCICIO", runtime::Variant::longValue(2004))
-                  && poner("DEC110", "PERIODO", QString("1")) && poner("DEC110", "IDIOMA", QString("C"))
-                  && poner("OTROS", "LOCALIDAD", QString("BILBAO")) && poner("OTROS", "DIA", QString("20"))
-                  && poner("OTROS", "MES", QString("ABRIL")) && poner("OTROS", "ANYO", QString("2004"));
+        bool ok = poner("DECLARANTE", "NIF", QString("12345678Z")) &&
+                  poner("DECLARANTE", "NOMBRE", QString("ETXEBERRIA GOIKOETXEA MIREN")) &&
+                  poner("DECLARANTE", "VIA", QString("KALE NAGUSIA")) &&
+                  poner("DECLARANTE", "MUNICIPIO", QString("BILBAO")) &&
+                  poner("OTROS", "MODELO", QString("110")) &&
+                  poner("DEC110", "EJERCICIO", runtime::Variant::longValue(2004)) &&
+                  poner("DEC110", "PERIODO", QString("1")) &&
+                  poner("DEC110", "IDIOMA", QString("C")) &&
+                  poner("OTROS", "LOCALIDAD", QString("BILBAO")) &&
+                  poner("OTROS", "DIA", QString("20")) && poner("OTROS", "MES", QString("ABRIL")) &&
+                  poner("OTROS", "ANYO", QString("2004"));
         if (conCuenta)
-            ok = ok && poner("DECLARANTE", "ENTIDAD", QString("2095"))
-                 && poner("DECLARANTE", "SUCURSAL", QString("0001"))
-                 && poner("DECLARANTE", "DC", QString("16"))
-                 && poner("DECLARANTE", "CUENTA", QString("1234567890"));
+            ok = ok && poner("DECLARANTE", "ENTIDAD", QString("2095")) &&
+                 poner("DECLARANTE", "SUCURSAL", QString("0001")) &&
+                 poner("DECLARANTE", "DC", QString("16")) &&
+                 poner("DECLARANTE", "CUENTA", QString("1234567890"));
         Currency base;
         Currency::parse("12000.00", base);
-        return ok && poner("DEC110", "PARTIDA01", runtime::Variant::longValue(3))
-               && poner("DEC110", "PARTIDA12", base) && poner("DEC110", "PARTIDA23", retencion)
-               && poner("DEC110", "PARTIDA34", runtime::Variant::longValue(3))
-               && poner("DEC110", "PARTIDA35", base) && poner("DEC110", "PARTIDA36", retencion)
-               && poner("DEC110", "PARTIDA39", retencion);
+        return ok && poner("DEC110", "PARTIDA01", runtime::Variant::longValue(3)) &&
+               poner("DEC110", "PARTIDA12", base) && poner("DEC110", "PARTIDA23", retencion) &&
+               poner("DEC110", "PARTIDA34", runtime::Variant::longValue(3)) &&
+               poner("DEC110", "PARTIDA35", base) && poner("DEC110", "PARTIDA36", retencion) &&
+               poner("DEC110", "PARTIDA39", retencion);
     }
     // The data file: records through the engine from the file-form map, then box lines.
     bool ficheroDatos(bool conCuenta)
@@ -128,12 +132,14 @@ struct Caso
             campos.add(QString::number(partida));
             if (tipo == "P00IM") {
                 Currency c;
-                objetos.RecuperarValor(objeto, propiedad, c, printmodule::instancia(valores, objeto));
+                objetos.RecuperarValor(objeto, propiedad, c,
+                                       printmodule::instancia(valores, objeto));
                 campos.add(QString(c < Currency() ? "-" : "+"));
                 campos.add(QString::number(qAbs(c.raw() / 100)));
             } else {
                 int32_t n = 0;
-                objetos.RecuperarValor(objeto, propiedad, n, printmodule::instancia(valores, objeto));
+                objetos.RecuperarValor(objeto, propiedad, n,
+                                       printmodule::instancia(valores, objeto));
                 campos.add(QString(n < 0 ? "-" : "+"));
                 campos.add(QString::number(qAbs(n)));
             }

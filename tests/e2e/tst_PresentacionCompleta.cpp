@@ -56,7 +56,10 @@ const QString kNombre = QStringLiteral("ETXEBERRIA GOIKOETXEA MIREN");
 // The print module may take a while on a loaded machine.
 constexpr int kEsperaModulo = 240000;
 
-objects::clsgestorObjetos &om() { return *VarGlobal::goGestorObjetos; }
+objects::clsgestorObjetos &om()
+{
+    return *VarGlobal::goGestorObjetos;
+}
 
 Currency importe(const char *texto)
 {
@@ -84,10 +87,17 @@ class tst_PresentacionCompleta : public QObject
     {
         CollectionPtr o;
         QVERIFY(clsDeclarante().booNUEVO(o));
-        const QList<std::pair<QString, QString>> valores = {
-            {"NIF", nif},          {"NOMBRE", kNombre},  {"SIGLAS", "CL"},   {"VIA", "KALE NAGUSIA"},
-            {"PORTAL", "1"},       {"MUNICIPIO", "BILBAO"}, {"PROVINCIA", "ABERLIA"},
-            {"CP", "48001"},       {"ACT_CLA", "1"},     {"ACT_EPI", "6011"}, {"GRAN_EMPRESA", "N"}};
+        const QList<std::pair<QString, QString>> valores = {{"NIF", nif},
+                                                            {"NOMBRE", kNombre},
+                                                            {"SIGLAS", "CL"},
+                                                            {"VIA", "KALE NAGUSIA"},
+                                                            {"PORTAL", "1"},
+                                                            {"MUNICIPIO", "BILBAO"},
+                                                            {"PROVINCIA", "ABERLIA"},
+                                                            {"CP", "48001"},
+                                                            {"ACT_CLA", "1"},
+                                                            {"ACT_EPI", "6011"},
+                                                            {"GRAN_EMPRESA", "N"}};
         for (const auto &[p, v] : valores)
             om().AsignarValor("DECLARANTE", p, v, *o);
         om().AsignarValor("DECLARANTE", "PRO_COD", 48, *o);
@@ -142,10 +152,11 @@ class tst_PresentacionCompleta : public QObject
 
     QStringList sello(int contador)
     {
-        const auto r = dbtest::rawQuery(datos(), QStringLiteral("SELECT IFNULL(FECHA, ''), IFNULL(HORA, ''), "
-                                                                "IFNULL(DESTINO, '') FROM DECLARACION110 "
-                                                                "WHERE CONTADOR = %1")
-                                                     .arg(contador));
+        const auto r =
+            dbtest::rawQuery(datos(), QStringLiteral("SELECT IFNULL(FECHA, ''), IFNULL(HORA, ''), "
+                                                     "IFNULL(DESTINO, '') FROM DECLARACION110 "
+                                                     "WHERE CONTADOR = %1")
+                                          .arg(contador));
         return r.value(0);
     }
 
@@ -191,7 +202,8 @@ private Q_SLOTS:
             QVERIFY(QFile::copy(QStringLiteral(QZ_BINARY_DIR "/programa/") + f, trabajo(f)));
         QDir().mkpath(trabajo("pdf"));
         m_desatendido = std::make_unique<testsupport::ScopedEnv>("QZ_UNATTENDED", "1");
-        m_pdf = std::make_unique<testsupport::ScopedEnv>("QZ_PDF_FOLDER", QFile::encodeName(trabajo("pdf")));
+        m_pdf = std::make_unique<testsupport::ScopedEnv>("QZ_PDF_FOLDER",
+                                                         QFile::encodeName(trabajo("pdf")));
         m_prog = std::make_unique<maintest::ProgramaArrancado>(
             "[Instalacion]\r\nPrimeraVez=N\r\nTipoInstalacion=RED\r\nCarpetaRed=" +
             QFile::encodeName(trabajo()) + "\r\n[VelHoria]\r\nMostrar=N\r\n");
@@ -225,8 +237,7 @@ private Q_SLOTS:
         whenModal<submission::F_IMPRESORA>(&tst_PresentacionCompleta::opcionesPapel);
         ClsPresentacion p;
         bool refresco = false;
-        QVERIFY2(p.booRealizarPresentacion(c, "P", refresco, nullptr),
-                 qPrintable(cajasDe(*cajas)));
+        QVERIFY2(p.booRealizarPresentacion(c, "P", refresco, nullptr), qPrintable(cajasDe(*cajas)));
         QCOMPARE(p.intCodigoSalida, 0);
         QVERIFY(refresco);
         QCOMPARE(testsupport::pendingModals(), 0);
@@ -237,8 +248,10 @@ private Q_SLOTS:
         QCOMPARE(pdfs.size(), 1);
         const QString pdf = trabajo("pdf/" + pdfs.first());
         const QString texto = pdftools::pages(pdf).value(0).join('\n');
-        for (const char *t : {"12345678Z", "ETXEBERRIA GOIKOETXEA MIREN", "BILBAO", "12.000,00", "1.800,00"})
-            QVERIFY2(texto.contains(QString::fromUtf8(t)), qPrintable(QString::fromUtf8(t) + "\n" + texto));
+        for (const char *t :
+             {"12345678Z", "ETXEBERRIA GOIKOETXEA MIREN", "BILBAO", "12.000,00", "1.800,00"})
+            QVERIFY2(texto.contains(QString::fromUtf8(t)),
+                     qPrintable(QString::fromUtf8(t) + "\n" + texto));
         // The page's barcode is the kept ZELPDF.TXT, compressed.
         const QByteArray codigo = e2e::codigoBarrasExpandido(pdf, trabajo("img"));
         QVERIFY(!codigo.isEmpty());
@@ -264,12 +277,13 @@ private Q_SLOTS:
         whenModal<submission::F_IMPRESORA>(
             [&fichero](submission::F_IMPRESORA &w) { opcionesInternet(w, &fichero); });
         whenModal<submission::F_AVISOFORMAPAGO>(
-            [&domiciliacion](submission::F_AVISOFORMAPAGO &w) { aceptarFormaPago(w, &domiciliacion); },
+            [&domiciliacion](submission::F_AVISOFORMAPAGO &w) {
+                aceptarFormaPago(w, &domiciliacion);
+            },
             10000);
         ClsPresentacion p;
         bool refresco = false;
-        QVERIFY2(p.booRealizarPresentacion(c, "I", refresco, nullptr),
-                 qPrintable(cajasDe(*cajas)));
+        QVERIFY2(p.booRealizarPresentacion(c, "I", refresco, nullptr), qPrintable(cajasDe(*cajas)));
         QCOMPARE(p.intCodigoSalida, 0);
         QVERIFY(refresco);
         QVERIFY(domiciliacion);
@@ -278,8 +292,10 @@ private Q_SLOTS:
         QCOMPARE(sello(contador), (QStringList{"20/04/2004", "10:30:00", "I"}));
 
         QCOMPARE(QFileInfo(fichero).absolutePath(), programa("Internet"));
-        QCOMPARE(QDir(programa("Internet")).entryList(QDir::Files), QStringList{QFileInfo(fichero).fileName()});
-        const QString fallos = e2e::fallosDelZip(fichero, e2e::leer(programa("Vasquel/ZELNET.TXT")), kClave);
+        QCOMPARE(QDir(programa("Internet")).entryList(QDir::Files),
+                 QStringList{QFileInfo(fichero).fileName()});
+        const QString fallos =
+            e2e::fallosDelZip(fichero, e2e::leer(programa("Vasquel/ZELNET.TXT")), kClave);
         QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
         const QByteArray sobre = e2e::leer(programa("Vasquel/ZELNET.TXT"));
         QVERIFY(sobre.contains("12345678Z"));
@@ -308,7 +324,9 @@ private Q_SLOTS:
         whenModal<submission::F_IMPRESORA>(
             [&fichero](submission::F_IMPRESORA &w) { opcionesInternet(w, &fichero); });
         whenModal<submission::F_AVISOFORMAPAGO>(
-            [&domiciliacion](submission::F_AVISOFORMAPAGO &w) { aceptarFormaPago(w, &domiciliacion); },
+            [&domiciliacion](submission::F_AVISOFORMAPAGO &w) {
+                aceptarFormaPago(w, &domiciliacion);
+            },
             10000);
         whenModal<submission::F_MOSTRAR>(
             [&visto](submission::F_MOSTRAR &w) {

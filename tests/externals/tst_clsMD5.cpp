@@ -220,8 +220,8 @@ private Q_SLOTS:
         QTest::addColumn<qint32>("mark");
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("text");
-        QTest::newRow("missing file") << "no.txt" << 0 << runtime::err::FileNotFound
-                                      << "No se ha encontrado el archivo";
+        QTest::newRow("missing file")
+            << "no.txt" << 0 << runtime::err::FileNotFound << "No se ha encontrado el archivo";
         QTest::newRow("missing folder") << "no/such/x.txt" << 0 << runtime::err::PathNotFound
                                         << "No se ha encontrado la ruta de acceso";
         QTest::newRow("a folder") << "." << 0 << runtime::err::PathFileAccess

@@ -1,5 +1,5 @@
-#include "StormOracle.h"
 #include "../platform/pdf417/BarcodeReader.h"
+#include "StormOracle.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "externals/clsPDF.h"

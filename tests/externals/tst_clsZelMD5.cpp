@@ -245,9 +245,8 @@ private Q_SLOTS:
                                  << "No se ha encontrado el archivo";
         QTest::newRow("missing folder") << "no/hay/x.txt" << runtime::err::PathNotFound
                                         << "No se ha encontrado la ruta de acceso";
-        QTest::newRow("shorter than a mark")
-            << "corto.txt" << int(runtime::err::InvalidCall)
-            << "Argumento o llamada a procedimiento no válida";
+        QTest::newRow("shorter than a mark") << "corto.txt" << int(runtime::err::InvalidCall)
+                                             << "Argumento o llamada a procedimiento no válida";
     }
 
     void failures()

@@ -68,7 +68,8 @@ runtime::CollectionPtr codigos(const QStringList &items)
 
 runtime::CollectionPtr cabecera()
 {
-    return valores({{1, "12345678Z"}, {2, "2024"}, {3, QStringLiteral("IBA\u00D1EZ \u00C1LVAREZ")}});
+    return valores(
+        {{1, "12345678Z"}, {2, "2024"}, {3, QStringLiteral("IBA\u00D1EZ \u00C1LVAREZ")}});
 }
 
 QByteArray golden(const QString &name)
@@ -159,8 +160,8 @@ private Q_SLOTS:
     {
         m_oldProgram = qgetenv("QZ_PROGRAM_DIR");
         m_oldTemp = qgetenv("TMPDIR");
-        m_clock = std::make_unique<platform::ScopedClock>(
-            QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)));
+        m_clock =
+            std::make_unique<platform::ScopedClock>(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)));
     }
 
     void cleanupTestCase()
@@ -235,17 +236,16 @@ private Q_SLOTS:
             << QByteArray("RI|A|1|  |  |  |S|S|STR|9|") << true << "RI:A,1,,,,S,S,STR,9"
             << QStringList{};
         QTest::newRow("section coming back")
-            << QByteArray("RI|A|1\nRP|B|2\nRI|C|3\n") << false << "RI:A,1,,,,N,N,,0/RP:B,2,,,,N,N,,0"
-            << QStringList{"Cargar formatos"};
+            << QByteArray("RI|A|1\nRP|B|2\nRI|C|3\n") << false
+            << "RI:A,1,,,,N,N,,0/RP:B,2,,,,N,N,,0" << QStringList{"Cargar formatos"};
         QTest::newRow("section coming back in other case")
-            << QByteArray("RI|A|1\nRP|B|2\nri|C|3\n") << false << "RI:A,1,,,,N,N,,0/RP:B,2,,,,N,N,,0"
-            << QStringList{"Cargar formatos"};
+            << QByteArray("RI|A|1\nRP|B|2\nri|C|3\n") << false
+            << "RI:A,1,,,,N,N,,0/RP:B,2,,,,N,N,,0" << QStringList{"Cargar formatos"};
         QTest::newRow("empty file") << QByteArray() << true << ":" << QStringList{};
         QTest::newRow("blank line before a section is dropped")
             << QByteArray("\r\nRI|A|1\r\n") << true << "RI:A,1,,,,N,N,,0" << QStringList{};
-        QTest::newRow("blank line at the end")
-            << QByteArray("RI|A|1\r\n\r\n") << true << "RI:A,1,,,,N,N,,0/:,0,,,,N,N,,0"
-            << QStringList{};
+        QTest::newRow("blank line at the end") << QByteArray("RI|A|1\r\n\r\n") << true
+                                               << "RI:A,1,,,,N,N,,0/:,0,,,,N,N,,0" << QStringList{};
         QTest::newRow("single-byte text")
             << QByteArray("RI|A\xD1O|1||||S|S|STR|4") << true
             << QStringLiteral("RI:A\u00D1O,1,,,,S,S,STR,4") << QStringList{};
@@ -344,8 +344,10 @@ private Q_SLOTS:
     {
         auto g = generador();
         QVERIFY(g);
-        QVERIFY(g->AddDeclaracion(*valores({{10, "A"}, {11, "1"}, {12, "2"}}), codigos({"X"}), true));
-        QVERIFY(g->AddDeclaracion(*valores({{10, "B"}, {11, "1"}, {12, "2"}}), codigos({"Y"}), true));
+        QVERIFY(
+            g->AddDeclaracion(*valores({{10, "A"}, {11, "1"}, {12, "2"}}), codigos({"X"}), true));
+        QVERIFY(
+            g->AddDeclaracion(*valores({{10, "B"}, {11, "1"}, {12, "2"}}), codigos({"Y"}), true));
         QVERIFY(g->booGenerarFichero(work("envio.zip"), *cabecera(), true));
         const QByteArray envelope = readFile(work("ZELNET.TXT"));
         QVERIFY(envelope.contains("<RD NUMERO='1'>\r\n<DECLAR NAME='0'>"));
@@ -413,7 +415,8 @@ private Q_SLOTS:
             QVERIFY(addFirst(*g));
             g->setLngMaxTamaño(1 << 30);
             QVERIFY(g->booGenerarFichero(work("envio.zip"), *cabecera()));
-            const QString name = QString::fromUtf8(run("unzip", {"-Z1", work("envio.zip")}).out).trimmed();
+            const QString name =
+                QString::fromUtf8(run("unzip", {"-Z1", work("envio.zip")}).out).trimmed();
             base = QFileInfo(work("envio.zip")).size() - 2 * name.size();
             QVERIFY(QFile::remove(work("envio.zip")));
         }
@@ -463,19 +466,19 @@ private Q_SLOTS:
         QByteArray sinRC = formato;
         sinRC.truncate(sinRC.indexOf("RC|"));
         QByteArray sinR0 = formato.mid(formato.indexOf("RI|"));
-        QTest::newRow("control section missing") << sinRC << 0 << QStringList{"Generar secci\u00F3n"}
-                                                 << QString();
-        QTest::newRow("header section missing") << sinR0 << 0 << QStringList{"Generar secci\u00F3n"}
-                                                << QString();
+        QTest::newRow("control section missing")
+            << sinRC << 0 << QStringList{"Generar secci\u00F3n"} << QString();
+        QTest::newRow("header section missing")
+            << sinR0 << 0 << QStringList{"Generar secci\u00F3n"} << QString();
         QTest::newRow("seal in the header")
             << "R0|HASH|0\n" + formato << 0 << QStringList{"Generar secci\u00F3n"} << QString();
         QByteArray selloEnDeclaracion = formato;
         selloEnDeclaracion.insert(selloEnDeclaracion.indexOf("RI|"), "RI|HASH|0\n");
         QTest::newRow("seal in a declaration")
-            << selloEnDeclaracion << 0
-            << QStringList{"Generar secci\u00F3n", "Generar fichero"} << QString();
-        QTest::newRow("header counter missing") << formato << 1
-                                                << QStringList{"Generar Secci\u00F3n"} << QString();
+            << selloEnDeclaracion << 0 << QStringList{"Generar secci\u00F3n", "Generar fichero"}
+            << QString();
+        QTest::newRow("header counter missing")
+            << formato << 1 << QStringList{"Generar Secci\u00F3n"} << QString();
         QTest::newRow("header value with markup")
             << formato << 2 << QStringList{"Generar secci\u00F3n"} << QString();
         QTest::newRow("declaration counter missing")
@@ -537,7 +540,8 @@ private Q_SLOTS:
         auto g = generador();
         QVERIFY(g);
         QVERIFY(!g->AddDeclaracion(*valores({{11, "1"}}), codigos({"P"})));
-        QCOMPARE(boxes->texts(), (QStringList{"Elemento no tratado:NIF", "Elemento no tratado:02"}));
+        QCOMPARE(boxes->texts(),
+                 (QStringList{"Elemento no tratado:NIF", "Elemento no tratado:02"}));
         QCOMPARE(readFile(g->strFicheroCuerpo()), QByteArray());
     }
 
@@ -548,11 +552,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("barcode");
         QTest::addColumn<QString>("element");
 
-        QTest::newRow("short section <") << 10 << "1111<1111H" << "P" << "NIF";
-        QTest::newRow("long section >") << 11 << "12>" << "P" << "01";
-        QTest::newRow("long section &") << 12 << "&amp;" << "P" << "02";
-        QTest::newRow("barcode item") << 12 << "2" << "AB</SUBREG>" << "SUBREG 1";
-        QTest::newRow("not single-byte") << 10 << QStringLiteral("\u20AC\u4E2D") << "P" << "NIF";
+        QTest::newRow("short section <") << 10 << "1111<1111H"
+                                         << "P"
+                                         << "NIF";
+        QTest::newRow("long section >") << 11 << "12>"
+                                        << "P"
+                                        << "01";
+        QTest::newRow("long section &") << 12 << "&amp;"
+                                        << "P"
+                                        << "02";
+        QTest::newRow("barcode item") << 12 << "2"
+                                      << "AB</SUBREG>"
+                                      << "SUBREG 1";
+        QTest::newRow("not single-byte") << 10 << QStringLiteral("\u20AC\u4E2D") << "P"
+                                         << "NIF";
     }
 
     void refusedValues()

@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString registro = platform::fromAnsi(nul < 0 ? in.left(in.indexOf('\r')) : in.mid(nul + 1));
     const QString ruta = fuzz::scratch() + QStringLiteral("/F.TXT");
     QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(definicion) != definicion.size())
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write(definicion) != definicion.size())
         return 0;
     f.close();
     records::clsProcesadorFicheros motor;

@@ -13,8 +13,7 @@ using runtime::Variant;
 
 namespace {
 
-template <typename F>
-void guarded(F &&f)
+template <typename F> void guarded(F &&f)
 {
     try {
         f();

@@ -81,8 +81,8 @@ int main(int argc, char **argv)
 
     // Run-time conversions: texts the programs write and read, with their patterns.
     const QList<QPair<QString, QString>> textos = {
-        {"1234,5", "#,##0.00"}, {"12.5", "0.000"},     {"01/05/2004", "dd/mm/yyyy"},
-        {"&HFFFF", "0"},        {"&O17", "00000"},     {"1e3", "0.##"},
+        {"1234,5", "#,##0.00"},   {"12.5", "0.000"},  {"01/05/2004", "dd/mm/yyyy"},
+        {"&HFFFF", "0"},          {"&O17", "00000"},  {"1e3", "0.##"},
         {"07:05:09", "hh:mm:ss"}, {"-3.25", "0;(0)"}, {"2958465", "yyyymmdd"},
         {"0", "0;-0;cero"}};
     for (const auto &[texto, patron] : textos) {

@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QFile::link(outside, target + QStringLiteral("/lnk"));
     const QString archive = root + QStringLiteral("/in.zip");
     QFile f(archive);
-    if (!f.open(QIODevice::WriteOnly) || f.write(reinterpret_cast<const char *>(data),
-                                                 qint64(size)) != qint64(size))
+    if (!f.open(QIODevice::WriteOnly) ||
+        f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
         return 0;
     f.close();
     const QString before = QDir::currentPath();

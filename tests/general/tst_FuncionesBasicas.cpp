@@ -411,11 +411,19 @@ private Q_SLOTS:
     {
         const auto esperado = [](int c) -> int {
             const auto entre = [c](int a, int b) { return c >= a && c <= b; };
-            const QList<QPair<QList<int>, int>> sueltos = {
-                {{34, 39, 91, 93, 94, 96}, ' '}, {{128}, 'E'}, {{162, 169, 199, 231}, 'C'},
-                {{163}, 'L'}, {{165, 208, 209, 241}, 209}, {{174}, 'R'}, {{215}, 'X'},
-                {{216, 248}, '0'}, {{221, 253, 255}, 'Y'}, {{222, 254}, 'P'}, {{223}, 'B'},
-                {{247}, '/'}, {{240}, 'O'}};
+            const QList<QPair<QList<int>, int>> sueltos = {{{34, 39, 91, 93, 94, 96}, ' '},
+                                                           {{128}, 'E'},
+                                                           {{162, 169, 199, 231}, 'C'},
+                                                           {{163}, 'L'},
+                                                           {{165, 208, 209, 241}, 209},
+                                                           {{174}, 'R'},
+                                                           {{215}, 'X'},
+                                                           {{216, 248}, '0'},
+                                                           {{221, 253, 255}, 'Y'},
+                                                           {{222, 254}, 'P'},
+                                                           {{223}, 'B'},
+                                                           {{247}, '/'},
+                                                           {{240}, 'O'}};
             for (const auto &s : sueltos)
                 if (s.first.contains(c))
                     return s.second;
@@ -455,14 +463,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("minúsculas") << "abc xyz" << "ABC XYZ";
-        QTest::newRow("Peña") << "Peña" << "PEÑA";
-        QTest::newRow("Ibáñez") << "Ibáñez" << "IBAÑEZ";
-        QTest::newRow("Über") << "Über" << "UBER";
-        QTest::newRow("O'Neil") << "O'Neil" << "O NEIL";
-        QTest::newRow("tabulador") << "a\tb" << "A B";
-        QTest::newRow("euro y comillas") << "5€ “x”" << "5E  X ";
-        QTest::newRow("vacío") << "" << "";
+        QTest::newRow("minúsculas") << "abc xyz"
+                                    << "ABC XYZ";
+        QTest::newRow("Peña") << "Peña"
+                              << "PEÑA";
+        QTest::newRow("Ibáñez") << "Ibáñez"
+                                << "IBAÑEZ";
+        QTest::newRow("Über") << "Über"
+                              << "UBER";
+        QTest::newRow("O'Neil") << "O'Neil"
+                                << "O NEIL";
+        QTest::newRow("tabulador") << "a\tb"
+                                   << "A B";
+        QTest::newRow("euro y comillas") << "5€ “x”"
+                                         << "5E  X ";
+        QTest::newRow("vacío") << ""
+                               << "";
     }
 
     void host()
@@ -501,7 +517,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("ancho");
         QTest::addColumn<QString>("esperado");
         QTest::newRow("corta") << QString(30, 'a') << 40 << QString(30, 'a');
-        const QString disco = "C:\\Carpeta\\Subcarpeta\\Otra\\Mas\\Ultima\\Fin\\" "ABCDEFGH.TXT";
+        const QString disco = "C:\\Carpeta\\Subcarpeta\\Otra\\Mas\\Ultima\\Fin\\"
+                              "ABCDEFGH.TXT";
         const QString c60 = disco.left(3) + QString(60 - disco.size(), 'k') + disco.mid(3);
         QTest::newRow("60 a 20") << c60 << 20 << "C:\\..." + c60.right(14);
         QTest::newRow("60 a 14") << c60 << 14 << "ABCDEFGH.TXT";
@@ -530,10 +547,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("zel");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("1.2 sin zel") << 0 << false << "2003" << "V1.2 2-2003";
-        QTest::newRow("1.2.3 zel") << 3 << true << "2003" << "V1.2.3 1-2003";
-        QTest::newRow("sin texto") << 3 << true << "" << "V1.2.3 1";
-        QTest::newRow("texto en blanco") << 3 << false << "  " << "V1.2.3 2";
+        QTest::newRow("1.2 sin zel") << 0 << false << "2003"
+                                     << "V1.2 2-2003";
+        QTest::newRow("1.2.3 zel") << 3 << true << "2003"
+                                   << "V1.2.3 1-2003";
+        QTest::newRow("sin texto") << 3 << true << ""
+                                   << "V1.2.3 1";
+        QTest::newRow("texto en blanco") << 3 << false << "  "
+                                         << "V1.2.3 2";
     }
 
     void versionAplicacion()

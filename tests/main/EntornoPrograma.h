@@ -17,10 +17,10 @@ class EntornoPrograma
 public:
     EntornoPrograma()
     {
-        for (const char *name : {"QZ_PROGRAM_DIR", "QZ_WINDOWS_DIR", "XDG_DATA_HOME",
-                                 "XDG_CONFIG_HOME"})
-            m_saved[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
-                                                            : std::nullopt;
+        for (const char *name :
+             {"QZ_PROGRAM_DIR", "QZ_WINDOWS_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            m_saved[name] =
+                qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
         QDir().mkpath(programa());
         QDir().mkpath(windows());
         qputenv("QZ_PROGRAM_DIR", QFile::encodeName(programa()));

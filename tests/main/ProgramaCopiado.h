@@ -21,8 +21,8 @@ public:
     ProgramaCopiado()
     {
         for (const char *name : {"QZ_PROGRAM_DIR", "QZ_WINDOWS_DIR", "XDG_DATA_HOME"})
-            m_saved[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
-                                                            : std::nullopt;
+            m_saved[name] =
+                qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
         m_ok = copiar(QStringLiteral(QZ_BINARY_DIR "/programa"), programa());
         qputenv("QZ_PROGRAM_DIR", QFile::encodeName(programa()));
         qputenv("QZ_WINDOWS_DIR", QFile::encodeName(ruta(QStringLiteral("windows"))));

@@ -13,7 +13,10 @@ inline mainprogram::ctlTextBox *caja(QWidget &w, int i)
 {
     return w.findChild<mainprogram::ctlTextBox *>(QStringLiteral("txt_%1").arg(i));
 }
-inline mainprogram::ctlTextBox *caja(QWidget *w, int i) { return caja(*w, i); }
+inline mainprogram::ctlTextBox *caja(QWidget *w, int i)
+{
+    return caja(*w, i);
+}
 
 // Replaces the box's text by typing; leaves it with Tab unless told otherwise
 // (Qt::Key_unknown stays in the box).

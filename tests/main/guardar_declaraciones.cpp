@@ -49,7 +49,8 @@ int main(int argc, char **argv)
     goGestorObjetos = std::make_shared<objects::clsgestorObjetos>();
     goGestorConexSQL = std::make_unique<sql::clsGestorConexSQL>();
     if (!goBDLectura->booConectar(
-            QDir(programa).filePath(QString::fromLatin1(mainprogram::ficheros::BD_DEFINICIONES)), false, true) ||
+            QDir(programa).filePath(QString::fromLatin1(mainprogram::ficheros::BD_DEFINICIONES)),
+            false, true) ||
         !goBDEscritura->booConectar(args[2], false, false) ||
         !goGestorObjetos->booCargarGestorObjetos(*goBDLectura) ||
         !goGestorConexSQL->booCargarConexiones(*goBDLectura)) {

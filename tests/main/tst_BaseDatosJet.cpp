@@ -68,7 +68,10 @@ class tst_BaseDatosJet : public QObject
         testsupport::writeFile(f, b);
         return f;
     }
-    QStringList temporales() const { return QDir(m_tmp.path()).entryList(QDir::Files | QDir::Hidden); }
+    QStringList temporales() const
+    {
+        return QDir(m_tmp.path()).entryList(QDir::Files | QDir::Hidden);
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -114,11 +117,13 @@ private Q_SLOTS:
             QVERIFY(permisos & QFile::ReadOwner);
             QVERIFY(!(permisos & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
                                   QFile::WriteOther)));
-            QCOMPARE(dbtest::rawQuery(ruta, "SELECT NIF, NOMBRE, PRO_COD, typeof(PRO_COD), IMPORTE, "
-                                            "VACIO, NULO FROM PERSONAS ORDER BY NIF"),
-                     (QList<QStringList>{
-                         {"A48000001", "O\"Brien, Ñandú\nsegunda", "48", "integer", "12.5", "", "<NULL>"},
-                         {"B95000002", "'); DROP TABLE PERSONAS; --", "<NULL>", "null", "-3", "x", ""}}));
+            QCOMPARE(dbtest::rawQuery(ruta,
+                                      "SELECT NIF, NOMBRE, PRO_COD, typeof(PRO_COD), IMPORTE, "
+                                      "VACIO, NULO FROM PERSONAS ORDER BY NIF"),
+                     (QList<QStringList>{{"A48000001", "O\"Brien, Ñandú\nsegunda", "48", "integer",
+                                          "12.5", "", "<NULL>"},
+                                         {"B95000002", "'); DROP TABLE PERSONAS; --", "<NULL>",
+                                          "null", "-3", "x", ""}}));
             // Odd table names are left out; a stored query is an empty view of its name.
             QCOMPARE(dbtest::rawQuery(ruta, "SELECT type, name FROM sqlite_master ORDER BY name"),
                      (QList<QStringList>{{"view", "CONSULTA_X"}, {"table", "PERSONAS"}}));
@@ -135,8 +140,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("campo raro") << QByteArray("NIF,\"A B\"\n\"1\",\"2\"\n")
                                     << "Nombre de campo no admitido en la tabla 'PERSONAS'.";
-        QTest::newRow("comilla sin cerrar") << QByteArray("NIF\n\"1\n")
-                                            << "No se pueden leer los datos de la tabla 'PERSONAS'.";
+        QTest::newRow("comilla sin cerrar")
+            << QByteArray("NIF\n\"1\n") << "No se pueden leer los datos de la tabla 'PERSONAS'.";
         QTest::newRow("fila corta") << QByteArray("NIF,NOMBRE\n\"1\"\n")
                                     << "No se pueden leer los datos de la tabla 'PERSONAS'.";
     }
@@ -184,7 +189,9 @@ private Q_SLOTS:
         qInfo() << "tables" << bd->tableNames() << "queries" << bd->queryNames();
         QVERIFY(!bd->tableNames().isEmpty());
         if (bd->hasTable("PERSONAS"))
-            qInfo() << "PERSONAS" << bd->openRecordset("SELECT COUNT(*) FROM PERSONAS")->field(0).value().toString();
+            qInfo()
+                << "PERSONAS"
+                << bd->openRecordset("SELECT COUNT(*) FROM PERSONAS")->field(0).value().toString();
     }
 };
 

@@ -49,7 +49,8 @@ void contestarCarpeta(const QString &carpeta)
 
 void cancelarCarpeta()
 {
-    whenModal<F_RUTA_BD>([](F_RUTA_BD &w) { QTest::mouseClick(boton(w, "Cmd_2"), Qt::LeftButton); });
+    whenModal<F_RUTA_BD>(
+        [](F_RUTA_BD &w) { QTest::mouseClick(boton(w, "Cmd_2"), Qt::LeftButton); });
 }
 
 QString leer(const QString &ini, const char *clave)
@@ -238,7 +239,8 @@ private Q_SLOTS:
     {
         if (::geteuid() == 0)
             QSKIP("root writes into a read-only folder");
-        QFile::setPermissions(m_entorno->programa(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(m_entorno->programa(),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         const QString usuario = m_entorno->ruta("datos-usuario/quelvix");
         QCOMPARE(strFicheroINIPrograma(), usuario + "/quelvix.INI");
         QVERIFY(!QFile::exists(strFicheroINIPrograma()));

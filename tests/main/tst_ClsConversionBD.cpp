@@ -91,14 +91,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("nueva");
         QTest::addColumn<bool>("esNueva");
         QTest::addColumn<QStringList>("titulos");
-        QTest::newRow("1, 2, 3 against 3") << versiones({1, 2, 3}) << versiones({3}) << true
-                                           << QStringList();
-        QTest::newRow("1, 2, 3 against 4") << versiones({1, 2, 3}) << versiones({1, 4}) << false
-                                           << QStringList();
-        QTest::newRow("a later version") << versiones({3, 4, 5}) << versiones({1, 2, 3}) << true
-                                         << QStringList();
-        QTest::newRow("no T_VERSION") << QString("CREATE TABLE X (A);") << versiones({1}) << false
-                                      << QStringList();
+        QTest::newRow("1, 2, 3 against 3")
+            << versiones({1, 2, 3}) << versiones({3}) << true << QStringList();
+        QTest::newRow("1, 2, 3 against 4")
+            << versiones({1, 2, 3}) << versiones({1, 4}) << false << QStringList();
+        QTest::newRow("a later version")
+            << versiones({3, 4, 5}) << versiones({1, 2, 3}) << true << QStringList();
+        QTest::newRow("no T_VERSION")
+            << QString("CREATE TABLE X (A);") << versiones({1}) << false << QStringList();
         QTest::newRow("T_VERSION without NUMERO")
             << QString("CREATE TABLE T_VERSION (OTRO INTEGER); INSERT INTO T_VERSION VALUES (1);")
             << versiones({1}) << false << QStringList();
@@ -191,8 +191,8 @@ private Q_SLOTS:
 
     void aFailingAppendLeavesTheDestination()
     {
-        const QString origen = build("copia.mdb", kAntigua +
-                                                      "ALTER TABLE DECLARANTES ADD COLUMN RARA;");
+        const QString origen =
+            build("copia.mdb", kAntigua + "ALTER TABLE DECLARANTES ADD COLUMN RARA;");
         const QString plantilla = build("BDV.mdb", kPlantilla);
         const QString destino = build("QZ110_BDE.MDB", kAntigua + "INSERT INTO PERSONAS VALUES "
                                                                   "('A58818501', 'Sociedad');");

@@ -47,14 +47,15 @@ QString persona(const QString &nif, const QString &nombre, const QString &extra 
 // The previous year's data database: persons and declarants, columns in another order.
 QString bdAnterior(bool ejercicio, const QString &extraDeclarantes = QString())
 {
-    QString s = QStringLiteral(
-        "CREATE TABLE PERSONAS (NOMBRE TEXT, TELEFONO TEXT, NIF TEXT PRIMARY KEY, CP TEXT);"
-        "INSERT INTO PERSONAS VALUES ('ANTERIOR UNO','944111111','11111111H','48002');"
-        "INSERT INTO PERSONAS VALUES ('ANTERIOR DOS',NULL,'22222222J','48003');"
-        "CREATE TABLE DECLARANTES (GRAN_EMPRESA TEXT, NIF TEXT PRIMARY KEY%1);"
-        "INSERT INTO DECLARANTES (GRAN_EMPRESA, NIF) VALUES ('S','11111111H');"
-        "INSERT INTO DECLARANTES (GRAN_EMPRESA, NIF) VALUES ('N','22222222J');")
-                    .arg(extraDeclarantes);
+    QString s =
+        QStringLiteral(
+            "CREATE TABLE PERSONAS (NOMBRE TEXT, TELEFONO TEXT, NIF TEXT PRIMARY KEY, CP TEXT);"
+            "INSERT INTO PERSONAS VALUES ('ANTERIOR UNO','944111111','11111111H','48002');"
+            "INSERT INTO PERSONAS VALUES ('ANTERIOR DOS',NULL,'22222222J','48003');"
+            "CREATE TABLE DECLARANTES (GRAN_EMPRESA TEXT, NIF TEXT PRIMARY KEY%1);"
+            "INSERT INTO DECLARANTES (GRAN_EMPRESA, NIF) VALUES ('S','11111111H');"
+            "INSERT INTO DECLARANTES (GRAN_EMPRESA, NIF) VALUES ('N','22222222J');")
+            .arg(extraDeclarantes);
     if (ejercicio)
         s += QStringLiteral("CREATE TABLE EJERCICIO (ANYO INTEGER);");
     return s;
@@ -87,13 +88,17 @@ class tst_ClsImportador : public QObject
     void ajustes(const QString &dir, const QString &ini, const QString &red = QString())
     {
         QVERIFY(testsupport::writeFile(
-            dir + "/" + ini, red.isEmpty() ? QByteArray("[Instalacion]\r\nTipoInstalacion=LOCAL\r\n")
-                                           : ("[Instalacion]\r\nTipoInstalacion=RED\r\nCarpetaRed=" +
-                                              red.toUtf8() + "\r\n")));
+            dir + "/" + ini,
+            red.isEmpty()
+                ? QByteArray("[Instalacion]\r\nTipoInstalacion=LOCAL\r\n")
+                : ("[Instalacion]\r\nTipoInstalacion=RED\r\nCarpetaRed=" + red.toUtf8() + "\r\n")));
     }
     QList<QStringList> destino(const QString &sql) { return dbtest::rawQuery(m_p->datos(), sql); }
     int personas() { return destino("SELECT COUNT(*) FROM PERSONAS").value(0).value(0).toInt(); }
-    int declarantes() { return destino("SELECT COUNT(*) FROM DECLARANTES").value(0).value(0).toInt(); }
+    int declarantes()
+    {
+        return destino("SELECT COUNT(*) FROM DECLARANTES").value(0).value(0).toInt();
+    }
 
     std::unique_ptr<ClsImportador> anteriorImportador()
     {
@@ -162,7 +167,8 @@ private Q_SLOTS:
             whenModal<F_BUSCAR_BD>([otra](F_BUSCAR_BD &w) {
                 QCOMPARE(w.windowTitle(),
                          "Modelo 110, 111 - Recuperación de datos de la versión anterior.");
-                QVERIFY(w.findChild<QLineEdit *>("Txt_0")->text().endsWith("ZEL/MOD_110/2003/QZ110_BDE.mdb"));
+                QVERIFY(w.findChild<QLineEdit *>("Txt_0")->text().endsWith(
+                    "ZEL/MOD_110/2003/QZ110_BDE.mdb"));
                 w.findChild<QLineEdit *>("Txt_0")->setText(otra);
                 QTest::mouseClick(w.findChild<QPushButton *>("Cmd_1"), Qt::LeftButton);
             });
@@ -200,8 +206,9 @@ private Q_SLOTS:
         QCOMPARE(declarantes(), antesDec + copiadas);
         if (copiadas) {
             // By column name, whatever the order; missing columns take their defaults.
-            QCOMPARE(destino("SELECT NOMBRE, TELEFONO, CP, SIGLAS FROM PERSONAS WHERE NIF='11111111H'"),
-                     (QList<QStringList>{{"ANTERIOR UNO", "944111111", "48002", "<NULL>"}}));
+            QCOMPARE(
+                destino("SELECT NOMBRE, TELEFONO, CP, SIGLAS FROM PERSONAS WHERE NIF='11111111H'"),
+                (QList<QStringList>{{"ANTERIOR UNO", "944111111", "48002", "<NULL>"}}));
             QCOMPARE(destino("SELECT GRAN_EMPRESA FROM DECLARANTES WHERE NIF='22222222J'"),
                      (QList<QStringList>{{"N"}}));
         }
@@ -237,14 +244,15 @@ private Q_SLOTS:
         const QString a = prog.ruta("anterior");
         QDir().mkpath(a);
         QVERIFY(dbtest::buildDatabase(a + "/QZ110_BDE.MDB", bdAnterior(false)));
-        QVERIFY(testsupport::writeFile(a + "/QZ110_2002.INI", "[Instalacion]\r\nTipoInstalacion=LOCAL\r\n"));
+        QVERIFY(testsupport::writeFile(a + "/QZ110_2002.INI",
+                                       "[Instalacion]\r\nTipoInstalacion=LOCAL\r\n"));
         QDir().mkpath(prog.ruta("windows"));
-        QVERIFY(testsupport::writeFile(prog.ruta("windows") + "/ZEL.INI",
-                                       ("[PROGRAMAS DE AYUDA]\r\nWQ02V2=" + a + "\\X.EXE\r\n").toUtf8()));
+        QVERIFY(testsupport::writeFile(
+            prog.ruta("windows") + "/ZEL.INI",
+            ("[PROGRAMAS DE AYUDA]\r\nWQ02V2=" + a + "\\X.EXE\r\n").toUtf8()));
         QVERIFY(testsupport::writeFile(prog.ini(), "[Instalacion]\r\nPrimeraVez=S\r\n"));
-        whenModal<F_RED>([](F_RED &w) {
-            QTest::mouseClick(w.findChild<QPushButton *>("Cmd"), Qt::LeftButton);
-        });
+        whenModal<F_RED>(
+            [](F_RED &w) { QTest::mouseClick(w.findChild<QPushButton *>("Cmd"), Qt::LeftButton); });
         whenModal<F_ESCUDO>([](F_ESCUDO &w) {
             QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton);
         });
@@ -290,11 +298,13 @@ private Q_SLOTS:
         QTRY_COMPARE(testsupport::pendingModals(), 0);
         QCOMPARE(lineas, (QStringList{"A48000001  ALFA SA", "B95000002  BETA ÑANDÚ \"Q\"",
                                       "B95000003  ZETA SL"}));
-        QCOMPARE(rec->texts(), QStringList{"Se han importado los declarantes del programa del modelo 190."});
+        QCOMPARE(rec->texts(),
+                 QStringList{"Se han importado los declarantes del programa del modelo 190."});
         QCOMPARE(personas(), antes + 2);
-        QCOMPARE(destino("SELECT P.NOMBRE, P.CP, D.GRAN_EMPRESA FROM PERSONAS P JOIN DECLARANTES D "
-                         "ON D.NIF = P.NIF WHERE P.NIF IN ('A48000001','B95000002') ORDER BY P.NIF"),
-                 (QList<QStringList>{{"ALFA SA", "48001", "N"}, {"BETA ÑANDÚ \"Q\"", "48001", "N"}}));
+        QCOMPARE(
+            destino("SELECT P.NOMBRE, P.CP, D.GRAN_EMPRESA FROM PERSONAS P JOIN DECLARANTES D "
+                    "ON D.NIF = P.NIF WHERE P.NIF IN ('A48000001','B95000002') ORDER BY P.NIF"),
+            (QList<QStringList>{{"ALFA SA", "48001", "N"}, {"BETA ÑANDÚ \"Q\"", "48001", "N"}}));
     }
 
     // VAT in Basque, one NIF already there: it is not saved, no success message, the other saved.
@@ -307,7 +317,8 @@ private Q_SLOTS:
                                           persona("B95000002", "BETA SL", ",'S'")));
         ajustes(d, "QZIVA03.INI");
         zel({{"RJ03", d}});
-        QVERIFY(destino("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('A48000001', 'YA ESTABA')").isEmpty());
+        QVERIFY(destino("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('A48000001', 'YA ESTABA')")
+                    .isEmpty());
         QVERIFY(destino("INSERT INTO DECLARANTES (NIF) VALUES ('A48000001')").isEmpty());
         m_p->mdi()->setStrIdioma("E");
         whenModal<F_ELEGIR_DECLARANTES>([](F_ELEGIR_DECLARANTES &w) {
@@ -335,11 +346,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, caso);
         const QString d = carpeta("m190");
-        QVERIFY(dbtest::buildDatabase(d + "/QZ190_BDE.MDB",
-                                      QString::fromLatin1(kPersonas).arg("") +
-                                          persona("A48000001", "ALFA SA") +
-                                          "CREATE TABLE RETENEDOR (NIF TEXT PRIMARY KEY);" +
-                                          (caso == "vacia" ? "" : "INSERT INTO RETENEDOR VALUES ('A48000001');")));
+        QVERIFY(dbtest::buildDatabase(
+            d + "/QZ190_BDE.MDB",
+            QString::fromLatin1(kPersonas).arg("") + persona("A48000001", "ALFA SA") +
+                "CREATE TABLE RETENEDOR (NIF TEXT PRIMARY KEY);" +
+                (caso == "vacia" ? "" : "INSERT INTO RETENEDOR VALUES ('A48000001');")));
         ajustes(d, "QZ190_2003.INI");
         if (caso != "examinar")
             zel({{"JX03", d}});
@@ -352,8 +363,10 @@ private Q_SLOTS:
                 QCOMPARE(w.windowTitle(), "Importar declarantes del modelo 190");
                 QCOMPARE(w.findChild<QLabel *>("Lbl_0")->text(),
                          "Seleccione la base de datos del programa del modelo 190.");
-                QCOMPARE(w.strFiltro, "Todos los archivos (*.*)|*.*|Archivos de Base de Datos |*.mdb");
-                QVERIFY(w.findChild<QLineEdit *>("Txt_0")->text().endsWith("ZEL/MOD_190/2003/QZ190_BDE.MDB"));
+                QCOMPARE(w.strFiltro,
+                         "Todos los archivos (*.*)|*.*|Archivos de Base de Datos |*.mdb");
+                QVERIFY(w.findChild<QLineEdit *>("Txt_0")->text().endsWith(
+                    "ZEL/MOD_190/2003/QZ190_BDE.MDB"));
                 QTest::mouseClick(w.findChild<QPushButton *>("Cmd_2"), Qt::LeftButton);
             });
         platform::ScopedMessageRecorder rec;
@@ -362,8 +375,8 @@ private Q_SLOTS:
         imp.strTipo = "190";
         imp.strCodigoPrograma = "JX03";
         imp.strNombreBaseDatosAnterior = "QZ190_BDE.MDB";
-        imp.strConsultaRecuperacion =
-            "SELECT NIF,NOMBRE FROM PERSONAS WHERE NIF IN (SELECT NIF FROM RETENEDOR) ORDER BY NOMBRE";
+        imp.strConsultaRecuperacion = "SELECT NIF,NOMBRE FROM PERSONAS WHERE NIF IN (SELECT NIF "
+                                      "FROM RETENEDOR) ORDER BY NOMBRE";
         imp.colConexionImportacion << "IMPORTAR_2003_T190_001";
         runtime::Collection datos;
         QVERIFY(imp.booRecuperarDeclarantes(datos));
@@ -378,9 +391,9 @@ private Q_SLOTS:
         struct Falso : DeclaranteImportacion
         {
             QStringList *guardados;
-            bool booIMPORTACION_BAS_MEM(runtime::Collection &p, const QString &nif, const QStringList &,
-                                        database::clsInterfazAlmacDAO36 &, const QString &, bool b190,
-                                        bool bIva) override
+            bool booIMPORTACION_BAS_MEM(runtime::Collection &p, const QString &nif,
+                                        const QStringList &, database::clsInterfazAlmacDAO36 &,
+                                        const QString &, bool b190, bool bIva) override
             {
                 if (nif == "B95000002" || !bIva || b190)
                     return false;
@@ -392,16 +405,17 @@ private Q_SLOTS:
             }
             bool booMEM_BAS(runtime::Collection &p, bool alta, const QString &, bool imp) override
             {
-                const QString nif = p.item("DECLARANTE").objectAs<runtime::Collection>()->item("NIF").toString();
+                const QString nif =
+                    p.item("DECLARANTE").objectAs<runtime::Collection>()->item("NIF").toString();
                 *guardados << nif;
                 return alta && imp && nif != "A48000001";
             }
         };
         const QString d = carpeta("iva");
         QVERIFY(dbtest::buildDatabase(d + "/QZIVA_BDE.MDB",
-                                      QString::fromLatin1(kPersonas).arg("") + persona("A48000001", "A") +
-                                          persona("B95000002", "B") + persona("C00000000", "C") +
-                                          persona("D00000000", "D")));
+                                      QString::fromLatin1(kPersonas).arg("") +
+                                          persona("A48000001", "A") + persona("B95000002", "B") +
+                                          persona("C00000000", "C") + persona("D00000000", "D")));
         ajustes(d, "QZIVA03.INI");
         zel({{"RJ03", d}});
         whenModal<F_ELEGIR_DECLARANTES>([](F_ELEGIR_DECLARANTES &w) {

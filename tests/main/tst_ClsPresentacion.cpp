@@ -17,15 +17,15 @@
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/db/Database.h"
+#include "platform/print/Printers.h"
 #include "records/clsProcesadorFicheros.h"
 #include "rules/clsGesVal110.h"
-#include "platform/print/Printers.h"
+#include "sql/clsGestorConexSQL.h"
 #include "submission/F_ARBOL_ERRORES.h"
 #include "submission/F_AVISOFORMAPAGO.h"
 #include "submission/F_CAMBIARFP.h"
 #include "submission/F_IMPRESORA.h"
 #include "submission/F_MOSTRAR.h"
-#include "sql/clsGestorConexSQL.h"
 #include "submission/clsGesPresentacion.h"
 
 #include <QDir>
@@ -57,8 +57,9 @@ public:
     int veces = 0;
     QStringList ficheros; // contents of the files shown
 
-    bool booOpcionesImpresion(submission::clsGesPresentacion &, const QString &, bool p_booImpresion,
-                              bool p_booHabilDeudaAplaza, QHash<QString, QString> &p_Valores) override
+    bool booOpcionesImpresion(submission::clsGesPresentacion &, const QString &,
+                              bool p_booImpresion, bool p_booHabilDeudaAplaza,
+                              QHash<QString, QString> &p_Valores) override
     {
         ++veces;
         impresion = p_booImpresion;
@@ -78,7 +79,8 @@ public:
 QByteArray lineaError(const char *tipo, const char *codigo = "163")
 {
     return QByteArray("00001|") + QByteArray(15, ' ') + "|" + codigo + "|" +
-           QByteArray(tipo).leftJustified(5, ' ') + "|" + QByteArray("Texto").leftJustified(80, ' ');
+           QByteArray(tipo).leftJustified(5, ' ') + "|" +
+           QByteArray("Texto").leftJustified(80, ' ');
 }
 
 CollectionPtr fila(const QString &nif, const QString &ejercicio, const QString &periodo,
@@ -144,10 +146,14 @@ private:
     void declarante(const QString &nif, const QString &entidad, const QString &cp = "48001")
     {
         ejecutar("INSERT INTO PERSONAS (NIF, NOMBRE, SIGLAS, VIA, PORTAL, MUNICIPIO, PROVINCIA, "
-                 "PRO_COD, CP) VALUES ('" + nif + "', 'GARCIA LOPEZ JUAN', 'CL', 'MAYOR', '1', "
-                 "'BILBAO', 'ABERLIA', 48, '" + cp + "')");
+                 "PRO_COD, CP) VALUES ('" +
+                 nif +
+                 "', 'GARCIA LOPEZ JUAN', 'CL', 'MAYOR', '1', "
+                 "'BILBAO', 'ABERLIA', 48, '" +
+                 cp + "')");
         ejecutar("INSERT INTO DECLARANTES (NIF, ACT_CLA, ACT_EPI, GRAN_EMPRESA, ENTIDAD, SUCURSAL, "
-                 "DC, CUENTA) VALUES ('" + nif + "', '1', '6011', 'N', '" + entidad + "', " +
+                 "DC, CUENTA) VALUES ('" +
+                 nif + "', '1', '6011', 'N', '" + entidad + "', " +
                  (entidad.isEmpty() ? "'', '', ''" : "'0418', '45', '0200051332'") + ")");
     }
 
@@ -219,8 +225,8 @@ private:
         Q_UNUSED(tipo);
         return "[Parametros]\r\nFICHERODATOS=" + datosRuta + "\r\nFICHEROERRORES=" + erroresRuta +
                "\r\nFICHEROINTERNET=" + internet + "\r\nCOPIASINTERESADO=" + int_ +
-               "\r\nCOPIASADMINISTRACION=" + adm + "\r\nIMPRESORA=Fichero PDF\r\nZEL=S\r\nIDIOMA=" +
-               idioma + "\r\n";
+               "\r\nCOPIASADMINISTRACION=" + adm +
+               "\r\nIMPRESORA=Fichero PDF\r\nZEL=S\r\nIDIOMA=" + idioma + "\r\n";
     }
 
 private Q_SLOTS:
@@ -279,25 +285,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("partida37");
         QTest::addColumn<QList<int>>("esperado");
         const QStringList t3{"1T", "1T", "1T"};
-        QTest::newRow("paper, mixed periods") << "P" << QStringList{kNif1, kNif2, kNif1}
-                                              << QStringList{"1T", "2T", "3T"} << "0,00" << QList<int>{};
-        QTest::newRow("internet, mixed periods") << "I" << QStringList{kNif1, kNif2}
-                                                 << QStringList{"1T", "2T"} << "0,00" << QList<int>{13};
-        QTest::newRow("neighbouring nifs") << "I" << QStringList{kNif1, kNif1, kNif1, kNif2}
-                                           << QStringList{"1T", "1T", "1T", "1T"} << "0,00"
-                                           << QList<int>{16};
-        QTest::newRow("nifs apart") << "I" << QStringList{kNif1, kNif2, kNif1} << t3 << "0,00"
-                                    << QList<int>{};
-        QTest::newRow("empty, internet") << "I" << QStringList{} << QStringList{} << "0,00"
-                                         << QList<int>{10};
-        QTest::newRow("empty, paper") << "P" << QStringList{} << QStringList{} << "0,00"
-                                      << QList<int>{10};
-        QTest::newRow("one, box 37 zero") << "I" << QStringList{kNif1} << QStringList{"1T"}
-                                          << "0,00" << QList<int>{};
-        QTest::newRow("one, box 37 set") << "I" << QStringList{kNif1} << QStringList{"1T"}
-                                         << "12,50" << QList<int>{14};
-        QTest::newRow("one on paper, box 37 set") << "P" << QStringList{kNif1} << QStringList{"1T"}
-                                                  << "12,50" << QList<int>{};
+        QTest::newRow("paper, mixed periods")
+            << "P" << QStringList{kNif1, kNif2, kNif1} << QStringList{"1T", "2T", "3T"} << "0,00"
+            << QList<int>{};
+        QTest::newRow("internet, mixed periods")
+            << "I" << QStringList{kNif1, kNif2} << QStringList{"1T", "2T"} << "0,00"
+            << QList<int>{13};
+        QTest::newRow("neighbouring nifs")
+            << "I" << QStringList{kNif1, kNif1, kNif1, kNif2} << QStringList{"1T", "1T", "1T", "1T"}
+            << "0,00" << QList<int>{16};
+        QTest::newRow("nifs apart")
+            << "I" << QStringList{kNif1, kNif2, kNif1} << t3 << "0,00" << QList<int>{};
+        QTest::newRow("empty, internet")
+            << "I" << QStringList{} << QStringList{} << "0,00" << QList<int>{10};
+        QTest::newRow("empty, paper")
+            << "P" << QStringList{} << QStringList{} << "0,00" << QList<int>{10};
+        QTest::newRow("one, box 37 zero")
+            << "I" << QStringList{kNif1} << QStringList{"1T"} << "0,00" << QList<int>{};
+        QTest::newRow("one, box 37 set")
+            << "I" << QStringList{kNif1} << QStringList{"1T"} << "12,50" << QList<int>{14};
+        QTest::newRow("one on paper, box 37 set")
+            << "P" << QStringList{kNif1} << QStringList{"1T"} << "12,50" << QList<int>{};
     }
 
     void seleccion()
@@ -309,7 +317,8 @@ private Q_SLOTS:
         QFETCH(QList<int>, esperado);
         Collection filas;
         for (int i = 0; i < nifs.size(); ++i)
-            filas.add(Variant(fila(nifs[i], "2004", periodos[i], QString::number(i + 1), partida37)));
+            filas.add(
+                Variant(fila(nifs[i], "2004", periodos[i], QString::number(i + 1), partida37)));
         ClsPresentacion p;
         Collection errores;
         QCOMPARE(p.booValidarSeleccion(filas, tipo, errores), esperado.isEmpty());
@@ -348,7 +357,8 @@ private Q_SLOTS:
         QVERIFY(p.booValidarSeleccion(c, "P", errores, true));
         QVERIFY(!p.booValidarSeleccion(c, "I", errores, true));
         QCOMPARE(errores.count(), 1);
-        QCOMPARE(errores.item(1).toString(), QZ110_MAIN::strObtenerMensaje("VAL", 18, "C").toString());
+        QCOMPARE(errores.item(1).toString(),
+                 QZ110_MAIN::strObtenerMensaje("VAL", 18, "C").toString());
     }
 
     // ---- Runs against the stand-in print module ----
@@ -364,7 +374,8 @@ private Q_SLOTS:
                                {"APL", "N"}};
         ClsPresentacion p;
         p.objVentanas = ventanas;
-        Collection filas = seleccion({fila(kNif1, "2004", "1T", "1"), fila(kNif2, "2004", "1T", "3")});
+        Collection filas =
+            seleccion({fila(kNif1, "2004", "1T", "1"), fila(kNif2, "2004", "1T", "3")});
         bool refresco = false;
         QVERIFY2(p.booRealizarPresentacion(filas, "P", refresco, g.get()),
                  qPrintable(boxes->texts().join("\n")));
@@ -381,7 +392,8 @@ private Q_SLOTS:
                  parametrosEsperados("P", "", "2", "1", "C"));
         const QByteArray recibido = testsupport::readFile(vasquel() + "/recibido_datos.txt");
         // Byte for byte: Windows-1252, CR LF, the first declaration with its bank record.
-        QCOMPARE(recibido, testsupport::readFile(QStringLiteral(QZ_TEST_DATA_DIR "/ZELDAT_papel.txt")));
+        QCOMPARE(recibido,
+                 testsupport::readFile(QStringLiteral(QZ_TEST_DATA_DIR "/ZELDAT_papel.txt")));
         QCOMPARE(testsupport::readFile(kept("ZELDAT.TXT")), recibido);
         QCOMPARE(testsupport::readFile(kept("ZELPAR.TXT")),
                  testsupport::readFile(vasquel() + "/recibido_parametros.txt"));
@@ -396,10 +408,13 @@ private Q_SLOTS:
         QCOMPARE(tipos.count("R03"), 1);
         QVERIFY(recibido.contains("2100-0418-45-0200051332"));
         QVERIFY(recibido.contains("BILBAO"));
-        QVERIFY(recibido.contains("marzo") || recibido.contains("MARZO") || recibido.contains("Marzo"));
+        QVERIFY(recibido.contains("marzo") || recibido.contains("MARZO") ||
+                recibido.contains("Marzo"));
         QVERIFY(recibido.endsWith("\r\n"));
         // The temporary names are gone.
-        const QString datosRuta = parametrosEsperados("P", "", "", "", "").section("FICHERODATOS=", 1).section("\r\n", 0, 0);
+        const QString datosRuta = parametrosEsperados("P", "", "", "", "")
+                                      .section("FICHERODATOS=", 1)
+                                      .section("\r\n", 0, 0);
         QVERIFY(!QFile::exists(datosRuta));
     }
 
@@ -532,8 +547,9 @@ private Q_SLOTS:
         QCOMPARE(sellos().at(0).at(4), QString(aceptar ? "I" : ""));
         QCOMPARE(sellos().at(2).at(4), QString(aceptar ? "I" : ""));
         if (aceptar) {
-            QCOMPARE(QString::fromLatin1(testsupport::readFile(vasquel() + "/recibido_parametros.txt")),
-                     parametrosEsperados("I", ventanas->recibido.value("FIN"), "0", "0", "C"));
+            QCOMPARE(
+                QString::fromLatin1(testsupport::readFile(vasquel() + "/recibido_parametros.txt")),
+                parametrosEsperados("I", ventanas->recibido.value("FIN"), "0", "0", "C"));
             QCOMPARE(testsupport::readFile(kept("ZELDAT.TXT")),
                      testsupport::readFile(vasquel() + "/recibido_datos.txt"));
         }
@@ -557,8 +573,9 @@ private Q_SLOTS:
             arbol = true;
             w.close();
         });
-        Collection filas = seleccion({fila(kNif1, "2004", "1T", "1"), fila(kNif3, "2004", "1T", "4"),
-                                      fila(kNif2, "2004", "1T", "3")});
+        Collection filas =
+            seleccion({fila(kNif1, "2004", "1T", "1"), fila(kNif3, "2004", "1T", "4"),
+                       fila(kNif2, "2004", "1T", "3")});
         bool refresco = false;
         QVERIFY(!p.booRealizarPresentacion(filas, "P", refresco, g.get()));
         QVERIFY(arbol);
@@ -602,7 +619,8 @@ private Q_SLOTS:
         ventanas->respuesta = {{"IMP", "Fichero PDF"}};
         ClsPresentacion p;
         p.objVentanas = ventanas;
-        Collection filas = seleccion({fila(kNif1, "2004", "1T", "1"), fila(kNif2, "2004", "1T", "3")});
+        Collection filas =
+            seleccion({fila(kNif1, "2004", "1T", "1"), fila(kNif2, "2004", "1T", "3")});
         bool refresco = true;
         QVERIFY(!p.booRealizarPresentacion(filas, "I", refresco, g.get()));
         QVERIFY(!refresco);
@@ -623,8 +641,8 @@ private Q_SLOTS:
             {
                 return real->booCargarDeclarante(d, n);
             }
-            bool booCargarDeclaracion(CollectionPtr &d, const QString &n, qint32 e, const QString &p,
-                                      qint32 c) override
+            bool booCargarDeclaracion(CollectionPtr &d, const QString &n, qint32 e,
+                                      const QString &p, qint32 c) override
             {
                 const bool ok = real->booCargarDeclaracion(d, n, e, p, c);
                 if (c == 3)
@@ -642,7 +660,8 @@ private Q_SLOTS:
         auto borrador = std::make_shared<Borrador>();
         borrador->real = p.objCargador;
         p.objCargador = borrador;
-        Collection filas = seleccion({fila(kNif1, "2004", "1T", "1"), fila(kNif2, "2004", "1T", "3")});
+        Collection filas =
+            seleccion({fila(kNif1, "2004", "1T", "1"), fila(kNif2, "2004", "1T", "3")});
         bool refresco = false;
         QVERIFY(p.booRealizarPresentacion(filas, "P", refresco, g.get()));
         QVERIFY(refresco);
@@ -683,7 +702,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("contenido");
         QTest::addColumn<bool>("grave");
         QTest::newRow("empty") << QByteArray() << false;
-        QTest::newRow("MEN and AVI") << lineaError("MEN") + "\r\n" + lineaError("AVI") + "\r\n" << false;
+        QTest::newRow("MEN and AVI") << lineaError("MEN") + "\r\n" + lineaError("AVI") + "\r\n"
+                                     << false;
         QTest::newRow("GRV third") << lineaError("MEN") + "\r\n" + lineaError("AVI") + "\r\n" +
                                           lineaError("GRV") + "\r\nbasura\r\n"
                                    << true;
@@ -739,7 +759,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("carta");
         QTest::newRow("10, 0, 5") << QStringList{"10,00", "0,00", "5,00"}
                                   << QStringList{"1234", "", "  "} << 1 << 1;
-        QTest::newRow("all zero") << QStringList{"0,00", "0,00"} << QStringList{"1234", ""} << 0 << 0;
+        QTest::newRow("all zero") << QStringList{"0,00", "0,00"} << QStringList{"1234", ""} << 0
+                                  << 0;
         QTest::newRow("0000") << QStringList{"1,00"} << QStringList{"0000"} << 1 << 0;
     }
 
@@ -808,9 +829,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entidad");
         QTest::addColumn<bool>("aviso");
         QTest::addColumn<bool>("domiciliacion");
-        QTest::newRow("nothing to pay") << "0" << "2100" << false << false;
-        QTest::newRow("0000 with an account") << "10" << "0000" << true << true;
-        QTest::newRow("no bank data") << "10" << "" << true << false;
+        QTest::newRow("nothing to pay") << "0"
+                                        << "2100" << false << false;
+        QTest::newRow("0000 with an account") << "10"
+                                              << "0000" << true << true;
+        QTest::newRow("no bank data") << "10"
+                                      << "" << true << false;
     }
 
     void avisoInternet()
@@ -829,7 +853,8 @@ private Q_SLOTS:
         go.AsignarValor("DECLARANTE", "ENTIDAD", entidad, *c.item("DECLARANTE").toCollection());
         if (entidad.isEmpty())
             for (const char *prop : {"SUCURSAL", "DC", "CUENTA"})
-                go.AsignarValor("DECLARANTE", prop, QString(), *c.item("DECLARANTE").toCollection());
+                go.AsignarValor("DECLARANTE", prop, QString(),
+                                *c.item("DECLARANTE").toCollection());
         bool visto = false, preset = false;
         if (aviso)
             whenModal<submission::F_AVISOFORMAPAGO>([&](submission::F_AVISOFORMAPAGO &w) {
@@ -855,7 +880,8 @@ private Q_SLOTS:
         w.strNif = kNif1;
         QVERIFY(w.booMEM_BAS());
         QCOMPARE(dbtest::rawQuery(datos(), "SELECT IFNULL(ENTIDAD, '<N>'), IFNULL(CUENTA, '<N>') "
-                                           "FROM DECLARANTES WHERE NIF = '" + kNif1 + "'"),
+                                           "FROM DECLARANTES WHERE NIF = '" +
+                                               kNif1 + "'"),
                  (QList<QStringList>{{"<N>", "<N>"}}));
         w.strNif = "99999999R";
         QVERIFY(!w.booMEM_BAS());
@@ -865,12 +891,13 @@ private Q_SLOTS:
     void grabarBancoDosSentencias()
     {
         platform::ScopedMessageRecorder boxes;
-        QVERIFY(dbtest::rawQuery(m_prog->programa() + "/QZ110_BDL.MDB",
-                                 "INSERT INTO INTERFACES_BAS (CONEXION, TABLA, CAMPO, CLAVE, OBJETO, "
-                                 "PROPIEDAD, TIPO_BAS) VALUES ('DATOS_BANCARIOS', 'PERSONAS', 'NIF', "
-                                 "'S', 'DECLARANTE', 'NIF', 'TXT'), ('DATOS_BANCARIOS', 'PERSONAS', "
-                                 "'TELEFONO', 'N', 'DECLARANTE', 'CUENTA', 'TXT')")
-                    .isEmpty());
+        QVERIFY(
+            dbtest::rawQuery(m_prog->programa() + "/QZ110_BDL.MDB",
+                             "INSERT INTO INTERFACES_BAS (CONEXION, TABLA, CAMPO, CLAVE, OBJETO, "
+                             "PROPIEDAD, TIPO_BAS) VALUES ('DATOS_BANCARIOS', 'PERSONAS', 'NIF', "
+                             "'S', 'DECLARANTE', 'NIF', 'TXT'), ('DATOS_BANCARIOS', 'PERSONAS', "
+                             "'TELEFONO', 'N', 'DECLARANTE', 'CUENTA', 'TXT')")
+                .isEmpty());
         QVERIFY(VarGlobal::goGestorConexSQL->booCargarConexiones(*VarGlobal::goBDLectura));
         ClsObjGrabarDatosBanco w;
         w.strNif = kNif1;
@@ -879,7 +906,8 @@ private Q_SLOTS:
         QCOMPARE(boxes->texts(), QStringList{});
         QCOMPARE(dbtest::rawQuery(datos(), "SELECT D.CUENTA, IFNULL(P.TELEFONO, '<N>') FROM "
                                            "DECLARANTES D JOIN PERSONAS P ON P.NIF = D.NIF WHERE "
-                                           "D.NIF = '" + kNif1 + "'"),
+                                           "D.NIF = '" +
+                                               kNif1 + "'"),
                  (QList<QStringList>{{"0200051332", "<N>"}}));
     }
 
@@ -936,7 +964,8 @@ private Q_SLOTS:
         QList<QByteArray> filas = formatos.split('\n');
         for (QByteArray &l : filas)
             if (l.startsWith("R01|") && l.contains("|EJERCICIO|NUM|4|"))
-                l = "R01|" + filas.at(1).split('|').at(1) + "|EJERCICIO|NUM|4|||Ejercicio||"
+                l = "R01|" + filas.at(1).split('|').at(1) +
+                    "|EJERCICIO|NUM|4|||Ejercicio||"
                     "DECLARANTE|NIF\r";
         formatos = filas.join('\n');
         testsupport::writeFile(dir.filePath("F.TXT"), formatos);

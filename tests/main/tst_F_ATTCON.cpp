@@ -42,8 +42,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("idioma");
         QTest::addColumn<QString>("titulo");
-        QTest::newRow("Spanish") << "C" << "Atención a consultas";
-        QTest::newRow("Basque") << "E" << "Kontsulten arreta";
+        QTest::newRow("Spanish") << "C"
+                                 << "Atención a consultas";
+        QTest::newRow("Basque") << "E"
+                                << "Kontsulten arreta";
     }
 
     void textsInTheLanguage()

@@ -23,7 +23,8 @@ class tst_F_BUSCAR_BD : public QObject
     static QLineEdit *txt(F_BUSCAR_BD &w) { return w.findChild<QLineEdit *>("Txt_0"); }
     static void pulsar(F_BUSCAR_BD &w, int i)
     {
-        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Cmd_%1").arg(i)), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Cmd_%1").arg(i)),
+                          Qt::LeftButton);
     }
 
 private Q_SLOTS:
@@ -35,8 +36,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("aceptado");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("no existe") << "falta/QZ190_BDE.MDB" << false << "No existe el fichero.";
-        QTest::newRow("otro nombre") << "otra/OTRO.mdb" << false
-                                     << "Nombre de Fichero incorrecto. 'QZ190_BDE.MDB'";
+        QTest::newRow("otro nombre")
+            << "otra/OTRO.mdb" << false << "Nombre de Fichero incorrecto. 'QZ190_BDE.MDB'";
         QTest::newRow("otra carpeta y caja") << "otra/qz190_Bde.mdb" << true << "";
         QTest::newRow("carpeta") << "otra" << false << "No existe el fichero.";
     }
@@ -79,8 +80,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("idioma");
         QTest::addColumn<QStringList>("botones");
         QTest::addColumn<bool>("nota");
-        QTest::newRow("euskera") << false << "E" << QStringList{"&Bilatu", "&Onartu", "&Utzi"} << false;
-        QTest::newRow("castellano") << false << "C" << QStringList{"Examinar", "&Aceptar", "&Cancelar"} << false;
+        QTest::newRow("euskera") << false << "E" << QStringList{"&Bilatu", "&Onartu", "&Utzi"}
+                                 << false;
+        QTest::newRow("castellano")
+            << false << "C" << QStringList{"Examinar", "&Aceptar", "&Cancelar"} << false;
         QTest::newRow("anterior en euskera")
             << true << "E" << QStringList{"Examinar", "&Aceptar", "&Cancelar"} << true;
     }
@@ -107,22 +110,26 @@ private Q_SLOTS:
         QCOMPARE(w.findChild<QLabel *>("Lbl_1")->isVisible(), nota);
         QCOMPARE(txt(w)->text(), w.strBDE);
         if (anterior) {
-            QCOMPARE(w.windowTitle(), "Modelo 110, 111 - Recuperación de datos de la versión anterior.");
-            QCOMPARE(w.findChild<QLabel *>("Lbl_0")->text(),
-                     "Indique la ubicación del archivo QZ110_BDE.mdb si desea importar los datos que "
-                     "tenía grabados en la versión anterior.");
+            QCOMPARE(w.windowTitle(),
+                     "Modelo 110, 111 - Recuperación de datos de la versión anterior.");
+            QCOMPARE(
+                w.findChild<QLabel *>("Lbl_0")->text(),
+                "Indique la ubicación del archivo QZ110_BDE.mdb si desea importar los datos que "
+                "tenía grabados en la versión anterior.");
         } else {
             QCOMPARE(w.windowTitle(), "Inportatu");
             QCOMPARE(w.findChild<QLabel *>("Lbl_0")->text(), "Hautatu");
         }
         if (qEnvironmentVariableIsSet("QZ_CAPTURA"))
-            w.grab().save(qEnvironmentVariable("QZ_CAPTURA") + "/F_BUSCAR_BD_" + QTest::currentDataTag() + ".png");
+            w.grab().save(qEnvironmentVariable("QZ_CAPTURA") + "/F_BUSCAR_BD_" +
+                          QTest::currentDataTag() + ".png");
     }
 
     void filtros()
     {
-        QCOMPARE(F_BUSCAR_BD::filtros("Todos los archivos (*.*)|*.*|Archivos de Base de Datos |*.mdb"),
-                 (QStringList{"Todos los archivos (*.*) (*.*)", "Archivos de Base de Datos (*.mdb)"}));
+        QCOMPARE(
+            F_BUSCAR_BD::filtros("Todos los archivos (*.*)|*.*|Archivos de Base de Datos |*.mdb"),
+            (QStringList{"Todos los archivos (*.*) (*.*)", "Archivos de Base de Datos (*.mdb)"}));
         QCOMPARE(F_BUSCAR_BD::filtros("A|*.a;*.b|"), QStringList{"A (*.a *.b)"});
     }
 

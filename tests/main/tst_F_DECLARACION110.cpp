@@ -47,7 +47,6 @@ bool enfocada(QWidget *w, int i)
     return caja(w, i)->cajaInterna()->hasFocus();
 }
 
-
 // The filing driver's calls, with the stored rows seen at each call.
 struct Llamada
 {
@@ -62,8 +61,7 @@ class Grabadora : public submission::IFilingDriver
 public:
     Grabadora(QList<Llamada> &p_Log, QString p_strBd, QString p_strError)
         : m_Log(p_Log), m_strBd(std::move(p_strBd)), m_strError(std::move(p_strError))
-    {
-    }
+    {}
     bool booValidarSeleccion(runtime::Collection &p_Datos, const QString &p_strTipo,
                              runtime::Collection &p_colErrores, bool p_booPantalla) override
     {
@@ -92,9 +90,10 @@ private:
         int32_t n = -1;
         goGestorObjetos->RecuperarValor("DEC110", "CONTADOR", n,
                                         *p_Datos.item("DEC110").objectAs<runtime::Collection>());
-        m_Log.append({metodo, tipo, n,
-                      dbtest::rawQuery(m_strBd, "SELECT CONTADOR, PERIODO, PARTIDA01, PARTIDA12, "
-                                                "PARTIDA36 FROM DECLARACION110 ORDER BY CONTADOR")});
+        m_Log.append(
+            {metodo, tipo, n,
+             dbtest::rawQuery(m_strBd, "SELECT CONTADOR, PERIODO, PARTIDA01, PARTIDA12, "
+                                       "PARTIDA36 FROM DECLARACION110 ORDER BY CONTADOR")});
     }
     QList<Llamada> &m_Log;
     QString m_strBd;
@@ -192,9 +191,8 @@ private Q_SLOTS:
                 F_DECLARACION110 *w = abrir(codigo, idioma);
                 QVERIFY(w);
                 QCOMPARE(etiqueta(w, 6), QString("1/%1/2004").arg(desde));
-                QCOMPARE(etiqueta(w, 8), QString("%1/%2/2004")
-                                             .arg(unsigned(ultimo.day()))
-                                             .arg(hasta));
+                QCOMPARE(etiqueta(w, 8),
+                         QString("%1/%2/2004").arg(unsigned(ultimo.day())).arg(hasta));
                 QCOMPARE(etiqueta(w, 4), idioma == "C" ? p[1] : p[2]);
                 QCOMPARE(etiqueta(w, 1), kNif);
                 QCOMPARE(etiqueta(w, 2), "ZETA SA");
@@ -293,9 +291,11 @@ private Q_SLOTS:
                                       "150.45", "150.45"}}));
         int32_t n = 0;
         goGestorObjetos->RecuperarValor(
-            "DEC110", "CONTADOR", n, *w->DatosGrabados->item("DEC110").objectAs<runtime::Collection>());
+            "DEC110", "CONTADOR", n,
+            *w->DatosGrabados->item("DEC110").objectAs<runtime::Collection>());
         QCOMPARE(n, 1);
-        QTRY_VERIFY(area()->subWindowList().isEmpty() || !area()->subWindowList().first()->isVisible());
+        QTRY_VERIFY(area()->subWindowList().isEmpty() ||
+                    !area()->subWindowList().first()->isVisible());
         delete w;
 
         // A modification keeps its counter and updates the row.
@@ -316,7 +316,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("entradas"); // "box=text" typed in order
         QTest::addColumn<int>("foco");
         QTest::newRow("amount without recipients") << QStringList{"12=1000"} << 1;
-        QTest::newRow("surcharge below 5 %") << QStringList{"1=2", "12=1000", "23=150", "34=1"} << 34;
+        QTest::newRow("surcharge below 5 %")
+            << QStringList{"1=2", "12=1000", "23=150", "34=1"} << 34;
     }
     void findingStopsAccept()
     {
@@ -379,7 +380,8 @@ private Q_SLOTS:
         QCOMPARE(log[1].metodo, "realizar");
         QCOMPARE(log[0].tipo, tipo);
         QCOMPARE(log[0].contador, 8);
-        const QList<QStringList> guardadas{{"7", "1T", "<NULL>", "<NULL>", "<NULL>"}, {"8", "2T", "2", "1000.5", "150"}};
+        const QList<QStringList> guardadas{{"7", "1T", "<NULL>", "<NULL>", "<NULL>"},
+                                           {"8", "2T", "2", "1000.5", "150"}};
         QCOMPARE(log[0].filas, guardadas);
         QVERIFY(w->booActivo);
         QVERIFY(w->booAceptado);
@@ -502,7 +504,8 @@ private Q_SLOTS:
         rellenar(w);
         QTest::mouseClick(boton(w, 0), Qt::LeftButton);
         QVERIFY(w->booAceptado);
-        QCOMPARE(q("SELECT PERIODO, MODELO FROM DECLARACION110"), (QList<QStringList>{{"7T", "110"}}));
+        QCOMPARE(q("SELECT PERIODO, MODELO FROM DECLARACION110"),
+                 (QList<QStringList>{{"7T", "110"}}));
         QCOMPARE(rec->texts().join("|"), QString());
     }
 

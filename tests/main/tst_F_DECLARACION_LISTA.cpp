@@ -1,8 +1,8 @@
 #include "../platform/db/DbFixture.h"
 #include "DialogDriver.h"
 #include "ProgramaArrancado.h"
-#include "Teclado.h"
 #include "ProgramaRed.h"
+#include "Teclado.h"
 #include "TestRegistry.h"
 #include "database/clsInterfazAlmacDAO36.h"
 #include "main/F_DECLARACION110.h"
@@ -39,7 +39,8 @@ namespace {
 const QString kNif = "A58818501";
 const QString kPan1 = "¿Desea borrar la declaración seleccionada?";
 const QString kPan6 = "Otro usuario está utilizando los datos. Inténtelo de nuevo cuando termine.";
-const QByteArray kIniRed = "[Instalacion]\r\nPrimeraVez=N\r\n[Configuracion Red]\r\nHabilitado=Si\r\n";
+const QByteArray kIniRed =
+    "[Instalacion]\r\nPrimeraVez=N\r\n[Configuracion Red]\r\nHabilitado=Si\r\n";
 // Position of a period in the period window's list.
 constexpr int k2T = 13;
 constexpr int k3T = 14;
@@ -95,8 +96,6 @@ private:
     bool m_abierta = false;
 };
 
-
-
 // A click on a row of a grid, in a shown column.
 void elegir(screens::FlexGrid *g, int fila, int columna = 3)
 {
@@ -145,8 +144,8 @@ private:
 bool compartible(const QString &lck)
 {
     QProcess p;
-    p.start(QStringLiteral("flock"), {QStringLiteral("-n"), QStringLiteral("-s"), lck,
-                                      QStringLiteral("true")});
+    p.start(QStringLiteral("flock"),
+            {QStringLiteral("-n"), QStringLiteral("-s"), lck, QStringLiteral("true")});
     p.waitForFinished(10000);
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
@@ -167,8 +166,9 @@ class tst_F_DECLARACION_LISTA : public QObject
     }
     void declarante(const QString &nif, const QString &nombre, const QString &gran = "N")
     {
-        QVERIFY(q(QString("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('%1', '%2')").arg(nif, nombre))
-                    .isEmpty());
+        QVERIFY(
+            q(QString("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('%1', '%2')").arg(nif, nombre))
+                .isEmpty());
         QVERIFY(q(QString("INSERT INTO DECLARANTES (NIF, GRAN_EMPRESA) VALUES ('%1', '%2')")
                       .arg(nif, gran))
                     .isEmpty());
@@ -422,9 +422,8 @@ private Q_SLOTS:
         declaracion("2T", 2);
         declaracion("3T", 3);
 
-        whenModal<F_PERIODO>([](F_PERIODO &d) {
-            QTest::mouseClick(cmd(&d, "Cmd", 1), Qt::LeftButton);
-        });
+        whenModal<F_PERIODO>(
+            [](F_PERIODO &d) { QTest::mouseClick(cmd(&d, "Cmd", 1), Qt::LeftButton); });
         platform::ScopedMessageRecorder rec;
         QTest::mouseClick(cmd(w, "Cmd", 0), Qt::LeftButton);
         QCOMPARE(testsupport::pendingModals(), 0);
@@ -461,8 +460,8 @@ private Q_SLOTS:
 
         QString vista;
         AlMostrarEntrada entrada([&vista](F_DECLARACION110 &d) {
-            vista = QString("%1|%2|").arg(d.booAlta).arg(d.lngContador) +
-                    caja(d, 1)->Text().trimmed();
+            vista =
+                QString("%1|%2|").arg(d.booAlta).arg(d.lngContador) + caja(d, 1)->Text().trimmed();
             escribir(d, 1, "8");
             QTest::mouseClick(cmd(&d, "cmd", 0), Qt::LeftButton);
         });

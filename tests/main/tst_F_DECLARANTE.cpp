@@ -21,8 +21,6 @@ using maintest::escribir;
 
 namespace {
 
-
-
 const QString kVal7 = "El nuevo NIF no es correcto.";
 const QString kVal9 = "El nuevo NIF debe ser del mismo tipo que el anterior.";
 const QString kCls3 = "Ya existe un declarante con ese NIF.";
@@ -48,9 +46,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("entradas"); // "box=text" typed in order
         QTest::addColumn<QStringList>("esperado"); // "box=text" afterwards
-        auto fila = [](const char *n, QStringList e, QStringList r) {
-            QTest::newRow(n) << e << r;
-        };
+        auto fila = [](const char *n, QStringList e, QStringList r) { QTest::newRow(n) << e << r; };
         fila("province prefix", {"9=karv"}, {"9=KARVENIA"});
         fila("province renamed", {"9=Morvenca"}, {"9=KARVENIA"});
         fila("province unknown", {"9=NINGUNA"}, {"9="});
@@ -128,7 +124,7 @@ private Q_SLOTS:
         w.strIdioma = "C";
         whenModal<F_DECLARANTE>([](F_DECLARANTE &d) {
             const QList<std::pair<int, QString>> campos = {
-                {0, "12345678Z"}, {1, "GOÑI ARANA ANE"}, {2, "CL"},     {3, "MAYOR"},
+                {0, "12345678Z"}, {1, "GOÑI ARANA ANE"}, {2, "CL"},       {3, "MAYOR"},
                 {4, "7"},         {9, "KARVENIA"},       {10, "ERLANDA"}, {12, "944000000"},
                 {13, "2"},        {14, "0111"}};
             for (const auto &[i, t] : campos)
@@ -149,8 +145,8 @@ private Q_SLOTS:
         QVERIFY(w.DatosGrabados);
         QCOMPARE(q("SELECT P.NIF, NOMBRE, PORTAL, PRO_COD, CP, ACT_PRAL, TELEFONO, GRAN_EMPRESA "
                    "FROM PERSONAS P JOIN DECLARANTES D ON D.NIF = P.NIF"),
-                 (QList<QStringList>{{"12345678Z", "GOÑI ARANA ANE", "7", "19", "19000",
-                                      "Abogados", "944000000", "N"}}));
+                 (QList<QStringList>{{"12345678Z", "GOÑI ARANA ANE", "7", "19", "19000", "Abogados",
+                                      "944000000", "N"}}));
 
         // A modification: the NIF box disabled, the large-company box saved.
         runtime::CollectionPtr o;
@@ -183,7 +179,8 @@ private Q_SLOTS:
         });
         w.exec();
         QVERIFY(!w.DatosGrabados);
-        QCOMPARE(rec->texts().value(0), "Falta un dato obligatorio:\nApellidos y nombre o razón social");
+        QCOMPARE(rec->texts().value(0),
+                 "Falta un dato obligatorio:\nApellidos y nombre o razón social");
         QCOMPARE(q("SELECT COUNT(*) FROM PERSONAS")[0][0], "0");
     }
 
@@ -192,14 +189,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("viejo");
         QTest::addColumn<QString>("nuevo");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("person to NIE") << "12345678Z" << "X1234567L" << "";
-        QTest::newRow("wrong letter") << "12345678Z" << "12345678A" << kVal7;
-        QTest::newRow("wrong NIE letter") << "12345678Z" << "X1234567A" << kVal7;
-        QTest::newRow("wrong CIF digit") << "A58818501" << "A58818502" << kVal7;
-        QTest::newRow("person to entity") << "12345678Z" << "A58818501" << kVal9;
-        QTest::newRow("entity to person") << "A58818501" << "12345678Z" << kVal9;
-        QTest::newRow("unchanged") << "12345678Z" << "12345678Z" << kCls3;
-        QTest::newRow("in use") << "12345678Z" << "X1234567L*" << kCls3;
+        QTest::newRow("person to NIE") << "12345678Z"
+                                       << "X1234567L"
+                                       << "";
+        QTest::newRow("wrong letter") << "12345678Z"
+                                      << "12345678A" << kVal7;
+        QTest::newRow("wrong NIE letter") << "12345678Z"
+                                          << "X1234567A" << kVal7;
+        QTest::newRow("wrong CIF digit") << "A58818501"
+                                         << "A58818502" << kVal7;
+        QTest::newRow("person to entity") << "12345678Z"
+                                          << "A58818501" << kVal9;
+        QTest::newRow("entity to person") << "A58818501"
+                                          << "12345678Z" << kVal9;
+        QTest::newRow("unchanged") << "12345678Z"
+                                   << "12345678Z" << kCls3;
+        QTest::newRow("in use") << "12345678Z"
+                                << "X1234567L*" << kCls3;
     }
     void nifChange()
     {
@@ -209,7 +215,8 @@ private Q_SLOTS:
         const bool enUso = nuevo.endsWith('*');
         nuevo.remove('*');
         for (const QString &n : enUso ? QStringList{viejo, nuevo} : QStringList{viejo}) {
-            QVERIFY(q(QString("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('%1', 'N')").arg(n)).isEmpty());
+            QVERIFY(q(QString("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('%1', 'N')").arg(n))
+                        .isEmpty());
             QVERIFY(q(QString("INSERT INTO DECLARANTES (NIF) VALUES ('%1')").arg(n)).isEmpty());
         }
         QVERIFY(q(QString("INSERT INTO DECLARACION110 (NIF, EJERCICIO, PERIODO, CONTADOR) VALUES "
@@ -239,9 +246,11 @@ private Q_SLOTS:
         QCOMPARE(w.strNif, cambiado ? nuevo : QString());
         const QString quien = cambiado ? nuevo : viejo;
         for (const char *t : {"PERSONAS", "DECLARANTES"})
-            QCOMPARE(q(QString("SELECT COUNT(*) FROM %1 WHERE NIF = '%2'").arg(t, quien))[0][0], "1");
-        QCOMPARE(q(QString("SELECT COUNT(*) FROM DECLARACION110 WHERE NIF = '%1'").arg(quien))[0][0],
-                 "2");
+            QCOMPARE(q(QString("SELECT COUNT(*) FROM %1 WHERE NIF = '%2'").arg(t, quien))[0][0],
+                     "1");
+        QCOMPARE(
+            q(QString("SELECT COUNT(*) FROM DECLARACION110 WHERE NIF = '%1'").arg(quien))[0][0],
+            "2");
     }
 };
 

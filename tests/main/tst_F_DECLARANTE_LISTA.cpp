@@ -26,7 +26,8 @@ namespace {
 const QString kPan2 = "¿Desea borrar el declarante seleccionado y todos sus datos?";
 const QString kPan6 = "Otro usuario está utilizando los datos. Inténtelo de nuevo cuando termine.";
 const QString kPan19 = "Otro usuario está modificando este declarante. Inténtelo más tarde.";
-const QByteArray kIniRed = "[Instalacion]\r\nPrimeraVez=N\r\n[Configuracion Red]\r\nHabilitado=Si\r\n";
+const QByteArray kIniRed =
+    "[Instalacion]\r\nPrimeraVez=N\r\n[Configuracion Red]\r\nHabilitado=Si\r\n";
 
 } // namespace
 
@@ -39,8 +40,9 @@ class tst_F_DECLARANTE_LISTA : public QObject
 
     void alta(const QString &nif, const QString &nombre)
     {
-        QVERIFY(q(QString("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('%1', '%2')").arg(nif, nombre))
-                    .isEmpty());
+        QVERIFY(
+            q(QString("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('%1', '%2')").arg(nif, nombre))
+                .isEmpty());
         QVERIFY(q(QString("INSERT INTO DECLARANTES (NIF) VALUES ('%1')").arg(nif)).isEmpty());
     }
 
@@ -50,7 +52,10 @@ class tst_F_DECLARANTE_LISTA : public QObject
         QApplication::processEvents();
         return m_prog->mdi()->findChild<F_DECLARANTE_LISTA *>();
     }
-    static screens::FlexGrid *grid(QWidget *w) { return w->findChild<screens::FlexGrid *>("grdDeclarantes"); }
+    static screens::FlexGrid *grid(QWidget *w)
+    {
+        return w->findChild<screens::FlexGrid *>("grdDeclarantes");
+    }
     static QPushButton *cmd(QWidget *w, int i)
     {
         return w->findChild<QPushButton *>(QStringLiteral("Cmd_%1").arg(i));
@@ -110,10 +115,11 @@ private Q_SLOTS:
 
         whenModal<F_DECLARANTE>([](F_DECLARANTE &d) {
             const QList<std::pair<int, QString>> campos = {
-                {0, "12345678Z"}, {1, "ARANA GOÑI ANE"}, {2, "CL"}, {3, "MAYOR"}, {9, "KARVENIA"},
-                {10, "ERLANDA"}, {11, "19001"}, {13, "0"}};
+                {0, "12345678Z"}, {1, "ARANA GOÑI ANE"}, {2, "CL"},     {3, "MAYOR"},
+                {9, "KARVENIA"},  {10, "ERLANDA"},       {11, "19001"}, {13, "0"}};
             for (const auto &[i, t] : campos) {
-                QLineEdit *e = d.findChild<ctlTextBox *>(QStringLiteral("txt_%1").arg(i))->cajaInterna();
+                QLineEdit *e =
+                    d.findChild<ctlTextBox *>(QStringLiteral("txt_%1").arg(i))->cajaInterna();
                 e->setFocus();
                 QTest::keyClicks(e, t);
                 QTest::keyClick(e, Qt::Key_Tab);

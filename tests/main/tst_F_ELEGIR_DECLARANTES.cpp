@@ -14,15 +14,19 @@ class tst_F_ELEGIR_DECLARANTES : public QObject
 
     static void llenar(F_ELEGIR_DECLARANTES &w)
     {
-        for (const auto &[nif, nombre] : {std::pair{"A48000001", "ALFA SA"}, std::pair{"B95000002", "BETA"},
-                                          std::pair{"C00000000", "GAMMA"}}) {
+        for (const auto &[nif, nombre] :
+             {std::pair{"A48000001", "ALFA SA"}, std::pair{"B95000002", "BETA"},
+              std::pair{"C00000000", "GAMMA"}}) {
             auto fila = runtime::newCollection();
             fila->add(QString::fromLatin1(nif), "NIF");
             fila->add(QString::fromLatin1(nombre), "NOMBRE");
             w.colNifs->add(fila);
         }
     }
-    static QListWidget *lista(F_ELEGIR_DECLARANTES &w) { return w.findChild<QListWidget *>("LstElegir"); }
+    static QListWidget *lista(F_ELEGIR_DECLARANTES &w)
+    {
+        return w.findChild<QListWidget *>("LstElegir");
+    }
     static QPushButton *boton(F_ELEGIR_DECLARANTES &w, int i)
     {
         return w.findChild<QPushButton *>(QStringLiteral("Cmd_%1").arg(i));

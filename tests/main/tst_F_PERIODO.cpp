@@ -58,7 +58,8 @@ private Q_SLOTS:
         QVERIFY(q("DELETE FROM DECLARACION110").isEmpty());
         QVERIFY(q("INSERT INTO DECLARACION110 (NIF, EJERCICIO, PERIODO, CONTADOR, MODELO) "
                   "VALUES ('12345678Z', 2004, '2T', 5, NULL), "
-                  "('12345678Z', 2004, '7X', 6, NULL)").isEmpty());
+                  "('12345678Z', 2004, '7X', 6, NULL)")
+                    .isEmpty());
     }
     void cleanup() { QCOMPARE(testsupport::pendingModals(), 0); }
     void cleanupTestCase() { m_prog.reset(); }
@@ -77,12 +78,17 @@ private Q_SLOTS:
 
         const auto si = platform::Answer::Yes;
         const auto no = platform::Answer::No;
-        QTest::newRow("large, quarter, yes") << true << QDate(2004, 5, 3) << 12 << si << kCls5 << "1T";
+        QTest::newRow("large, quarter, yes")
+            << true << QDate(2004, 5, 3) << 12 << si << kCls5 << "1T";
         QTest::newRow("large, quarter, no") << true << QDate(2004, 5, 3) << 15 << no << kCls5 << "";
-        QTest::newRow("large, month") << true << QDate(2004, 5, 3) << -1 << si << "" << "05M";
-        QTest::newRow("other, month, yes") << false << QDate(2026, 3, 15) << -1 << si << kCls6 << "03M";
-        QTest::newRow("other, month, no") << false << QDate(2003, 12, 31) << -1 << no << kCls6 << "";
-        QTest::newRow("other, quarter") << false << QDate(2004, 1, 1) << 15 << no << "" << "4T";
+        QTest::newRow("large, month") << true << QDate(2004, 5, 3) << -1 << si << ""
+                                      << "05M";
+        QTest::newRow("other, month, yes")
+            << false << QDate(2026, 3, 15) << -1 << si << kCls6 << "03M";
+        QTest::newRow("other, month, no")
+            << false << QDate(2003, 12, 31) << -1 << no << kCls6 << "";
+        QTest::newRow("other, quarter") << false << QDate(2004, 1, 1) << 15 << no << ""
+                                        << "4T";
     }
     void confirmations()
     {
@@ -138,8 +144,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("posicion");
         QTest::addColumn<QString>("periodo");
         QTest::addColumn<QString>("modelo");
-        QTest::newRow("to a month") << 4 << "05M" << "111";
-        QTest::newRow("unchanged") << -1 << "2T" << "110";
+        QTest::newRow("to a month") << 4 << "05M"
+                                    << "111";
+        QTest::newRow("unchanged") << -1 << "2T"
+                                   << "110";
     }
     void changeOfPeriod()
     {

@@ -87,11 +87,13 @@ private Q_SLOTS:
         QCOMPARE(rec->titles(), (QStringList{"Tarmendia", "Tarmendia", "Tarmendia"}));
         QCOMPARE(rec->messages()[0].buttons, platform::Buttons::YesNo);
         QCOMPARE(rec->messages()[0].icon, platform::Icon::Question);
-        QCOMPARE(rec->texts()[0], "No se ha encontrado la instalación del programa del ejercicio "
-                                  "anterior.\r\n¿Desea intentar recuperar datos del Ejercicio anterior "
-                                  "de todas formas?");
+        QCOMPARE(rec->texts()[0],
+                 "No se ha encontrado la instalación del programa del ejercicio "
+                 "anterior.\r\n¿Desea intentar recuperar datos del Ejercicio anterior "
+                 "de todas formas?");
         QCOMPARE(rec->messages()[2].icon, platform::Icon::Information);
-        QCOMPARE(rec->texts()[2], "La base de datos escogida no corresponde al programa del ejercicio anterior");
+        QCOMPARE(rec->texts()[2],
+                 "La base de datos escogida no corresponde al programa del ejercicio anterior");
     }
 };
 

@@ -250,8 +250,8 @@ private Q_SLOTS:
         QVERIFY(dbtest::rawQuery(vieja, "INSERT INTO T_VERSION VALUES (0)").isEmpty());
         QVERIFY(dbtest::rawQuery(vieja, "DROP TABLE PERSONAS").isEmpty());
         QVERIFY(dbtest::rawQuery(vieja, "CREATE TABLE PERSONAS (NOMBRE TEXT, NIF TEXT)").isEmpty());
-        QVERIFY(dbtest::rawQuery(vieja, "INSERT INTO PERSONAS VALUES ('Jon', 'X1234567L')")
-                    .isEmpty());
+        QVERIFY(
+            dbtest::rawQuery(vieja, "INSERT INTO PERSONAS VALUES ('Jon', 'X1234567L')").isEmpty());
         QVERIFY(dbtest::rawQuery(vieja, "INSERT INTO DECLARANTES (NIF) VALUES ('X1234567L')")
                     .isEmpty());
         const QString fichero = copiaDe(vieja, "vieja");
@@ -338,7 +338,6 @@ private Q_SLOTS:
         accion("mnuAyCons_0")->trigger();
         QCOMPARE(testsupport::pendingModals(), 0);
     }
-
 };
 
 QZ_REGISTER_TEST(tst_Mdi)

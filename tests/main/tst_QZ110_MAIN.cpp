@@ -8,14 +8,14 @@
 #include "main/F_ESCUDO.h"
 #include "main/F_RED.h"
 #include "main/Mdi.h"
-#include "main/ctlTextBox.h"
-#include "objects/clsgestorObjetos.h"
-#include "sql/clsGestorConexSQL.h"
 #include "main/QZ110_MAIN.h"
 #include "main/VarGlobal.h"
 #include "main/clsGestorRed.h"
+#include "main/ctlTextBox.h"
+#include "objects/clsgestorObjetos.h"
 #include "platform/MessageService.h"
 #include "platform/db/Database.h"
+#include "sql/clsGestorConexSQL.h"
 
 #include "platform/Folders.h"
 
@@ -29,10 +29,10 @@ using namespace mainprogram;
 namespace {
 
 const QStringList kEstados = {
-    "Abriendo el Interfaz de Red",       "Abriendo base de datos de lectura",
+    "Abriendo el Interfaz de Red",         "Abriendo base de datos de lectura",
     "Abriendo base de datos de escritura", "Cargando el gestor de mensajes",
-    "Cargando el gestor de pantallas",   "Cargando el gestor de objetos",
-    "Cargando el gestor de validaciones", "Cargando el gestor de conexiones SQL",
+    "Cargando el gestor de pantallas",     "Cargando el gestor de objetos",
+    "Cargando el gestor de validaciones",  "Cargando el gestor de conexiones SQL",
     "Cargando el gestor de ficheros"};
 const QString kCritico =
     "No se pudo iniciar correctamente la carga de la aplicación 'Declaración y Liquidación-2004'.";
@@ -123,8 +123,7 @@ private Q_SLOTS:
         if (caso == "minusculas")
             QVERIFY(QFile::rename(m_prog + "/QZ110_BDE.MDB", m_prog + "/qz110_bde.mdb"));
         if (caso == "bloqueada") {
-            const QString lck =
-                platform::db::Database::lockFilePath(m_prog + "/WQ11003RED.MDB");
+            const QString lck = platform::db::Database::lockFilePath(m_prog + "/WQ11003RED.MDB");
             QVERIFY(!lck.isEmpty());
             bloqueo = std::make_unique<QProcess>();
             bloqueo->start("flock", {"-x", lck, "sleep", "30"});
@@ -162,9 +161,9 @@ private Q_SLOTS:
         QCOMPARE(primera, "N");
         QCOMPARE(mdi->strIdioma(), idioma);
         QTRY_COMPARE(testsupport::pendingModals(), 0);
-        QCOMPARE(mdi->windowTitle(), idioma == "E"
-                                         ? "Atxikipenen aitorpenak: 110 eta 111 ereduak (v1.1)"
-                                         : "Declaraciones de retenciones: modelos 110 y 111 (v1.1)");
+        QCOMPARE(mdi->windowTitle(),
+                 idioma == "E" ? "Atxikipenen aitorpenak: 110 eta 111 ereduak (v1.1)"
+                               : "Declaraciones de retenciones: modelos 110 y 111 (v1.1)");
         if (caso == "sin-bdv")
             QCOMPARE(dbtest::fileBytes(bdv), dbtest::fileBytes(m_prog + "/QZ110_BDE.MDB"));
         if (caso == "bdv-actual")
@@ -230,9 +229,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("tecleado");
         QTest::addColumn<QString>("resultado");
-        QTest::newRow("first letters, blanks") << "  arm " << "ARMENTA";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("no match") << "zz" << "ZZ";
+        QTest::newRow("first letters, blanks") << "  arm "
+                                               << "ARMENTA";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("no match") << "zz"
+                                  << "ZZ";
     }
 
     void completingFromAList()
@@ -241,7 +243,8 @@ private Q_SLOTS:
         QFETCH(QString, resultado);
         VarGlobal::colListas = runtime::newCollection();
         auto lista = runtime::newCollection();
-        for (const auto &[codigo, texto] : {std::pair{"1", "ALDORIA"}, {"2", "ARMENTA"}, {"3", "ARMAGNA"}}) {
+        for (const auto &[codigo, texto] :
+             {std::pair{"1", "ALDORIA"}, {"2", "ARMENTA"}, {"3", "ARMAGNA"}}) {
             auto item = runtime::newCollection();
             item->add(QString(codigo), "CODIGO");
             item->add(QString(texto), "DES_CAS");

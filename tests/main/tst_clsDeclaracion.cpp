@@ -11,8 +11,8 @@
 #include "runtime/Error.h"
 
 #include <QProcess>
-#include <QSet>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 
 using namespace mainprogram;
@@ -86,8 +86,8 @@ private Q_SLOTS:
     void calcular_data()
     {
         QTest::addColumn<QString>("periodo");
-        QTest::addColumn<QList<int>>("perceptores"); // boxes 01..
-        QTest::addColumn<QStringList>("pagos");      // boxes 12..
+        QTest::addColumn<QList<int>>("perceptores");  // boxes 01..
+        QTest::addColumn<QStringList>("pagos");       // boxes 12..
         QTest::addColumn<QStringList>("retenciones"); // boxes 23..
         QTest::addColumn<QString>("p37");
         QTest::addColumn<QString>("p38");
@@ -99,26 +99,46 @@ private Q_SLOTS:
         QTest::addColumn<bool>("desborde");
 
         QTest::newRow("zeros, a quarter code not in the list")
-            << "01T" << QList<int>{} << QStringList{} << QStringList{} << "0" << "0" << "110" << 0
-            << "0" << "0" << "0" << false;
+            << "01T" << QList<int>{} << QStringList{} << QStringList{} << "0"
+            << "0"
+            << "110" << 0 << "0"
+            << "0"
+            << "0" << false;
         QTest::newRow("negatives reduce the totals, a month")
             << "12M" << QList<int>{5, -3, 0, 0, 0, 0, 0, 0, 0, 0, 10}
             << QStringList{"100.5", "-200.25"}
             << QStringList{"-0.0001", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0.0002"}
-            << "1.1111" << "-2.2222" << "111" << 12 << "-99.75" << "0.0001" << "-1.111" << false;
+            << "1.1111"
+            << "-2.2222"
+            << "111" << 12 << "-99.75"
+            << "0.0001"
+            << "-1.111" << false;
         QTest::newRow("four decimals, trailing blank")
-            << "1T " << QList<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}
-            << QStringList(11, "0.0001") << QStringList(11, "1234567.8901") << "0.0009" << "0"
-            << "110" << 11 << "0.0011" << "13580246.7911" << "13580246.792" << false;
+            << "1T " << QList<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1} << QStringList(11, "0.0001")
+            << QStringList(11, "1234567.8901") << "0.0009"
+            << "0"
+            << "110" << 11 << "0.0011"
+            << "13580246.7911"
+            << "13580246.792" << false;
         QTest::newRow("32-bit overflow of box 34, lower-case code")
             << "1t" << QList<int>{2147483647, 1} << QStringList{"10"} << QStringList{"5.5"} << "1"
-            << "-0.5" << "" << -1 << "10" << "5.5" << "6" << true;
+            << "-0.5"
+            << "" << -1 << "10"
+            << "5.5"
+            << "6" << true;
         QTest::newRow("negative overflow of box 34")
             << "2T" << QList<int>{-2147483647 - 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1} << QStringList{}
-            << QStringList{"-3"} << "0" << "0" << "110" << -1 << "0" << "-3" << "-3" << true;
+            << QStringList{"-3"} << "0"
+            << "0"
+            << "110" << -1 << "0"
+            << "-3"
+            << "-3" << true;
         QTest::newRow("box 34 at the 32-bit limit")
-            << "3T" << QList<int>{2147483646, 1} << QStringList{} << QStringList{} << "0" << "0"
-            << "110" << 2147483647 << "0" << "0" << "0" << false;
+            << "3T" << QList<int>{2147483646, 1} << QStringList{} << QStringList{} << "0"
+            << "0"
+            << "110" << 2147483647 << "0"
+            << "0"
+            << "0" << false;
     }
     void calcular()
     {
@@ -162,7 +182,8 @@ private Q_SLOTS:
         QCOMPARE(o->item("APLAZAMIENTO").toString(), "N");
         if (desborde) {
             QCOMPARE(rec->titles(), QStringList{"CALCULAR"});
-            QCOMPARE(rec->texts(), QStringList{runtime::standardDescription(runtime::err::Overflow)});
+            QCOMPARE(rec->texts(),
+                     QStringList{runtime::standardDescription(runtime::err::Overflow)});
         } else {
             QVERIFY2(rec->texts().isEmpty(), qPrintable(rec->texts().join('|')));
         }
@@ -174,7 +195,8 @@ private Q_SLOTS:
         clsDeclaracion o;
         // Another declarant's row: counters are unique over the whole table.
         QVERIFY(q("INSERT INTO DECLARACION110 (NIF, EJERCICIO, PERIODO, CONTADOR, MODELO) "
-                  "VALUES ('X1234567L', 2004, '1T', 41, '110')").isEmpty());
+                  "VALUES ('X1234567L', 2004, '1T', 41, '110')")
+                    .isEmpty());
         auto d = declarante("12345678Z");
         auto dec = declaracion(2004, "1T");
         om().AsignarValor("DEC110", "PARTIDA01", 3, *dec);
@@ -197,7 +219,8 @@ private Q_SLOTS:
         // Loaded back by a trimmed, upper-cased period; an update keeps the counter and the
         // filing stamp.
         QVERIFY(q("UPDATE DECLARACION110 SET FECHA = '05/03/2004', HORA = '09:07:03', "
-                  "DESTINO = 'P' WHERE CONTADOR = 42").isEmpty());
+                  "DESTINO = 'P' WHERE CONTADOR = 42")
+                    .isEmpty());
         runtime::CollectionPtr leida;
         QVERIFY(o.booBAS_MEM(leida, d, 2004, " 1t ", 42));
         QCOMPARE(leida->item("PARTIDA12").toCurrency().toPlainString(), "1500.25");
@@ -270,7 +293,8 @@ private Q_SLOTS:
         QVERIFY(q("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'ANE')").isEmpty());
         QVERIFY(q("INSERT INTO DECLARANTES (NIF) VALUES ('12345678Z')").isEmpty());
         QVERIFY(q("INSERT INTO DECLARACION110 (NIF, EJERCICIO, PERIODO, CONTADOR, PARTIDA37) "
-                  "VALUES ('12345678Z', 2004, '1T', 9, 12.5)").isEmpty());
+                  "VALUES ('12345678Z', 2004, '1T', 9, 12.5)")
+                    .isEmpty());
         ClsPresentacion p;
         runtime::CollectionPtr decl, dec;
         QVERIFY(p.objCargador->booCargarDeclarante(decl, "12345678z"));
@@ -290,7 +314,8 @@ private Q_SLOTS:
         // Another workstation took the counter between the read and the insert.
         QVERIFY(q("CREATE TRIGGER ROBO BEFORE INSERT ON DECLARACION110 WHEN NEW.NIF <> 'OTRO' "
                   "BEGIN INSERT INTO DECLARACION110 (NIF, EJERCICIO, PERIODO, CONTADOR) "
-                  "VALUES ('OTRO', 2004, '1T', NEW.CONTADOR); END").isEmpty());
+                  "VALUES ('OTRO', 2004, '1T', NEW.CONTADOR); END")
+                    .isEmpty());
         platform::ScopedMessageRecorder rec;
         clsDeclaracion o;
         auto c = conjunto(declaracion(2004, "1T"), declarante("12345678Z"));
@@ -329,9 +354,9 @@ private Q_SLOTS:
         QVERIFY2(texto.size() > 14, qPrintable(texto));
         rec->clear();
         QVERIFY(!o.booVALIDAR(c, prop, "E"));
-        QVERIFY2(rec->texts().value(0).endsWith(
-                     ":\n" + om().strDescripcion("DEC110", "PARTIDA13", "E")),
-                 qPrintable(rec->texts().value(0)));
+        QVERIFY2(
+            rec->texts().value(0).endsWith(":\n" + om().strDescripcion("DEC110", "PARTIDA13", "E")),
+            qPrintable(rec->texts().value(0)));
         QVERIFY(rec->texts().value(0) != texto);
     }
 
@@ -365,7 +390,8 @@ private Q_SLOTS:
         // Two processes save declarations of different declarants into one database at once.
         constexpr int kCada = 100;
         QVERIFY(q("INSERT INTO DECLARACION110 (NIF, EJERCICIO, PERIODO, CONTADOR) "
-                  "VALUES ('Y0000000Z', 2004, '1T', 7)").isEmpty());
+                  "VALUES ('Y0000000Z', 2004, '1T', 7)")
+                    .isEmpty());
         QProcess p[2];
         const QString nifs[2] = {"12345678Z", "X1234567L"};
         for (int i = 0; i < 2; ++i) {

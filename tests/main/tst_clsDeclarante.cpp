@@ -19,11 +19,18 @@ runtime::CollectionPtr declarante(const QString &nif, const QString &nombre)
     runtime::CollectionPtr o = runtime::newCollection();
     clsDeclarante().booNUEVO(o);
     const auto &om = *VarGlobal::goGestorObjetos;
-    const QList<std::pair<QString, QString>> valores = {
-        {"NIF", nif},           {"NOMBRE", nombre},     {"SIGLAS", "CL"},
-        {"VIA", "MAYOR"},       {"PORTAL", "12"},       {"MUNICIPIO", "ERLANDA"},
-        {"PROVINCIA", "KARVENIA"}, {"CP", "19001"},     {"ACT_CLA", "2"},
-        {"ACT_EPI", "0111"},    {"ACT_PRAL", "ABOGADOS"}, {"GRAN_EMPRESA", "N"}};
+    const QList<std::pair<QString, QString>> valores = {{"NIF", nif},
+                                                        {"NOMBRE", nombre},
+                                                        {"SIGLAS", "CL"},
+                                                        {"VIA", "MAYOR"},
+                                                        {"PORTAL", "12"},
+                                                        {"MUNICIPIO", "ERLANDA"},
+                                                        {"PROVINCIA", "KARVENIA"},
+                                                        {"CP", "19001"},
+                                                        {"ACT_CLA", "2"},
+                                                        {"ACT_EPI", "0111"},
+                                                        {"ACT_PRAL", "ABOGADOS"},
+                                                        {"GRAN_EMPRESA", "N"}};
     for (const auto &[p, v] : valores)
         om.AsignarValor("DECLARANTE", p, v, *o);
     om.AsignarValor("DECLARANTE", "PRO_COD", 19, *o);
@@ -82,7 +89,8 @@ private Q_SLOTS:
 
         // Its declarations stay when the declarant goes.
         QVERIFY(q("INSERT INTO DECLARACION110 (NIF, EJERCICIO, PERIODO, CONTADOR) "
-                  "VALUES ('12345678Z', 2004, '01T', 1)").isEmpty());
+                  "VALUES ('12345678Z', 2004, '01T', 1)")
+                    .isEmpty());
         QVERIFY(o.booELIMINAR(leido, "C"));
         QCOMPARE(q("SELECT COUNT(*) FROM PERSONAS")[0][0], "0");
         QCOMPARE(q("SELECT COUNT(*) FROM DECLARANTES")[0][0], "0");
@@ -115,7 +123,8 @@ private Q_SLOTS:
             QVERIFY(!o.booMEM_BAS(c, true, "C", true));
             QVERIFY(rec->texts().isEmpty());
         }
-        QCOMPARE(q("SELECT NIF, NOMBRE FROM PERSONAS"), (QList<QStringList>{{"12345678Z", "PRIMERO"}}));
+        QCOMPARE(q("SELECT NIF, NOMBRE FROM PERSONAS"),
+                 (QList<QStringList>{{"12345678Z", "PRIMERO"}}));
         QCOMPARE(q("SELECT COUNT(*) FROM DECLARANTES")[0][0], "0");
     }
 
@@ -125,9 +134,11 @@ private Q_SLOTS:
         auto c = conjunto(declarante("12345678Z", "ANE"));
         QVERIFY(o.booMEM_BAS(c, true, "C", false));
         QVERIFY(q("CREATE TRIGGER NO_DEC_I BEFORE INSERT ON DECLARANTES BEGIN "
-                  "SELECT RAISE(ABORT, 'refused'); END;").isEmpty());
+                  "SELECT RAISE(ABORT, 'refused'); END;")
+                    .isEmpty());
         QVERIFY(q("CREATE TRIGGER NO_DEC_U BEFORE UPDATE ON DECLARANTES BEGIN "
-                  "SELECT RAISE(ABORT, 'refused'); END;").isEmpty());
+                  "SELECT RAISE(ABORT, 'refused'); END;")
+                    .isEmpty());
         const auto antes = q("SELECT * FROM PERSONAS ORDER BY NIF");
 
         platform::ScopedMessageRecorder rec;
@@ -193,14 +204,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("claFin");
         QTest::addColumn<QString>("epiFin");
         QTest::addColumn<QString>("granFin");
-        QTest::newRow("code 48") << 48 << "" << "0" << "" << "G" << 0 << true << "ABERLIA" << 48
-                                 << "0" << "00000" << "S";
-        QTest::newRow("code not listed") << 99 << "KARVENIA" << "" << "000000" << "X" << 0 << false
-                                         << "" << 99 << "0" << "00000" << "N";
-        QTest::newRow("name") << 0 << "KARVENIA" << "" << "" << "G" << 1 << true << "KARVENIA" << 19
-                              << "" << "" << "N";
-        QTest::newRow("unknown name") << 0 << "NINGUNA" << "2" << "0111" << "G" << 2 << true
-                                      << "NINGUNA" << 0 << "2" << "0111" << "G";
+        QTest::newRow("code 48") << 48 << ""
+                                 << "0"
+                                 << ""
+                                 << "G" << 0 << true << "ABERLIA" << 48 << "0"
+                                 << "00000"
+                                 << "S";
+        QTest::newRow("code not listed") << 99 << "KARVENIA"
+                                         << ""
+                                         << "000000"
+                                         << "X" << 0 << false << "" << 99 << "0"
+                                         << "00000"
+                                         << "N";
+        QTest::newRow("name") << 0 << "KARVENIA"
+                              << ""
+                              << ""
+                              << "G" << 1 << true << "KARVENIA" << 19 << ""
+                              << ""
+                              << "N";
+        QTest::newRow("unknown name") << 0 << "NINGUNA"
+                                      << "2"
+                                      << "0111"
+                                      << "G" << 2 << true << "NINGUNA" << 0 << "2"
+                                      << "0111"
+                                      << "G";
     }
     void importCompletion()
     {

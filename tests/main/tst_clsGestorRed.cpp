@@ -93,8 +93,8 @@ private Q_SLOTS:
                               "INSERT INTO BLOQUEOS VALUES ('B', '2', 'Usuario_0003.TXT');"
                               "INSERT INTO BLOQUEOS VALUES ('C', 'O''Neil', 'Usuario_0003.TXT');"));
         auto a = gestor();
-        QCOMPARE(filas(), (Filas{{"B", "2", "Usuario_0003.TXT"},
-                                 {"C", "O'Neil", "Usuario_0003.TXT"}}));
+        QCOMPARE(filas(),
+                 (Filas{{"B", "2", "Usuario_0003.TXT"}, {"C", "O'Neil", "Usuario_0003.TXT"}}));
         QVERIFY(a->booBloquear("D", "4"));
         QVERIFY(a->booConectarAccesoExclusivo());
         QCOMPARE(filas(), Filas());
@@ -171,13 +171,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("red");
         QTest::addColumn<QString>("usuarios");
         QTest::newRow("no settings file") << QByteArray() << true << "_Usuarios";
-        QTest::newRow("no, lower case, blank") << QByteArray("[Configuracion Red]\r\nHabilitado=no \r\n")
-                                              << false << "_Usuarios";
+        QTest::newRow("no, lower case, blank")
+            << QByteArray("[Configuracion Red]\r\nHabilitado=no \r\n") << false << "_Usuarios";
         QTest::newRow("S is no setting") << QByteArray("[Configuracion Red]\r\nHabilitado=S\r\n"
-                                                        "Carpeta Usuarios=/otro\r\n")
-                                          << true << "_Usuarios";
+                                                       "Carpeta Usuarios=/otro\r\n")
+                                         << true << "_Usuarios";
         QTest::newRow("own users folder")
-            << QByteArray("[configuracion red]\r\nhabilitado=SI\r\nCarpeta Usuarios=<w>/Puestos\r\n")
+            << QByteArray(
+                   "[configuracion red]\r\nhabilitado=SI\r\nCarpeta Usuarios=<w>/Puestos\r\n")
             << true << "Puestos";
     }
 
@@ -205,16 +206,18 @@ private Q_SLOTS:
 
     void disabledModeWritesNothing()
     {
-        QVERIFY(testsupport::writeFile(m_entorno->ini(), "[Configuracion Red]\r\nHabilitado= No\r\n"));
+        QVERIFY(
+            testsupport::writeFile(m_entorno->ini(), "[Configuracion Red]\r\nHabilitado= No\r\n"));
         const QByteArray antes = dbtest::fileBytes(m_bd);
         platform::ScopedMessageRecorder recorder;
         {
             clsGestorRed g;
             QVERIFY(g.booInicializar(m_usuarios));
-            QCOMPARE(recorder->texts(),
-                     QStringList{"La Aplicación se ejecutará sin gestión de usuarios en Red.\r\n\r\n"
-                                 "Comprobar configuración en: '" +
-                                 m_entorno->ini() + "'."});
+            QCOMPARE(
+                recorder->texts(),
+                QStringList{"La Aplicación se ejecutará sin gestión de usuarios en Red.\r\n\r\n"
+                            "Comprobar configuración en: '" +
+                            m_entorno->ini() + "'."});
             QCOMPARE(recorder->messages().at(0).icon, platform::Icon::Exclamation);
             QCOMPARE(recorder->titles(), QStringList{"Tarmendia"});
             g.strBD_RED = m_bd;

@@ -17,13 +17,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fichero");
         QTest::addColumn<QString>("resuelto");
-        QTest::newRow("program folder") << "($APPPATH)\\Datos\\x.dll" << "<prog>/Datos/x.dll";
+        QTest::newRow("program folder") << "($APPPATH)\\Datos\\x.dll"
+                                        << "<prog>/Datos/x.dll";
         QTest::newRow("program folder, blanks") << "  ($APPPATH)  Datos/x.dll "
                                                 << "<prog>/Datos/x.dll";
-        QTest::newRow("windows folder, lower case") << "($winpath)\\ZEL.INI" << "<win>/ZEL.INI";
-        QTest::newRow("system folder") << "($SYSPATH)/a.ocx" << "<win>/a.ocx";
-        QTest::newRow("no macro, case kept") << " c:\\Temp\\x.dll " << "c:/Temp/x.dll";
-        QTest::newRow("macro in the middle") << "/x/($APPPATH)/y" << "/x/($APPPATH)/y";
+        QTest::newRow("windows folder, lower case") << "($winpath)\\ZEL.INI"
+                                                    << "<win>/ZEL.INI";
+        QTest::newRow("system folder") << "($SYSPATH)/a.ocx"
+                                       << "<win>/a.ocx";
+        QTest::newRow("no macro, case kept") << " c:\\Temp\\x.dll "
+                                             << "c:/Temp/x.dll";
+        QTest::newRow("macro in the middle") << "/x/($APPPATH)/y"
+                                             << "/x/($APPPATH)/y";
     }
 
     void resolving()
@@ -43,8 +48,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QStringList>("titulos");
         QTest::newRow("no settings file") << QByteArray() << QStringList() << true << QStringList();
-        QTest::newRow("no [Configuracion]") << QByteArray("[Opciones]\r\nIdioma=C\r\n")
-                                            << QStringList() << true << QStringList();
+        QTest::newRow("no [Configuracion]")
+            << QByteArray("[Opciones]\r\nIdioma=C\r\n") << QStringList() << true << QStringList();
         QTest::newRow("two destinations, one existing")
             << QByteArray("[Configuracion]\r\nArchivosInstalacion=1\r\n"
                           "[ArchivosInstalacion1]\r\nNombreOrigen=($APPPATH)\\origen.txt\r\n"

@@ -80,28 +80,84 @@ private Q_SLOTS:
     void keystrokeFilter_data()
     {
         QTest::addColumn<QString>("formato");
-        QTest::addColumn<QString>("flags"); // s signo, m mayúsculas, c cualquier, a alfa, d dígitos, e espacios
+        QTest::addColumn<QString>(
+            "flags"); // s signo, m mayúsculas, c cualquier, a alfa, d dígitos, e espacios
         QTest::addColumn<QString>("otros");
         QTest::addColumn<QString>("prohibidos");
         QTest::addColumn<int>("maximo");
         QTest::addColumn<QString>("tecleado");
         QTest::addColumn<QString>("resultado");
-        QTest::newRow("number without sign") << "NUMERO" << "c" << "" << "" << 20 << "-12+3,5.1a" << "123,5.1";
-        QTest::newRow("number with sign") << "NUMERO" << "cs" << "" << "" << 20 << "-12" << "-12";
-        QTest::newRow("amount refuses plus") << "IMPORTE" << "cs" << "" << "" << 20 << "+1" << "1";
-        QTest::newRow("code digits only") << "CODIGO" << "c" << "" << "" << 20 << "12a.-3" << "123";
-        QTest::newRow("upper case, n tilde, accents refused") << "TEXTO" << "cm" << "" << "" << 20
-                                                              << QString::fromUtf8("ñandú é") << QString::fromUtf8("ÑAND ");
+        QTest::newRow("number without sign") << "NUMERO"
+                                             << "c"
+                                             << ""
+                                             << "" << 20 << "-12+3,5.1a"
+                                             << "123,5.1";
+        QTest::newRow("number with sign") << "NUMERO"
+                                          << "cs"
+                                          << ""
+                                          << "" << 20 << "-12"
+                                          << "-12";
+        QTest::newRow("amount refuses plus") << "IMPORTE"
+                                             << "cs"
+                                             << ""
+                                             << "" << 20 << "+1"
+                                             << "1";
+        QTest::newRow("code digits only") << "CODIGO"
+                                          << "c"
+                                          << ""
+                                          << "" << 20 << "12a.-3"
+                                          << "123";
+        QTest::newRow("upper case, n tilde, accents refused")
+            << "TEXTO"
+            << "cm"
+            << ""
+            << "" << 20 << QString::fromUtf8("ñandú é") << QString::fromUtf8("ÑAND ");
         QTest::newRow("all flags off: any character but the refused ones")
-            << "TEXTO" << "" << "" << "" << 30 << "a<b>[c]'d\"e|f-1 " << "abcdef-1 ";
-        QTest::newRow("letters only") << "TEXTO" << "a" << "" << "" << 20 << QString::fromUtf8("ab1 Ñc") << QString::fromUtf8("abÑc");
-        QTest::newRow("digits, blanks, others") << "TEXTO" << "de" << "-/" << "" << 20 << "1 2-a/" << "1 2-/";
-        QTest::newRow("others never let the refused through") << "TEXTO" << "d" << "<\"|" << "" << 20 << "1<\"|" << "1";
-        QTest::newRow("forbidden in any format") << "TEXTO" << "c" << "" << "%" << 20 << "5%x" << "5x";
-        QTest::newRow("forbidden in a number") << "NUMERO" << "c" << "" << "." << 20 << "1.2,3" << "12,3";
-        QTest::newRow("date takes letters") << "FECHA" << "" << "" << "" << 20 << "ab/1" << "ab/1";
-        QTest::newRow("full box") << "TEXTO" << "c" << "" << "" << 3 << "abcd" << "abc";
-        QTest::newRow("upper case first, then the accepted set") << "TEXTO" << "ma" << "" << "" << 20 << "aB" << "AB";
+            << "TEXTO"
+            << ""
+            << ""
+            << "" << 30 << "a<b>[c]'d\"e|f-1 "
+            << "abcdef-1 ";
+        QTest::newRow("letters only")
+            << "TEXTO"
+            << "a"
+            << ""
+            << "" << 20 << QString::fromUtf8("ab1 Ñc") << QString::fromUtf8("abÑc");
+        QTest::newRow("digits, blanks, others") << "TEXTO"
+                                                << "de"
+                                                << "-/"
+                                                << "" << 20 << "1 2-a/"
+                                                << "1 2-/";
+        QTest::newRow("others never let the refused through") << "TEXTO"
+                                                              << "d"
+                                                              << "<\"|"
+                                                              << "" << 20 << "1<\"|"
+                                                              << "1";
+        QTest::newRow("forbidden in any format") << "TEXTO"
+                                                 << "c"
+                                                 << ""
+                                                 << "%" << 20 << "5%x"
+                                                 << "5x";
+        QTest::newRow("forbidden in a number") << "NUMERO"
+                                               << "c"
+                                               << ""
+                                               << "." << 20 << "1.2,3"
+                                               << "12,3";
+        QTest::newRow("date takes letters") << "FECHA"
+                                            << ""
+                                            << ""
+                                            << "" << 20 << "ab/1"
+                                            << "ab/1";
+        QTest::newRow("full box") << "TEXTO"
+                                  << "c"
+                                  << ""
+                                  << "" << 3 << "abcd"
+                                  << "abc";
+        QTest::newRow("upper case first, then the accepted set") << "TEXTO"
+                                                                 << "ma"
+                                                                 << ""
+                                                                 << "" << 20 << "aB"
+                                                                 << "AB";
     }
 
     void keystrokeFilter()
@@ -141,7 +197,8 @@ private Q_SLOTS:
         c.booDigitos = c.booAlfabeticos = c.booEspacios = true;
         c.strOtrosCaracteres = QStringLiteral("-");
         QCOMPARE(c.strCaracteresAceptados(),
-                 QString::fromUtf8("0123456789ABCDEFGHIJKLMNÑOPQRSTUVWXYZabcdefghijklmnñopqrstuvwxyz -"));
+                 QString::fromUtf8(
+                     "0123456789ABCDEFGHIJKLMNÑOPQRSTUVWXYZabcdefghijklmnñopqrstuvwxyz -"));
     }
 
     void fullBoxWithAndWithoutSelection()
@@ -239,17 +296,28 @@ private Q_SLOTS:
         QTest::addColumn<int>("decimales");
         QTest::addColumn<QString>("tecleado");
         QTest::addColumn<QString>("resultado");
-        QTest::newRow("thousands and comma stay") << "NUMERO" << 12 << 2 << "1.234,5" << "1.234,5";
-        QTest::newRow("one point, two decimals stay") << "NUMERO" << 12 << 2 << "1.23" << "1.23";
-        QTest::newRow("single point is decimal") << "NUMERO" << 12 << 2 << "1.234" << "1,23";
-        QTest::newRow("no integer digit") << "NUMERO" << 12 << 2 << ",123" << "0,12";
-        QTest::newRow("signed") << "NUMERO" << 12 << 2 << "-,123" << "-0,12";
-        QTest::newRow("decimals cut, not rounded") << "IMPORTE" << 4 << 2 << "12,349" << "12,34";
-        QTest::newRow("too many integer digits stay as typed") << "NUMERO" << 4 << 2 << "123,456" << "123,456";
-        QTest::newRow("no maximum never changes") << "IMPORTE" << 0 << 2 << "1,2345" << "1,2345";
-        QTest::newRow("no decimals kept") << "NUMERO" << 4 << 0 << "5,7" << "5";
-        QTest::newRow("text box is not normalised") << "TEXTO" << 4 << 2 << "1,2345" << "1,2345";
-        QTest::newRow("date is not normalised") << "FECHA" << 4 << 2 << "1,2345" << "1,2345";
+        QTest::newRow("thousands and comma stay") << "NUMERO" << 12 << 2 << "1.234,5"
+                                                  << "1.234,5";
+        QTest::newRow("one point, two decimals stay") << "NUMERO" << 12 << 2 << "1.23"
+                                                      << "1.23";
+        QTest::newRow("single point is decimal") << "NUMERO" << 12 << 2 << "1.234"
+                                                 << "1,23";
+        QTest::newRow("no integer digit") << "NUMERO" << 12 << 2 << ",123"
+                                          << "0,12";
+        QTest::newRow("signed") << "NUMERO" << 12 << 2 << "-,123"
+                                << "-0,12";
+        QTest::newRow("decimals cut, not rounded") << "IMPORTE" << 4 << 2 << "12,349"
+                                                   << "12,34";
+        QTest::newRow("too many integer digits stay as typed") << "NUMERO" << 4 << 2 << "123,456"
+                                                               << "123,456";
+        QTest::newRow("no maximum never changes") << "IMPORTE" << 0 << 2 << "1,2345"
+                                                  << "1,2345";
+        QTest::newRow("no decimals kept") << "NUMERO" << 4 << 0 << "5,7"
+                                          << "5";
+        QTest::newRow("text box is not normalised") << "TEXTO" << 4 << 2 << "1,2345"
+                                                    << "1,2345";
+        QTest::newRow("date is not normalised") << "FECHA" << 4 << 2 << "1,2345"
+                                                << "1,2345";
     }
 
     void normalisesNumbers()
@@ -266,7 +334,8 @@ private Q_SLOTS:
         w.a->setProperty("lngNumeroMaximoDigitos", maximo);
         w.a->setProperty("lngDecimales", decimales);
         QString visto;
-        connect(w.a, &ctlTextBox::LostFocus, this, [&] { visto = w.a->property("Text").toString(); });
+        connect(w.a, &ctlTextBox::LostFocus, this,
+                [&] { visto = w.a->property("Text").toString(); });
         w.a->Enfocar();
         teclear(w.a->cajaInterna(), tecleado);
         QTest::keyClick(w.a->cajaInterna(), Qt::Key_Tab);
@@ -293,11 +362,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QString>("guardado");
         QTest::addColumn<int>("numero");
-        QTest::newRow("trimmed upper case") << " ab1 " << "AB1" << 0;
-        QTest::newRow("number") << " 48 " << "48" << 48;
-        QTest::newRow("half to even down") << "2.5" << "2.5" << 2;
-        QTest::newRow("half to even up") << "3.5x" << "3.5X" << 4;
-        QTest::newRow("too large") << "99999999999" << "99999999999" << 0;
+        QTest::newRow("trimmed upper case") << " ab1 "
+                                            << "AB1" << 0;
+        QTest::newRow("number") << " 48 "
+                                << "48" << 48;
+        QTest::newRow("half to even down") << "2.5"
+                                           << "2.5" << 2;
+        QTest::newRow("half to even up") << "3.5x"
+                                         << "3.5X" << 4;
+        QTest::newRow("too large") << "99999999999"
+                                   << "99999999999" << 0;
     }
 
     void codes()
@@ -315,11 +389,18 @@ private Q_SLOTS:
     {
         ctlTextBox c;
         const std::pair<const char *, QVariant> valores[] = {
-            {"lngMaxLength", 15}, {"booMayusculas", true}, {"lngDecimales", 2},
-            {"lngNumeroMaximoDigitos", 13}, {"strToolTipText", QStringLiteral("Importe")},
-            {"intAlineacion", 1}, {"booAlfabeticos", true}, {"booDigitos", true},
-            {"booEspacios", true}, {"strOtrosCaracteres", QStringLiteral("-")},
-            {"strProhibidos", QStringLiteral("%")}, {"booCualquierCaracter", false}};
+            {"lngMaxLength", 15},
+            {"booMayusculas", true},
+            {"lngDecimales", 2},
+            {"lngNumeroMaximoDigitos", 13},
+            {"strToolTipText", QStringLiteral("Importe")},
+            {"intAlineacion", 1},
+            {"booAlfabeticos", true},
+            {"booDigitos", true},
+            {"booEspacios", true},
+            {"strOtrosCaracteres", QStringLiteral("-")},
+            {"strProhibidos", QStringLiteral("%")},
+            {"booCualquierCaracter", false}};
         for (const auto &[nombre, valor] : valores) {
             QVERIFY2(c.setProperty(nombre, valor), nombre);
             QCOMPARE(c.property(nombre), valor);

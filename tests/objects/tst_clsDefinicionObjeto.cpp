@@ -1,12 +1,11 @@
-#include "Colecciones.h"
 #include "AlmacenamientoPrueba.h"
+#include "Colecciones.h"
 #include "TestRegistry.h"
 #include "objects/clsgestorObjetos.h"
 #include "platform/MessageService.h"
 
 #include <QTest>
 
-using testsupport::claves;
 using objects::clsDefinicionObjeto;
 using objects::clsgestorObjetos;
 using pruebas::AlmacenamientoPrueba;
@@ -14,6 +13,7 @@ using runtime::Collection;
 using runtime::CollectionPtr;
 using runtime::Currency;
 using runtime::Variant;
+using testsupport::claves;
 
 Q_DECLARE_METATYPE(runtime::Variant)
 

@@ -1,5 +1,5 @@
-#include "Colecciones.h"
 #include "AlmacenamientoPrueba.h"
+#include "Colecciones.h"
 #include "TestRegistry.h"
 #include "objects/clsgestorObjetos.h"
 #include "platform/CodePages.h"
@@ -11,13 +11,13 @@
 #include <QTest>
 #include <functional>
 
-using testsupport::claves;
 using objects::clsgestorObjetos;
 using pruebas::AlmacenamientoPrueba;
 using pruebas::Fila;
 using runtime::Collection;
 using runtime::Currency;
 using runtime::Variant;
+using testsupport::claves;
 
 Q_DECLARE_METATYPE(runtime::Variant)
 

@@ -12,8 +12,8 @@
 #include <QTest>
 
 #include <cerrno>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -258,11 +258,21 @@ private Q_SLOTS:
         QVERIFY(fs.fill());
         bool answer = true;
         switch (writer) {
-        case 0: answer = replaceFile(path, old + "Otra=1\r\n"); break;
-        case 1: answer = writeAnsiFile(path, QString::fromLatin1(old) + "Otra=1\r\n"); break;
-        case 2: answer = profile::writeString(path, "Datos", "Nueva", "1"); break;
-        case 3: answer = profile::writeString(path, "Datos", "Clave7", "otro valor"); break;
-        case 4: answer = profile::deleteKey(path, "Datos", "Clave7"); break;
+        case 0:
+            answer = replaceFile(path, old + "Otra=1\r\n");
+            break;
+        case 1:
+            answer = writeAnsiFile(path, QString::fromLatin1(old) + "Otra=1\r\n");
+            break;
+        case 2:
+            answer = profile::writeString(path, "Datos", "Nueva", "1");
+            break;
+        case 3:
+            answer = profile::writeString(path, "Datos", "Clave7", "otro valor");
+            break;
+        case 4:
+            answer = profile::deleteKey(path, "Datos", "Clave7");
+            break;
         }
         QVERIFY(!answer);
         QCOMPARE(contents(path), old);

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
-#include "platform/MessageService.h"
 #include "platform/FailureBox.h"
+#include "platform/MessageService.h"
 #include "runtime/Error.h"
 
 #include <QTest>

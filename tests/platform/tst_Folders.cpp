@@ -220,8 +220,10 @@ private Q_SLOTS:
                                     << "BDV.mdb";
         QTest::newRow("first in name order") << QStringList{"bdv.MDB", "BDV.mdb"} << "Bdv.Mdb"
                                              << "BDV.mdb";
-        QTest::newRow("absent") << QStringList{"QZ110_BDL.MDB"} << "QZ110_BDE.MDB" << "";
-        QTest::newRow("a folder") << QStringList{"_usuarios/"} << "_Usuarios" << "_usuarios";
+        QTest::newRow("absent") << QStringList{"QZ110_BDL.MDB"} << "QZ110_BDE.MDB"
+                                << "";
+        QTest::newRow("a folder") << QStringList{"_usuarios/"} << "_Usuarios"
+                                  << "_usuarios";
     }
 
     void findingAFileWithoutCase()
@@ -255,7 +257,7 @@ private Q_SLOTS:
         QVERIFY(fd >= 0);
         QVERIFY(QFileInfo::exists(a));
         QVERIFY(lockfile::namesOpenFile(fd, a));
-        QCOMPARE(lockfile::acquire(a, true), lockfile::kHeld);  // another open file
+        QCOMPARE(lockfile::acquire(a, true), lockfile::kHeld); // another open file
         QCOMPARE(lockfile::acquire(a, false), lockfile::kHeld);
         QFile::remove(a);
         QVERIFY(!lockfile::namesOpenFile(fd, a));

@@ -252,11 +252,9 @@ private Q_SLOTS:
         QTest::newRow("bracket in section") << "S]x"
                                             << "K"
                                             << "v";
-        QTest::newRow("section outside Windows-1252") << QString::fromUtf8("\u03a9mega")
-                                                      << "K"
+        QTest::newRow("section outside Windows-1252") << QString::fromUtf8("\u03a9mega") << "K"
                                                       << "v";
-        QTest::newRow("key outside Windows-1252") << "S" << QString::fromUtf8("cl\u2713")
-                                                  << "v";
+        QTest::newRow("key outside Windows-1252") << "S" << QString::fromUtf8("cl\u2713") << "v";
         QTest::newRow("value outside Windows-1252") << "S"
                                                     << "K" << QString::fromUtf8("\u4e2d");
     }
@@ -288,7 +286,8 @@ private Q_SLOTS:
                 for (int k = 0; k < kKeys; ++k)
                     all = profile::writeString(path, QStringLiteral("P%1").arg(p % 2),
                                                QStringLiteral("K%1_%2").arg(p).arg(k),
-                                               QString::number(k)) && all;
+                                               QString::number(k)) &&
+                          all;
                 ::_exit(all ? 0 : 1);
             }
             children.push_back(pid);

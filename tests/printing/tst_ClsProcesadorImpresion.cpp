@@ -76,8 +76,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("cajas");   // title|text of each box
 
         QTest::newRow("vacío") << "" << true << QStringList{} << QStringList{} << QStringList{};
-        QTest::newRow("sin P ni C") << "X@1@2\n\n# comentario\n" << true << QStringList{}
-                                    << QStringList{} << QStringList{};
+        QTest::newRow("sin P ni C") << "X@1@2\n\n# comentario\n"
+                                    << true << QStringList{} << QStringList{} << QStringList{};
         QTest::newRow("página y campos")
             << " p @ f01 @ Hoja Uno @ fondo.png @ s @ tag1 @ x@y\r\n"
                "c@F01@1200@300@libre@7@ t1 @libre@ n @ d @ s @obj@prop@ 5 @ Importe total @ s \r\n"
@@ -86,8 +86,8 @@ private Q_SLOTS:
             << QStringList{"F01:2", "Importe total\t300\t1200\t7\tS", "Segundo\t20\t10\t8\tN"}
             << QStringList{};
         QTest::newRow("código de página en otra caja")
-            << "P@AB@d@f@N\nC@ ab @1@2@@3@@@T@I@N@@@1@campo@N\n" << true
-            << QStringList{"AB\td\tF\tN\t"} << QStringList{"AB:1", "campo\t2\t1\t3\tN"}
+            << "P@AB@d@f@N\nC@ ab @1@2@@3@@@T@I@N@@@1@campo@N\n"
+            << true << QStringList{"AB\td\tF\tN\t"} << QStringList{"AB:1", "campo\t2\t1\t3\tN"}
             << QStringList{};
         QTest::newRow("campo de otra página")
             << "P@A@a@f@N\nC@A@1@1@@1@@@T@I@N@@@1@bueno@N\nC@B@1@1@@2@@@T@I@N@@@1@malo@N\n"
@@ -95,25 +95,25 @@ private Q_SLOTS:
             << false << QStringList{"A\ta\tF\tN\t"} << QStringList{"A:1", "bueno\t1\t1\t1\tN"}
             << QStringList{"|El Campo tiene codigo del tipo no coincidente 'malo a la Pagina'"};
         QTest::newRow("campo antes de página")
-            << "C@A@1@1@@1@@@T@I@N@@@1@x@N\nP@A@a@f@N\n" << false << QStringList{}
-            << QStringList{}
+            << "C@A@1@1@@1@@@T@I@N@@@1@x@N\nP@A@a@f@N\n"
+            << false << QStringList{} << QStringList{}
             << QStringList{"Carga del procesador de impresión|Subíndice fuera del intervalo"};
         QTest::newRow("página repetida")
-            << "P@A@a@f@N\nP@ a @b@g@N\nP@Z@z@z@N\n" << false << QStringList{"A\ta\tF\tN\t"}
-            << QStringList{}
+            << "P@A@a@f@N\nP@ a @b@g@N\nP@Z@z@z@N\n"
+            << false << QStringList{"A\ta\tF\tN\t"} << QStringList{}
             << QStringList{"Carga del procesador de impresión|Esta clave ya está asociada con un "
                            "elemento de esta colección"};
         QTest::newRow("tipo no tratable y línea corta")
-            << "P@A@a@f@N\nC@A@1@2@@3@@@Q@I@S@@@4@raro@N\nC@A@5@6\n" << true
-            << QStringList{"A\ta\tF\tN\t"}
+            << "P@A@a@f@N\nC@A@1@2@@3@@@Q@I@S@@@4@raro@N\nC@A@5@6\n"
+            << true << QStringList{"A\ta\tF\tN\t"}
             << QStringList{"A:2", "raro\t2\t1\t3\tS", "\t6\t5\t0\tN"}
             << QStringList{"|El fichero tiene un campo de tipo no tratable 'Q'",
                            "Asignar Propiedades|No coinciden los tipos",
                            "Asignar Propiedades|No coinciden los tipos",
                            "|El fichero tiene un campo de tipo no tratable ''"};
         QTest::newRow("número que no lo es")
-            << "P@A@a@f@N\nC@A@uno@2@@3@@@T@I@N@@@4@x@N\n" << true << QStringList{"A\ta\tF\tN\t"}
-            << QStringList{"A:1", "x\t2\t0\t3\tN"}
+            << "P@A@a@f@N\nC@A@uno@2@@3@@@T@I@N@@@4@x@N\n"
+            << true << QStringList{"A\ta\tF\tN\t"} << QStringList{"A:1", "x\t2\t0\t3\tN"}
             << QStringList{"Asignar Propiedades|No coinciden los tipos"};
     }
 
@@ -153,9 +153,9 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         ClsProcesadorImpresion p;
-        QVERIFY(p.booCargar(escribir(
-            dir, "P@F1@d@f@N\n"
-                 "c@F1@1200@300@x@7@ t1 @y@ b @ c @ s @obj@prop@ 5 @ Desc @ s @x@x@x@x@x@x@x@x@x@x@x@x@27\n")));
+        QVERIFY(p.booCargar(escribir(dir, "P@F1@d@f@N\n"
+                                          "c@F1@1200@300@x@7@ t1 @y@ b @ c @ s @obj@prop@ 5 @ Desc "
+                                          "@ s @x@x@x@x@x@x@x@x@x@x@x@x@27\n")));
         const auto &campo = *p.colPaginas().front()->Campos.front();
         QCOMPARE(campo.strTipo, QStringLiteral("BMP"));
         QCOMPARE(campo.strAlineacion, QStringLiteral("C"));

@@ -1,9 +1,9 @@
 #include "TestRegistry.h"
 #include "common/InterfazAlmacenamiento.h"
+#include "objects/clsgestorObjetos.h"
 #include "platform/CodePages.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
-#include "objects/clsgestorObjetos.h"
 #include "printing/ClsProcesadorImpresion.h"
 #include "printing/clsPagina.h"
 #include "runtime/Currency.h"
@@ -82,7 +82,8 @@ private Q_SLOTS:
         QCOMPARE(cajas->texts(), QStringList{});
         QVERIFY(p.lngNumPaginas() > 0);
         for (const auto &pagina : p.colPaginas()) {
-            const QString ruta = platform::findFileIgnoringCase(carpeta("_WMF"), pagina->strFichero);
+            const QString ruta =
+                platform::findFileIgnoringCase(carpeta("_WMF"), pagina->strFichero);
             QVERIFY2(!ruta.isEmpty(), qPrintable(pagina->strCodigo + ": " + pagina->strFichero));
             const QImage img(ruta);
             QVERIFY2(!img.isNull(), qPrintable(ruta));
@@ -109,7 +110,8 @@ private Q_SLOTS:
                 for (const runtime::Variant &v : lista) {
                     const QString prop = v.toString();
                     const int digitos = gestor.lngNumero(nombre.trimmed(), prop);
-                    const bool negativo = signo == 1 && gestor.booAdmiteNegativo(nombre.trimmed(), prop);
+                    const bool negativo =
+                        signo == 1 && gestor.booAdmiteNegativo(nombre.trimmed(), prop);
                     const QString tipo = gestor.strTipoMemoria(nombre.trimmed(), prop);
                     if (tipo == "LNG" && digitos > 0) {
                         qint64 n = 1;
@@ -118,7 +120,8 @@ private Q_SLOTS:
                         n -= 1;
                         if (negativo)
                             n = -(n / 10);
-                        gestor.AsignarValor(nombre.trimmed(), prop, runtime::Variant(int(n)), valores);
+                        gestor.AsignarValor(nombre.trimmed(), prop, runtime::Variant(int(n)),
+                                            valores);
                     } else if (tipo == "CUR" && digitos > 2) {
                         QString texto(digitos - 2, QLatin1Char('9'));
                         texto += ",99";
@@ -151,8 +154,8 @@ private Q_SLOTS:
                     const QString texto = m.item(clave).toString().trimmed();
                     if (texto.size() > campo->lngLongitud)
                         estrechos << QStringLiteral("%1 %2.%3: '%4' en %5")
-                                         .arg(pagina->strCodigo, campo->strObjeto, campo->strPropiedad,
-                                              texto)
+                                         .arg(pagina->strCodigo, campo->strObjeto,
+                                              campo->strPropiedad, texto)
                                          .arg(campo->lngLongitud);
                 }
             }

@@ -1,5 +1,5 @@
-#include "ScopedEnv.h"
 #include "../platform/print/PdfTools.h"
+#include "ScopedEnv.h"
 #include "TestRegistry.h"
 #include "platform/CodePages.h"
 #include "platform/MessageService.h"
@@ -23,20 +23,19 @@ namespace B = printing::B_Impresion;
 
 namespace {
 
-const char *const kDefinicion =
-    "P@F01@Formulario@fondo.png@N@\n"
-    "C@F01@1000@2000@@1@@@T@I@S@@@10@Nombre@N\n"
-    "C@F01@1400@2000@@2@@@N@D@N@@@5@Numero@N\n"
-    "C@F01@1800@2000@@3@@@I@D@N@@@8@Importe@N\n"
-    "C@F01@3000@1000@@4@@@B@@N@@@0@Barras@N\n"
-    "C@F01@2200@2000@@5@@@T@D@N@@@3@Cortado@N\n"
-    "P@V01@Vital@FONDO.PNG@S@\n"
-    "C@V01@1000@2000@@1@@@T@I@N@@@10@Nombre@N\n"
-    "P@L04@Listado@FONDO.PNG@N@\n"
-    "C@L04@500@1000@@1@@@T@I@S@@@20@Cabecera@N\n"
-    "C@L04@2000@1000@@2@@@T@I@N@@@10@Col1@S\n"
-    "C@L04@2000@4000@@3@@@N@D@N@@@6@Col2@S\n"
-    "P@A01@Anexo@SIN_FONDO.PNG@N@\n";
+const char *const kDefinicion = "P@F01@Formulario@fondo.png@N@\n"
+                                "C@F01@1000@2000@@1@@@T@I@S@@@10@Nombre@N\n"
+                                "C@F01@1400@2000@@2@@@N@D@N@@@5@Numero@N\n"
+                                "C@F01@1800@2000@@3@@@I@D@N@@@8@Importe@N\n"
+                                "C@F01@3000@1000@@4@@@B@@N@@@0@Barras@N\n"
+                                "C@F01@2200@2000@@5@@@T@D@N@@@3@Cortado@N\n"
+                                "P@V01@Vital@FONDO.PNG@S@\n"
+                                "C@V01@1000@2000@@1@@@T@I@N@@@10@Nombre@N\n"
+                                "P@L04@Listado@FONDO.PNG@N@\n"
+                                "C@L04@500@1000@@1@@@T@I@S@@@20@Cabecera@N\n"
+                                "C@L04@2000@1000@@2@@@T@I@N@@@10@Col1@S\n"
+                                "C@L04@2000@4000@@3@@@N@D@N@@@6@Col2@S\n"
+                                "P@A01@Anexo@SIN_FONDO.PNG@N@\n";
 
 bool crearPng(const QString &ruta, int ancho, int alto, int ppp, QColor color)
 {
@@ -179,7 +178,8 @@ private Q_SLOTS:
     {
         platform::ScopedMessageRecorder cajas;
         auto datos = valoresF01();
-        QVERIFY(m_proc->ImprimirPagina(*datos, QStringLiteral("f01"), QStringLiteral("Modelo 110")));
+        QVERIFY(
+            m_proc->ImprimirPagina(*datos, QStringLiteral("f01"), QStringLiteral("Modelo 110")));
         QVERIFY(pdfs().isEmpty()); // delivered at the end of the document
         QVERIFY(m_proc->FinalizarDocumento());
         QCOMPARE(cajas->texts(), QStringList{});
@@ -223,11 +223,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("siempre");
         QTest::addColumn<int>("hojas");
         QTest::addColumn<int>("palabras");
-        QTest::newRow("vital en blanco") << "F01" << "   " << false << 0 << 0;
-        QTest::newRow("vital vacío") << "F01" << "" << false << 0 << 0;
-        QTest::newRow("siempre") << "F01" << "   " << true << 1 << 3;
-        QTest::newRow("vital con valor") << "F01" << "x" << false << 1 << 4;
-        QTest::newRow("página vital en blanco") << "V01" << "" << false << 1 << 0;
+        QTest::newRow("vital en blanco") << "F01"
+                                         << "   " << false << 0 << 0;
+        QTest::newRow("vital vacío") << "F01"
+                                     << "" << false << 0 << 0;
+        QTest::newRow("siempre") << "F01"
+                                 << "   " << true << 1 << 3;
+        QTest::newRow("vital con valor") << "F01"
+                                         << "x" << false << 1 << 4;
+        QTest::newRow("página vital en blanco") << "V01"
+                                                << "" << false << 1 << 0;
     }
 
     void reglaVital()
@@ -317,7 +322,8 @@ private Q_SLOTS:
         if (filas >= 2) {
             const auto segunda = buscar(ps, "F2");
             QVERIFY(segunda);
-            QVERIFY2(qAbs(segunda->y - primera->y - 10) < 0.05, qPrintable(QString::number(segunda->y)));
+            QVERIFY2(qAbs(segunda->y - primera->y - 10) < 0.05,
+                     qPrintable(QString::number(segunda->y)));
             const auto importe = buscar(ps, "14");
             QVERIFY(importe);
             QVERIFY(qAbs(importe->x - (200 + 4 * 4.8)) < 0.3);
@@ -388,7 +394,8 @@ private Q_SLOTS:
         const QList<QStringList> hojas = pdftools::pages(pdf);
         QCOMPARE(hojas.size(), 2);
         for (const QStringList &h : hojas)
-            QCOMPARE(h.join('\n').contains("Ejemplar no válido para su presentación."), conBorrador);
+            QCOMPARE(h.join('\n').contains("Ejemplar no válido para su presentación."),
+                     conBorrador);
         int marcas = 0;
         for (const Imagen &i : imagenes(pdf))
             marcas += i.ppp == 72 ? 1 : 0;
@@ -413,9 +420,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("pedida");
         QTest::addColumn<QString>("enPdf");
-        QTest::newRow("por omisión") << "" << "LiberationMono";
-        QTest::newRow("desconocida") << "Tipo Que No Existe" << "LiberationMono";
-        QTest::newRow("instalada") << "DejaVu Sans" << "DejaVuSans";
+        QTest::newRow("por omisión") << ""
+                                     << "LiberationMono";
+        QTest::newRow("desconocida") << "Tipo Que No Existe"
+                                     << "LiberationMono";
+        QTest::newRow("instalada") << "DejaVu Sans"
+                                   << "DejaVuSans";
     }
 
     void letra()
@@ -444,10 +454,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("valor");
         QTest::addColumn<QString>("caja");
         QTest::addColumn<QString>("ausente");
-        QTest::newRow("número largo") << 2 << "123456" << "Valor Campo|El valor '123456' no cabe en 5 caracteres. Contador '2'" << "23456";
-        QTest::newRow("importe largo") << 3 << "12.345.678,90" << "Valor Campo|El valor '12.345.678,90' no cabe en 8 caracteres. Contador '3'" << "678,90";
-        QTest::newRow("sin valor") << 2 << QString() << "Valor Campo|Argumento o llamada a procedimiento no válida Contador '2'" << "";
-        QTest::newRow("imagen ilegible") << 4 << "/no/existe.png" << "Imprimir Campo|" << "";
+        QTest::newRow("número largo")
+            << 2 << "123456"
+            << "Valor Campo|El valor '123456' no cabe en 5 caracteres. Contador '2'"
+            << "23456";
+        QTest::newRow("importe largo")
+            << 3 << "12.345.678,90"
+            << "Valor Campo|El valor '12.345.678,90' no cabe en 8 caracteres. Contador '3'"
+            << "678,90";
+        QTest::newRow("sin valor")
+            << 2 << QString()
+            << "Valor Campo|Argumento o llamada a procedimiento no válida Contador '2'"
+            << "";
+        QTest::newRow("imagen ilegible") << 4 << "/no/existe.png"
+                                         << "Imprimir Campo|"
+                                         << "";
     }
 
     // A value that cannot print as it is makes the call false; the rest of the page prints.
@@ -465,7 +486,8 @@ private Q_SLOTS:
         QVERIFY(!m_proc->ImprimirPagina(*datos, "F01", "t"));
         QVERIFY(m_proc->FinalizarDocumento());
         QCOMPARE(cajas->messages().size(), size_t(1));
-        const QString vista = cajas->messages().front().title + "|" + cajas->messages().front().text;
+        const QString vista =
+            cajas->messages().front().title + "|" + cajas->messages().front().text;
         QVERIFY2(vista.startsWith(caja), qPrintable(vista));
         const QString texto = pdftools::pages(unicoPdf()).value(0).join('\n');
         QVERIFY(texto.contains("Ana"));
@@ -494,9 +516,11 @@ private Q_SLOTS:
         QVERIFY(!m_proc->MAC_ImprimirListado(*datos, lista, "X99", 50, "t"));
         QVERIFY(!m_proc->COL_ImprimirAnexo(lista, "X99"));
         QVERIFY(!m_proc->ImprimirDePrueba("X99"));
-        QCOMPARE(cajas->titles(), (QStringList{"Imprimir Documento", "", "Imprimir Documento", "",
-                                               "Imprimir Documento", "", "Impresion de prueba", ""}));
-        QCOMPARE(cajas->texts()[1], QStringLiteral("No se encuentra la página cuyo código es 'X99'"));
+        QCOMPARE(cajas->titles(),
+                 (QStringList{"Imprimir Documento", "", "Imprimir Documento", "",
+                              "Imprimir Documento", "", "Impresion de prueba", ""}));
+        QCOMPARE(cajas->texts()[1],
+                 QStringLiteral("No se encuentra la página cuyo código es 'X99'"));
         QVERIFY(m_proc->FinalizarDocumento());
         QCOMPARE(pdfs(), QStringList{});
     }
@@ -540,9 +564,18 @@ private Q_SLOTS:
             return c;
         };
         Collection items;
-        items.add(item({{"K_PX", "1000"}, {"K_PY", "2000"}, {"K_ALIN", "d"}, {"K_VALOR", "7"}, {"K_LON", "3"}}));
-        items.add(item({{"K_PX", "1000"}, {"K_PY", "3000"}, {"K_ALIN", ""}, {"K_VALOR", "Nada"}, {"K_LON", "9"}}));
-        items.add(item({{"K_PY", "3000"}, {"K_ALIN", "c"}, {"K_VALOR", "Izquierda"}, {"K_LON", "9"}}));
+        items.add(item({{"K_PX", "1000"},
+                        {"K_PY", "2000"},
+                        {"K_ALIN", "d"},
+                        {"K_VALOR", "7"},
+                        {"K_LON", "3"}}));
+        items.add(item({{"K_PX", "1000"},
+                        {"K_PY", "3000"},
+                        {"K_ALIN", ""},
+                        {"K_VALOR", "Nada"},
+                        {"K_LON", "9"}}));
+        items.add(
+            item({{"K_PY", "3000"}, {"K_ALIN", "c"}, {"K_VALOR", "Izquierda"}, {"K_LON", "9"}}));
         platform::ScopedMessageRecorder cajas;
         QVERIFY(!m_proc->COL_ImprimirAnexo(items, "A01"));
         QVERIFY(m_proc->FinalizarDocumento());

@@ -33,13 +33,22 @@ inline QString vasquel(const QString &nombre = QString())
 {
     return QStringLiteral(QZ_BINARY_DIR "/programa/Vasquel/") + nombre;
 }
-inline QString prn(const QString &nombre) { return vasquel(QStringLiteral("_PRN/") + nombre); }
+inline QString prn(const QString &nombre)
+{
+    return vasquel(QStringLiteral("_PRN/") + nombre);
+}
 
 using testsupport::ScopedEnv;
 
 // Fixed-width field helpers for data-file lines.
-inline QString txt(const QString &v, int n) { return v.leftJustified(n, QLatin1Char(' '), true); }
-inline QString num(qint64 v, int n) { return QStringLiteral("%1").arg(v, n, 10, QLatin1Char('0')); }
+inline QString txt(const QString &v, int n)
+{
+    return v.leftJustified(n, QLatin1Char(' '), true);
+}
+inline QString num(qint64 v, int n)
+{
+    return QStringLiteral("%1").arg(v, n, 10, QLatin1Char('0'));
+}
 
 struct Declaracion
 {
@@ -56,11 +65,12 @@ struct Declaracion
     QStringList lineas() const
     {
         QStringList l;
-        l << txt("R01", 5) + txt(nif, 9) + txt(modelo, 3) + num(ejercicio, 4) + txt(periodo, 3) + "C";
-        l << txt("R02", 5) + txt(nombre, 40) + txt("CL", 2) + txt("MAYOR", 30) + txt("1", 5)
-                 + txt("", 2) + txt("", 2) + txt("2", 2) + txt("A", 2) + txt("BILBAO", 30)
-                 + txt("BIZKAIA", 20) + txt("48001", 5) + txt("944 12 34", 9) + txt("", 1)
-                 + txt("", 6) + txt("", 40);
+        l << txt("R01", 5) + txt(nif, 9) + txt(modelo, 3) + num(ejercicio, 4) + txt(periodo, 3) +
+                 "C";
+        l << txt("R02", 5) + txt(nombre, 40) + txt("CL", 2) + txt("MAYOR", 30) + txt("1", 5) +
+                 txt("", 2) + txt("", 2) + txt("2", 2) + txt("A", 2) + txt("BILBAO", 30) +
+                 txt("BIZKAIA", 20) + txt("48001", 5) + txt("944 12 34", 9) + txt("", 1) +
+                 txt("", 6) + txt("", 40);
         if (!entidad.isEmpty())
             l << txt("R03", 5) + txt(entidad, 4) + txt(sucursal, 4) + txt(dc, 2) + txt(cuenta, 10);
         l << txt("R04", 5) + txt(referencia, 15) + "NNN";
@@ -80,8 +90,8 @@ struct Declaracion
     static Declaracion valida(qint64 retencion = 150000)
     {
         Declaracion d;
-        d.casillas = {{1, 2}, {12, 1000000}, {23, retencion}, {34, 2}, {35, 1000000},
-                      {36, retencion}, {39, retencion}};
+        d.casillas = {{1, 2},        {12, 1000000},   {23, retencion}, {34, 2},
+                      {35, 1000000}, {36, retencion}, {39, retencion}};
         return d;
     }
 };
@@ -130,26 +140,30 @@ public:
     {
         QDir(dir.path()).mkpath(QStringLiteral("pdf"));
         carpetaPdf = std::make_unique<ScopedEnv>("QZ_PDF_FOLDER", QFile::encodeName(ruta("pdf")));
-        carpetaPrograma = std::make_unique<ScopedEnv>("QZ_PROGRAM_DIR", QFile::encodeName(dir.path()));
+        carpetaPrograma =
+            std::make_unique<ScopedEnv>("QZ_PROGRAM_DIR", QFile::encodeName(dir.path()));
         impresoras = std::make_unique<platform::printers::ScopedInstalledPrinters>(QStringList{});
         printservices::clsInterfazAlmac almac;
         almac.setStrFicheroObjetos(prn("OBJ_OBJ.TXT"));
         almac.setStrFicheroPropiedades(objPro);
-        if (!objetos.booCargarGestorObjetos(almac) || !ficheros.booFormatos_Cargar(prn("F_ENT.TXT"))
-            || !pdf.booFormatos_Cargar(prn("F_PDF.TXT")) || !errores.booInicializar(prn("F_LOG.TXT")))
+        if (!objetos.booCargarGestorObjetos(almac) ||
+            !ficheros.booFormatos_Cargar(prn("F_ENT.TXT")) ||
+            !pdf.booFormatos_Cargar(prn("F_PDF.TXT")) || !errores.booInicializar(prn("F_LOG.TXT")))
             return false;
         mensajes.setStrFicheroMensajes(prn("MENSAJES.TXT"));
-        if (!mensajes.booCargarTabla() || !parametros.booCargar_FicConfiguracion(prn("PAR_ENTRADA.TXT")))
+        if (!mensajes.booCargarTabla() ||
+            !parametros.booCargar_FicConfiguracion(prn("PAR_ENTRADA.TXT")))
             return false;
         const QString par = ruta("par.ini");
-        QString texto = QStringLiteral("[Parametros]\r\nFICHERODATOS=%1\r\nFICHEROERRORES=%2\r\n"
-                                       "FICHEROINTERNET=%3\r\nCOPIASINTERESADO=%4\r\n"
-                                       "COPIASADMINISTRACION=%5\r\nIMPRESORA=Fichero PDF\r\nZEL=%6\r\n"
-                                       "IDIOMA=C\r\n")
-                            .arg(ruta("datos.txt"), ruta("errores.txt"), internet)
-                            .arg(copiasInt)
-                            .arg(copiasAdm)
-                            .arg(zel);
+        QString texto =
+            QStringLiteral("[Parametros]\r\nFICHERODATOS=%1\r\nFICHEROERRORES=%2\r\n"
+                           "FICHEROINTERNET=%3\r\nCOPIASINTERESADO=%4\r\n"
+                           "COPIASADMINISTRACION=%5\r\nIMPRESORA=Fichero PDF\r\nZEL=%6\r\n"
+                           "IDIOMA=C\r\n")
+                .arg(ruta("datos.txt"), ruta("errores.txt"), internet)
+                .arg(copiasInt)
+                .arg(copiasAdm)
+                .arg(zel);
         if (!platform::writeAnsiFile(par, texto))
             return false;
         bool aceptado = false;
@@ -184,7 +198,8 @@ public:
     QStringList pdfs() const
     {
         QStringList r;
-        for (const QString &f : QDir(ruta("pdf")).entryList({"*.pdf", "*.PDF"}, QDir::Files, QDir::Name))
+        for (const QString &f :
+             QDir(ruta("pdf")).entryList({"*.pdf", "*.PDF"}, QDir::Files, QDir::Name))
             r << ruta("pdf/") + f;
         return r;
     }

@@ -49,7 +49,7 @@ private Q_SLOTS:
 
     void orden_data()
     {
-        QTest::addColumn<QStringList>("quitar");   // kinds removed
+        QTest::addColumn<QStringList>("quitar"); // kinds removed
         QTest::addColumn<bool>("r05Doble");
         QTest::addColumn<bool>("r02Primero");
         QTest::addColumn<QStringList>("textos");
@@ -69,14 +69,16 @@ private Q_SLOTS:
         QVERIFY(e.preparar());
         QStringList l = Declaracion::valida().lineas();
         for (const QString &k : quitar)
-            l.erase(std::remove_if(l.begin(), l.end(), [&](const QString &s) { return s.startsWith(k); }),
+            l.erase(std::remove_if(l.begin(), l.end(),
+                                   [&](const QString &s) { return s.startsWith(k); }),
                     l.end());
         if (r05Doble)
             l << l.filter(QRegularExpression("^R05")).first();
         if (r02Primero)
             l.swapItemsAt(0, 1);
         Collection lineas = coleccion(l), errs;
-        QCOMPARE(e.pv.booComprobarCondicionesRegistros(lineas, errs, "REF0000001"), textos.isEmpty());
+        QCOMPARE(e.pv.booComprobarCondicionesRegistros(lineas, errs, "REF0000001"),
+                 textos.isEmpty());
         QStringList esperado;
         for (const QString &t : textos)
             esperado << e.mensaje(t.section('|', 0, 0)) + e.mensaje(t.section('|', 1, 1));
@@ -121,14 +123,18 @@ private Q_SLOTS:
         QCOMPARE(importe(e, valores, "PARTIDA23"), Currency::fromRaw(15000000));
         QCOMPARE(importe(e, valores, "PARTIDA37"), Currency::fromRaw(-123400));
         int32_t n = 0;
-        e.objetos.RecuperarValor("DEC110", "PARTIDA01", n, printmodule::instancia(valores, "DEC110"));
+        e.objetos.RecuperarValor("DEC110", "PARTIDA01", n,
+                                 printmodule::instancia(valores, "DEC110"));
         QCOMPARE(n, 2);
         QString nombre, modelo;
-        e.objetos.RecuperarValor("DECLARANTE", "NOMBRE", nombre, printmodule::instancia(valores, "DECLARANTE"));
-        e.objetos.RecuperarValor("OTROS", "MODELO", modelo, printmodule::instancia(valores, "OTROS"));
+        e.objetos.RecuperarValor("DECLARANTE", "NOMBRE", nombre,
+                                 printmodule::instancia(valores, "DECLARANTE"));
+        e.objetos.RecuperarValor("OTROS", "MODELO", modelo,
+                                 printmodule::instancia(valores, "OTROS"));
         QCOMPARE(nombre, QStringLiteral("GARCIA LOPEZ ANA"));
         QCOMPARE(modelo, QStringLiteral("110"));
-        QCOMPARE(e.pv.strConvertirValorFIC(" p00im ", "+0000001234"), QStringLiteral("+00000012.34"));
+        QCOMPARE(e.pv.strConvertirValorFIC(" p00im ", "+0000001234"),
+                 QStringLiteral("+00000012.34"));
         QCOMPARE(e.pv.strConvertirValorFIC("P00N0", "+000000003"), QStringLiteral("+000000003"));
         QCOMPARE(cajas->texts(), QStringList{});
     }
@@ -140,8 +146,8 @@ private Q_SLOTS:
         Entorno e;
         QVERIFY(e.preparar());
         Declaracion d = Declaracion::valida();
-        d.casillas[12] = 9999999999999LL;   // the limit
-        d.casillas[13] = -9999999999999LL;  // the limit, negative
+        d.casillas[12] = 9999999999999LL;  // the limit
+        d.casillas[13] = -9999999999999LL; // the limit, negative
         QStringList l = d.lineas();
         Collection valores, errs;
         QVERIFY(e.cargar(l, valores, errs));
@@ -171,7 +177,9 @@ private Q_SLOTS:
         QCOMPARE(e.objetos.lngNumero("DEC110", "PARTIDA20"), 12);
         Declaracion d = Declaracion::valida();
         QStringList l = d.lineas();
-        l << "P00IM20+1000000000000" << "P00IM21-1000000000000" << "P00IM22+0000000000001"
+        l << "P00IM20+1000000000000"
+          << "P00IM21-1000000000000"
+          << "P00IM22+0000000000001"
           << "P00IM19+0999999999999";
         Collection valores, errs;
         QVERIFY(!e.cargar(l, valores, errs));

@@ -1,7 +1,7 @@
-#include "StormOracle.h"
 #include "../platform/pdf417/BarcodeReader.h"
 #include "../platform/print/PdfTools.h"
 #include "Entorno.h"
+#include "StormOracle.h"
 #include "TestRegistry.h"
 
 #include <QTest>
@@ -27,7 +27,8 @@ class tst_Copias : public QObject
             return false;
         if (!e.pv.booObtenerValoresCalculados(valores, lote, internet, false))
             return false;
-        return e.pv.booObtenerFicheroPDF(valores, internet, false, barras, colPDF, errs, "REF0000001");
+        return e.pv.booObtenerFicheroPDF(valores, internet, false, barras, colPDF, errs,
+                                         "REF0000001");
     }
 
 private Q_SLOTS:
@@ -66,7 +67,8 @@ private Q_SLOTS:
         // the bitmap goes once a copy was printed or prepared
         QCOMPARE(QFile::exists(imagen), adm == 0 && inter == 0);
         QString ejemplar;
-        e.objetos.RecuperarValor("OTROS", "EJEMPLAR", ejemplar, printmodule::instancia(valores, "OTROS"));
+        e.objetos.RecuperarValor("OTROS", "EJEMPLAR", ejemplar,
+                                 printmodule::instancia(valores, "OTROS"));
         if (inter > 0)
             QCOMPARE(ejemplar, e.mensaje("123", "MEN"));
         else if (adm > 0)
@@ -88,7 +90,8 @@ private Q_SLOTS:
             const bool administracion = adm > 0 && i == 0;
             QVERIFY2(t.contains(e.mensaje(administracion ? "122" : "123", "MEN")), qPrintable(t));
         }
-        QCOMPARE(pdftools::info(pdfs.first(), "Title"), QStringLiteral("Mod.110 - Administración 1"));
+        QCOMPARE(pdftools::info(pdfs.first(), "Title"),
+                 QStringLiteral("Mod.110 - Administración 1"));
     }
 
     // The administration copy's barcode, read back from the PDF, is "ZELPDF.TXT" compressed.
@@ -124,7 +127,8 @@ private Q_SLOTS:
         QCOMPARE(storm::decompress(leido, expandido), 0u);
         QCOMPARE(expandido, registro);
         // the page as printed, at 300 dpi
-        pdftools::run("pdftoppm", {"-r", "300", "-png", "-singlefile", e.pdfs().first(), e.ruta("pagina")});
+        pdftools::run("pdftoppm",
+                      {"-r", "300", "-png", "-singlefile", e.pdfs().first(), e.ruta("pagina")});
         const barcode::Decoded pagina = barcode::readPdf417(e.ruta("pagina.png"));
         QCOMPARE(pagina.bytes, leido);
         QCOMPARE(cajas->texts(), QStringList{});
@@ -161,15 +165,17 @@ private Q_SLOTS:
         externals::clsPDF barras;
         QVERIFY(e.cargar(Declaracion::valida().lineas(), valores, errs, &lote));
         QVERIFY(e.pv.booObtenerValoresCalculados(valores, lote, internet, false));
-        QCOMPARE(e.pv.booObtenerFicheroPDF(valores, internet, false, barras, colPDF, errs, "REF0000001"),
-                 internet);
+        QCOMPARE(
+            e.pv.booObtenerFicheroPDF(valores, internet, false, barras, colPDF, errs, "REF0000001"),
+            internet);
         QVERIFY(colPDF.item(QStringLiteral("1")).toString().contains(relleno.left(100)));
         QCOMPARE(bmp(e, valores), QString());
         if (internet) {
             QCOMPARE(errs.count(), 0);
         } else {
             QCOMPARE(codigos(errs), QStringList{"213"});
-            QCOMPARE(errs.item(1).toCollection()->item(QStringLiteral("TIPO")).toString(), QStringLiteral("GRV"));
+            QCOMPARE(errs.item(1).toCollection()->item(QStringLiteral("TIPO")).toString(),
+                     QStringLiteral("GRV"));
             QCOMPARE(descripciones(errs), QStringList{e.mensaje("213")});
         }
         QCOMPARE(cajas->texts(), QStringList{});

@@ -20,13 +20,14 @@ bool lote(Entorno &e, const QStringList &filas, Collection &lista)
         if (!d.booNuevo(e.objetos, *set))
             return false;
         Collection &x = printmodule::instancia(*set, "XMLIMP");
-        if (!e.objetos.AsignarValor("XMLIMP", "XML_MODELO", c[0], x)
-            || !e.objetos.AsignarValor("XMLIMP", "XML_EJERCICIO", runtime::Variant::longValue(c[1].toInt()), x)
-            || !e.objetos.AsignarValor("XMLIMP", "XML_PERIODO", c[2], x)
-            || !e.objetos.AsignarValor("XMLIMP", "XML_NIF", c[3], x)
-            || !e.objetos.AsignarValor("XMLIMP", "XML_COD_PERIODO", QString("1"), x)
-            || !e.objetos.AsignarValor("XMLIMP", "XML_ORIGEN", "KNM" + c[0] + c[1].right(2), x)
-            || !e.objetos.AsignarValor("XMLIMP", "XML_NOMBRE", "NOMBRE " + c[3], x))
+        if (!e.objetos.AsignarValor("XMLIMP", "XML_MODELO", c[0], x) ||
+            !e.objetos.AsignarValor("XMLIMP", "XML_EJERCICIO",
+                                    runtime::Variant::longValue(c[1].toInt()), x) ||
+            !e.objetos.AsignarValor("XMLIMP", "XML_PERIODO", c[2], x) ||
+            !e.objetos.AsignarValor("XMLIMP", "XML_NIF", c[3], x) ||
+            !e.objetos.AsignarValor("XMLIMP", "XML_COD_PERIODO", QString("1"), x) ||
+            !e.objetos.AsignarValor("XMLIMP", "XML_ORIGEN", "KNM" + c[0] + c[1].right(2), x) ||
+            !e.objetos.AsignarValor("XMLIMP", "XML_NOMBRE", "NOMBRE " + c[3], x))
             return false;
         lista.add(set);
     }
@@ -50,18 +51,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("filas");
         QTest::addColumn<QStringList>("textos"); // code|appended text
-        const QString a = "110|2004|1er trimestre|12345678Z", b = "110|2004|1er trimestre|87654321X";
+        const QString a = "110|2004|1er trimestre|12345678Z",
+                      b = "110|2004|1er trimestre|87654321X";
         QTest::newRow("correcto") << QStringList{a, b} << QStringList{};
         QTest::newRow("NIF repetido") << QStringList{a, "110|2004|1er trimestre| 12345678z "}
                                       << QStringList{"110| ->  12345678z "};
-        QTest::newRow("110 y 111") << QStringList{a, "111|2004|1er trimestre|87654321X"}
-                                   << QStringList{"200|"};
-        QTest::newRow("modelo 112") << QStringList{"112|2004|1er trimestre|12345678Z"}
-                                    << QStringList{"005|112"};
+        QTest::newRow("110 y 111")
+            << QStringList{a, "111|2004|1er trimestre|87654321X"} << QStringList{"200|"};
+        QTest::newRow("modelo 112")
+            << QStringList{"112|2004|1er trimestre|12345678Z"} << QStringList{"005|112"};
         QTest::newRow("NIF, periodo, ejercicio")
             << QStringList{a, "110|2004|1er trimestre|12345678Z", "110|2005|2º trimestre|11111111H"}
             << QStringList{"110| -> 12345678Z", "108|"};
-        QTest::newRow("periodo") << QStringList{a, "110|2004|2º trimestre|87654321X"} << QStringList{"109|"};
+        QTest::newRow("periodo") << QStringList{a, "110|2004|2º trimestre|87654321X"}
+                                 << QStringList{"109|"};
     }
     void comprobacion()
     {
@@ -78,10 +81,12 @@ private Q_SLOTS:
         QCOMPARE(pv.booValidarModeloEjercicioPeriodoXML(lista, errs, cabecera), textos.isEmpty());
         QStringList esperado, real;
         for (const QString &t : textos)
-            esperado << t.section('|', 0, 0) + ":" + e.mensaje(t.section('|', 0, 0)) + t.section('|', 1);
+            esperado << t.section('|', 0, 0) + ":" + e.mensaje(t.section('|', 0, 0)) +
+                            t.section('|', 1);
         for (const runtime::Variant &v : errs) {
             const Collection &r = *v.toCollection();
-            real << r.item(QStringLiteral("CODIGO")).toString() + ":" + r.item(QStringLiteral("DESCRIPCION")).toString();
+            real << r.item(QStringLiteral("CODIGO")).toString() + ":" +
+                        r.item(QStringLiteral("DESCRIPCION")).toString();
             QCOMPARE(r.item(QStringLiteral("REFERENCIA")).toString(), QString(11, '-'));
         }
         QCOMPARE(real, esperado);
@@ -89,7 +94,9 @@ private Q_SLOTS:
             QCOMPARE(cabecera.count(), 1);
             return;
         }
-        auto clave = [&](const char *p) { return "K_" + QString::number(e.objetos.lngContador("XMLIMP", p)); };
+        auto clave = [&](const char *p) {
+            return "K_" + QString::number(e.objetos.lngContador("XMLIMP", p));
+        };
         QCOMPARE(cabecera.count(), 4);
         QCOMPARE(cabecera.keyAt(1), clave("XML_MODELO"));
         QCOMPARE(cabecera.item(1).toString(), QStringLiteral("110"));
@@ -130,14 +137,16 @@ private Q_SLOTS:
         Collection lista, errs, cabecera;
         for (int i = 0; i < declaraciones; ++i) {
             Declaracion d = Declaracion::valida();
-            d.nif = QStringLiteral("%1").arg(10000000 + i) + QString("TRWAGMYFPDXBNJZSQVHLCKE").at((10000000 + i) % 23);
+            d.nif = QStringLiteral("%1").arg(10000000 + i) +
+                    QString("TRWAGMYFPDXBNJZSQVHLCKE").at((10000000 + i) % 23);
             Collection valores, colPDF;
             auto pdf = runtime::newCollection();
-            QVERIFY(e.cargar(d.lineas(), valores, errs, &*[&] {
-                auto set = runtime::newCollection();
-                lista.add(set);
-                return set;
-            }()));
+            QVERIFY(e.cargar(
+                d.lineas(), valores, errs, &*[&] {
+                    auto set = runtime::newCollection();
+                    lista.add(set);
+                    return set;
+                }()));
             Collection &lote = *lista.item(lista.count()).toCollection();
             QVERIFY(e.pv.booObtenerValoresCalculados(valores, lote, true, false));
             externals::clsPDF barras;
@@ -151,7 +160,8 @@ private Q_SLOTS:
         QCOMPARE(codigos(errs), codigo.isEmpty() ? QStringList{} : QStringList{codigo});
         if (!codigo.isEmpty()) {
             QCOMPARE(descripciones(errs), QStringList{e.mensaje(codigo)});
-            QCOMPARE(errs.item(1).toCollection()->item(QStringLiteral("REFERENCIA")).toString(), QString(10, '-'));
+            QCOMPARE(errs.item(1).toCollection()->item(QStringLiteral("REFERENCIA")).toString(),
+                     QString(10, '-'));
             return;
         }
         QVERIFY(QFile::exists(destino));
@@ -159,7 +169,8 @@ private Q_SLOTS:
         QVERIFY(e.pv.booImprimirHojaInternet(lista, e.progreso));
         QCOMPARE(e.pdfs().size(), 1);
         QCOMPARE(pdftools::pageCount(e.pdfs().first()), 1);
-        QCOMPARE(pdftools::info(e.pdfs().first(), "Title"), QStringLiteral("Modelo 110 - Hoja Intenet"));
+        QCOMPARE(pdftools::info(e.pdfs().first(), "Title"),
+                 QStringLiteral("Modelo 110 - Hoja Intenet"));
     }
 
     // Two declarations: the page "03" and a listing with a row each.
@@ -170,13 +181,15 @@ private Q_SLOTS:
         QVERIFY(e.preparar(e.ruta("envio.110"), 0, 0));
         QVERIFY(platform::writeAnsiFile(e.ruta("envio.110"), QString(1234, 'x')));
         Collection lista;
-        QVERIFY(lote(e, {"110|2004|1er trimestre|12345678Z", "110|2004|1er trimestre|87654321X"}, lista));
+        QVERIFY(lote(e, {"110|2004|1er trimestre|12345678Z", "110|2004|1er trimestre|87654321X"},
+                     lista));
         QVERIFY(e.pv.booImprimirHojaInternet(lista, e.progreso));
         QCOMPARE(e.pdfs().size(), 1);
         const QList<QStringList> paginas = pdftools::pages(e.pdfs().first());
         QCOMPARE(paginas.size(), 2);
         const QString listado = paginas[1].join('\n');
-        QVERIFY2(listado.contains("12345678Z") && listado.contains("87654321X"), qPrintable(listado));
+        QVERIFY2(listado.contains("12345678Z") && listado.contains("87654321X"),
+                 qPrintable(listado));
         QString tam;
         e.objetos.RecuperarValor("XMLIMP", "XML_FIC_TAM", tam,
                                  printmodule::instancia(*lista.item(1).toCollection(), "XMLIMP"));

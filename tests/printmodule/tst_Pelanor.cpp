@@ -4,8 +4,8 @@
 #include "printmodule/clsMain.h"
 #include "progress/frmProgreso.h"
 
-#include <QProcess>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -18,7 +18,8 @@ namespace {
 void copiarCarpeta(const QString &origen, const QString &destino)
 {
     QDir().mkpath(destino);
-    for (const QFileInfo &f : QDir(origen).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo &f :
+         QDir(origen).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (f.isDir())
             copiarCarpeta(f.filePath(), destino + "/" + f.fileName());
         else if (f.fileName() != "pelanor")
@@ -43,13 +44,14 @@ struct Ejecucion
 
     void parametros(const QString &internet = QString(), int adm = 1, int inter = 1)
     {
-        const QString t = QStringLiteral("[Parametros]\r\nFICHERODATOS=%1\r\nFICHEROERRORES=%2\r\n"
-                                         "FICHEROINTERNET=%3\r\nCOPIASINTERESADO=%4\r\n"
-                                         "COPIASADMINISTRACION=%5\r\nIMPRESORA=Fichero PDF\r\nZEL=S\r\n"
-                                         "IDIOMA=C\r\n")
-                              .arg(ruta("datos.txt"), ruta("errores.txt"), internet)
-                              .arg(inter)
-                              .arg(adm);
+        const QString t =
+            QStringLiteral("[Parametros]\r\nFICHERODATOS=%1\r\nFICHEROERRORES=%2\r\n"
+                           "FICHEROINTERNET=%3\r\nCOPIASINTERESADO=%4\r\n"
+                           "COPIASADMINISTRACION=%5\r\nIMPRESORA=Fichero PDF\r\nZEL=S\r\n"
+                           "IDIOMA=C\r\n")
+                .arg(ruta("datos.txt"), ruta("errores.txt"), internet)
+                .arg(inter)
+                .arg(adm);
         QVERIFY(platform::writeAnsiFile(ruta("par.ini"), t));
     }
     void datos(const QList<Declaracion> &ds)
@@ -184,7 +186,8 @@ private Q_SLOTS:
         mala.casillas[35] = 1;
         e.datos({Declaracion::valida(), mala, Declaracion::valida()});
         QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 1);
-        QCOMPARE(e.registros(), (QStringList{"094 MEN", "098 MEN", "154 GRV", "099 MEN", "210 GRV"}));
+        QCOMPARE(e.registros(),
+                 (QStringList{"094 MEN", "098 MEN", "154 GRV", "099 MEN", "210 GRV"}));
     }
 
     void internet()

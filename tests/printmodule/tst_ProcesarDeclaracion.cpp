@@ -18,8 +18,8 @@ class tst_ProcesarDeclaracion : public QObject
         QStringList r;
         for (const runtime::Variant &v : errs) {
             const Collection &c = *v.toCollection();
-            r << c.item(QStringLiteral("CODIGO")).toString() + " "
-                     + c.item(QStringLiteral("REFERENCIA")).toString().trimmed();
+            r << c.item(QStringLiteral("CODIGO")).toString() + " " +
+                     c.item(QStringLiteral("REFERENCIA")).toString().trimmed();
         }
         return r;
     }
@@ -40,7 +40,8 @@ private Q_SLOTS:
         e.pv.setIntNumeroDeclaracionProceso(3);
         QVERIFY(e.pv.booProcesarDeclaracion(lineas, lote, errs, "REF0000003", e.progreso));
         QCOMPARE(registros(errs), QStringList{"098 REF0000003"});
-        QCOMPARE(errs.item(1).toCollection()->item(QStringLiteral("CORRELATIVO")).toInteger(), int16_t(3));
+        QCOMPARE(errs.item(1).toCollection()->item(QStringLiteral("CORRELATIVO")).toInteger(),
+                 int16_t(3));
         QVERIFY(e.progreso.curProgreso() >= runtime::Currency::fromLong(100));
         QCOMPARE(lote.count(), 4);
         QCOMPARE(e.pdfs().size(), 1);

@@ -12,8 +12,8 @@ namespace {
 // Outside oracles: the NIE letter and the CIF control digit, the bank check digits.
 QString nie(int numero) // X + 7 digits + letter of the number
 {
-    return "X" + QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0'))
-           + QString("TRWAGMYFPDXBNJZSQVHLCKE").at(numero % 23);
+    return "X" + QStringLiteral("%1").arg(numero, 7, 10, QLatin1Char('0')) +
+           QString("TRWAGMYFPDXBNJZSQVHLCKE").at(numero % 23);
 }
 QString cif(const QString &letra, const QString &siete)
 {
@@ -77,53 +77,64 @@ private Q_SLOTS:
                                             "DECLARANTE.DC=%1;DECLARANTE.CUENTA=1234567890")
                                         .arg(dc("2095", "0001", "1234567890"));
         QTest::newRow("correcta") << false << "" << QStringList{};
-        QTest::newRow("obligatorio vacío, NIF malo") << false << a + "NOMBRE=;" + a + "NIF=123"
-                                                    << QStringList{"095"};
+        QTest::newRow("obligatorio vacío, NIF malo")
+            << false << a + "NOMBRE=;" + a + "NIF=123" << QStringList{"095"};
         QTest::newRow("letra del NIF") << false << a + "NIF=12345678A" << QStringList{"010"};
-        QTest::newRow("persona dos palabras") << false << a + "NOMBRE=GARCIA ANA" << QStringList{"012"};
+        QTest::newRow("persona dos palabras")
+            << false << a + "NOMBRE=GARCIA ANA" << QStringList{"012"};
         QTest::newRow("extranjero dos palabras")
             << false << a + "NIF=" + nie(1234567) + ";" + a + "NOMBRE=GARCIA ANA" << QStringList{};
         QTest::newRow("extranjero una palabra")
             << false << a + "NIF=" + nie(1234567) + ";" + a + "NOMBRE=GARCIA" << QStringList{"013"};
         QTest::newRow("entidad una palabra")
-            << false << a + "NIF=" + cif("B", "1234567") + ";" + a + "NOMBRE=ZUBIAUR" << QStringList{};
-        QTest::newRow("comas sin blancos") << false << a + "NOMBRE=GARCIA,LOPEZ,ANA" << QStringList{};
-        QTest::newRow("comas, dos partes") << false << a + "NOMBRE=,GARCIA,,ANA," << QStringList{"012"};
-        QTest::newRow("sección 4") << false << a + "ACT_EPI=123456;" + a + "ACT_CLA=4" << QStringList{"023"};
-        QTest::newRow("sección 2") << false << a + "ACT_EPI=123456;" + a + "ACT_CLA=2" << QStringList{};
+            << false << a + "NIF=" + cif("B", "1234567") + ";" + a + "NOMBRE=ZUBIAUR"
+            << QStringList{};
+        QTest::newRow("comas sin blancos")
+            << false << a + "NOMBRE=GARCIA,LOPEZ,ANA" << QStringList{};
+        QTest::newRow("comas, dos partes")
+            << false << a + "NOMBRE=,GARCIA,,ANA," << QStringList{"012"};
+        QTest::newRow("sección 4")
+            << false << a + "ACT_EPI=123456;" + a + "ACT_CLA=4" << QStringList{"023"};
+        QTest::newRow("sección 2")
+            << false << a + "ACT_EPI=123456;" + a + "ACT_CLA=2" << QStringList{};
         QTest::newRow("sin epígrafe") << false << a + "ACT_CLA=9" << QStringList{};
-        QTest::newRow("111 periodo 12") << false << "OTROS.MODELO=111;DEC110.PERIODO=12" << QStringList{};
+        QTest::newRow("111 periodo 12")
+            << false << "OTROS.MODELO=111;DEC110.PERIODO=12" << QStringList{};
         QTest::newRow("110 periodo 5") << false << "DEC110.PERIODO=5" << QStringList{"006"};
-        QTest::newRow("112 periodo 13") << false << "OTROS.MODELO=112;DEC110.PERIODO=13"
-                                        << QStringList{"005", "006"};
+        QTest::newRow("112 periodo 13")
+            << false << "OTROS.MODELO=112;DEC110.PERIODO=13" << QStringList{"005", "006"};
         QTest::newRow("cuenta correcta") << false << cuentaBuena << QStringList{};
-        QTest::newRow("cuenta mal") << false << cuentaBuena + ";DECLARANTE.DC=99" << QStringList{"027"};
+        QTest::newRow("cuenta mal")
+            << false << cuentaBuena + ";DECLARANTE.DC=99" << QStringList{"027"};
         QTest::newRow("casilla 35") << false << "DEC110.PARTIDA35=9999" << QStringList{"154"};
         QTest::newRow("todo cero")
             << false
             << "DEC110.PARTIDA01=0;DEC110.PARTIDA12=0;DEC110.PARTIDA23=0;DEC110.PARTIDA34=0;"
                "DEC110.PARTIDA35=0;DEC110.PARTIDA36=0;DEC110.PARTIDA39=0"
             << QStringList{};
-        QTest::newRow("cuenta sin importe") << false << "DEC110.PARTIDA02=3;DEC110.PARTIDA34=5"
-                                            << QStringList{"095"};
+        QTest::newRow("cuenta sin importe")
+            << false << "DEC110.PARTIDA02=3;DEC110.PARTIDA34=5" << QStringList{"095"};
         QTest::newRow("solo retención")
             << false << "DEC110.PARTIDA24=10;DEC110.PARTIDA36=1510;DEC110.PARTIDA39=1510"
             << QStringList{"095", "095"};
         QTest::newRow("39 no suma") << false << "DEC110.PARTIDA39=1" << QStringList{"156"};
-        QTest::newRow("recargo bajo")
-            << false << "DEC110.PARTIDA23=1000;DEC110.PARTIDA36=1000;DEC110.PARTIDA37=49.99;DEC110.PARTIDA39=1049.99"
-            << QStringList{"157"};
-        QTest::newRow("recargo justo")
-            << false << "DEC110.PARTIDA23=1000;DEC110.PARTIDA36=1000;DEC110.PARTIDA37=50;DEC110.PARTIDA39=1050"
-            << QStringList{};
-        QTest::newRow("aplazamiento Internet") << true << "OTROS.APLAZAM=S;" + cuentaBuena
-                                               << QStringList{"203"};
+        QTest::newRow("recargo bajo") << false
+                                      << "DEC110.PARTIDA23=1000;DEC110.PARTIDA36=1000;DEC110."
+                                         "PARTIDA37=49.99;DEC110.PARTIDA39=1049.99"
+                                      << QStringList{"157"};
+        QTest::newRow("recargo justo") << false
+                                       << "DEC110.PARTIDA23=1000;DEC110.PARTIDA36=1000;DEC110."
+                                          "PARTIDA37=50;DEC110.PARTIDA39=1050"
+                                       << QStringList{};
+        QTest::newRow("aplazamiento Internet")
+            << true << "OTROS.APLAZAM=S;" + cuentaBuena << QStringList{"203"};
         QTest::newRow("deuda en papel") << false << "OTROS.DEUDA=S" << QStringList{};
         const QString grande = "DEC110.PARTIDA23=%1;DEC110.PARTIDA36=%1;DEC110.PARTIDA39=%1";
         QTest::newRow("tope Internet") << true << grande.arg("99999999.99") << QStringList{};
-        QTest::newRow("tope Internet + 0,01") << true << grande.arg("100000000.00") << QStringList{"211"};
-        QTest::newRow("tope con cuenta") << true << grande.arg("100000000.00") + ";" + cuentaBuena
-                                         << QStringList{};
+        QTest::newRow("tope Internet + 0,01")
+            << true << grande.arg("100000000.00") << QStringList{"211"};
+        QTest::newRow("tope con cuenta")
+            << true << grande.arg("100000000.00") + ";" + cuentaBuena << QStringList{};
         QTest::newRow("tope en papel") << false << grande.arg("100000000.00") << QStringList{};
     }
     void reglas()
@@ -151,7 +162,9 @@ private Q_SLOTS:
             QCOMPARE(r.item(QStringLiteral("TIPO")).toString(), QStringLiteral("GRV"));
             QCOMPARE(r.item(QStringLiteral("REFERENCIA")).toString(), QStringLiteral("REF0000007"));
             QCOMPARE(r.item(QStringLiteral("CORRELATIVO")).toInteger(), int16_t(7));
-            QVERIFY(r.item(QStringLiteral("DESCRIPCION")).toString().startsWith(e.mensaje(r.item(QStringLiteral("CODIGO")).toString())));
+            QVERIFY(r.item(QStringLiteral("DESCRIPCION"))
+                        .toString()
+                        .startsWith(e.mensaje(r.item(QStringLiteral("CODIGO")).toString())));
         }
         QCOMPARE(cajas->texts(), QStringList{});
     }
@@ -163,21 +176,24 @@ private Q_SLOTS:
         QVERIFY(e.preparar());
         Collection valores, errs;
         QVERIFY(e.cargar(Declaracion::valida().lineas(), valores, errs));
-        QVERIFY(poner(e, valores, "DECLARANTE.NIF=12345678A;DECLARANTE.ACT_EPI=1;DECLARANTE.ACT_CLA= "));
+        QVERIFY(poner(e, valores,
+                      "DECLARANTE.NIF=12345678A;DECLARANTE.ACT_EPI=1;DECLARANTE.ACT_CLA= "));
         printmodule::clsDeclaracion110 d;
         d.clsGestorErrores = &e.errores;
         d.clsGestorObjetos = &e.objetos;
         d.clsGestorMensajes = &e.mensajes;
         d.clsGestorParametros = &e.parametros;
         QVERIFY(!d.booValidar(e.objetos, valores, errs));
-        QCOMPARE(descripciones(errs), (QStringList{e.mensaje("010") + "12345678A", e.mensaje("023") + " "}));
+        QCOMPARE(descripciones(errs),
+                 (QStringList{e.mensaje("010") + "12345678A", e.mensaje("023") + " "}));
         // an empty mandatory property names its description
         Collection otra, errs2;
         QVERIFY(e.cargar(Declaracion::valida().lineas(), otra, errs2));
         QVERIFY(poner(e, otra, "DECLARANTE.NOMBRE="));
         QVERIFY(!d.booValidar(e.objetos, otra, errs2));
-        QCOMPARE(descripciones(errs2),
-                 QStringList{e.mensaje("095") + e.objetos.strDescripcion("DECLARANTE", "NOMBRE", "C")});
+        QCOMPARE(
+            descripciones(errs2),
+            QStringList{e.mensaje("095") + e.objetos.strDescripcion("DECLARANTE", "NOMBRE", "C")});
     }
 
     void palabras_data()
@@ -216,14 +232,16 @@ private Q_SLOTS:
         QVERIFY(!imp.contains("K_VIEJO"));
         QVERIFY(!fic.contains("K_VIEJO"));
         QString clave;
-        QVERIFY(e.objetos.booContador("OTROS", "PDF_RESULTADO", printmodule::instancia(valores, "OTROS"), clave));
+        QVERIFY(e.objetos.booContador("OTROS", "PDF_RESULTADO",
+                                      printmodule::instancia(valores, "OTROS"), clave));
         QVERIFY2(imp.item(clave).toString().contains('.'), qPrintable(imp.item(clave).toString()));
         QVERIFY(!fic.item(clave).toString().contains('.'));
         QVERIFY(fic.item(clave).toString().contains("123456789"));
         // the box table: a row for each box with a value
         const Collection &tabla = *fic.item(QStringLiteral("TABLA_PARTIDAS")).toCollection();
         QVERIFY(tabla.contains("K_23"));
-        QCOMPARE(tabla.item(QStringLiteral("K_23")).toCollection()->item("PARTIDA").toString(), QStringLiteral("23"));
+        QCOMPARE(tabla.item(QStringLiteral("K_23")).toCollection()->item("PARTIDA").toString(),
+                 QStringLiteral("23"));
         QVERIFY(!tabla.contains("K_24"));
         QCOMPARE(cajas->texts(), QStringList{});
         // a second booNuevo on a filled set adds nothing

@@ -94,8 +94,8 @@ private Q_SLOTS:
                 destino = destino.mid(1);
             }
             const QString obj = destino.section('.', 0, 0), prop = destino.section('.', 1);
-            const QString real = numero ? QString::number(entero(e, *set, obj, prop))
-                                        : texto(e, *set, obj, prop);
+            const QString real =
+                numero ? QString::number(entero(e, *set, obj, prop)) : texto(e, *set, obj, prop);
             QVERIFY2(real == valor, qPrintable(par + " <> " + real));
         }
         // every run
@@ -120,10 +120,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("periodo");
         QTest::addColumn<QString>("nombre"); // message code or literal
         QTest::addColumn<QString>("codigo");
-        QTest::newRow("110/4") << "110" << "4" << "131" << "4";
-        QTest::newRow("110/5") << "110" << "5" << "----------------" << "5";
-        QTest::newRow("111/4") << "111" << "4" << "183" << "B";
-        QTest::newRow("111/12") << "111" << "12" << "191" << "D";
+        QTest::newRow("110/4") << "110"
+                               << "4"
+                               << "131"
+                               << "4";
+        QTest::newRow("110/5") << "110"
+                               << "5"
+                               << "----------------"
+                               << "5";
+        QTest::newRow("111/4") << "111"
+                               << "4"
+                               << "183"
+                               << "B";
+        QTest::newRow("111/12") << "111"
+                                << "12"
+                                << "191"
+                                << "D";
     }
     void periodos()
     {

@@ -16,11 +16,9 @@ namespace {
 
 // The errors file's record: number, reference, code, type and a ten-character text.
 const QStringList kFormato = {
-    "ERROR|1|CORRELATIVO|NUM|3",   "ERROR|2|HUECO1|TXT|1",
-    "ERROR|3|REFERENCIA|TXT|10",   "ERROR|4|HUECO2|TXT|1",
-    "ERROR|5|CODIGO|TXT|3",        "ERROR|6|HUECO3|TXT|1",
-    "ERROR|7|TIPO_ERROR|TXT|5",    "ERROR|8|HUECO4|TXT|1",
-    "ERROR|9|DESCRIPCION_ERROR|TXT|10",
+    "ERROR|1|CORRELATIVO|NUM|3", "ERROR|2|HUECO1|TXT|1", "ERROR|3|REFERENCIA|TXT|10",
+    "ERROR|4|HUECO2|TXT|1",      "ERROR|5|CODIGO|TXT|3", "ERROR|6|HUECO3|TXT|1",
+    "ERROR|7|TIPO_ERROR|TXT|5",  "ERROR|8|HUECO4|TXT|1", "ERROR|9|DESCRIPCION_ERROR|TXT|10",
 };
 
 QString linea(const char *numero, const char *ref, const char *codigo, const char *tipo,
@@ -62,14 +60,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<int>("ancho");
         QTest::addColumn<QStringList>("trozos");
-        QTest::newRow("four words") << "abcd efgh ijkl mnop" << 10
-                                    << QStringList{"abcd efgh", " ijkl mnop"};
-        QTest::newRow("one long word") << QString(25, 'x') << 10
-                                       << QStringList{QString(10, 'x'), QString(10, 'x'), QString(5, 'x')};
+        QTest::newRow("four words")
+            << "abcd efgh ijkl mnop" << 10 << QStringList{"abcd efgh", " ijkl mnop"};
+        QTest::newRow("one long word")
+            << QString(25, 'x') << 10
+            << QStringList{QString(10, 'x'), QString(10, 'x'), QString(5, 'x')};
         QTest::newRow("exactly w") << QString(10, 'x') << 10 << QStringList{QString(10, 'x')};
         QTest::newRow("w + 1") << QString(11, 'x') << 10 << QStringList{QString(10, 'x'), "x"};
-        QTest::newRow("leading blank kept") << "abcdefghij klmnopqrstu" << 10
-                                            << QStringList{"abcdefghij", " klmnopqrst", "u"};
+        QTest::newRow("leading blank kept")
+            << "abcdefghij klmnopqrstu" << 10 << QStringList{"abcdefghij", " klmnopqrst", "u"};
         QTest::newRow("width 0") << "ab c" << 0 << QStringList{"a", "b", " ", "c"};
         QTest::newRow("empty") << "" << 10 << QStringList{};
     }
@@ -86,7 +85,8 @@ private Q_SLOTS:
         platform::ScopedMessageRecorder rec;
         ClsGestorErrores g;
         preparar(g);
-        QVERIFY(g.booGrabarError(*colRegistroError(7, "115", "GRV", "abcd efgh ijkl mnop", "REF0000001")));
+        QVERIFY(g.booGrabarError(
+            *colRegistroError(7, "115", "GRV", "abcd efgh ijkl mnop", "REF0000001")));
         QVERIFY(g.booGrabarError(*colRegistroError(8, "116", "AVI", QString(25, 'x'), "")));
         QCOMPARE(lineas(g), (QStringList{
                                 linea("007", "REF0000001", "115", "GRV", "abcd efgh"),

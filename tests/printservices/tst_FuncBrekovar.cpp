@@ -23,7 +23,8 @@ private Q_SLOTS:
         QTest::newRow("blanks only") << "   " << 0 << QStringList{""};
         QTest::newRow("empty line, two") << "" << 2 << QStringList{"", ""};
         QTest::newRow("TAB inside an item") << "a\tb|c" << 0 << QStringList{"ab", "c"};
-        QTest::newRow("items trimmed, CR LF dropped") << " a | b \r\n" << 2 << QStringList{"a", "b"};
+        QTest::newRow("items trimmed, CR LF dropped") << " a | b \r\n"
+                                                      << 2 << QStringList{"a", "b"};
         QTest::newRow("more items than asked") << "a|b|c" << 2 << QStringList{"a", "b", "c"};
     }
     void booDescomponerLinea()

@@ -17,8 +17,7 @@ class tst_clsGestorMensajes : public QObject
 
     QString fichero(const QStringList &lineas, bool finalDeLinea = true)
     {
-        return ayudas::escribir(m_dir.path(), QStringLiteral("MENSAJES.TXT"), lineas,
-                                finalDeLinea);
+        return ayudas::escribir(m_dir.path(), QStringLiteral("MENSAJES.TXT"), lineas, finalDeLinea);
     }
 
 private Q_SLOTS:
@@ -28,13 +27,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("idioma");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("trimmed, upper-cased") << " 115" << "men" << "C" << "Procesando";
-        QTest::newRow("no numeric form") << "0115" << "MEN" << "C" << "Cero inicial";
-        QTest::newRow("small e is Basque") << "115" << "MEN" << " e " << "Prozesatzen";
-        QTest::newRow("small c") << "115" << "MEN" << "c" << "Procesando";
-        QTest::newRow("empty language") << "115" << "MEN" << "" << "Procesando";
-        QTest::newRow("other language") << "115" << "MEN" << "X" << "Procesando";
-        QTest::newRow("another type") << "115" << "GRV" << "C" << "Grave";
+        QTest::newRow("trimmed, upper-cased") << " 115"
+                                              << "men"
+                                              << "C"
+                                              << "Procesando";
+        QTest::newRow("no numeric form") << "0115"
+                                         << "MEN"
+                                         << "C"
+                                         << "Cero inicial";
+        QTest::newRow("small e is Basque") << "115"
+                                           << "MEN"
+                                           << " e "
+                                           << "Prozesatzen";
+        QTest::newRow("small c") << "115"
+                                 << "MEN"
+                                 << "c"
+                                 << "Procesando";
+        QTest::newRow("empty language") << "115"
+                                        << "MEN"
+                                        << ""
+                                        << "Procesando";
+        QTest::newRow("other language") << "115"
+                                        << "MEN"
+                                        << "X"
+                                        << "Procesando";
+        QTest::newRow("another type") << "115"
+                                      << "GRV"
+                                      << "C"
+                                      << "Grave";
     }
     void lookup()
     {
@@ -44,8 +64,8 @@ private Q_SLOTS:
         QFETCH(QString, texto);
         platform::ScopedMessageRecorder rec;
         clsGestorMensajes g;
-        g.setStrFicheroMensajes(fichero({"115|MEN|  Procesando |Prozesatzen", "0115|MEN|Cero inicial|Zero",
-                                         "115|GRV|Grave|Larria"}));
+        g.setStrFicheroMensajes(fichero({"115|MEN|  Procesando |Prozesatzen",
+                                         "0115|MEN|Cero inicial|Zero", "115|GRV|Grave|Larria"}));
         QVERIFY(g.booCargarTabla());
         QCOMPARE(g.strMensaje(codigo, tipo, idioma), texto);
         QVERIFY(rec->messages().empty());
@@ -58,7 +78,8 @@ private Q_SLOTS:
         g.setStrFicheroMensajes(fichero({"116|MEN|a|b"}));
         QVERIFY(g.booCargarTabla());
         QCOMPARE(g.strMensaje("115", "MEN", "C"), QString());
-        const QString aviso = QStringLiteral("No se encuentra el mensaje Tipo: 'MEN', Código: '115'");
+        const QString aviso =
+            QStringLiteral("No se encuentra el mensaje Tipo: 'MEN', Código: '115'");
         QCOMPARE(rec->texts(), (QStringList{aviso, aviso}));
         QCOMPARE(rec->titles().first(), QStringLiteral("Mensaje"));
         QCOMPARE(rec->messages().front().icon, platform::Icon::Exclamation);

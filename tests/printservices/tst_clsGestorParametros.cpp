@@ -34,11 +34,13 @@ private Q_SLOTS:
     {
         platform::ScopedMessageRecorder rec;
         clsGestorParametros g;
-        QVERIFY(g.booCargar_FicConfiguracion(definiciones(
-            {"S|TXT|Parametros|FICHERODATOS|F_DATOS|1||x.txt|SFC", "   \t", "N|NUM|Parametros|COPIAS|COP_INT"})));
+        QVERIFY(g.booCargar_FicConfiguracion(
+            definiciones({"S|TXT|Parametros|FICHERODATOS|F_DATOS|1||x.txt|SFC", "   \t",
+                          "N|NUM|Parametros|COPIAS|COP_INT"})));
         QCOMPARE(g.colDefiniciones().count(), 2);
-        QCOMPARE(ayudas::textos(*g.colDefiniciones().item(QStringLiteral("COP_INT")).toCollection()),
-                 (QStringList{"N", "NUM", "Parametros", "COPIAS", "COP_INT", "", "", "", ""}));
+        QCOMPARE(
+            ayudas::textos(*g.colDefiniciones().item(QStringLiteral("COP_INT")).toCollection()),
+            (QStringList{"N", "NUM", "Parametros", "COPIAS", "COP_INT", "", "", "", ""}));
         bool aceptado = false;
         QVERIFY(g.booCargar_FicParametros(parametros({"[Parametros]"}), aceptado));
         QVERIFY(aceptado);
@@ -51,8 +53,9 @@ private Q_SLOTS:
     {
         platform::ScopedMessageRecorder rec;
         clsGestorParametros g;
-        QVERIFY(!g.booCargar_FicConfiguracion(definiciones(
-            {"S|TXT|Parametros|A|NOMBRE_A", "S|TXT|Parametros|ZEL| zel ", "S|TXT|Parametros|B|NOMBRE_B"})));
+        QVERIFY(!g.booCargar_FicConfiguracion(
+            definiciones({"S|TXT|Parametros|A|NOMBRE_A", "S|TXT|Parametros|ZEL| zel ",
+                          "S|TXT|Parametros|B|NOMBRE_B"})));
         QCOMPARE(rec->texts(), QStringList{"No se puede utilizar ZEL como parametro"});
         QCOMPARE(rec->messages().front().buttons, platform::Buttons::Ok);
         QCOMPARE(g.colDefiniciones().count(), 1);
@@ -66,8 +69,7 @@ private Q_SLOTS:
         QVERIFY(!g.booCargar_FicConfiguracion(m_dir.filePath(QStringLiteral("NO.TXT"))));
         QCOMPARE(rec->titles(), QStringList{"Cargar Configuración"});
         rec->clear();
-        QVERIFY(!g.booCargar_FicConfiguracion(
-            definiciones({"S|TXT|P|A|UNO", "S|TXT|P|B|Uno"})));
+        QVERIFY(!g.booCargar_FicConfiguracion(definiciones({"S|TXT|P|A|UNO", "S|TXT|P|B|Uno"})));
         QCOMPARE(rec->titles(), QStringList{"Cargar Configuración"});
     }
 
@@ -86,7 +88,8 @@ private Q_SLOTS:
         QFETCH(QString, valor);
         platform::ScopedMessageRecorder rec;
         clsGestorParametros g;
-        QVERIFY(g.booCargar_FicConfiguracion(definiciones({"N|TXT|Parametros|CLAVE|NOMBRE|1||def|TXT"})));
+        QVERIFY(g.booCargar_FicConfiguracion(
+            definiciones({"N|TXT|Parametros|CLAVE|NOMBRE|1||def|TXT"})));
         bool aceptado = false;
         const QString fichero = parametros(ini);
         QVERIFY(g.booCargar_FicParametros(fichero, aceptado));
@@ -128,17 +131,32 @@ private Q_SLOTS:
             "Se espera un valor numérico mayor que 0 en la entrada 'CLAVE' de la sección 'Sec'");
         const QString numerico =
             QStringLiteral("No hay un dato numérico en la entrada 'CLAVE' de la sección 'Sec'");
-        QTest::newRow("mandatory 0") << "S|NUM" << "0" << mayor;
-        QTest::newRow("mandatory -1") << "S|NUM" << "-1" << mayor;
-        QTest::newRow("mandatory empty") << "S|NUM" << "" << mayor;
-        QTest::newRow("mandatory letters") << "S|num" << "abc" << numerico;
-        QTest::newRow("mandatory 2") << "S|NUM" << "2" << "";
-        QTest::newRow("optional empty") << "N|NUM" << "" << "";
-        QTest::newRow("optional letters") << "N|NUM" << "abc" << numerico;
-        QTest::newRow("small s is optional") << "s|NUM" << "0" << "";
+        QTest::newRow("mandatory 0") << "S|NUM"
+                                     << "0" << mayor;
+        QTest::newRow("mandatory -1") << "S|NUM"
+                                      << "-1" << mayor;
+        QTest::newRow("mandatory empty") << "S|NUM"
+                                         << "" << mayor;
+        QTest::newRow("mandatory letters") << "S|num"
+                                           << "abc" << numerico;
+        QTest::newRow("mandatory 2") << "S|NUM"
+                                     << "2"
+                                     << "";
+        QTest::newRow("optional empty") << "N|NUM"
+                                        << ""
+                                        << "";
+        QTest::newRow("optional letters") << "N|NUM"
+                                          << "abc" << numerico;
+        QTest::newRow("small s is optional") << "s|NUM"
+                                             << "0"
+                                             << "";
         QTest::newRow("mandatory text empty")
-            << "S| txt " << "" << "Se espera un valor en la entrada 'CLAVE' de la sección 'Sec'";
-        QTest::newRow("other type") << "S|FEC" << "" << "";
+            << "S| txt "
+            << ""
+            << "Se espera un valor en la entrada 'CLAVE' de la sección 'Sec'";
+        QTest::newRow("other type") << "S|FEC"
+                                    << ""
+                                    << "";
     }
     void validation()
     {
@@ -203,7 +221,8 @@ private Q_SLOTS:
     {
         platform::ScopedMessageRecorder rec;
         clsGestorParametros g;
-        QVERIFY(g.booCargar_FicConfiguracion(definiciones({"N|NUM|S|N|COPIAS", "N|TXT|S|T|TEXTO"})));
+        QVERIFY(
+            g.booCargar_FicConfiguracion(definiciones({"N|NUM|S|N|COPIAS", "N|TXT|S|T|TEXTO"})));
         bool aceptado = false;
         QVERIFY(g.booCargar_FicParametros(parametros({"[S]", "N=12", "T=abc"}), aceptado));
         QCOMPARE(g.lngParametro(QStringLiteral("COPIAS")), 12);

@@ -101,19 +101,20 @@ private Q_SLOTS:
     void objectManagerLoadsThroughIt()
     {
         platform::ScopedMessageRecorder rec;
-        const QStringList nif = {"DECLARANTE", "1", "NIF", "NIF", "IFZ", "STR", "S", "", "9", "",
-                                 "1", "", "", "TEXTO", "", "", "0", "", "0", "", "0", ""};
-        const QStringList entidad = {"DECLARANTE", "2", "ENTIDAD", "Entidad", "Entitatea", "LNG",
-                                     "S", "", "4", "", "2", "", "", "CODIGO", "", "", "0", "",
-                                     "0", "", "0", ""};
-        auto a = almacen({"DECLARANTE", ""},
-                         {nif.join('|'), "", entidad.join('|')});
+        const QStringList nif = {"DECLARANTE", "1", "NIF", "NIF", "IFZ", "STR",   "S", "",
+                                 "9",          "",  "1",   "",    "",    "TEXTO", "",  "",
+                                 "0",          "",  "0",   "",    "0",   ""};
+        const QStringList entidad = {
+            "DECLARANTE", "2", "ENTIDAD", "Entidad", "Entitatea", "LNG", "S", "",  "4", "",  "2",
+            "",           "",  "CODIGO",  "",        "",          "0",   "",  "0", "",  "0", ""};
+        auto a = almacen({"DECLARANTE", ""}, {nif.join('|'), "", entidad.join('|')});
         objects::clsgestorObjetos gestor;
         QVERIFY(gestor.booCargarGestorObjetos(a));
         Collection objeto;
         QVERIFY(gestor.booCrearObjeto(QStringLiteral("DECLARANTE"), objeto));
         QString valor;
-        QVERIFY(gestor.RecuperarValor(QStringLiteral("DECLARANTE"), QStringLiteral("NIF"), valor, objeto));
+        QVERIFY(gestor.RecuperarValor(QStringLiteral("DECLARANTE"), QStringLiteral("NIF"), valor,
+                                      objeto));
         QVERIFY(rec->messages().empty());
     }
 };

@@ -120,7 +120,8 @@ private Q_SLOTS:
         frmCargarParametros f;
         llenar(f, kDefiniciones);
         QVERIFY(f.booCrearControles());
-        QCOMPARE(control<QLineEdit>(f, "txtEntradaParametro", 1)->text(), QStringLiteral("/tmp/d.txt"));
+        QCOMPARE(control<QLineEdit>(f, "txtEntradaParametro", 1)->text(),
+                 QStringLiteral("/tmp/d.txt"));
         QCOMPARE(control<QLineEdit>(f, "txtEntradaParametro", 3)->text(), QStringLiteral("E"));
     }
 

@@ -96,9 +96,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("idioma");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("c with blanks") << " c " << "&Cancelar";
-        QTest::newRow("empty") << "" << "&Ezeztatu";
-        QTest::newRow("E") << "E" << "&Ezeztatu";
+        QTest::newRow("c with blanks") << " c "
+                                       << "&Cancelar";
+        QTest::newRow("empty") << ""
+                               << "&Ezeztatu";
+        QTest::newRow("E") << "E"
+                           << "&Ezeztatu";
     }
     void captionByLanguage()
     {

@@ -70,16 +70,17 @@ private Q_SLOTS:
     void ficheroEscrito()
     {
         QTemporaryDir dir;
-        const QString ruta = escribirDefinicion(
-            dir.path(), "F.TXT",
-            {"G|1|A|TXT|3|AB|S|desc|S|OBJ|PRO|OCULTO,", "G|TAB|T|2|1", "G|-|C|NUM|4", "V|-|X|TXT|1"});
+        const QString ruta = escribirDefinicion(dir.path(), "F.TXT",
+                                                {"G|1|A|TXT|3|AB|S|desc|S|OBJ|PRO|OCULTO,",
+                                                 "G|TAB|T|2|1", "G|-|C|NUM|4", "V|-|X|TXT|1"});
         platform::ScopedMessageRecorder recorder;
         clsProcesadorFicheros motor;
         QVERIFY(motor.booFormatos_Cargar(ruta));
         QVERIFY(motor.booFicheroFor_GuardarCambios());
         const QStringList esperado = {
             " ",
-            " G    |     1 | " + col("A", 32) + "| TXT |     3 | AB     | S | desc | S | OBJ | PRO| OCULTO,",
+            " G    |     1 | " + col("A", 32) +
+                "| TXT |     3 | AB     | S | desc | S | OBJ | PRO| OCULTO,",
             " G    | TAB | " + col("T", 32) + "|   2 |  1",
             " G    |  -    | " + col("C", 32) + "| NUM |     4 |        |   |    |   |    |   | ",
             " ",
@@ -95,25 +96,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clave"); // a property changed before the save
         QTest::addColumn<QString>("valor");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("contador ancho") << QStringList{"G|123456|A|TXT|3"} << "" << ""
+        QTest::newRow("contador ancho") << QStringList{"G|123456|A|TXT|3"} << ""
+                                        << ""
                                         << "El campo 'A' no se puede guardar: el contador no "
                                            "cabe en su columna.";
-        QTest::newRow("separador") << QStringList{"G|1|A|TXT|3"} << "CPO_DES" << "a|b"
+        QTest::newRow("separador") << QStringList{"G|1|A|TXT|3"} << "CPO_DES"
+                                   << "a|b"
                                    << "El campo 'A' no se puede guardar: contiene el "
                                       "separador '|'.";
-        QTest::newRow("tabulador") << QStringList{"G|1|A|TXT|3"} << "CPO_DES" << "a\tb"
+        QTest::newRow("tabulador") << QStringList{"G|1|A|TXT|3"} << "CPO_DES"
+                                   << "a\tb"
                                    << QStringLiteral("El campo 'A' no se puede guardar: contiene "
                                                      "un tabulador o un salto de línea.");
-        QTest::newRow("mil filas") << QStringList{"G|TAB|T|1000|1", "G|-|C|TXT|1"} << "" << ""
+        QTest::newRow("mil filas") << QStringList{"G|TAB|T|1000|1", "G|-|C|TXT|1"} << ""
+                                   << ""
                                    << QStringLiteral("La tabla 'T' no se puede guardar: tiene "
                                                      "más de 999 filas.");
         QStringList cien{"G|TAB|T|2|100"};
         for (int i = 1; i <= 100; ++i)
             cien << QStringLiteral("G|-|C%1|TXT|1").arg(i);
-        QTest::newRow("cien campos") << cien << "" << ""
+        QTest::newRow("cien campos") << cien << ""
+                                     << ""
                                      << QStringLiteral("La tabla 'T' no se puede guardar: tiene "
                                                        "más de 99 campos.");
-        QTest::newRow("no valida") << QStringList{"G|1|A|CENT|0"} << "" << ""
+        QTest::newRow("no valida") << QStringList{"G|1|A|CENT|0"} << ""
+                                   << ""
                                    << "CPO_LON - La longitud de un campo no puede ser 0";
     }
 

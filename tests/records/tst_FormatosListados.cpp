@@ -29,8 +29,9 @@ private Q_SLOTS:
         platform::setLineOutput(&platform::linePrinter());
         const QString ruta = escribirDefinicion(
             m_dir.path(), "F.TXT",
-            {"G|1|A|TXT|3|AB|S|Uno|S|OBJ|PA|OCULTO,", "G|-|BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBXYZ|DEC3+-|9",
-             "G|TAB|T|2|3", "G|-|C|NUM|2", "G|-|D|NE+|1", "G|-|E|TXT|1", "H|-|X|TXT|1"});
+            {"G|1|A|TXT|3|AB|S|Uno|S|OBJ|PA|OCULTO,",
+             "G|-|BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBXYZ|DEC3+-|9", "G|TAB|T|2|3",
+             "G|-|C|NUM|2", "G|-|D|NE+|1", "G|-|E|TXT|1", "H|-|X|TXT|1"});
         platform::ScopedMessageRecorder recorder;
         QVERIFY(m_motor.booFormatos_Cargar(ruta));
     }
@@ -45,23 +46,27 @@ private Q_SLOTS:
         const QString raya(100, QLatin1Char('-'));
         auto linea = [](int n, int desde, int hasta, int largo, const QString &contador,
                         const QString &tipo, const QString &defecto, const QString &nombre) {
-            auto num = [](int v) { return v == 0 ? QString(5, ' ') : QString::number(v).rightJustified(5); };
+            auto num = [](int v) {
+                return v == 0 ? QString(5, ' ') : QString::number(v).rightJustified(5);
+            };
             return num(n) + ' ' + num(desde) + ' ' + num(hasta) + ' ' + num(largo) + ' ' +
                    contador.rightJustified(5) + ' ' + tipo.leftJustified(5).left(5) +
                    defecto.leftJustified(10).left(10) + nombre.leftJustified(40).left(40);
         };
         // Row 1 of the group, then row 2: each field of a row is 2 + 5 + 1 = 8 long.
-        const QStringList esperado = {
-            raya, "    Formato: G", raya,
-            linea(1, 1, 3, 3, "1", "TXT", "AB", "A"),
-            linea(2, 4, 12, 9, "", "DEC3+-", "+0.000", QString(40, 'B')),
-            linea(3, 13, 14, 2, "", "NUM", "0", "C"),
-            linea(4, 15, 19, 1, "", "NE+", "0", "D"),
-            linea(5, 20, 20, 1, "", "TXT", "", "E"),
-            linea(6, 21, 22, 2, "", "NUM", "0", "C"),
-            linea(7, 23, 27, 1, "", "NE+", "0", "D"),
-            linea(8, 28, 28, 1, "", "TXT", "", "E"),
-            "", "    Formato: G  tiene longitud de Registro 28"};
+        const QStringList esperado = {raya,
+                                      "    Formato: G",
+                                      raya,
+                                      linea(1, 1, 3, 3, "1", "TXT", "AB", "A"),
+                                      linea(2, 4, 12, 9, "", "DEC3+-", "+0.000", QString(40, 'B')),
+                                      linea(3, 13, 14, 2, "", "NUM", "0", "C"),
+                                      linea(4, 15, 19, 1, "", "NE+", "0", "D"),
+                                      linea(5, 20, 20, 1, "", "TXT", "", "E"),
+                                      linea(6, 21, 22, 2, "", "NUM", "0", "C"),
+                                      linea(7, 23, 27, 1, "", "NE+", "0", "D"),
+                                      linea(8, 28, 28, 1, "", "TXT", "", "E"),
+                                      "",
+                                      "    Formato: G  tiene longitud de Registro 28"};
         QCOMPARE(platform::fromAnsi(testsupport::readFile(dir.filePath("I.TXT"))),
                  esperado.join("\r\n") + "\r\n");
         // A name no format has: an empty file.
@@ -166,8 +171,8 @@ private Q_SLOTS:
         QTest::newRow("sin coma") << "OCULTO" << QStringList() << true;
         QTest::newRow("con coma") << "oculto," << QStringList{"OCULTO"} << false;
         QTest::newRow("relleno") << " FILLER , x" << QStringList{"FILLER"} << false;
-        QTest::newRow("importacion") << "A,,IMPORTACION_OCULTO," << QStringList{"A", "IMPORTACION_OCULTO"}
-                                     << false;
+        QTest::newRow("importacion")
+            << "A,,IMPORTACION_OCULTO," << QStringList{"A", "IMPORTACION_OCULTO"} << false;
         QTest::newRow("otros") << ",NUMERO,FECHA," << QStringList{"NUMERO", "FECHA"} << true;
     }
 
@@ -188,7 +193,8 @@ private Q_SLOTS:
     void atributoRepetido()
     {
         records::ClsCampo c;
-        c.AsignarPropiedades(*lista({"", "1", "A", "TXT", "1", "", "", "", "", "", "", "X,X,"}), false);
+        c.AsignarPropiedades(*lista({"", "1", "A", "TXT", "1", "", "", "", "", "", "", "X,X,"}),
+                             false);
         platform::ScopedMessageRecorder recorder;
         Collection a;
         c.ObtenerAtributosTipoVisor(a);
@@ -205,9 +211,9 @@ private Q_SLOTS:
         mao->add(conClaves({{"PA", "valor"}}), QStringLiteral("OBJ"));
         Collection lista;
         QVERIFY(m_motor.booLstbox_Maestro_For("G", *mao, lista));
-        QCOMPARE(textos(lista), (QStringList{QString(100, '-'), "    Formato: G", QString(100, '-'),
-                                             " ", "    Objeto: OBJ", " ",
-                                             "    Propiedad  PA valor"}));
+        QCOMPARE(textos(lista),
+                 (QStringList{QString(100, '-'), "    Formato: G", QString(100, '-'), " ",
+                              "    Objeto: OBJ", " ", "    Propiedad  PA valor"}));
         QCOMPARE(recorder->texts(), QStringList());
         QVERIFY(!m_motor.booLstbox_Maestro_For("G", *mao, lista));
         QCOMPARE(recorder->titles(), QStringList{"Carga de Listbox"});

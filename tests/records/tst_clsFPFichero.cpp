@@ -32,15 +32,15 @@ std::shared_ptr<clsFPCampo> campo(const std::shared_ptr<clsFPFormato> &f, const 
 }
 
 const QStringList kFichero = {
-    "[General]", "DES_CAS=Uno", "NUM_FORMATOS=2",
-    "[Formato01]", "NOMBRE=A", "NUM_CAMPOS=2",
-    "[Formato01_Campo01]", "NOMBRE=TIPO", "CLAVE=S", "TIPO=TXT", "P_INICIAL=1", "LONGITUD=3",
-    "VDEF=ab c", "OBLIGATORIO=s",
-    "[Formato01_Campo02]", "NOMBRE=N", "TIPO=NUM", "P_INICIAL=4", "LONGITUD=22", "VDEF=007",
-    "CONTADOR=12.6", "IMPORTABLE=N",
-    "[Formato02]", "NOMBRE=B", "DES_EUS=bat", "NUM_CAMPOS=1",
-    "[Formato02_Campo01]", "NOMBRE=X", "TIPO=NUM", "P_INICIAL=10", "LONGITUD=1",
-    "[Formato03]", "NOMBRE=FUERA"};
+    "[General]",     "DES_CAS=Uno",   "NUM_FORMATOS=2",      "[Formato01]",
+    "NOMBRE=A",      "NUM_CAMPOS=2",  "[Formato01_Campo01]", "NOMBRE=TIPO",
+    "CLAVE=S",       "TIPO=TXT",      "P_INICIAL=1",         "LONGITUD=3",
+    "VDEF=ab c",     "OBLIGATORIO=s", "[Formato01_Campo02]", "NOMBRE=N",
+    "TIPO=NUM",      "P_INICIAL=4",   "LONGITUD=22",         "VDEF=007",
+    "CONTADOR=12.6", "IMPORTABLE=N",  "[Formato02]",         "NOMBRE=B",
+    "DES_EUS=bat",   "NUM_CAMPOS=1",  "[Formato02_Campo01]", "NOMBRE=X",
+    "TIPO=NUM",      "P_INICIAL=10",  "LONGITUD=1",          "[Formato03]",
+    "NOMBRE=FUERA"};
 
 } // namespace
 
@@ -142,8 +142,9 @@ private Q_SLOTS:
         // A field written alone, into the file last loaded.
         clsFPFichero nuevo;
         QVERIFY(!nuevo.booGuardarCampo("A", "N"));
-        QCOMPARE(recorder->texts().last(),
-                 QStringLiteral("No se puede guardar un campo sin haber cargado antes el fichero."));
+        QCOMPARE(
+            recorder->texts().last(),
+            QStringLiteral("No se puede guardar un campo sin haber cargado antes el fichero."));
     }
 
     // A new file written from the loaded formats, against the golden text.
@@ -194,10 +195,10 @@ private Q_SLOTS:
     void importar()
     {
         QTemporaryDir dir;
-        const QString ruta = escribirDefinicion(
-            dir.path(), "F.TXT",
-            {"X|-|T|TXT|2|X1|S", "X|3|N|NUM|4", "X|4|C|CENT|6", "X|5|S|NUM+-|3|||||||OCULTO,",
-             "Y|-|T|TXT|2|Y1|S", "Y|TAB|G|2|1", "Y|-|A|TXT|1", "Z|-|T|TXT|1"});
+        const QString ruta = escribirDefinicion(dir.path(), "F.TXT",
+                                                {"X|-|T|TXT|2|X1|S", "X|3|N|NUM|4", "X|4|C|CENT|6",
+                                                 "X|5|S|NUM+-|3|||||||OCULTO,", "Y|-|T|TXT|2|Y1|S",
+                                                 "Y|TAB|G|2|1", "Y|-|A|TXT|1", "Z|-|T|TXT|1"});
         platform::ScopedMessageRecorder recorder;
         records::clsProcesadorFicheros motor;
         QVERIFY(motor.booFormatos_Cargar(ruta));
@@ -233,14 +234,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fijo");
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<bool>("aviso"); // the not-convertible message
-        QTest::newRow("TXT") << "TXT" << "TXT" << false;
-        QTest::newRow("NUM") << "NUM" << "NUM" << false;
-        QTest::newRow("CENT") << "CENT" << "NUM" << false;
-        QTest::newRow("FTO_CENT") << "FTO_CENT" << "NUM" << false;
-        QTest::newRow("NUM+-") << "NUM+-" << "TXT" << true;
-        QTest::newRow("CENT+-") << "CENT+-" << "TXT" << true;
-        QTest::newRow("DEC3+-") << "DEC3+-" << "TXT" << true;
-        QTest::newRow("NE+") << "NE+" << "TXT" << true;
+        QTest::newRow("TXT") << "TXT"
+                             << "TXT" << false;
+        QTest::newRow("NUM") << "NUM"
+                             << "NUM" << false;
+        QTest::newRow("CENT") << "CENT"
+                              << "NUM" << false;
+        QTest::newRow("FTO_CENT") << "FTO_CENT"
+                                  << "NUM" << false;
+        QTest::newRow("NUM+-") << "NUM+-"
+                               << "TXT" << true;
+        QTest::newRow("CENT+-") << "CENT+-"
+                                << "TXT" << true;
+        QTest::newRow("DEC3+-") << "DEC3+-"
+                                << "TXT" << true;
+        QTest::newRow("NE+") << "NE+"
+                             << "TXT" << true;
     }
 
     void importarTipos()

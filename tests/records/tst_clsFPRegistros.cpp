@@ -118,17 +118,18 @@ private Q_SLOTS:
         runtime::Collection errores;
         QVERIFY(!f->booValidar(*conClaves({{"TIPO", "1"}, {"TEXTO", "   "}, {"NUMERO", "000"}}),
                                errores));
-        QCOMPARE(textos(errores), QStringList{QStringLiteral("Campo obligatorio vacío: 'NUMERO'.")});
+        QCOMPARE(textos(errores),
+                 QStringList{QStringLiteral("Campo obligatorio vacío: 'NUMERO'.")});
         errores.clear();
-        QVERIFY(!f->booValidar(*conClaves({{"TIPO", "1"}, {"TEXTO", ""}, {"NUMERO", "12 "}}),
-                               errores));
+        QVERIFY(
+            !f->booValidar(*conClaves({{"TIPO", "1"}, {"TEXTO", ""}, {"NUMERO", "12 "}}), errores));
         QCOMPARE(textos(errores),
                  (QStringList{QStringLiteral("Campo obligatorio vacío: 'TEXTO'."),
                               QStringLiteral("El campo 'NUMERO' es númerico, pero tiene contenido "
                                              "alfanumérico: '12 '.")}));
         errores.clear();
-        QVERIFY(!f->booValidar(*conClaves({{"TIPO", "1"}, {"TEXTO", ""}, {"NUMERO", "5"}}),
-                               errores, false, false));
+        QVERIFY(!f->booValidar(*conClaves({{"TIPO", "1"}, {"TEXTO", ""}, {"NUMERO", "5"}}), errores,
+                               false, false));
         QCOMPARE(errores.count(), 0);
     }
 
@@ -142,7 +143,8 @@ private Q_SLOTS:
         runtime::Collection valores, errores;
         valores.add("viejo");
         QString formato;
-        QVERIFY(!fichero.booRecuperarValoresRegistro("99abc", valores, formato, true, false, &errores));
+        QVERIFY(
+            !fichero.booRecuperarValoresRegistro("99abc", valores, formato, true, false, &errores));
         QCOMPARE(formato, QString());
         QCOMPARE(textos(valores), QStringList{"viejo"});
         QCOMPARE(textos(errores),

@@ -43,8 +43,7 @@ bool iguales(const QString &a, const QString &b)
 {
     QProcess p;
     p.start(QStringLiteral("cmp"), {a, b});
-    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit &&
-           p.exitCode() == 0;
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 QStringList contenido(const QString &carpeta)
@@ -95,7 +94,8 @@ private Q_SLOTS:
         QCOMPARE(m.lngItemNumero(), 3);
         // The worked example: a 19-byte header length, the record and CR LF, the bytes.
         QCOMPARE(testsupport::readFile(c).left(29), QByteArray("000000019 {512},{a.txt},{x}\r\n"));
-        QVERIFY(testsupport::writeFile(dir.filePath("cabecera"), "000000019 {512},{a.txt},{x}\r\n"));
+        QVERIFY(
+            testsupport::writeFile(dir.filePath("cabecera"), "000000019 {512},{a.txt},{x}\r\n"));
         QVERIFY(testsupport::writeFile(dir.filePath("principio"), cortar(c, 1, 29)));
         QVERIFY(iguales(dir.filePath("principio"), dir.filePath("cabecera")));
         QCOMPARE(m.lngItemPosicion(1), qint64(30));
@@ -145,40 +145,39 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("nombres"); // what extraction writes; empty: fails
         QTest::newRow("vacio") << QByteArray() << true << QStringList();
         QTest::newRow("12 bytes") << QByteArray("000000010 {}") << false << QStringList();
-        QTest::newRow("ruta relativa") << entrada("{1},{../x},{}", "1") << true
-                                       << QStringList{"x"};
-        QTest::newRow("ruta absoluta") << entrada("{1},{/etc/x},{}", "1") << true
-                                       << QStringList{"x"};
-        QTest::newRow("barra invertida") << entrada("{1},{a\\b},{}", "1") << true
-                                         << QStringList{"b"};
+        QTest::newRow("ruta relativa") << entrada("{1},{../x},{}", "1") << true << QStringList{"x"};
+        QTest::newRow("ruta absoluta")
+            << entrada("{1},{/etc/x},{}", "1") << true << QStringList{"x"};
+        QTest::newRow("barra invertida")
+            << entrada("{1},{a\\b},{}", "1") << true << QStringList{"b"};
         QTest::newRow("punto punto") << entrada("{1},{..},{}", "1") << true << QStringList();
         QTest::newRow("nombre vacio") << entrada("{1},{dir/},{}", "1") << true << QStringList();
-        QTest::newRow("tamano negativo") << entrada("{-5},{a},{}", "12345") + entrada("{1},{b},{}", "1")
-                                         << false << QStringList();
-        QTest::newRow("tamano no numerico") << entrada("{abc},{a},{}", "1") << false
-                                            << QStringList();
-        QTest::newRow("tamano decimal") << entrada("{1.5},{a},{}", "12") << false
-                                        << QStringList();
-        QTest::newRow("tamano de 20 cifras") << entrada("{99999999999999999999},{a},{}", "1")
-                                             << false << QStringList();
-        QTest::newRow("tamano de 18 cifras") << entrada("{999999999999999999},{a},{}", "1")
-                                             << true << QStringList();
-        QTest::newRow("cabecera cero") << QByteArray("000000000 {1},{a},{}\r\n1") << false
-                                       << QStringList();
-        QTest::newRow("cabecera corta") << QByteArray("000000005 {1},{a},{}\r\n1") << false
-                                        << QStringList();
+        QTest::newRow("tamano negativo")
+            << entrada("{-5},{a},{}", "12345") + entrada("{1},{b},{}", "1") << false
+            << QStringList();
+        QTest::newRow("tamano no numerico")
+            << entrada("{abc},{a},{}", "1") << false << QStringList();
+        QTest::newRow("tamano decimal") << entrada("{1.5},{a},{}", "12") << false << QStringList();
+        QTest::newRow("tamano de 20 cifras")
+            << entrada("{99999999999999999999},{a},{}", "1") << false << QStringList();
+        QTest::newRow("tamano de 18 cifras")
+            << entrada("{999999999999999999},{a},{}", "1") << true << QStringList();
+        QTest::newRow("cabecera cero")
+            << QByteArray("000000000 {1},{a},{}\r\n1") << false << QStringList();
+        QTest::newRow("cabecera corta")
+            << QByteArray("000000005 {1},{a},{}\r\n1") << false << QStringList();
         QTest::newRow("dos elementos") << entrada("{1},{a}", "1") << false << QStringList();
-        QTest::newRow("cabecera sin blanco") << QByteArray("000000013x{1},{a},{}\r\n1") << false
-                                             << QStringList();
-        QTest::newRow("cabecera no numerica") << QByteArray("00000001x {1},{a},{}\r\n1") << false
-                                              << QStringList();
+        QTest::newRow("cabecera sin blanco")
+            << QByteArray("000000013x{1},{a},{}\r\n1") << false << QStringList();
+        QTest::newRow("cabecera no numerica")
+            << QByteArray("00000001x {1},{a},{}\r\n1") << false << QStringList();
         QTest::newRow("cabecera mas alla del final")
             << QByteArray("000000999 {1},{a},{}\r\n1") << false << QStringList();
         QTest::newRow("cabecera corta al final")
             << entrada("{1},{a},{}", "1") + "0000" << false << QStringList();
         // Listed as stored, but its bytes are not all there: extraction writes nothing.
-        QTest::newRow("tamano mas alla del final") << entrada("{900},{a},{}", "123") << true
-                                                   << QStringList();
+        QTest::newRow("tamano mas alla del final")
+            << entrada("{900},{a},{}", "123") << true << QStringList();
         QTest::newRow("correcto") << entrada("{2},{a},{}", "12") + entrada("{1},{b},{d}", "3")
                                   << true << QStringList{"a", "b"};
     }

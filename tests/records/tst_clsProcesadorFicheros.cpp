@@ -556,8 +556,8 @@ private Q_SLOTS:
         QCOMPARE(m_motor->strFTO_ExtraerCampo("R01", "TIPO_REG", "", 0), QStringLiteral("R01"));
         // A record that ends inside its identifying field is compared on what is there.
         QTemporaryDir dir;
-        const QString ruta = escribirDefinicion(
-            dir.path(), "F.TXT", {"A|-|T|TXT|4|AB|S", "A|1|X|TXT|3", "L|1|Y|NUM|2"});
+        const QString ruta = escribirDefinicion(dir.path(), "F.TXT",
+                                                {"A|-|T|TXT|4|AB|S", "A|1|X|TXT|3", "L|1|Y|NUM|2"});
         clsProcesadorFicheros motor;
         QVERIFY(motor.booFormatos_Cargar(ruta));
         QCOMPARE(motor.IdentificarFormato("AB")->strNombre(), QStringLiteral("A"));
@@ -664,9 +664,9 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         // A group of no fields takes none of the lines after it (each is reported).
-        const QString ruta = escribirDefinicion(dir.path(), "F.TXT",
-                                                {"F|TAB|G|2000000000|0", "F|-|A|TXT|1",
-                                                 "F|1|B|TXT|1", "Z|TAB|H|5|0", "Z|-|X|TXT|1"});
+        const QString ruta = escribirDefinicion(
+            dir.path(), "F.TXT",
+            {"F|TAB|G|2000000000|0", "F|-|A|TXT|1", "F|1|B|TXT|1", "Z|TAB|H|5|0", "Z|-|X|TXT|1"});
         platform::ScopedMessageRecorder recorder;
         clsProcesadorFicheros motor;
         QVERIFY(motor.booFormatos_Cargar(ruta));

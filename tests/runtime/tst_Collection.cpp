@@ -30,17 +30,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("other");
         QTest::addColumn<bool>("same");
-        QTest::newRow("ASCII") << "LST01_ITEM" << "lst01_Item" << true;
-        QTest::newRow("ASCII, other text") << "NIF" << "NIFS" << false;
-        QTest::newRow("accented") << QString::fromUtf8("K_Ñandú") << QString::fromUtf8("k_ñANDÚ") << true;
+        QTest::newRow("ASCII") << "LST01_ITEM"
+                               << "lst01_Item" << true;
+        QTest::newRow("ASCII, other text") << "NIF"
+                                           << "NIFS" << false;
+        QTest::newRow("accented") << QString::fromUtf8("K_Ñandú") << QString::fromUtf8("k_ñANDÚ")
+                                  << true;
         QTest::newRow("Kelvin sign folds to k") << QString::fromUtf8("\u212A_1") << "K_1" << true;
         QTest::newRow("Kelvin sign, lower") << QString::fromUtf8("\u212A_1") << "k_1" << true;
-        QTest::newRow("micro sign and mu") << QString::fromUtf8("µ") << QString::fromUtf8("Μ") << true;
+        QTest::newRow("micro sign and mu")
+            << QString::fromUtf8("µ") << QString::fromUtf8("Μ") << true;
         QTest::newRow("final sigma") << QString::fromUtf8("ς") << QString::fromUtf8("Σ") << true;
-        QTest::newRow("title-case digraph") << QString::fromUtf8("ǅ") << QString::fromUtf8("ǆ") << true;
-        QTest::newRow("outside the BMP") << QString::fromUtf8("\U00010400") << QString::fromUtf8("\U00010428") << true;
+        QTest::newRow("title-case digraph")
+            << QString::fromUtf8("ǅ") << QString::fromUtf8("ǆ") << true;
+        QTest::newRow("outside the BMP")
+            << QString::fromUtf8("\U00010400") << QString::fromUtf8("\U00010428") << true;
         QTest::newRow("sharp s is not SS") << QString::fromUtf8("ß") << "SS" << false;
-        QTest::newRow("leading blank") << "A" << " A" << false;
+        QTest::newRow("leading blank") << "A"
+                                       << " A" << false;
     }
     void keysIgnoreCase()
     {
@@ -92,9 +99,12 @@ private Q_SLOTS:
         c.add("a", "KEY");
         c.add("b");
         const std::function<void()> actions[] = {
-            [&] { c.add("x", "key"); },      [&] { c.item("NONE"); },
-            [&] { c.item(0); },              [&] { c.item(3); },
-            [&] { c.remove("NONE"); },       [&] { c.item(QString()); },
+            [&] { c.add("x", "key"); },
+            [&] { c.item("NONE"); },
+            [&] { c.item(0); },
+            [&] { c.item(3); },
+            [&] { c.remove("NONE"); },
+            [&] { c.item(QString()); },
             [&] { c.addBefore("x", "", "NONE"); },
         };
         QCOMPARE(errorOf(actions[which]), error);

@@ -124,7 +124,8 @@ private Q_SLOTS:
         QTest::newRow("6.5") << 6.5 << 6.0 << 7.0;
         QTest::newRow("whole") << 7.0 << 7.0 << 7.0;
         QTest::newRow("negative whole") << -12.0 << -12.0 << -12.0;
-        QTest::newRow("largest whole rounded") << 999999999999999.0 << 999999999999999.0 << 999999999999999.0;
+        QTest::newRow("largest whole rounded")
+            << 999999999999999.0 << 999999999999999.0 << 999999999999999.0;
     }
     void roundHelpers()
     {

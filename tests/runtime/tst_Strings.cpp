@@ -40,17 +40,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("call");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("mid start") << "mid:1:2" << "ab";
-        QTest::newRow("mid past end") << "mid:9:2" << "";
-        QTest::newRow("mid rest") << "mid:3" << "cde";
-        QTest::newRow("mid rest past end") << "mid:9" << "";
-        QTest::newRow("mid rest zero start") << "mid:0" << "#5";
-        QTest::newRow("mid negative length") << "mid:1:-1" << "#5";
-        QTest::newRow("mid zero length") << "mid:2:0" << "";
-        QTest::newRow("mid zero start") << "mid:0:1" << "#5";
-        QTest::newRow("left long") << "left:9" << "abcde";
-        QTest::newRow("left negative") << "left:-1" << "#5";
-        QTest::newRow("right") << "right:2" << "de";
+        QTest::newRow("mid start") << "mid:1:2"
+                                   << "ab";
+        QTest::newRow("mid past end") << "mid:9:2"
+                                      << "";
+        QTest::newRow("mid rest") << "mid:3"
+                                  << "cde";
+        QTest::newRow("mid rest past end") << "mid:9"
+                                           << "";
+        QTest::newRow("mid rest zero start") << "mid:0"
+                                             << "#5";
+        QTest::newRow("mid negative length") << "mid:1:-1"
+                                             << "#5";
+        QTest::newRow("mid zero length") << "mid:2:0"
+                                         << "";
+        QTest::newRow("mid zero start") << "mid:0:1"
+                                        << "#5";
+        QTest::newRow("left long") << "left:9"
+                                   << "abcde";
+        QTest::newRow("left negative") << "left:-1"
+                                       << "#5";
+        QTest::newRow("right") << "right:2"
+                               << "de";
     }
     void midLeftRight()
     {

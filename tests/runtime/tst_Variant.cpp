@@ -170,16 +170,22 @@ private Q_SLOTS:
     {
         QFETCH(Variant, value);
         QFETCH(QString, expected);
-        QCOMPARE(outcome([&] { return value.toDate().date().toString(Qt::ISODate); }),
-                 expected);
+        QCOMPARE(outcome([&] { return value.toDate().date().toString(Qt::ISODate); }), expected);
     }
     void objects()
     {
         auto c = newCollection();
         Variant v(c);
         QCOMPARE(v.toCollection().get(), c.get());
-        QCOMPARE(outcome([&] { Variant(5).toCollection(); return QString(); }), QString("#13"));
-        QCOMPARE(outcome([&] { Variant(CollectionPtr()).toCollection(); return QString(); }),
+        QCOMPARE(outcome([&] {
+                     Variant(5).toCollection();
+                     return QString();
+                 }),
+                 QString("#13"));
+        QCOMPARE(outcome([&] {
+                     Variant(CollectionPtr()).toCollection();
+                     return QString();
+                 }),
                  QString("#91"));
         QCOMPARE(Error(13).bracketed(), QString("[13]:No coinciden los tipos"));
     }

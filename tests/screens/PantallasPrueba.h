@@ -26,16 +26,36 @@ inline QString fila(const QStringList &valores)
 {
     QStringList q;
     for (const QString &v : valores)
-        q << QLatin1Char('\'') + QString(v).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        q << QLatin1Char('\'') + QString(v).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                 QLatin1Char('\'');
     return QStringLiteral("(") + q.join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 
 inline QString objeto(const QString &obj, int orden, const QString &prop, const QString &des,
                       const QString &tipo, int num, int decimales = 0)
 {
-    return fila({obj, QString::number(orden), prop, des, des + QStringLiteral(" EU"), tipo, "N", "",
-                 QString::number(num), "", "0", "0", "", "TEXTO", QString::number(decimales), "",
-                 "0", "", "0", "S", "0", ""});
+    return fila({obj,
+                 QString::number(orden),
+                 prop,
+                 des,
+                 des + QStringLiteral(" EU"),
+                 tipo,
+                 "N",
+                 "",
+                 QString::number(num),
+                 "",
+                 "0",
+                 "0",
+                 "",
+                 "TEXTO",
+                 QString::number(decimales),
+                 "",
+                 "0",
+                 "",
+                 "0",
+                 "S",
+                 "0",
+                 ""});
 }
 
 inline QString columnas(const QStringList &c)
@@ -50,10 +70,14 @@ inline QString definiciones(const QString &extra = QString())
 {
     QString s;
     s += QStringLiteral("CREATE TABLE OBJETOS (") +
-         columnas({"OBJETO", "ORDEN", "CAMPO", "DES_CAS", "DES_EUS", "TIPO", "OBLIGATORIO",
-                   "VAL_DEF", "NUM", "TAG", "CONTADOR", "PARTIDA", "SUBPARTIDA", "TIPO_DATO",
-                   "DECIMALES", "TIPO_EXT", "LON_EXT", "TIPO_SAL", "LON_SAL", "ADMITE_NEG",
-                   "CONTADOR_ALTERNATIVO", "MODALIDAD"}) +
+         columnas({"OBJETO",      "ORDEN",      "CAMPO",
+                   "DES_CAS",     "DES_EUS",    "TIPO",
+                   "OBLIGATORIO", "VAL_DEF",    "NUM",
+                   "TAG",         "CONTADOR",   "PARTIDA",
+                   "SUBPARTIDA",  "TIPO_DATO",  "DECIMALES",
+                   "TIPO_EXT",    "LON_EXT",    "TIPO_SAL",
+                   "LON_SAL",     "ADMITE_NEG", "CONTADOR_ALTERNATIVO",
+                   "MODALIDAD"}) +
          QStringLiteral(");\n");
     s += QStringLiteral("INSERT INTO OBJETOS VALUES ") +
          QStringList{objeto("LST01_ITEM", 1, "NIF", "NIF", "STR", 9),
@@ -73,10 +97,14 @@ inline QString definiciones(const QString &extra = QString())
     s += QStringLiteral("CREATE TABLE INTERFACES_BAS (") +
          columnas({"CONEXION", "TABLA", "CAMPO", "CLAVE", "OBJETO", "PROPIEDAD", "TIPO_BAS"}) +
          QStringLiteral(");\nINSERT INTO INTERFACES_BAS VALUES ") +
-         QStringList{fila({"LISTA_DECLARANTES", "DECLARANTES", "C010_NIF", "S", "LST01_ITEM", "NIF", "TXT"}),
-                     fila({"LISTA_DECLARANTES", "DECLARANTES", "C020_NOMBRE", "", "LST01_ITEM", "NOMBRE", "TXT"}),
-                     fila({"LISTA_DECLARANTES", "DECLARANTES", "C030_IMPORTE", "", "LST01_ITEM", "IMPORTE", "NUM"}),
-                     fila({"LISTA_DECLARANTES", "DECLARANTES", "C040_ORDEN", "", "LST01_ITEM", "ORDEN", "NUM"})}
+         QStringList{fila({"LISTA_DECLARANTES", "DECLARANTES", "C010_NIF", "S", "LST01_ITEM", "NIF",
+                           "TXT"}),
+                     fila({"LISTA_DECLARANTES", "DECLARANTES", "C020_NOMBRE", "", "LST01_ITEM",
+                           "NOMBRE", "TXT"}),
+                     fila({"LISTA_DECLARANTES", "DECLARANTES", "C030_IMPORTE", "", "LST01_ITEM",
+                           "IMPORTE", "NUM"}),
+                     fila({"LISTA_DECLARANTES", "DECLARANTES", "C040_ORDEN", "", "LST01_ITEM",
+                           "ORDEN", "NUM"})}
              .join(QStringLiteral(",\n")) +
          QStringLiteral(";\n");
     s += QStringLiteral("CREATE TABLE INTERFACES_PAN_FORMATOS (") +
@@ -85,41 +113,52 @@ inline QString definiciones(const QString &extra = QString())
                    "PUNTO_COMA", "CUALQUIER_CARACTER", "ALFABETICOS", "DIGITOS", "ESPACIOS",
                    "OTROS_CARACTERES", "PROHIBIDOS"}) +
          QStringLiteral(");\nINSERT INTO INTERFACES_PAN_FORMATOS VALUES ") +
-         QStringList{fila({"IMPORTE", "IMPORTE", "S", "N", "15", "", "", "", "", "N", "S", "", "", "", "", "", ""}),
-                     fila({"NUMERO0", "NUMERO", "N", "N", "0", "0", "", "", "", "N", "S", "", "", "", "", "", ""}),
-                     fila({"TEXTO_MAY", "TEXTO", "", "", "", "", "", "", "S", "", "", "S", "", "", "", "", "<>"}),
-                     fila({"CODIGO2", "CODIGO", "", "", "2", "0", "S", "", "", "N", "", "", "", "", "", "", ""})}
+         QStringList{fila({"IMPORTE", "IMPORTE", "S", "N", "15", "", "", "", "", "N", "S", "", "",
+                           "", "", "", ""}),
+                     fila({"NUMERO0", "NUMERO", "N", "N", "0", "0", "", "", "", "N", "S", "", "",
+                           "", "", "", ""}),
+                     fila({"TEXTO_MAY", "TEXTO", "", "", "", "", "", "", "S", "", "", "S", "", "",
+                           "", "", "<>"}),
+                     fila({"CODIGO2", "CODIGO", "", "", "2", "0", "S", "", "", "N", "", "", "", "",
+                           "", "", ""})}
              .join(QStringLiteral(",\n")) +
          QStringLiteral(";\n");
     s += QStringLiteral("CREATE TABLE INTERFACES_PAN (") +
-         columnas({"PANTALLA", "OBJETO", "PROPIEDAD", "CONTROL", "INDICE", "TIPOCONTROL", "FORMATO", "ALINEACION"}) +
+         columnas({"PANTALLA", "OBJETO", "PROPIEDAD", "CONTROL", "INDICE", "TIPOCONTROL", "FORMATO",
+                   "ALINEACION"}) +
          QStringLiteral(");\nINSERT INTO INTERFACES_PAN VALUES ") +
-         QStringList{fila({"F_DECLARANTE", "DECLARANTE", "NIF", "txtNIF", "-1", "TEXTBOX", "", ""}),
-                     fila({"F_DECLARANTE", "DECLARANTE", "NOMBRE", "txtNombre", "-1", "CUSTOM_TEXTBOX", "TEXTO_MAY", ""}),
-                     fila({"F_DECLARANTE", "DECLARANTE", "SOCIO", "chkSocio", "-1", "CHECK", "", ""}),
-                     fila({"F_DECLARANTE", "DECLARANTE", "PROVINCIA", "cboProvincia", "-1", "COMBO", "CODIGO2", ""}),
-                     fila({"F_DECLARANTE", "DECLARANTE", "CANTIDAD", "txtCantidad", "-1", "CUSTOM_TEXTBOX", "NUMERO0", "DER"}),
-                     fila({"F_DECLARANTE", "DECLARANTE", "IMPORTE", "txtImporte", "-1", "CUSTOM_TEXTBOX", "IMPORTE", "der"}),
-                     fila({"F_DECLARANTE", "DECLARANTE", "TEL1", "txtTel", "0", "TEXTBOX", "", ""}),
-                     fila({"F_DECLARANTE", "DECLARANTE", "TEL2", "txtTel", "1", "TEXTBOX", "", ""}),
-                     fila({"LST01_ITEM", "LST01_ITEM", "NIF", "c1", "", "TEXTBOX", "", ""}),
-                     fila({"LST01_ITEM", "LST01_ITEM", "NOMBRE", "c2", "", "TEXTBOX", "", ""}),
-                     fila({"LST01_ITEM", "LST01_ITEM", "IMPORTE", "c3", "", "TEXTBOX", "IMPORTE", ""}),
-                     fila({"LST01_ITEM", "LST01_ITEM", "ORDEN", "c4", "", "TEXTBOX", "", ""})}
+         QStringList{
+             fila({"F_DECLARANTE", "DECLARANTE", "NIF", "txtNIF", "-1", "TEXTBOX", "", ""}),
+             fila({"F_DECLARANTE", "DECLARANTE", "NOMBRE", "txtNombre", "-1", "CUSTOM_TEXTBOX",
+                   "TEXTO_MAY", ""}),
+             fila({"F_DECLARANTE", "DECLARANTE", "SOCIO", "chkSocio", "-1", "CHECK", "", ""}),
+             fila({"F_DECLARANTE", "DECLARANTE", "PROVINCIA", "cboProvincia", "-1", "COMBO",
+                   "CODIGO2", ""}),
+             fila({"F_DECLARANTE", "DECLARANTE", "CANTIDAD", "txtCantidad", "-1", "CUSTOM_TEXTBOX",
+                   "NUMERO0", "DER"}),
+             fila({"F_DECLARANTE", "DECLARANTE", "IMPORTE", "txtImporte", "-1", "CUSTOM_TEXTBOX",
+                   "IMPORTE", "der"}),
+             fila({"F_DECLARANTE", "DECLARANTE", "TEL1", "txtTel", "0", "TEXTBOX", "", ""}),
+             fila({"F_DECLARANTE", "DECLARANTE", "TEL2", "txtTel", "1", "TEXTBOX", "", ""}),
+             fila({"LST01_ITEM", "LST01_ITEM", "NIF", "c1", "", "TEXTBOX", "", ""}),
+             fila({"LST01_ITEM", "LST01_ITEM", "NOMBRE", "c2", "", "TEXTBOX", "", ""}),
+             fila({"LST01_ITEM", "LST01_ITEM", "IMPORTE", "c3", "", "TEXTBOX", "IMPORTE", ""}),
+             fila({"LST01_ITEM", "LST01_ITEM", "ORDEN", "c4", "", "TEXTBOX", "", ""})}
              .join(QStringLiteral(",\n")) +
          QStringLiteral(";\n");
     s += QStringLiteral("CREATE TABLE DEFINICIONES_PAN (") +
          columnas({"PANTALLA", "CONTROL", "INDICE", "DES_CAS", "DES_EUS", "TIPOCONTROL"}) +
          QStringLiteral(");\nINSERT INTO DEFINICIONES_PAN VALUES ") +
-         QStringList{fila({"F_DECLARANTE", "F_DECLARANTE", "-1", "Declarante", "Aitorpena egilea", "FORM"}),
-                     fila({"F_DECLARANTE", "chkSocio", "-1", "Socio", "Bazkidea", "CHECK"}),
-                     fila({"F_DECLARANTE", "cmd", "0", "&Aceptar", "&Onartu", "BOTON"}),
-                     fila({"F_DECLARANTE", "cmd", "1", "&Cancelar", "&Utzi", "BOTON"}),
-                     fila({"F_DECLARANTE", "lblFalta", "-1", "Falta", "Falta EU", "LABEL"}),
-                     fila({"F_DECLARANTE", "lblNombre", "-1", "Nombre", "Izena", "LABEL"}),
-                     fila({"F_DECLARANTE", "lblRaro", "-1", "Raro", "Raro EU", "RARO"}),
-                     fila({"F_DECLARANTE", "txtNIF", "-1", "no", "ez", "TEXTBOX"}),
-                     fila({"MDI", "MDI", "-1", "Principal", "Nagusia", "FORM"})}
+         QStringList{
+             fila({"F_DECLARANTE", "F_DECLARANTE", "-1", "Declarante", "Aitorpena egilea", "FORM"}),
+             fila({"F_DECLARANTE", "chkSocio", "-1", "Socio", "Bazkidea", "CHECK"}),
+             fila({"F_DECLARANTE", "cmd", "0", "&Aceptar", "&Onartu", "BOTON"}),
+             fila({"F_DECLARANTE", "cmd", "1", "&Cancelar", "&Utzi", "BOTON"}),
+             fila({"F_DECLARANTE", "lblFalta", "-1", "Falta", "Falta EU", "LABEL"}),
+             fila({"F_DECLARANTE", "lblNombre", "-1", "Nombre", "Izena", "LABEL"}),
+             fila({"F_DECLARANTE", "lblRaro", "-1", "Raro", "Raro EU", "RARO"}),
+             fila({"F_DECLARANTE", "txtNIF", "-1", "no", "ez", "TEXTBOX"}),
+             fila({"MDI", "MDI", "-1", "Principal", "Nagusia", "FORM"})}
              .join(QStringLiteral(",\n")) +
          QStringLiteral(";\n");
     return s + extra;
@@ -128,13 +167,15 @@ inline QString definiciones(const QString &extra = QString())
 // The list's data table with the given rows (NIF, NOMBRE, IMPORTE, ORDEN).
 inline QString datos(const QList<QStringList> &filas)
 {
-    QString s = QStringLiteral("CREATE TABLE DECLARANTES (C010_NIF TEXT PRIMARY KEY, C020_NOMBRE TEXT, "
-                               "C030_IMPORTE NUMERIC, C040_ORDEN INTEGER);\n");
+    QString s =
+        QStringLiteral("CREATE TABLE DECLARANTES (C010_NIF TEXT PRIMARY KEY, C020_NOMBRE TEXT, "
+                       "C030_IMPORTE NUMERIC, C040_ORDEN INTEGER);\n");
     if (!filas.isEmpty()) {
         QStringList v;
         for (const QStringList &f : filas)
             v << fila(f);
-        s += QStringLiteral("INSERT INTO DECLARANTES VALUES ") + v.join(QStringLiteral(",\n")) + QStringLiteral(";\n");
+        s += QStringLiteral("INSERT INTO DECLARANTES VALUES ") + v.join(QStringLiteral(",\n")) +
+             QStringLiteral(";\n");
     }
     return s;
 }
@@ -149,11 +190,11 @@ public:
     explicit ctlTextBox(QWidget *parent, const char *nombre) : QWidget(parent)
     {
         setObjectName(QLatin1String(nombre));
-        for (const char *p : {"lngMaxLength", "strFormato", "booSigno", "booMayusculas",
-                              "lngDecimales", "lngNumeroMaximoDigitos", "strToolTipText",
-                              "intAlineacion", "booCualquierCaracter", "booAlfabeticos",
-                              "booDigitos", "booEspacios", "strOtrosCaracteres", "strProhibidos",
-                              "Text", "lngBackColor", "booTabStop", "Enabled"})
+        for (const char *p :
+             {"lngMaxLength", "strFormato", "booSigno", "booMayusculas", "lngDecimales",
+              "lngNumeroMaximoDigitos", "strToolTipText", "intAlineacion", "booCualquierCaracter",
+              "booAlfabeticos", "booDigitos", "booEspacios", "strOtrosCaracteres", "strProhibidos",
+              "Text", "lngBackColor", "booTabStop", "Enabled"})
             setProperty(p, QStringLiteral("?"));
         log.clear();
     }
@@ -230,7 +271,8 @@ struct Entorno
         return dbtest::buildDatabase(def, sqlDefiniciones, &error) &&
                dbtest::buildDatabase(dat, sqlDatos, &error) &&
                definicion.booConectar(def, false, true) && datos.booConectar(dat, false, false) &&
-               objetos.booCargarGestorObjetos(definicion) && conexiones.booCargarConexiones(definicion);
+               objetos.booCargarGestorObjetos(definicion) &&
+               conexiones.booCargarConexiones(definicion);
     }
 };
 

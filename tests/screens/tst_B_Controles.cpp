@@ -9,10 +9,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace screens::B_Controles;
@@ -28,11 +28,11 @@ class ctlTextBox : public QWidget
 public:
     explicit ctlTextBox(QWidget *parent) : QWidget(parent)
     {
-        for (const char *p : {"lngMaxLength", "strFormato", "booSigno", "booMayusculas",
-                              "lngDecimales", "lngNumeroMaximoDigitos", "strToolTipText",
-                              "intAlineacion", "booCualquierCaracter", "booAlfabeticos",
-                              "booDigitos", "booEspacios", "strOtrosCaracteres", "strProhibidos",
-                              "Text"})
+        for (const char *p :
+             {"lngMaxLength", "strFormato", "booSigno", "booMayusculas", "lngDecimales",
+              "lngNumeroMaximoDigitos", "strToolTipText", "intAlineacion", "booCualquierCaracter",
+              "booAlfabeticos", "booDigitos", "booEspacios", "strOtrosCaracteres", "strProhibidos",
+              "Text"})
             setProperty(p, QString());
         log.clear();
     }
@@ -105,17 +105,28 @@ private Q_SLOTS:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("found"); // objectName, empty when not found
-        QTest::newRow("FORM is the window") << "cualquiera" << -1 << "FORM" << "F_PRUEBA";
-        QTest::newRow("lower-case form is a control name") << "cualquiera" << -1 << "form" << "";
-        QTest::newRow("single control") << "txtNombre" << -1 << "TEXTBOX" << "txtNombre";
-        QTest::newRow("name in other case") << "TXTNOMBRE" << -1 << "TEXTBOX" << "txtNombre";
-        QTest::newRow("array member 0") << "cmd" << 0 << "BOTON" << "cmd_0";
-        QTest::newRow("array member 1") << "CMD" << 1 << "BOTON" << "cmd_1";
-        QTest::newRow("array without index") << "cmd" << -1 << "BOTON" << "";
-        QTest::newRow("index past the array") << "cmd" << 2 << "BOTON" << "";
-        QTest::newRow("inside a frame") << "txtImporte" << -1 << "CUSTOM_TEXTBOX" << "txtImporte";
-        QTest::newRow("menu entry") << "mnuSalir" << -1 << "MENU" << "mnuSalir";
-        QTest::newRow("missing") << "txtNada" << -1 << "TEXTBOX" << "";
+        QTest::newRow("FORM is the window") << "cualquiera" << -1 << "FORM"
+                                            << "F_PRUEBA";
+        QTest::newRow("lower-case form is a control name") << "cualquiera" << -1 << "form"
+                                                           << "";
+        QTest::newRow("single control") << "txtNombre" << -1 << "TEXTBOX"
+                                        << "txtNombre";
+        QTest::newRow("name in other case") << "TXTNOMBRE" << -1 << "TEXTBOX"
+                                            << "txtNombre";
+        QTest::newRow("array member 0") << "cmd" << 0 << "BOTON"
+                                        << "cmd_0";
+        QTest::newRow("array member 1") << "CMD" << 1 << "BOTON"
+                                        << "cmd_1";
+        QTest::newRow("array without index") << "cmd" << -1 << "BOTON"
+                                             << "";
+        QTest::newRow("index past the array") << "cmd" << 2 << "BOTON"
+                                              << "";
+        QTest::newRow("inside a frame") << "txtImporte" << -1 << "CUSTOM_TEXTBOX"
+                                        << "txtImporte";
+        QTest::newRow("menu entry") << "mnuSalir" << -1 << "MENU"
+                                    << "mnuSalir";
+        QTest::newRow("missing") << "txtNada" << -1 << "TEXTBOX"
+                                 << "";
     }
 
     void findsControls()
@@ -166,7 +177,8 @@ private Q_SLOTS:
         AsignarDescripcion(w.txt, QStringLiteral(" raro"), QStringLiteral("x"));
         QCOMPARE(rec->titles(), QStringList{QStringLiteral("Asignar Descripcion")});
         QCOMPARE(rec->texts(),
-                 QStringList{QStringLiteral("No se encuentra el tipo de control ' raro' del control 'txtNombre'")});
+                 QStringList{QStringLiteral(
+                     "No se encuentra el tipo de control ' raro' del control 'txtNombre'")});
     }
 
     // The form of an MDI child is the window its frame holds: its caption is the frame's.
@@ -192,7 +204,8 @@ private Q_SLOTS:
         w.txt->setText(QStringLiteral("  Ana  "));
         QCOMPARE(strRecuperarValorControl(w.txt, QStringLiteral("textbox")), QStringLiteral("Ana"));
         w.custom->setProperty("Text", QStringLiteral(" 12,5 "));
-        QCOMPARE(strRecuperarValorControl(w.custom, QStringLiteral("CUSTOM_TEXTBOX")), QStringLiteral("12,5"));
+        QCOMPARE(strRecuperarValorControl(w.custom, QStringLiteral("CUSTOM_TEXTBOX")),
+                 QStringLiteral("12,5"));
         QCOMPARE(strRecuperarValorControl(w.chk, QStringLiteral("CHECK")), QStringLiteral("N"));
         w.chk->setChecked(true);
         QCOMPARE(strRecuperarValorControl(w.chk, QStringLiteral("CHECK")), QStringLiteral("S"));
@@ -203,7 +216,8 @@ private Q_SLOTS:
         QCOMPARE(strRecuperarValorControl(w.opt[0], QStringLiteral("OPTION")), QStringLiteral("S"));
         QCOMPARE(strRecuperarValorControl(w.opt[1], QStringLiteral("OPTION")), QStringLiteral("N"));
         w.lbl->setText(QStringLiteral(" Título "));
-        QCOMPARE(strRecuperarValorControl(w.lbl, QStringLiteral("LABEL")), QStringLiteral("Título"));
+        QCOMPARE(strRecuperarValorControl(w.lbl, QStringLiteral("LABEL")),
+                 QStringLiteral("Título"));
         QVERIFY(rec->messages().empty());
 
         QCOMPARE(strRecuperarValorControl(w.cmd[0], QStringLiteral("BOTON")), QString());
@@ -281,13 +295,13 @@ private Q_SLOTS:
         InicializarControl(w.custom, QStringLiteral("CUSTOM_TEXTBOX"), QStringLiteral(" der "),
                            QStringLiteral("IMPORTE"), true, false, 15, QStringLiteral("Importe"), 2,
                            13, true, false, true, false, QStringLiteral("-"), QStringLiteral("%"));
-        QCOMPARE(w.custom->log,
-                 (QStringList{"lngMaxLength=15", "strFormato=IMPORTE", "booSigno=true",
-                              "booMayusculas=false", "lngDecimales=2", "lngNumeroMaximoDigitos=13",
-                              "strToolTipText=Importe", "intAlineacion=1",
-                              "booCualquierCaracter=true", "booAlfabeticos=false",
-                              "booDigitos=true", "booEspacios=false", "strOtrosCaracteres=-",
-                              "strProhibidos=%"}));
+        QCOMPARE(
+            w.custom->log,
+            (QStringList{"lngMaxLength=15", "strFormato=IMPORTE", "booSigno=true",
+                         "booMayusculas=false", "lngDecimales=2", "lngNumeroMaximoDigitos=13",
+                         "strToolTipText=Importe", "intAlineacion=1", "booCualquierCaracter=true",
+                         "booAlfabeticos=false", "booDigitos=true", "booEspacios=false",
+                         "strOtrosCaracteres=-", "strProhibidos=%"}));
         QVERIFY(rec->messages().empty());
     }
 
@@ -311,9 +325,9 @@ private Q_SLOTS:
         QVERIFY(otro->alignment() & Qt::AlignLeft);
         QCOMPARE(otro->toolTip(), QStringLiteral("Otro"));
 
-        InicializarControl(w.custom, QStringLiteral("CUSTOM_SINO"), QString(), QStringLiteral("TEXTO"),
-                           true, true, 1, QStringLiteral("Sí o no"), 0, 0, true, false, false,
-                           false, QString(), QString());
+        InicializarControl(w.custom, QStringLiteral("CUSTOM_SINO"), QString(),
+                           QStringLiteral("TEXTO"), true, true, 1, QStringLiteral("Sí o no"), 0, 0,
+                           true, false, false, false, QString(), QString());
         QCOMPARE(w.custom->log, QStringList{QStringLiteral("strToolTipText=Sí o no")});
 
         InicializarControl(w.cbo, QStringLiteral("COMBO"), QString(), QString(), true, false, 2,

@@ -33,9 +33,18 @@ const QList<QStringList> kProvincias = {{"48", "Bizkaia", "Bizkaia EU"},
                                         {"9", "Burgos", "Burgos EU"},
                                         {"A", "Araba", "Araba EU"}};
 
-FlexGrid *grid(F_LISTA &f) { return f.findChild<FlexGrid *>(QStringLiteral("grdLista")); }
-QPushButton *cmd(F_LISTA &f, int i) { return f.findChild<QPushButton *>(QStringLiteral("cmd_%1").arg(i)); }
-QRadioButton *opt(F_LISTA &f, int i) { return f.findChild<QRadioButton *>(QStringLiteral("opt_%1").arg(i)); }
+FlexGrid *grid(F_LISTA &f)
+{
+    return f.findChild<FlexGrid *>(QStringLiteral("grdLista"));
+}
+QPushButton *cmd(F_LISTA &f, int i)
+{
+    return f.findChild<QPushButton *>(QStringLiteral("cmd_%1").arg(i));
+}
+QRadioButton *opt(F_LISTA &f, int i)
+{
+    return f.findChild<QRadioButton *>(QStringLiteral("opt_%1").arg(i));
+}
 
 QStringList columna(FlexGrid *g, int c)
 {
@@ -52,13 +61,15 @@ class tst_F_LISTA : public QObject
     Q_OBJECT
 
     // Opens the list through the screen manager and lets the action drive it.
-    bool elegir(const QList<QStringList> &items, const QString &idioma, std::function<void(F_LISTA &)> accion,
-                QString &codigo, QString &descripcion, bool ordenable = true)
+    bool elegir(const QList<QStringList> &items, const QString &idioma,
+                std::function<void(F_LISTA &)> accion, QString &codigo, QString &descripcion,
+                bool ordenable = true)
     {
         whenModal<F_LISTA>(accion);
         screens::clsGestorPantallas g;
-        const bool r = g.booDesplegarListaDescripciones(lista(items), idioma, codigo, descripcion,
-                                                        QStringLiteral("Provincias"), 0, 0, ordenable);
+        const bool r =
+            g.booDesplegarListaDescripciones(lista(items), idioma, codigo, descripcion,
+                                             QStringLiteral("Provincias"), 0, 0, ordenable);
         [&] { QCOMPARE(testsupport::pendingModals(), 0); }();
         return r;
     }
@@ -69,12 +80,16 @@ private Q_SLOTS:
         platform::ScopedMessageRecorder rec;
         QStringList codigos, textos;
         QString c, d;
-        QVERIFY(elegir(kProvincias, QStringLiteral("C"), [&](F_LISTA &f) {
-            codigos = columna(grid(f), 0);
-            textos = {f.windowTitle(), cmd(f, 0)->text(), cmd(f, 1)->text(), opt(f, 0)->text(), opt(f, 1)->text()};
-            QVERIFY(opt(f, 0)->isChecked());
-            QTest::keyClick(grid(f), Qt::Key_Return);
-        }, c, d));
+        QVERIFY(elegir(
+            kProvincias, QStringLiteral("C"),
+            [&](F_LISTA &f) {
+                codigos = columna(grid(f), 0);
+                textos = {f.windowTitle(), cmd(f, 0)->text(), cmd(f, 1)->text(), opt(f, 0)->text(),
+                          opt(f, 1)->text()};
+                QVERIFY(opt(f, 0)->isChecked());
+                QTest::keyClick(grid(f), Qt::Key_Return);
+            },
+            c, d));
         QCOMPARE(codigos, (QStringList{"9", "10", "48", "A"}));
         QCOMPARE(textos, (QStringList{" Provincias", "&Aceptar", "&Cancelar", "Ordenar por código",
                                       "Ordenar por descripción"}));
@@ -87,13 +102,16 @@ private Q_SLOTS:
     {
         QString c, d;
         QStringList textos;
-        QVERIFY(elegir(kProvincias, QStringLiteral("E"), [&](F_LISTA &f) {
-            textos = {cmd(f, 0)->text(), cmd(f, 1)->text(), opt(f, 0)->text()};
-            FlexGrid *g = grid(f);
-            const QRect celda = g->visualItemRect(g->item(1, 1));
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celda.center());
-            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, celda.center());
-        }, c, d));
+        QVERIFY(elegir(
+            kProvincias, QStringLiteral("E"),
+            [&](F_LISTA &f) {
+                textos = {cmd(f, 0)->text(), cmd(f, 1)->text(), opt(f, 0)->text()};
+                FlexGrid *g = grid(f);
+                const QRect celda = g->visualItemRect(g->item(1, 1));
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celda.center());
+                QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, celda.center());
+            },
+            c, d));
         QCOMPARE(textos, (QStringList{"&Onartu", "&Utzi", "Ordenatu kodearen arabera"}));
         QCOMPARE(c, QStringLiteral("10"));
         QCOMPARE(d, QStringLiteral("Zazeres"));
@@ -102,11 +120,14 @@ private Q_SLOTS:
     void escapeCancels()
     {
         QString c = QStringLiteral("x"), d = QStringLiteral("y");
-        QVERIFY(!elegir(kProvincias, QStringLiteral("e"), [&](F_LISTA &f) {
-            QCOMPARE(cmd(f, 0)->text(), QStringLiteral("&Aceptar"));
-            QTest::keyClick(grid(f), Qt::Key_Down);
-            QTest::keyClick(&f, Qt::Key_Escape);
-        }, c, d));
+        QVERIFY(!elegir(
+            kProvincias, QStringLiteral("e"),
+            [&](F_LISTA &f) {
+                QCOMPARE(cmd(f, 0)->text(), QStringLiteral("&Aceptar"));
+                QTest::keyClick(grid(f), Qt::Key_Down);
+                QTest::keyClick(&f, Qt::Key_Escape);
+            },
+            c, d));
         QVERIFY(c.isEmpty() && d.isEmpty());
     }
 
@@ -115,15 +136,18 @@ private Q_SLOTS:
         QString c, d;
         QStringList porDescripcion, porCodigo;
         int filaSel = -1;
-        QVERIFY(elegir(kProvincias, QStringLiteral("C"), [&](F_LISTA &f) {
-            QTest::mouseClick(opt(f, 1), Qt::LeftButton);
-            porDescripcion = columna(grid(f), 1);
-            filaSel = grid(f)->RowSel();
-            QTest::keyClick(grid(f), Qt::Key_Down);
-            QTest::mouseClick(opt(f, 0), Qt::LeftButton);
-            porCodigo = columna(grid(f), 0);
-            QTest::mouseClick(cmd(f, 0), Qt::LeftButton);
-        }, c, d));
+        QVERIFY(elegir(
+            kProvincias, QStringLiteral("C"),
+            [&](F_LISTA &f) {
+                QTest::mouseClick(opt(f, 1), Qt::LeftButton);
+                porDescripcion = columna(grid(f), 1);
+                filaSel = grid(f)->RowSel();
+                QTest::keyClick(grid(f), Qt::Key_Down);
+                QTest::mouseClick(opt(f, 0), Qt::LeftButton);
+                porCodigo = columna(grid(f), 0);
+                QTest::mouseClick(cmd(f, 0), Qt::LeftButton);
+            },
+            c, d));
         QCOMPARE(porDescripcion, (QStringList{"Araba", "Bizkaia", "Burgos", "Cáceres"}));
         QCOMPARE(filaSel, 0);
         QCOMPARE(porCodigo, (QStringList{"9", "10", "48", "A"}));
@@ -135,14 +159,17 @@ private Q_SLOTS:
         QString c = QStringLiteral("x"), d;
         bool aceptar = true, rejilla = true;
         int filas = 0;
-        QVERIFY(!elegir({}, QStringLiteral("C"), [&](F_LISTA &f) {
-            aceptar = cmd(f, 0)->isEnabled();
-            rejilla = grid(f)->isEnabled();
-            filas = grid(f)->Rows();
-            QTest::keyClick(&f, Qt::Key_Return);
-            QVERIFY(f.isVisible());
-            QTest::keyClick(&f, Qt::Key_Escape);
-        }, c, d));
+        QVERIFY(!elegir(
+            {}, QStringLiteral("C"),
+            [&](F_LISTA &f) {
+                aceptar = cmd(f, 0)->isEnabled();
+                rejilla = grid(f)->isEnabled();
+                filas = grid(f)->Rows();
+                QTest::keyClick(&f, Qt::Key_Return);
+                QVERIFY(f.isVisible());
+                QTest::keyClick(&f, Qt::Key_Escape);
+            },
+            c, d));
         QVERIFY(!aceptar && !rejilla);
         QCOMPARE(filas, 1);
         QVERIFY(c.isEmpty());
@@ -179,7 +206,8 @@ private Q_SLOTS:
         // The grid grows by the difference; the buttons keep their distance to the edges.
         const QSize crece = platform::twipsSize(9000, 6000) - platform::twipsSize(5460, 3540);
         QCOMPARE(g->size(), platform::twipsSize(5265, 2805) + crece);
-        QCOMPARE(cmd(f, 1)->pos(), platform::twipsRect(4185, 3000, 0, 0).topLeft() + QPoint(crece.width(), crece.height()));
+        QCOMPARE(cmd(f, 1)->pos(), platform::twipsRect(4185, 3000, 0, 0).topLeft() +
+                                       QPoint(crece.width(), crece.height()));
         QCOMPARE(opt(f, 1)->x(), platform::twipsToPixels(120));
     }
 };

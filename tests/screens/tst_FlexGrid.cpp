@@ -136,8 +136,9 @@ private Q_SLOTS:
         llenar(g);
         const auto antes = celdas(g);
         const std::function<void()> acciones[] = {
-            [&] { g.InsertRows(6, 1); }, [&] { g.InsertRows(0, 1); },   [&] { g.RemoveRows(3, 3); },
-            [&] { g.RemoveRows(1, 4); }, [&] { g.setRowTexts(5, "x"); },
+            [&] { g.InsertRows(6, 1); },    [&] { g.InsertRows(0, 1); },
+            [&] { g.RemoveRows(3, 3); },    [&] { g.RemoveRows(1, 4); },
+            [&] { g.setRowTexts(5, "x"); },
         };
         QCOMPARE(errorOf(acciones[caso]), error);
         QCOMPARE(celdas(g), antes);

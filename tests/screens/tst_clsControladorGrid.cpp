@@ -12,14 +12,13 @@
 #include <QTimer>
 
 using namespace pantallas;
-using screens::FlexGrid;
 using screens::clsControladorGrid;
+using screens::FlexGrid;
 
 namespace {
 
-const QList<QStringList> kFilas = {{"B2", "Zubia", "1234.5", "7"},
-                                   {"A1", "Arrieta", "10", "2"},
-                                   {"C3", "Mendi", "0", "9"}};
+const QList<QStringList> kFilas = {
+    {"B2", "Zubia", "1234.5", "7"}, {"A1", "Arrieta", "10", "2"}, {"C3", "Mendi", "0", "9"}};
 
 // A list window: the grid with the caption row and two buttons that need a row.
 struct VentanaLista : QWidget
@@ -51,7 +50,8 @@ struct Lista
 
     bool preparar(const QList<QStringList> &filas)
     {
-        if (!e.construir(definiciones(), datos(filas)) || !e.pantallas.booCargarGestorPantallas(e.definicion))
+        if (!e.construir(definiciones(), datos(filas)) ||
+            !e.pantallas.booCargarGestorPantallas(e.definicion))
             return false;
         c.AddColumna(1, 1500, 3);
         c.AddColumna(2, 3000, 0);
@@ -64,7 +64,8 @@ struct Lista
     void inicializar()
     {
         c.Inicializar(&e.pantallas, &e.conexiones, &e.datos, &e.objetos, &w,
-                      QStringLiteral("LISTA_DECLARANTES"), QStringLiteral("LST01_ITEM"), QStringLiteral("C"), w.grd);
+                      QStringLiteral("LISTA_DECLARANTES"), QStringLiteral("LST01_ITEM"),
+                      QStringLiteral("C"), w.grd);
     }
     QStringList columna(int col) const
     {
@@ -114,7 +115,8 @@ private Q_SLOTS:
         QCOMPARE(l.c.lngFilaSeleccionada(), 1);
         QVERIFY(l.w.cmd[0]->isEnabled() && l.w.cmd[1]->isEnabled());
         // Row n of the grid is position n of the instances.
-        QCOMPARE(l.c.Datos->item(3).toCollection()->item(QStringLiteral("NIF")).toString(), QStringLiteral("B2"));
+        QCOMPARE(l.c.Datos->item(3).toCollection()->item(QStringLiteral("NIF")).toString(),
+                 QStringLiteral("B2"));
         QVERIFY(rec->messages().empty());
 
         // The previous collection is replaced, not emptied.
@@ -146,7 +148,8 @@ private Q_SLOTS:
         QTest::addColumn<QVariantList>("valores");
         QTest::addColumn<int>("fila");
         QTest::newRow("by tax number") << QList<int>{1} << QVariantList{"B2"} << 3;
-        QTest::newRow("other letter case does not match") << QList<int>{1} << QVariantList{"b2"} << 1;
+        QTest::newRow("other letter case does not match")
+            << QList<int>{1} << QVariantList{"b2"} << 1;
         QTest::newRow("no match") << QList<int>{1} << QVariantList{"X9"} << 1;
         QTest::newRow("two values") << QList<int>{1, 4} << QVariantList{"C3", 9} << 2;
         QTest::newRow("two values, one differs") << QList<int>{1, 4} << QVariantList{"C3", 8} << 1;
@@ -168,7 +171,7 @@ private Q_SLOTS:
         l.c.ValoresSeleccion_RESET();
         for (const QVariant &v : valores)
             l.c.ValoresSeleccion_ADD(v.typeId() == QMetaType::Int ? runtime::Variant(v.toInt())
-                                                                   : runtime::Variant(v.toString()));
+                                                                  : runtime::Variant(v.toString()));
         l.c.CargarGrid(l.orden);
         QCOMPARE(l.c.lngFilaSeleccionada(), fila);
         QVERIFY(rec->messages().empty());
@@ -195,7 +198,8 @@ private Q_SLOTS:
         Lista l;
         QVERIFY(l.preparar(kFilas));
         l.c.Inicializar(&l.e.pantallas, &l.e.conexiones, &l.e.datos, &l.e.objetos, &l.w,
-                        QStringLiteral("NO_EXISTE"), QStringLiteral("LST01_ITEM"), QStringLiteral("C"), l.w.grd);
+                        QStringLiteral("NO_EXISTE"), QStringLiteral("LST01_ITEM"),
+                        QStringLiteral("C"), l.w.grd);
         l.c.CargarGrid(l.orden);
         QCOMPARE(l.c.lngFilas(), 0);
         QCOMPARE(l.w.grd->Rows(), 2);
@@ -241,9 +245,9 @@ private Q_SLOTS:
         platform::linePrinter().setPdfFile(pdf);
         runtime::Collection totales;
         totales.add(QStringLiteral(" importe "));
-        l.c.ImprimirFlexGrid(QStringLiteral("Lista de declarantes"), QStringLiteral("ejercicio 2004"), l.w.grd,
-                             *l.c.Datos, l.e.objetos, QStringLiteral("LST01_ITEM"), QStringLiteral("C"),
-                             totales, false, 10);
+        l.c.ImprimirFlexGrid(QStringLiteral("Lista de declarantes"),
+                             QStringLiteral("ejercicio 2004"), l.w.grd, *l.c.Datos, l.e.objetos,
+                             QStringLiteral("LST01_ITEM"), QStringLiteral("C"), totales, false, 10);
         platform::linePrinter().setPdfFile(QString());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(rec->messages().empty());
@@ -273,8 +277,8 @@ private Q_SLOTS:
         const QString pdf = dir.filePath(QStringLiteral("largo.pdf"));
         platform::linePrinter().setPdfFile(pdf);
         runtime::Collection sinTotales;
-        l.c.ImprimirFlexGrid(QString(), QString(), l.w.grd, *datos, l.e.objetos, QStringLiteral("LST01_ITEM"),
-                             QStringLiteral("C"), sinTotales, true);
+        l.c.ImprimirFlexGrid(QString(), QString(), l.w.grd, *datos, l.e.objetos,
+                             QStringLiteral("LST01_ITEM"), QStringLiteral("C"), sinTotales, true);
         platform::linePrinter().setPdfFile(QString());
         const QStringList texto = testsupport::textoPdf(pdf, 4.2);
         QVERIFY(texto.size() > 10000);

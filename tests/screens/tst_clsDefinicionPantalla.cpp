@@ -18,7 +18,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("captions"); // title, check, cmd 0, cmd 1, label
         const QStringList cas{"Declarante", "Socio", "&Aceptar", "&Cancelar", "Nombre"};
         QTest::newRow("C") << "C" << cas;
-        QTest::newRow("E") << "E" << QStringList{"Aitorpena egilea", "Bazkidea", "&Onartu", "&Utzi", "Izena"};
+        QTest::newRow("E") << "E"
+                           << QStringList{"Aitorpena egilea", "Bazkidea", "&Onartu", "&Utzi",
+                                          "Izena"};
         QTest::newRow("lower-case e") << "e" << cas;
         QTest::newRow("empty") << "" << cas;
     }
@@ -34,9 +36,10 @@ private Q_SLOTS:
         VentanaDeclarante w;
         w.move(17, 23);
         w.txtNIF->setText(QStringLiteral("sin cambio"));
-        e.pantallas.definicion(QStringLiteral("F_DECLARANTE"))->booInicializarPantalla(&w, idioma, false);
-        QCOMPARE((QStringList{w.windowTitle(), w.chkSocio->text(), w.cmd[0]->text(), w.cmd[1]->text(),
-                              w.lblNombre->text()}),
+        e.pantallas.definicion(QStringLiteral("F_DECLARANTE"))
+            ->booInicializarPantalla(&w, idioma, false);
+        QCOMPARE((QStringList{w.windowTitle(), w.chkSocio->text(), w.cmd[0]->text(),
+                              w.cmd[1]->text(), w.lblNombre->text()}),
                  captions);
         QCOMPARE(w.txtNIF->text(), QStringLiteral("sin cambio"));
         QCOMPARE(w.pos(), QPoint(17, 23));
@@ -58,7 +61,8 @@ private Q_SLOTS:
         w.setObjectName(QStringLiteral("MDI"));
         w.resize(200, 100);
         w.move(0, 0);
-        e.pantallas.definicion(QStringLiteral("MDI"))->booInicializarPantalla(&w, QStringLiteral("E"), true);
+        e.pantallas.definicion(QStringLiteral("MDI"))
+            ->booInicializarPantalla(&w, QStringLiteral("E"), true);
         QCOMPARE(w.windowTitle(), QStringLiteral("Nagusia"));
         const QRect pantalla = w.screen()->geometry();
         QCOMPARE(w.frameGeometry().center().x() / 10, pantalla.center().x() / 10);

@@ -9,9 +9,9 @@ using screens::clsFormato;
 namespace {
 
 const char *const kColumnas[] = {
-    "FORMATO",      "FORMATO_GENERICO",   "SEPARADORES_MILES", "SIGNO",      "LONGITUD",
-    "DECIMALES",    "CEROS_IZQUIERDA",    "CEROS_DERECHA",     "MAYUSCULAS", "MOSTRAR_CERO",
-    "PUNTO_COMA",   "CUALQUIER_CARACTER", "ALFABETICOS",       "DIGITOS",    "ESPACIOS",
+    "FORMATO",          "FORMATO_GENERICO",   "SEPARADORES_MILES", "SIGNO",      "LONGITUD",
+    "DECIMALES",        "CEROS_IZQUIERDA",    "CEROS_DERECHA",     "MAYUSCULAS", "MOSTRAR_CERO",
+    "PUNTO_COMA",       "CUALQUIER_CARACTER", "ALFABETICOS",       "DIGITOS",    "ESPACIOS",
     "OTROS_CARACTERES", "PROHIBIDOS"};
 
 // A row with every column empty but the name, then "COLUMN=value" pairs split by ";".
@@ -56,8 +56,9 @@ private Q_SLOTS:
     void initialValues()
     {
         clsFormato f;
-        QCOMPARE(campos(f), QStringLiteral("||len=0|dec=0|signo=1|miles=0|izq=0|der=0|cero=0|"
-                                           "punto=0|may=0|cualq=1|alfa=0|dig=0|esp=0|otros=|proh="));
+        QCOMPARE(campos(f),
+                 QStringLiteral("||len=0|dec=0|signo=1|miles=0|izq=0|der=0|cero=0|"
+                                "punto=0|may=0|cualq=1|alfa=0|dig=0|esp=0|otros=|proh="));
         QCOMPARE(f.lngNumeroMaximoDigitos, 0);
     }
 
@@ -78,14 +79,16 @@ private Q_SLOTS:
             << "IMP2|IMPORTE|len=21|dec=2|signo=0|miles=1|izq=0|der=0|cero=1|punto=1|may=0|"
                "cualq=1|alfa=0|dig=0|esp=0|otros=|proh="
             << QStringList();
-        QTest::newRow("importe length 0") << "FORMATO_GENERICO=IMPORTE;LONGITUD=0"
-                                          << "F1|IMPORTE|len=21|dec=2|signo=0|miles=0|izq=0|der=0|"
-                                             "cero=0|punto=0|may=0|cualq=1|alfa=0|dig=0|esp=0|otros=|proh="
-                                          << QStringList();
-        QTest::newRow("importe length 15") << "FORMATO_GENERICO=IMPORTE;LONGITUD=15;SIGNO=S"
-                                           << "F1|IMPORTE|len=15|dec=2|signo=1|miles=0|izq=0|"
-                                              "der=0|cero=0|punto=0|may=0|cualq=1|alfa=0|dig=0|esp=0|otros=|proh="
-                                           << QStringList();
+        QTest::newRow("importe length 0")
+            << "FORMATO_GENERICO=IMPORTE;LONGITUD=0"
+            << "F1|IMPORTE|len=21|dec=2|signo=0|miles=0|izq=0|der=0|"
+               "cero=0|punto=0|may=0|cualq=1|alfa=0|dig=0|esp=0|otros=|proh="
+            << QStringList();
+        QTest::newRow("importe length 15")
+            << "FORMATO_GENERICO=IMPORTE;LONGITUD=15;SIGNO=S"
+            << "F1|IMPORTE|len=15|dec=2|signo=1|miles=0|izq=0|"
+               "der=0|cero=0|punto=0|may=0|cualq=1|alfa=0|dig=0|esp=0|otros=|proh="
+            << QStringList();
         QTest::newRow("importe negative length is 0, not 21")
             << "FORMATO_GENERICO=IMPORTE;LONGITUD=-3"
             << "F1|IMPORTE|len=0|dec=2|signo=0|miles=0|izq=0|der=0|cero=0|punto=0|may=0|cualq=1|"
@@ -96,19 +99,21 @@ private Q_SLOTS:
             << "F1|NUMERO|len=0|dec=2|signo=1|miles=0|izq=0|der=0|cero=0|punto=0|may=0|cualq=1|"
                "alfa=0|dig=0|esp=0|otros=|proh="
             << QStringList();
-        QTest::newRow("fecha ignores length") << "FORMATO_GENERICO=FECHA;LONGITUD=99;SIGNO=N"
-                                              << "F1|FECHA|len=10|dec=0|signo=1|miles=0|izq=0|"
-                                                 "der=0|cero=0|punto=0|may=0|cualq=1|alfa=0|dig=0|esp=0|otros=|proh="
-                                              << QStringList();
+        QTest::newRow("fecha ignores length")
+            << "FORMATO_GENERICO=FECHA;LONGITUD=99;SIGNO=N"
+            << "F1|FECHA|len=10|dec=0|signo=1|miles=0|izq=0|"
+               "der=0|cero=0|punto=0|may=0|cualq=1|alfa=0|dig=0|esp=0|otros=|proh="
+            << QStringList();
         QTest::newRow("hora") << "FORMATO_GENERICO=HORA;LONGITUD=3"
                               << "F1|HORA|len=8|dec=0|signo=1|miles=0|izq=0|der=0|cero=0|punto=0|"
                                  "may=0|cualq=1|alfa=0|dig=0|esp=0|otros=|proh="
                               << QStringList();
-        QTest::newRow("codigo") << "FORMATO_GENERICO=CODIGO;LONGITUD=5;DECIMALES=1;CEROS_IZQUIERDA=S;"
-                                   "MOSTRAR_CERO=S;SIGNO=N"
-                                << "F1|CODIGO|len=5|dec=1|signo=1|miles=0|izq=1|der=0|cero=1|"
-                                   "punto=0|may=0|cualq=1|alfa=0|dig=0|esp=0|otros=|proh="
-                                << QStringList();
+        QTest::newRow("codigo")
+            << "FORMATO_GENERICO=CODIGO;LONGITUD=5;DECIMALES=1;CEROS_IZQUIERDA=S;"
+               "MOSTRAR_CERO=S;SIGNO=N"
+            << "F1|CODIGO|len=5|dec=1|signo=1|miles=0|izq=1|der=0|cero=1|"
+               "punto=0|may=0|cualq=1|alfa=0|dig=0|esp=0|otros=|proh="
+            << QStringList();
         QTest::newRow("texto, any character empty reads the classes")
             << "FORMATO_GENERICO=TEXTO;LONGITUD=40;MAYUSCULAS=S;DIGITOS=S;ESPACIOS=X;"
                "OTROS_CARACTERES= -/ ;PROHIBIDOS= %"
@@ -134,10 +139,12 @@ private Q_SLOTS:
             << "FORMATO_GENERICO=MONEDA;LONGITUD=7;SIGNO=N"
             << "F1|MONEDA|len=0|dec=0|signo=1|miles=0|izq=0|der=0|cero=0|punto=0|may=0|cualq=1|"
                "alfa=0|dig=0|esp=0|otros=|proh="
-            << QStringList{QStringLiteral("Cargar Formatos: Formato Genérico desconocido: 'MONEDA'")};
+            << QStringList{
+                   QStringLiteral("Cargar Formatos: Formato Genérico desconocido: 'MONEDA'")};
         QTest::newRow("empty generic format")
-            << "" << "F1||len=0|dec=0|signo=1|miles=0|izq=0|der=0|cero=0|punto=0|may=0|cualq=1|"
-                     "alfa=0|dig=0|esp=0|otros=|proh="
+            << ""
+            << "F1||len=0|dec=0|signo=1|miles=0|izq=0|der=0|cero=0|punto=0|may=0|cualq=1|"
+               "alfa=0|dig=0|esp=0|otros=|proh="
             << QStringList{QStringLiteral("Cargar Formatos: Formato Genérico desconocido: ''")};
     }
 
@@ -163,7 +170,8 @@ private Q_SLOTS:
         platform::ScopedMessageRecorder rec;
         clsFormato f;
         runtime::Collection valores =
-            fila(QStringLiteral("FORMATO_GENERICO=NUMERO;LONGITUD=9;DECIMALES=3"), QStringLiteral("SIGNO"));
+            fila(QStringLiteral("FORMATO_GENERICO=NUMERO;LONGITUD=9;DECIMALES=3"),
+                 QStringLiteral("SIGNO"));
         QVERIFY(!f.booCargar(valores));
         QCOMPARE(rec->titles(), QStringList{QStringLiteral("Cargar")});
         QCOMPARE(f.lngLongitud, 9);

@@ -17,7 +17,9 @@ namespace {
 class AlmacenQueFalla : public common::InterfazAlmacenamiento
 {
 public:
-    AlmacenQueFalla(common::InterfazAlmacenamiento &real, const QString &tabla) : m_real(real), m_tabla(tabla) {}
+    AlmacenQueFalla(common::InterfazAlmacenamiento &real, const QString &tabla)
+        : m_real(real), m_tabla(tabla)
+    {}
     bool booRecuperarDatos(runtime::Collection &c, runtime::Collection &t, runtime::Collection &o,
                            runtime::Collection &ord, runtime::Collection &d) override
     {
@@ -36,7 +38,8 @@ private:
 runtime::CollectionPtr listaCodigos()
 {
     auto l = runtime::newCollection();
-    for (const auto &[c, cas, eus] : {std::tuple{"10", "Diez", "Hamar"}, std::tuple{"9", "Nueve", "Bederatzi"}}) {
+    for (const auto &[c, cas, eus] :
+         {std::tuple{"10", "Diez", "Hamar"}, std::tuple{"9", "Nueve", "Bederatzi"}}) {
         auto i = runtime::newCollection();
         i->add(QString::fromUtf8(c), QStringLiteral("CODIGO"));
         i->add(QString::fromUtf8(cas), QStringLiteral("DES_CAS"));
@@ -75,7 +78,8 @@ private Q_SLOTS:
         QVERIFY(e.pantallas.booExisteFormato(QStringLiteral("   ")));
         QVERIFY(e.pantallas.booExisteFormato(QStringLiteral(" importe ")));
         QVERIFY(!e.pantallas.booExisteFormato(QStringLiteral("NADA")));
-        QCOMPARE(e.pantallas.strClaveCampoInterfaz(QStringLiteral(" declarante "), QStringLiteral("nif ")),
+        QCOMPARE(e.pantallas.strClaveCampoInterfaz(QStringLiteral(" declarante "),
+                                                   QStringLiteral("nif ")),
                  QStringLiteral("DECLARANTE_NIF"));
         // A second load replaces everything.
         QVERIFY(e.pantallas.booCargarGestorPantallas(e.definicion));
@@ -87,11 +91,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tabla");
         QTest::addColumn<QStringList>("pedidas");
         QTest::addColumn<int>("interfaces");
-        QTest::newRow("formats") << "INTERFACES_PAN_FORMATOS" << QStringList{"INTERFACES_PAN_FORMATOS"} << 0;
+        QTest::newRow("formats") << "INTERFACES_PAN_FORMATOS"
+                                 << QStringList{"INTERFACES_PAN_FORMATOS"} << 0;
         QTest::newRow("bindings") << "INTERFACES_PAN"
                                   << QStringList{"INTERFACES_PAN_FORMATOS", "INTERFACES_PAN"} << 0;
         QTest::newRow("captions") << "DEFINICIONES_PAN"
-                                  << QStringList{"INTERFACES_PAN_FORMATOS", "INTERFACES_PAN", "DEFINICIONES_PAN"}
+                                  << QStringList{"INTERFACES_PAN_FORMATOS", "INTERFACES_PAN",
+                                                 "DEFINICIONES_PAN"}
                                   << 2;
     }
 
@@ -115,10 +121,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("extra");
         QTest::addColumn<QString>("titulo");
         QTest::newRow("binding in other case")
-            << "INSERT INTO INTERFACES_PAN VALUES ('F_DECLARANTE','declarante','Nif','txtOtro','-1','TEXTBOX','','');"
+            << "INSERT INTO INTERFACES_PAN VALUES "
+               "('F_DECLARANTE','declarante','Nif','txtOtro','-1','TEXTBOX','','');"
             << "Cargar Interfaces";
         QTest::newRow("format in other case")
-            << "INSERT INTO INTERFACES_PAN_FORMATOS VALUES ('importe','IMPORTE','','','','','','','','','','','','','','','');"
+            << "INSERT INTO INTERFACES_PAN_FORMATOS VALUES "
+               "('importe','IMPORTE','','','','','','','','','','','','','','','');"
             << "Cargar Formatos";
     }
 
@@ -139,14 +147,17 @@ private Q_SLOTS:
         platform::ScopedMessageRecorder rec;
         Entorno e;
         QVERIFY(e.construir(definiciones(QStringLiteral(
-                                "INSERT INTO INTERFACES_PAN VALUES ('F_OTRA','DECLARANTE','NIF','txtX','2','TEXTBOX','NADA','');")),
+                                "INSERT INTO INTERFACES_PAN VALUES "
+                                "('F_OTRA','DECLARANTE','NIF','txtX','2','TEXTBOX','NADA','');")),
                             datos({})));
         QVERIFY(e.pantallas.booCargarGestorPantallas(e.definicion));
         QCOMPARE(rec->titles(), QStringList{QStringLiteral("Cargar Interfaces")});
-        QCOMPARE(rec->texts(), QStringList{QStringLiteral(
-                                   "Error en el control 'txtX(2) de la pantalla 'F_OTRA: Su formato 'NADA' "
-                                   "no está definido en la tabla INTERFACES_PAN_FORMATOS.")});
-        QVERIFY(e.pantallas.interfaz(QStringLiteral("F_OTRA"))->Controles->contains(QStringLiteral("DECLARANTE_NIF")));
+        QCOMPARE(rec->texts(),
+                 QStringList{QStringLiteral(
+                     "Error en el control 'txtX(2) de la pantalla 'F_OTRA: Su formato 'NADA' "
+                     "no está definido en la tabla INTERFACES_PAN_FORMATOS.")});
+        QVERIFY(e.pantallas.interfaz(QStringLiteral("F_OTRA"))
+                    ->Controles->contains(QStringLiteral("DECLARANTE_NIF")));
     }
 
     void controlOperations()
@@ -167,7 +178,8 @@ private Q_SLOTS:
         QVERIFY(w.txtNIF->focusPolicy() & Qt::TabFocus);
 
         g.DesHabilitar(D, QStringLiteral("IMPORTE"), &w, P);
-        QCOMPARE(w.txtImporte->log, (QStringList{"Enabled=false", "lngBackColor=12648447", "booTabStop=false"}));
+        QCOMPARE(w.txtImporte->log,
+                 (QStringList{"Enabled=false", "lngBackColor=12648447", "booTabStop=false"}));
         w.txtImporte->log.clear();
         g.Habilitar(D, QStringLiteral("IMPORTE"), &w, P);
         QCOMPARE(w.txtImporte->log, (QStringList{"Enabled=true", "booTabStop=true"}));
@@ -182,7 +194,8 @@ private Q_SLOTS:
         QVERIFY(rec->messages().empty());
 
         QObject *c = nullptr;
-        QVERIFY(g.booObtenerReferenciaControl(&w, QStringLiteral("f_declarante"), D, QStringLiteral("tel1"), c));
+        QVERIFY(g.booObtenerReferenciaControl(&w, QStringLiteral("f_declarante"), D,
+                                              QStringLiteral("tel1"), c));
         QCOMPARE(c, w.txtTel[0]);
 
         // A property the screen does not bind.
@@ -190,7 +203,8 @@ private Q_SLOTS:
         QCOMPARE(rec->titles(), QStringList{QStringLiteral("Obtener Control")});
         rec->clear();
         // A screen that is not registered.
-        QVERIFY(!g.booObtenerReferenciaControl(&w, QStringLiteral("F_NADA"), D, QStringLiteral("NIF"), c));
+        QVERIFY(!g.booObtenerReferenciaControl(&w, QStringLiteral("F_NADA"), D,
+                                               QStringLiteral("NIF"), c));
         QVERIFY(!c);
         QCOMPARE(rec->titles(), QStringList{QStringLiteral("Obtener Referencia de Control")});
     }
@@ -205,16 +219,16 @@ private Q_SLOTS:
             QTest::keyClick(&f, Qt::Key_Escape);
         });
         QString codigo = QStringLiteral("x"), descripcion = QStringLiteral("y");
-        QVERIFY(!g.booDesplegarListaDescripciones(listaCodigos(), QStringLiteral("C"), codigo, descripcion,
-                                                   QString()));
+        QVERIFY(!g.booDesplegarListaDescripciones(listaCodigos(), QStringLiteral("C"), codigo,
+                                                  descripcion, QString()));
         QCOMPARE(titulo, QStringLiteral(" Tarmendia"));
         QVERIFY(codigo.isEmpty() && descripcion.isEmpty());
 
         whenModal<screens::F_LISTA>([&](screens::F_LISTA &f) {
             QTest::keyClick(f.findChild<QWidget *>(QStringLiteral("grdLista")), Qt::Key_Return);
         });
-        QVERIFY(g.booDesplegarListaDescripciones(listaCodigos(), QStringLiteral("E"), codigo, descripcion,
-                                                  QStringLiteral("Probintzia")));
+        QVERIFY(g.booDesplegarListaDescripciones(listaCodigos(), QStringLiteral("E"), codigo,
+                                                 descripcion, QStringLiteral("Probintzia")));
         QCOMPARE(codigo, QStringLiteral("9"));
         QCOMPARE(descripcion, QStringLiteral("Bederatzi"));
         QCOMPARE(testsupport::pendingModals(), 0);

@@ -29,7 +29,8 @@ class tst_clsInterfazPantalla : public QObject
         d->add(QString(), QStringLiteral("TEL2"));
         return d;
     }
-    static runtime::Collection valores(const runtime::CollectionPtr &instancia, const QString &objeto)
+    static runtime::Collection valores(const runtime::CollectionPtr &instancia,
+                                       const QString &objeto)
     {
         runtime::Collection v;
         v.add(instancia, objeto);
@@ -49,18 +50,20 @@ private Q_SLOTS:
     {
         platform::ScopedMessageRecorder rec;
         VentanaDeclarante w;
-        e.pantallas.InicializarInterfaz(&w, e.objetos, QStringLiteral("F_DECLARANTE"), QStringLiteral("C"));
+        e.pantallas.InicializarInterfaz(&w, e.objetos, QStringLiteral("F_DECLARANTE"),
+                                        QStringLiteral("C"));
         QVERIFY(rec->messages().empty());
         // No format: the property's length.
         QCOMPARE(w.txtNIF->maxLength(), 9);
         QCOMPARE(w.txtNIF->toolTip(), QStringLiteral("NIF del declarante"));
         // NUMERO of length 0 on a property of length 5 with 2 decimals: 6, 2 and 5.
-        QCOMPARE(w.txtCantidad->log,
-                 (QStringList{"lngMaxLength=6", "strFormato=NUMERO", "booSigno=false", "booMayusculas=false",
-                              "lngDecimales=2", "lngNumeroMaximoDigitos=5", "strToolTipText=Cantidad",
-                              "intAlineacion=1", "booCualquierCaracter=true", "booAlfabeticos=false",
-                              "booDigitos=false", "booEspacios=false", "strOtrosCaracteres=",
-                              "strProhibidos="}));
+        QCOMPARE(
+            w.txtCantidad->log,
+            (QStringList{"lngMaxLength=6", "strFormato=NUMERO", "booSigno=false",
+                         "booMayusculas=false", "lngDecimales=2", "lngNumeroMaximoDigitos=5",
+                         "strToolTipText=Cantidad", "intAlineacion=1", "booCualquierCaracter=true",
+                         "booAlfabeticos=false", "booDigitos=false", "booEspacios=false",
+                         "strOtrosCaracteres=", "strProhibidos="}));
         // IMPORTE of length 15 keeps it, with 2 decimals and the property's 12 digits.
         QVERIFY(w.txtImporte->log.contains(QStringLiteral("lngMaxLength=15")));
         QVERIFY(w.txtImporte->log.contains(QStringLiteral("lngDecimales=2")));
@@ -72,7 +75,8 @@ private Q_SLOTS:
         QCOMPARE(w.cboProvincia->toolTip(), QStringLiteral("Provincia"));
 
         VentanaDeclarante euskera;
-        e.pantallas.InicializarInterfaz(&euskera, e.objetos, QStringLiteral("F_DECLARANTE"), QStringLiteral("E"));
+        e.pantallas.InicializarInterfaz(&euskera, e.objetos, QStringLiteral("F_DECLARANTE"),
+                                        QStringLiteral("E"));
         QCOMPARE(euskera.txtNIF->toolTip(), QStringLiteral("NIF del declarante EU"));
     }
 
@@ -141,10 +145,12 @@ private Q_SLOTS:
         const auto lista = e.pantallas.interfaz(QStringLiteral("LST01_ITEM"));
         auto item = runtime::newCollection();
         QVERIFY(e.objetos.booCrearObjeto(QStringLiteral("LST01_ITEM"), *item));
-        e.objetos.AsignarValor(QStringLiteral("LST01_ITEM"), QStringLiteral("NIF"), QStringLiteral("A"), *item);
+        e.objetos.AsignarValor(QStringLiteral("LST01_ITEM"), QStringLiteral("NIF"),
+                               QStringLiteral("A"), *item);
         e.objetos.AsignarValor(QStringLiteral("LST01_ITEM"), QStringLiteral("IMPORTE"),
                                Variant(Currency::fromDouble(1500)), *item);
-        e.objetos.AsignarValor(QStringLiteral("LST01_ITEM"), QStringLiteral("ORDEN"), Variant(7), *item);
+        e.objetos.AsignarValor(QStringLiteral("LST01_ITEM"), QStringLiteral("ORDEN"), Variant(7),
+                               *item);
         runtime::Collection v = valores(item, QStringLiteral("LST01_ITEM"));
         // A, empty, then the amount and the order: never a window.
         QCOMPARE(lista->strMEM_GRID(v, e.objetos, &e.pantallas, QStringLiteral("C")),
@@ -159,22 +165,26 @@ private Q_SLOTS:
         // A missing property counts as an empty text, in its place.
         item->remove(QStringLiteral("NOMBRE"));
         item->remove(QStringLiteral("IMPORTE"));
-        QCOMPARE(lista->strMEM_GRID(v, e.objetos, &e.pantallas, QStringLiteral("C")), QStringLiteral("A\t\t\t7"));
+        QCOMPARE(lista->strMEM_GRID(v, e.objetos, &e.pantallas, QStringLiteral("C")),
+                 QStringLiteral("A\t\t\t7"));
         QCOMPARE(rec->titles(), (QStringList{"Transferencia", "Transferencia"}));
     }
 
     void oneBindingNeedsNoTab()
     {
         Entorno una;
-        QVERIFY(una.construir(definiciones(QStringLiteral(
-                                  "INSERT INTO INTERFACES_PAN VALUES ('SOLO','LST01_ITEM','NOMBRE','c','','TEXTBOX','','');")),
-                              datos({})));
+        QVERIFY(una.construir(
+            definiciones(QStringLiteral("INSERT INTO INTERFACES_PAN VALUES "
+                                        "('SOLO','LST01_ITEM','NOMBRE','c','','TEXTBOX','','');")),
+            datos({})));
         QVERIFY(una.pantallas.booCargarGestorPantallas(una.definicion));
         auto item = runtime::newCollection();
         QVERIFY(una.objetos.booCrearObjeto(QStringLiteral("LST01_ITEM"), *item));
-        una.objetos.AsignarValor(QStringLiteral("LST01_ITEM"), QStringLiteral("NOMBRE"), QStringLiteral("Ana"), *item);
+        una.objetos.AsignarValor(QStringLiteral("LST01_ITEM"), QStringLiteral("NOMBRE"),
+                                 QStringLiteral("Ana"), *item);
         runtime::Collection v = valores(item, QStringLiteral("LST01_ITEM"));
-        QCOMPARE(una.pantallas.interfaz(QStringLiteral("SOLO"))->strMEM_GRID(v, una.objetos, nullptr, QStringLiteral("C")),
+        QCOMPARE(una.pantallas.interfaz(QStringLiteral("SOLO"))
+                     ->strMEM_GRID(v, una.objetos, nullptr, QStringLiteral("C")),
                  QStringLiteral("Ana"));
     }
 };

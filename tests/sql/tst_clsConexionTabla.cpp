@@ -299,7 +299,8 @@ private Q_SLOTS:
                 << "Variable de tipo no tratable '5'";
             QTest::newRow(("text too long " + k).constData())
                 << kind << "text too long"
-                << QStringLiteral("El valor de «NOMBRE» tiene 41 caracteres; admite como máximo 40.");
+                << QStringLiteral(
+                       "El valor de «NOMBRE» tiene 41 caracteres; admite como máximo 40.");
         }
     }
     void valueNotProduced()

@@ -16,7 +16,8 @@ namespace ayudas {
 // The shipped rows of the message table.
 inline QString sqlMensajes()
 {
-    return QString::fromUtf8(testsupport::readFile(QStringLiteral(QZ_TEST_DATA_DIR "/presentacion_mensajes.sql")));
+    return QString::fromUtf8(
+        testsupport::readFile(QStringLiteral(QZ_TEST_DATA_DIR "/presentacion_mensajes.sql")));
 }
 
 // A message table loaded from SQL text through a database file in the folder.

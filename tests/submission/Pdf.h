@@ -18,7 +18,8 @@ inline QList<QStringList> paginas(const QString &pdf)
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
     QList<QStringList> out;
-    for (const QString &pagina : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'))) {
+    for (const QString &pagina :
+         QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'))) {
         QStringList lineas;
         for (QString l : pagina.split(QLatin1Char('\n'))) {
             while (l.endsWith(QLatin1Char(' ')))

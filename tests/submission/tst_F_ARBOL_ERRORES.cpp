@@ -9,8 +9,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -95,17 +95,15 @@ private Q_SLOTS:
         QTest::newRow("blank line before a top group")
             << QVector<Nodo>{{0, "A"}, {1, "e"}, {0, "B"}} << QStringList{"A", "  e", " ", "B"};
         const QString largo = QString(120, QLatin1Char('z'));
-        QTest::newRow("deep nesting ends")
-            << QVector<Nodo>{{60, largo}}
-            << [] {
-                   QStringList l;
-                   const QString texto = QString(120, QLatin1Char(' ')) + QString(120, QLatin1Char('z'));
-                   l << texto.left(110);
-                   // Rest split one character a piece under the node's own indent.
-                   for (int i = 0; i < 130; ++i)
-                       l << QString(120, QLatin1Char(' ')) + texto.mid(110 + i, 1).trimmed();
-                   return l;
-               }();
+        QTest::newRow("deep nesting ends") << QVector<Nodo>{{60, largo}} << [] {
+            QStringList l;
+            const QString texto = QString(120, QLatin1Char(' ')) + QString(120, QLatin1Char('z'));
+            l << texto.left(110);
+            // Rest split one character a piece under the node's own indent.
+            for (int i = 0; i < 130; ++i)
+                l << QString(120, QLatin1Char(' ')) + texto.mid(110 + i, 1).trimmed();
+            return l;
+        }();
     }
     void listingLines()
     {
@@ -141,19 +139,22 @@ private Q_SLOTS:
     {
         F_ARBOL_ERRORES w;
         w.objGestorMensajes = m_msg.get();
-        const QStringList c = w.ImprimirCabeceras("05/03/2004", "09:07:03", "  Lista de errores  ", 1, 2);
+        const QStringList c =
+            w.ImprimirCabeceras("05/03/2004", "09:07:03", "  Lista de errores  ", 1, 2);
         QCOMPARE(c.size(), 7);
         QCOMPARE(c[0], QString(125, QLatin1Char('_')));
         QCOMPARE(c[1], QString(125, QLatin1Char(' ')));
         QCOMPARE(c[2], QString(90, QLatin1Char(' ')) + " Fecha 05/03/2004");
-        QCOMPARE(c[3], QString(5, QLatin1Char(' ')) + QStringLiteral("Lista de errores").leftJustified(70) +
+        QCOMPARE(c[3], QString(5, QLatin1Char(' ')) +
+                           QStringLiteral("Lista de errores").leftJustified(70) +
                            QString(15, QLatin1Char(' ')) + "  Hora 09:07:03");
         QCOMPARE(c[4], QString(90, QLatin1Char(' ')) + "Página 1/2");
         m_msg->strIdioma = QStringLiteral(" e ");
         const QStringList e = w.ImprimirCabeceras("05/03/2004", "09:07:03", "T", 3, 3);
         m_msg->strIdioma = QStringLiteral("C");
         QCOMPARE(e[2].trimmed(), QStringLiteral("Data 05/03/2004"));
-        QCOMPARE(e[3].trimmed(), QStringLiteral("T") + QString(84, QLatin1Char(' ')) + " Ordua 09:07:03");
+        QCOMPARE(e[3].trimmed(),
+                 QStringLiteral("T") + QString(84, QLatin1Char(' ')) + " Ordua 09:07:03");
         QCOMPARE(e[4].trimmed(), QStringLiteral("Orria 3/3"));
     }
 
@@ -240,7 +241,8 @@ private Q_SLOTS:
         QVERIFY(conTexto(leidas[0], "Orria").startsWith(QStringLiteral("Orria 1/1")));
         QVERIFY(!conTexto(leidas[0], "Data").isEmpty());
         QVERIFY(!conTexto(leidas[0], "Ordua").isEmpty());
-        QCOMPARE(leidas[0].last().trimmed(), QStringLiteral("Erakusten ez diren akats gehiago daude."));
+        QCOMPARE(leidas[0].last().trimmed(),
+                 QStringLiteral("Erakusten ez diren akats gehiago daude."));
         QCOMPARE(conTexto(leidas[0], "Error 3"), QString());
     }
 
@@ -249,7 +251,8 @@ private Q_SLOTS:
         platform::ScopedMessageRecorder rec;
         clsArbolErrores a;
         for (int i = 1; i <= 1001; ++i)
-            a.AgregarGrupo(QStringLiteral("g%1").arg(i), QStringLiteral("K_%1").arg(i), "", false, "GRUPO");
+            a.AgregarGrupo(QStringLiteral("g%1").arg(i), QStringLiteral("K_%1").arg(i), "", false,
+                           "GRUPO");
         F_ARBOL_ERRORES w;
         w.objGestorMensajes = m_msg.get();
         w.colErrores = a.colErrores;
@@ -258,7 +261,8 @@ private Q_SLOTS:
         auto *arbol = w.findChild<QTreeWidget *>("Arbol");
         QCOMPARE(arbol->topLevelItemCount(), 1001);
         QCOMPARE(arbol->topLevelItem(999)->text(0), QStringLiteral("g1000"));
-        QCOMPARE(arbol->topLevelItem(1000)->text(0), QStringLiteral("Hay más errores que no se muestran."));
+        QCOMPARE(arbol->topLevelItem(1000)->text(0),
+                 QStringLiteral("Hay más errores que no se muestran."));
         QVERIFY(rec->messages().empty());
     }
 

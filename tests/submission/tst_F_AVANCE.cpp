@@ -1,10 +1,10 @@
 #include "TestRegistry.h"
 #include "submission/F_AVANCE.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>

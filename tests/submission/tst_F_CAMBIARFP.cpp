@@ -20,13 +20,22 @@ using namespace submission;
 
 namespace {
 
-QLineEdit *txt(QWidget &w, int i) { return w.findChild<QLineEdit *>(QStringLiteral("Txt_%1").arg(i)); }
+QLineEdit *txt(QWidget &w, int i)
+{
+    return w.findChild<QLineEdit *>(QStringLiteral("Txt_%1").arg(i));
+}
 QPushButton *boton(QWidget &w, const char *nombre, int i)
 {
     return w.findChild<QPushButton *>(QStringLiteral("%1_%2").arg(QLatin1String(nombre)).arg(i));
 }
-QRadioButton *opt(QWidget &w, int i) { return w.findChild<QRadioButton *>(QStringLiteral("Opt_%1").arg(i)); }
-QLabel *lbl(QWidget &w, int i) { return w.findChild<QLabel *>(QStringLiteral("Lbl_%1").arg(i)); }
+QRadioButton *opt(QWidget &w, int i)
+{
+    return w.findChild<QRadioButton *>(QStringLiteral("Opt_%1").arg(i));
+}
+QLabel *lbl(QWidget &w, int i)
+{
+    return w.findChild<QLabel *>(QStringLiteral("Lbl_%1").arg(i));
+}
 
 void teclear(QLineEdit *t, const QString &texto)
 {
@@ -73,7 +82,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("cuenta"); // entity, branch, DC, account
         QTest::addColumn<bool>("valida");
         QTest::newRow("valid") << QStringList{"2100", "0418", "45", "0200051332"} << true;
-        QTest::newRow("wrong check digits") << QStringList{"2100", "0418", "46", "0200051332"} << false;
+        QTest::newRow("wrong check digits")
+            << QStringList{"2100", "0418", "46", "0200051332"} << false;
         QTest::newRow("zero entity") << QStringList{"0", "0418", "45", "0200051332"} << false;
         QTest::newRow("empty entity") << QStringList{"", "0418", "45", "0200051332"} << false;
         QTest::newRow("zero account") << QStringList{"2100", "0418", "45", "0000000000"} << false;
@@ -118,7 +128,8 @@ private Q_SLOTS:
         w.strSucursal = QStringLiteral("1");
         w.strDC = QStringLiteral("75");
         w.strCuenta = QStringLiteral("1");
-        whenModal<F_CAMBIARFP>([](F_CAMBIARFP &f) { QTest::mouseClick(boton(f, "cmd", 0), Qt::LeftButton); });
+        whenModal<F_CAMBIARFP>(
+            [](F_CAMBIARFP &f) { QTest::mouseClick(boton(f, "cmd", 0), Qt::LeftButton); });
         w.exec();
         // 0021 0001 75 0000000001 is a valid account.
         QVERIFY(w.booAceptar);
@@ -217,8 +228,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("idioma");
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QString>("opcion");
-        QTest::newRow("C") << "C" << "Forma de Pago" << "Domiciliación";
-        QTest::newRow("small c is Basque") << "c" << "Ordainketa Mota" << "Helbideratxea";
+        QTest::newRow("C") << "C"
+                           << "Forma de Pago"
+                           << "Domiciliación";
+        QTest::newRow("small c is Basque") << "c"
+                                           << "Ordainketa Mota"
+                                           << "Helbideratxea";
     }
     void languageAndDisabled()
     {
@@ -341,7 +356,8 @@ private Q_SLOTS:
         whenModal<F_CARTAPAGO>([](F_CARTAPAGO &c) {
             QCOMPARE(c.windowTitle(), QStringLiteral("Tarmendia"));
             QCOMPARE(c.findChild<QLabel *>("LblIdentificativo_2")->text(), QStringLiteral("NIF3"));
-            QVERIFY(c.findChild<QLabel *>("Lbl_1")->text().startsWith("No ha consignado datos bancarios de domiciliación"));
+            QVERIFY(c.findChild<QLabel *>("Lbl_1")->text().startsWith(
+                "No ha consignado datos bancarios de domiciliación"));
             QVERIFY(boton(c, "Cmd", 2)->isHidden());
             QTest::mouseClick(boton(c, "Cmd", 1), Qt::LeftButton);
         });

@@ -8,9 +8,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,7 +22,10 @@ using submission::F_IMPRESORA;
 
 namespace {
 
-QLineEdit *caja(F_IMPRESORA &w, const char *nombre) { return w.findChild<QLineEdit *>(nombre); }
+QLineEdit *caja(F_IMPRESORA &w, const char *nombre)
+{
+    return w.findChild<QLineEdit *>(nombre);
+}
 QPushButton *boton(F_IMPRESORA &w, int i)
 {
     return w.findChild<QPushButton *>(QStringLiteral("Cmd_%1").arg(i));
@@ -143,8 +146,9 @@ private Q_SLOTS:
         });
         w.exec();
         QCOMPARE(fechaMostrada, QStringLiteral("15/07/2004"));
-        QCOMPARE(rec->texts(), (QStringList{"Falta dato obligatorio",
-                                            QString::fromUtf8("El número de copias no puede ser 0")}));
+        QCOMPARE(rec->texts(),
+                 (QStringList{"Falta dato obligatorio",
+                              QString::fromUtf8("El número de copias no puede ser 0")}));
         QVERIFY(focoLocalidad);
         QVERIFY(abiertaTrasCeros);
         QVERIFY(focoCopias);
@@ -159,8 +163,8 @@ private Q_SLOTS:
         w.strValorParametro("FEC", "01/01/1999");
         QStringList vistos;
         whenModal<F_IMPRESORA>([&](F_IMPRESORA &d) {
-            vistos << caja(d, "txt_0")->text() << caja(d, "txt_1")->text() << caja(d, "txt_2")->text()
-                   << caja(d, "txt_3")->text();
+            vistos << caja(d, "txt_0")->text() << caja(d, "txt_1")->text()
+                   << caja(d, "txt_2")->text() << caja(d, "txt_3")->text();
             d.close();
         });
         w.exec();
@@ -183,7 +187,8 @@ private Q_SLOTS:
         platform::printers::ScopedInstalledPrinters impresoras({"Laser", "Tinta"}, "Laser");
         const QString fichero = m_dir->filePath("2004T01i12345678.110");
         QVERIFY(testsupport::writeFile(fichero, "x"));
-        testsupport::writeFile(zel(), "[OPCIONES IMPRESION]\r\nImpresora=Tinta\r\nLocalidad=ZARAUTZ\r\n");
+        testsupport::writeFile(zel(),
+                               "[OPCIONES IMPRESION]\r\nImpresora=Tinta\r\nLocalidad=ZARAUTZ\r\n");
         F_IMPRESORA w;
         w.booImpresion = false;
         w.strValorParametro("FIN", fichero);
@@ -204,7 +209,8 @@ private Q_SLOTS:
         QCOMPARE(titulo, QStringLiteral("Obtener fichero para presentar por Internet"));
         QCOMPARE(rec->messages().size(), size_t(1));
         QCOMPARE(rec->messages()[0].buttons, platform::Buttons::YesNo);
-        QCOMPARE(rec->texts()[0], QString::fromUtf8("El Fichero ya existe ¿Desea sobreescribirlo?"));
+        QCOMPARE(rec->texts()[0],
+                 QString::fromUtf8("El Fichero ya existe ¿Desea sobreescribirlo?"));
         const bool si = respuesta == int(platform::Answer::Yes);
         QCOMPARE(abierta, !si);
         QCOMPARE(w.booAceptarPulsado, si);
@@ -301,7 +307,8 @@ private Q_SLOTS:
         w.strValorParametro("QQ", "1");
         QCOMPARE(w.strValorParametro("SUS"), QStringLiteral(" "));
         QCOMPARE(w.strValorParametro("int"), QStringLiteral("1"));
-        QCOMPARE(rec->texts(), (QStringList{"No existe la clave: XYZ", "Intentaba insertar una Clave QQ incorrecta"}));
+        QCOMPARE(rec->texts(), (QStringList{"No existe la clave: XYZ",
+                                            "Intentaba insertar una Clave QQ incorrecta"}));
         QCOMPARE(rec->titles(), (QStringList{"Get Parametros", "Let Parametro"}));
     }
 };

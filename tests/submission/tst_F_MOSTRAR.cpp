@@ -88,7 +88,8 @@ private Q_SLOTS:
         } else {
             QVERIFY(soloLectura);
             // Each line followed by a line break.
-            QCOMPARE(vistos, (QStringList{"antes", "uno", QString::fromUtf8("Añorga"), "tres", ""}));
+            QCOMPARE(vistos,
+                     (QStringList{"antes", "uno", QString::fromUtf8("Añorga"), "tres", ""}));
         }
         QCOMPARE(w.colMensajes.size(), 4);
         QVERIFY(rec->messages().empty());

@@ -15,9 +15,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QPointer>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,7 +66,8 @@ public:
     }
     bool booModificarFormaPago(clsGesPresentacion *p, runtime::Collection &p_Datos) override
     {
-        llamadas << "modificar " + p_Datos.item(QStringLiteral("NIF")).toString() + (p ? " gestor" : "");
+        llamadas << "modificar " + p_Datos.item(QStringLiteral("NIF")).toString() +
+                        (p ? " gestor" : "");
         return modificar;
     }
 };
@@ -78,9 +79,18 @@ QString conMensajes()
     return d + ayudas::sqlMensajes();
 }
 
-QTreeWidget *lista(QWidget &w) { return w.findChild<QTreeWidget *>("lstPresentacion"); }
-QPushButton *cmd(QWidget &w, int i) { return w.findChild<QPushButton *>(QStringLiteral("cmd_%1").arg(i)); }
-QLabel *lbl(QWidget &w, int i) { return w.findChild<QLabel *>(QStringLiteral("lbl_%1").arg(i)); }
+QTreeWidget *lista(QWidget &w)
+{
+    return w.findChild<QTreeWidget *>("lstPresentacion");
+}
+QPushButton *cmd(QWidget &w, int i)
+{
+    return w.findChild<QPushButton *>(QStringLiteral("cmd_%1").arg(i));
+}
+QLabel *lbl(QWidget &w, int i)
+{
+    return w.findChild<QLabel *>(QStringLiteral("lbl_%1").arg(i));
+}
 
 QStringList nifs(QTreeWidget *l)
 {
@@ -92,14 +102,18 @@ QStringList nifs(QTreeWidget *l)
 
 void pulsarFila(QTreeWidget *l, int fila, Qt::KeyboardModifiers m = {})
 {
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, m, l->visualItemRect(l->topLevelItem(fila)).center());
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, m,
+                      l->visualItemRect(l->topLevelItem(fila)).center());
 }
 
 QString estados(QWidget &w)
 {
     QString s;
     for (int i = 0; i < 5; ++i)
-        s += QStringLiteral("%1%2%3 ").arg(i).arg(cmd(w, i)->isEnabled() ? "+" : "-").arg(lbl(w, i)->isEnabled() ? "+" : "-");
+        s += QStringLiteral("%1%2%3 ")
+                 .arg(i)
+                 .arg(cmd(w, i)->isEnabled() ? "+" : "-")
+                 .arg(lbl(w, i)->isEnabled() ? "+" : "-");
     return s.trimmed();
 }
 
@@ -181,7 +195,8 @@ class tst_F_SELECCION : public QObject
         g->colCampos->add(runtime::Variant(columna(*g, "COD", 4, "D", "Cod")), "COD");
         g->colCampos->add(runtime::Variant(columna(*g, "NOMBRE", 6, "I", "Nombre")), "NOMBRE");
         for (int i = 1; i <= filas; ++i)
-            g->colDeclaraciones->add(runtime::Variant(fila(QString::number(i), QStringLiteral("N%1").arg(i))));
+            g->colDeclaraciones->add(
+                runtime::Variant(fila(QString::number(i), QStringLiteral("N%1").arg(i))));
         g->objGestorMensajes = ayudas::mensajes(m_dir->path());
         return g;
     }
@@ -202,7 +217,8 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         QString error;
         QVERIFY2(dbtest::buildDatabase(path("defs.db"), conMensajes(), &error), qPrintable(error));
-        QVERIFY2(dbtest::buildDatabase(path("datos.db"), subtest::datos(), &error), qPrintable(error));
+        QVERIFY2(dbtest::buildDatabase(path("datos.db"), subtest::datos(), &error),
+                 qPrintable(error));
         qputenv("QZ_PROGRAM_DIR", QFile::encodeName(m_dir->path()));
         qputenv("QZ_WINDOWS_DIR", QFile::encodeName(m_dir->path()));
         qputenv("QZ_PDF_FOLDER", QFile::encodeName(path("pdf")));
@@ -359,7 +375,8 @@ private Q_SLOTS:
             auto *c = w.findChild<QComboBox *>(QStringLiteral("cboSeleccion_%1").arg(i));
             QVERIFY(c && c->isVisible());
             QCOMPARE(c->geometry(), platform::twipsRect(180 + i * 1615, 480, 1515, 315));
-            QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lblCombo_%1").arg(i))->text(), QStringLiteral("C%1").arg(i));
+            QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lblCombo_%1").arg(i))->text(),
+                     QStringLiteral("C%1").arg(i));
         }
         // An empty list: the commands and their legends are off.
         QCOMPARE(estados(w), QStringLiteral("0++ 1-- 2-- 3-- 4++"));
@@ -385,7 +402,9 @@ private Q_SLOTS:
         QTest::mouseClick(cmd(w, 3), Qt::LeftButton); // two
         QVERIFY(c->llamadas.isEmpty());
         QCOMPARE(rec->titles(), QStringList{"Cambiar Forma de Pago"});
-        QCOMPARE(rec->texts(), QStringList{QString::fromUtf8("Seleccione una sola declaración para cambiar su forma de pago.")});
+        QCOMPARE(rec->texts(),
+                 QStringList{QString::fromUtf8(
+                     "Seleccione una sola declaración para cambiar su forma de pago.")});
         pulsarFila(lista(w), 2);
         QTest::mouseClick(cmd(w, 3), Qt::LeftButton); // one
         QCOMPARE(c->llamadas, QStringList{"modificar 33333333P gestor"});
@@ -468,7 +487,8 @@ private Q_SLOTS:
             mostrada = w && w->isVisible();
             if (!w)
                 return;
-            internetOculto = !cmd(*w, 2)->isVisible() && !lbl(*w, 2)->isVisible() && !cmd(*w, 3)->isVisible();
+            internetOculto =
+                !cmd(*w, 2)->isVisible() && !lbl(*w, 2)->isVisible() && !cmd(*w, 3)->isVisible();
             QTest::mouseClick(cmd(*w, 4), Qt::LeftButton);
         });
         QVERIFY(g->booMostrarPantallaSeleccion());
@@ -484,7 +504,8 @@ private Q_SLOTS:
         platform::ScopedMessageRecorder rec;
         platform::printers::ScopedInstalledPrinters ninguna({});
         auto g = gestorListado(2);
-        g->colDeclaraciones->item(2).toCollection()->item(QStringLiteral("NOMBRE")) = QStringLiteral("Nombre largo");
+        g->colDeclaraciones->item(2).toCollection()->item(QStringLiteral("NOMBRE")) =
+            QStringLiteral("Nombre largo");
         F_SELECCION w;
         w.objGesPresentacion = g.get();
         QCOMPARE(w.strLineaTitulos(), QStringLiteral("  Cod Nombre"));
@@ -505,8 +526,9 @@ private Q_SLOTS:
         for (QString &s : l)
             s = s.mid(margen);
         const QString r(22, '-');
-        QCOMPARE(l, (QStringList{r, "     Lista de declaraciones", r, "       Cod Nombre", r, "", "         1 N1",
-                                 "         2 Nombre", "", r, "     Número de declaraciones: 2", r}));
+        QCOMPARE(l, (QStringList{r, "     Lista de declaraciones", r, "       Cod Nombre", r, "",
+                                 "         1 N1", "         2 Nombre", "", r,
+                                 "     Número de declaraciones: 2", r}));
         QCOMPARE(platform::linePrinter().orientation(), QPageLayout::Landscape);
     }
 
@@ -528,7 +550,8 @@ private Q_SLOTS:
             for (const QString &s : p)
                 todas << s.trimmed();
         for (int i = 1; i <= 150; ++i)
-            QVERIFY2(todas.contains(QStringLiteral("%1 N%1").arg(i)), qPrintable(QString::number(i)));
+            QVERIFY2(todas.contains(QStringLiteral("%1 N%1").arg(i)),
+                     qPrintable(QString::number(i)));
         // Titles on the first page only; the count on the last.
         QCOMPARE(todas.count("Cod Nombre"), 1);
         QVERIFY(paginas[0].join('\n').contains("Cod Nombre"));

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
+#include "platform/CodePages.h"
 #include "platform/MessageService.h"
 #include "platform/Profile.h"
-#include "platform/CodePages.h"
 #include "submission/F_VELHORIA.h"
 
 #include <QApplication>
@@ -46,7 +46,10 @@ private:
     std::function<void(F_VELHORIA &)> m_accion;
 };
 
-QPushButton *cmd(QWidget &w, int i) { return w.findChild<QPushButton *>(QStringLiteral("cmd_%1").arg(i)); }
+QPushButton *cmd(QWidget &w, int i)
+{
+    return w.findChild<QPushButton *>(QStringLiteral("cmd_%1").arg(i));
+}
 
 } // namespace
 
@@ -121,10 +124,12 @@ private Q_SLOTS:
         });
         QVERIFY(w.booConectarVelhoria(" e ", "", "", "", m_ini));
         QCOMPARE(textos,
-                 (QStringList{"¿Desea Acceder a la página de Velhoria para realizar la transmisión de la declaración?",
-                              "No volver a preguntar.",
-                              "Para transmitir por Internet, debe estar dado de alta en el sistema Velhoria",
-                              "&Bai", "visible"}));
+                 (QStringList{
+                     "¿Desea Acceder a la página de Velhoria para realizar la transmisión de la "
+                     "declaración?",
+                     "No volver a preguntar.",
+                     "Para transmitir por Internet, debe estar dado de alta en el sistema Velhoria",
+                     "&Bai", "visible"}));
         QCOMPARE(m_abiertas, QStringList{F_VELHORIA::kWWWEus});
         QVERIFY(F_VELHORIA::kWWWEus.startsWith(QStringLiteral("https://")));
         QCOMPARE(contenido(), QStringLiteral("[Velhoria]\r\nMostrar=S\r\n"));
@@ -150,7 +155,8 @@ private Q_SLOTS:
         });
         QCOMPARE(w.booConectarVelhoria("x", "", "", "", m_ini), resultado);
         QCOMPARE(m_abiertas, resultado ? QStringList{"https://otra.example/login"} : QStringList{});
-        QCOMPARE(platform::profile::getString(m_ini, "Velhoria", "Mostrar", "?"), QStringLiteral("N"));
+        QCOMPARE(platform::profile::getString(m_ini, "Velhoria", "Mostrar", "?"),
+                 QStringLiteral("N"));
     }
 
     void closeBoxWritesNothing()
@@ -177,7 +183,8 @@ private Q_SLOTS:
         });
         QVERIFY(!w.booConectarVelhoria("C", "¿Conectar?", "", "", m_ini));
         QCOMPARE(pregunta, QStringLiteral("¿Conectar?"));
-        QCOMPARE(platform::profile::getString(m_ini, "Velhoria", "Mostrar", "?"), QStringLiteral("S"));
+        QCOMPARE(platform::profile::getString(m_ini, "Velhoria", "Mostrar", "?"),
+                 QStringLiteral("S"));
     }
 
     void browserThatCannotOpen()

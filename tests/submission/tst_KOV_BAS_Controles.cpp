@@ -15,7 +15,8 @@ QString describir(const runtime::Collection &estados)
     QStringList out;
     for (const runtime::Variant &v : estados) {
         const runtime::Collection &e = *v.toCollection();
-        out << e.item(QStringLiteral("NAME")).toString() + "(" + QString::number(e.item(QStringLiteral("INDEX")).toLong()) + ")" +
+        out << e.item(QStringLiteral("NAME")).toString() + "(" +
+                   QString::number(e.item(QStringLiteral("INDEX")).toLong()) + ")" +
                    (e.item(QStringLiteral("ENABLED")).toBool() ? "+" : "-");
     }
     return out.join(' ');
@@ -53,8 +54,8 @@ private Q_SLOTS:
         estados->add(runtime::Variant("stale"));
         DeshabilitarControlesFormulario(m_window, *estados, true);
         QCOMPARE(describir(*estados), QStringLiteral("cmd(0)+ cmd(1)- cmd(2)+ txtNif(-1)+"));
-        for (QWidget *w : {(QWidget *)m_cmd[0], (QWidget *)m_cmd[1], (QWidget *)m_cmd[2],
-                           (QWidget *)m_txt})
+        for (QWidget *w :
+             {(QWidget *)m_cmd[0], (QWidget *)m_cmd[1], (QWidget *)m_cmd[2], (QWidget *)m_txt})
             QVERIFY(!w->isEnabled());
 
         RestaurarControlesFormulario(m_window, *estados);

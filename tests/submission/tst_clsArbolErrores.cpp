@@ -95,10 +95,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("padre");
         QTest::addColumn<QString>("caja");
         QTest::newRow("duplicate under another parent")
-            << "b" << "A" << "Ya existe un grupo de errores con la clave 'B'";
-        QTest::newRow("empty key") << "  " << "" << "";
-        QTest::newRow("its own parent") << "c" << " C" << "El grupo de errores 'C' no puede ser su propio padre";
-        QTest::newRow("missing parent") << "c" << "z" << "No existe el grupo de errores padre 'Z'";
+            << "b"
+            << "A"
+            << "Ya existe un grupo de errores con la clave 'B'";
+        QTest::newRow("empty key") << "  "
+                                   << ""
+                                   << "";
+        QTest::newRow("its own parent") << "c"
+                                        << " C"
+                                        << "El grupo de errores 'C' no puede ser su propio padre";
+        QTest::newRow("missing parent") << "c"
+                                        << "z"
+                                        << "No existe el grupo de errores padre 'Z'";
     }
     void refusedGroups()
     {
@@ -214,7 +222,8 @@ private Q_SLOTS:
         });
         a.MostrarVentana(*m_msg);
         QCOMPARE(testsupport::pendingModals(), 0);
-        QCOMPARE(vistos, (QStringList{"12345678Z Uno", "  Nombre: Falta el nombre", "Lista de errores"}));
+        QCOMPARE(vistos,
+                 (QStringList{"12345678Z Uno", "  Nombre: Falta el nombre", "Lista de errores"}));
         QCOMPARE(claves(a), QStringList{"K_1"});
         QVERIFY(rec->messages().empty());
     }

@@ -12,10 +12,10 @@ namespace {
 // A columns-table row; "-" leaves the key out.
 runtime::CollectionPtr fila(const QStringList &valores)
 {
-    static const QStringList claves{"CAMPO",         "TIPO",          "LONGITUD", "ALINEACION",
-                                    "DES_CAS",       "DES_EUS",       "VISIBLE",  "ORDENABLE",
-                                    "ORDEN_INICIAL", "CAMPO_TABLA_CAS", "CAMPO_TABLA_EUS",
-                                    "TIT_CAS",       "TIT_EUS",       "FORMATEO"};
+    static const QStringList claves{
+        "CAMPO",           "TIPO",    "LONGITUD",  "ALINEACION",    "DES_CAS",
+        "DES_EUS",         "VISIBLE", "ORDENABLE", "ORDEN_INICIAL", "CAMPO_TABLA_CAS",
+        "CAMPO_TABLA_EUS", "TIT_CAS", "TIT_EUS",   "FORMATEO"};
     auto c = runtime::newCollection();
     for (int i = 0; i < claves.size(); ++i)
         if (valores.value(i) != QLatin1String("-"))
@@ -39,22 +39,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("loaded");
 
         QTest::newRow("field names from CAMPO")
-            << "C" << QStringList{" nif ", "str", "12", "d", "Des", "Eus", " s ", "S", "1", "", "",
-                                  "Tit", "TitE", " importe"}
+            << "C" << QStringList{" nif ", "str", "12", "d", "Des", "Eus",  " s ",
+                                  "S",     "1",   "",   "",  "Tit", "TitE", " importe"}
             << true << "NIF|STR|12|D|Des|true|true|1|NIF|NIF|Tit|IMPORTE";
         QTest::newRow("only the Spanish field")
-            << "E" << QStringList{"A", "NUM", "12abc", "C", "Des", "Eus", "S", "SI", "2", "campo_c",
-                                  "", "Tit", "TitE", ""}
+            << "E" << QStringList{"A",  "NUM", "12abc",   "C", "Des", "Eus",  "S",
+                                  "SI", "2",   "campo_c", "",  "Tit", "TitE", ""}
             << true << "A|NUM|12|C|Eus|true|false|2|CAMPO_C|CAMPO_C|TitE|";
         QTest::newRow("invisible aligns left")
-            << "C" << QStringList{"A", "STR", "2.5", "D", "", "", "1", "", "3.5", "X", "Y", "", "", ""}
+            << "C"
+            << QStringList{"A", "STR", "2.5", "D", "", "", "1", "", "3.5", "X", "Y", "", "", ""}
             << true << "A|STR|2|I||false|false|4|X|Y||";
         QTest::newRow("missing column keeps the others")
-            << "C" << QStringList{"A", "STR", "-", "C", "D", "E", "S", "N", "0", "", "", "T", "U", ""}
+            << "C"
+            << QStringList{"A", "STR", "-", "C", "D", "E", "S", "N", "0", "", "", "T", "U", ""}
             << false << "A|STR|0|C|D|true|false|0|A|A|T|";
         QTest::newRow("field name that is no plain identifier")
-            << "C" << QStringList{"A", "STR", "1", "I", "", "", "S", "N", "0", "NIF] OR 1=1 --", "",
-                                  "", "", ""}
+            << "C" << QStringList{"A", "STR", "1", "I", "", "", "S", "N", "0", "NIF] OR 1=1 --",
+                                  "",  "",    "",  ""}
             << false << "A|STR|1|I||true|false|0|NIF] OR 1=1 --|NIF] OR 1=1 --||";
     }
 
@@ -91,13 +93,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("literal");
         QTest::addColumn<bool>("numero");
 
-        QTest::newRow("empty text") << "STR" << "" << "NULL" << true;
-        QTest::newRow("blank number") << "NUM" << "   " << "NULL" << false;
-        QTest::newRow("quote") << "STR" << " O'Brien " << "'O''Brien'" << true;
-        QTest::newRow("number") << "NUM" << "2004" << "2004" << true;
-        QTest::newRow("signed decimal") << "NUM" << "-12.5" << "-12.5" << true;
-        QTest::newRow("not a number") << "NUM" << "20' OR '1" << "'20'' OR ''1'" << false;
-        QTest::newRow("two points") << "NUM" << "1.2.3" << "'1.2.3'" << false;
+        QTest::newRow("empty text") << "STR"
+                                    << ""
+                                    << "NULL" << true;
+        QTest::newRow("blank number") << "NUM"
+                                      << "   "
+                                      << "NULL" << false;
+        QTest::newRow("quote") << "STR"
+                               << " O'Brien "
+                               << "'O''Brien'" << true;
+        QTest::newRow("number") << "NUM"
+                                << "2004"
+                                << "2004" << true;
+        QTest::newRow("signed decimal") << "NUM"
+                                        << "-12.5"
+                                        << "-12.5" << true;
+        QTest::newRow("not a number") << "NUM"
+                                      << "20' OR '1"
+                                      << "'20'' OR ''1'" << false;
+        QTest::newRow("two points") << "NUM"
+                                    << "1.2.3"
+                                    << "'1.2.3'" << false;
     }
 
     void valorSQL()

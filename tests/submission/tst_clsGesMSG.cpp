@@ -35,14 +35,38 @@ private Q_SLOTS:
     void shippedTableHoldsEveryCode_data()
     {
         QTest::addColumn<QString>("codigo");
-        for (const char *c :
-             {"M_VELHORIA_PREGUNTA", "M_VELHORIA_CHECK", "M_VELHORIA_AVISO", "M_TRANSMISION",
-              "M_CANCELAR", "M_MENTITULO", "M_MENSAJE1", "M_MENSAJE2", "M_MENTITULO2",
-              "M_MENSAJE3", "M_FP_SELUNA", "M_IMPRIMIR_LISTA", "M_SELECCIONAR_TODAS",
-              "M_IMPRESO_TITULO", "M_IMPRESO_NUMERO", "(TODOS)", "M_CARGA_ERRORES", "M_ESPERE",
-              "M_GENERANDO_INFORME", "M_FORM_ORDEN", "M_LISTA_ERRORES", "M_SALIR", "M_ORDENAR",
-              "M_SEL_TODAS", "M_LISTA", "M_TECLAS", "M_FORMA_PAGO", "M_INTERNET", "M_IMPRIMIR",
-              "M_LISTA_ORDEN", "M_LISTA_DISP", "M_ERRORES_NO_MOSTRADOS"})
+        for (const char *c : {"M_VELHORIA_PREGUNTA",
+                              "M_VELHORIA_CHECK",
+                              "M_VELHORIA_AVISO",
+                              "M_TRANSMISION",
+                              "M_CANCELAR",
+                              "M_MENTITULO",
+                              "M_MENSAJE1",
+                              "M_MENSAJE2",
+                              "M_MENTITULO2",
+                              "M_MENSAJE3",
+                              "M_FP_SELUNA",
+                              "M_IMPRIMIR_LISTA",
+                              "M_SELECCIONAR_TODAS",
+                              "M_IMPRESO_TITULO",
+                              "M_IMPRESO_NUMERO",
+                              "(TODOS)",
+                              "M_CARGA_ERRORES",
+                              "M_ESPERE",
+                              "M_GENERANDO_INFORME",
+                              "M_FORM_ORDEN",
+                              "M_LISTA_ERRORES",
+                              "M_SALIR",
+                              "M_ORDENAR",
+                              "M_SEL_TODAS",
+                              "M_LISTA",
+                              "M_TECLAS",
+                              "M_FORMA_PAGO",
+                              "M_INTERNET",
+                              "M_IMPRIMIR",
+                              "M_LISTA_ORDEN",
+                              "M_LISTA_DISP",
+                              "M_ERRORES_NO_MOSTRADOS"})
             QTest::newRow(c) << QString::fromLatin1(c);
     }
     void shippedTableHoldsEveryCode()
@@ -61,10 +85,9 @@ private Q_SLOTS:
     {
         platform::ScopedMessageRecorder rec;
         auto g = ayudas::mensajes(
-            m_dir.path(),
-            QString::fromLatin1(kTabla) +
-                "INSERT INTO PRESENTACION_MENSAJES VALUES ('M_UNO', ' uno ', 'bat'),"
-                "('M_NULO', NULL, 'hutsa');");
+            m_dir.path(), QString::fromLatin1(kTabla) +
+                              "INSERT INTO PRESENTACION_MENSAJES VALUES ('M_UNO', ' uno ', 'bat'),"
+                              "('M_NULO', NULL, 'hutsa');");
         QVERIFY(g);
         QCOMPARE(g->strMensaje("m_uno"), QStringLiteral(" uno "));
         QCOMPARE(g->strMensaje("M_NULO"), QString());
@@ -76,8 +99,8 @@ private Q_SLOTS:
         g->strIdioma = QStringLiteral("C");
         QCOMPARE(g->strMensaje("M_OTRO"), QString());
         QCOMPARE(g->strMensaje("M_OTRO"), QString());
-        QCOMPARE(rec->texts(), (QStringList{falta("M_UNO", "X"), falta("M_OTRO", "C"),
-                                            falta("M_OTRO", "C")}));
+        QCOMPARE(rec->texts(),
+                 (QStringList{falta("M_UNO", "X"), falta("M_OTRO", "C"), falta("M_OTRO", "C")}));
         QCOMPARE(rec->titles(), (QStringList{"", "", ""}));
         QCOMPARE(rec->messages().front().icon, platform::Icon::Information);
     }
@@ -92,12 +115,14 @@ private Q_SLOTS:
         QCOMPARE(rec->texts().size(), 1);
 
         const QString ruta = m_dir.filePath("recarga.mdb");
-        QVERIFY(dbtest::buildDatabase(ruta, QString::fromLatin1(kTabla) +
-                                                "INSERT INTO PRESENTACION_MENSAJES VALUES ('A', 'a', 'a');"));
+        QVERIFY(dbtest::buildDatabase(
+            ruta, QString::fromLatin1(kTabla) +
+                      "INSERT INTO PRESENTACION_MENSAJES VALUES ('A', 'a', 'a');"));
         auto db = platform::db::Database::open(ruta, false, true);
         QVERIFY(g->booCargar(db.get()));
-        QVERIFY(dbtest::buildDatabase(ruta, QString::fromLatin1(kTabla) +
-                                                "INSERT INTO PRESENTACION_MENSAJES VALUES ('B', 'b', 'b');"));
+        QVERIFY(dbtest::buildDatabase(
+            ruta, QString::fromLatin1(kTabla) +
+                      "INSERT INTO PRESENTACION_MENSAJES VALUES ('B', 'b', 'b');"));
         db = platform::db::Database::open(ruta, false, true);
         QVERIFY(g->booCargar(db.get()));
         QCOMPARE(g->colMensajes->count(), 1);

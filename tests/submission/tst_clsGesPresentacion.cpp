@@ -1,23 +1,23 @@
+#include "DialogDriver.h"
 #include "Fixtures.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "main/FicherosPrograma.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "platform/print/Printers.h"
-#include "DialogDriver.h"
-#include "main/FicherosPrograma.h"
 #include "submission/clsGesPresentacion.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 
-#include <algorithm>
 #include <QTest>
+#include <algorithm>
 
 #include <memory>
 
@@ -274,8 +274,8 @@ private Q_SLOTS:
         QCOMPARE(nombres(*g->colOrden), (QStringList{"NIF", "EJERCICIO"}));
         QCOMPARE(g->colCombos->count(), 2);
         QVERIFY(g->dtbW && g->dtbW->isOpen() && !g->dtbW->isReadOnly());
-        QCOMPARE(g->strListaOrdenacion(),
-                 idioma == "C" ? QStringLiteral("NIF, Ejercicio") : QStringLiteral("IFZ, Ekitaldia"));
+        QCOMPARE(g->strListaOrdenacion(), idioma == "C" ? QStringLiteral("NIF, Ejercicio")
+                                                        : QStringLiteral("IFZ, Ekitaldia"));
         QVERIFY(g->booCargarDeclaraciones());
         QCOMPARE(g->colDeclaraciones->count(), 4);
         const QString nombre = idioma == "C" ? "NOMBRE" : "IZENA";
@@ -302,7 +302,8 @@ private Q_SLOTS:
         platform::ScopedMessageRecorder boxes;
         auto g = manager();
         QVERIFY(!g->booCargarConfiguracion(path("none.db")));
-        QCOMPARE(boxes->titles().value(0), QStringLiteral("Cargar Configuracion Gestor de Presentacion"));
+        QCOMPARE(boxes->titles().value(0),
+                 QStringLiteral("Cargar Configuracion Gestor de Presentacion"));
         QVERIFY(g->dtbW && g->dtbW->isOpen());
         QCOMPARE(g->colCampos->count(), 0);
     }
@@ -310,8 +311,8 @@ private Q_SLOTS:
     void duplicateColumnStopsTheLoad()
     {
         QVERIFY(dbtest::buildDatabase(
-            path("defs.db"),
-            subtest::definiciones(",(6,'NIF','STR','9','I','x','x','S','S','0','','','x','x','')")));
+            path("defs.db"), subtest::definiciones(
+                                 ",(6,'NIF','STR','9','I','x','x','S','S','0','','','x','x','')")));
         platform::ScopedMessageRecorder boxes;
         auto g = manager();
         QVERIFY(!g->booCargarConfiguracion(path("defs.db")));
@@ -326,9 +327,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("consulta");
         QTest::addColumn<QString>("title");
-        QTest::newRow("definition name") << "PRESENTACION]; DROP TABLE X; --" << "LST03"
+        QTest::newRow("definition name") << "PRESENTACION]; DROP TABLE X; --"
+                                         << "LST03"
                                          << "Cargar Configuracion Gestor de Presentacion";
-        QTest::newRow("query name") << "PRESENTACION" << "LST03] --" << "Cargar";
+        QTest::newRow("query name") << "PRESENTACION"
+                                    << "LST03] --"
+                                    << "Cargar";
     }
 
     void refusedNames()
@@ -355,7 +359,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QStringList>("rows"); // NIF of each row
 
-        const QString campos = "SELECT [NIF],[NOMBRE],[EJERCICIO],[PERIODO],[PARTIDA39] FROM [LST03]";
+        const QString campos =
+            "SELECT [NIF],[NOMBRE],[EJERCICIO],[PERIODO],[PARTIDA39] FROM [LST03]";
         QTest::newRow("no filter, no order")
             << QStringList{} << QStringList{} << campos
             << QStringList{"11111111H", "22222222J", "33333333P", "44444444A"};
@@ -532,8 +537,8 @@ private Q_SLOTS:
         QVERIFY(g->objPresentacion->booValidarSeleccion(*rows, "I", *errores));
         QVERIFY(g->objPresentacion->booRealizarPresentacion(*rows, "P", refresh, g.get()));
         QVERIFY(!refresh);
-        QCOMPARE(driver->calls, (QStringList{"booValidarSeleccion 1 I 0",
-                                             "booRealizarPresentacion 1 P 1"}));
+        QCOMPARE(driver->calls,
+                 (QStringList{"booValidarSeleccion 1 I 0", "booRealizarPresentacion 1 P 1"}));
     }
 
     void commonField_data()
@@ -583,28 +588,41 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("boxes");
 
-        QTest::newRow("one declaration") << 2004 << "t" << 1 << 1 << " 12345678z" << "110"
+        QTest::newRow("one declaration") << 2004 << "t" << 1 << 1 << " 12345678z"
+                                         << "110"
                                          << "2004T01i12345678.110" << QStringList{};
-        QTest::newRow("long NIF cut") << 2004 << "A" << 7 << 1 << "123456789X" << " 110 "
+        QTest::newRow("long NIF cut") << 2004 << "A" << 7 << 1 << "123456789X"
+                                      << " 110 "
                                       << "2004A00i12345678.110" << QStringList{};
-        QTest::newRow("several") << 2004 << "M" << 12 << 3 << "ignored/" << "111"
+        QTest::newRow("several") << 2004 << "M" << 12 << 3 << "ignored/"
+                                 << "111"
                                  << "2004M12cE000001.111" << QStringList{};
-        QTest::newRow("year 10000") << 10000 << "S" << 2 << 0 << "" << "110" << "2026S02cE000001.110"
-                                    << QStringList{"Ejercicio incorrecto '10000' se asume '2026'"};
-        QTest::newRow("5 with T") << 2004 << "T" << 5 << 2 << "" << "110" << "2004T00cE000001.110"
+        QTest::newRow("year 10000")
+            << 10000 << "S" << 2 << 0 << ""
+            << "110"
+            << "2026S02cE000001.110" << QStringList{"Ejercicio incorrecto '10000' se asume '2026'"};
+        QTest::newRow("5 with T") << 2004 << "T" << 5 << 2 << ""
+                                  << "110"
+                                  << "2004T00cE000001.110"
                                   << QStringList{QStringLiteral(
                                          "N\u00FAmero de periodo err\u00F3neo '5' para una "
                                          "periodicidad 'T'.(Se asume 0).")};
-        QTest::newRow("Q gives X") << 2004 << " q" << 7 << 2 << "" << "110" << "2004X07cE000001.110"
+        QTest::newRow("Q gives X") << 2004 << " q" << 7 << 2 << ""
+                                   << "110"
+                                   << "2004X07cE000001.110"
                                    << QStringList{"Periodicidad para el nombre del fichero de "
                                                   "internet incorrecta: 'Q'"};
-        QTest::newRow("period 13") << 2004 << "M" << 13 << 2 << "" << "110" << "2004M00cE000001.110"
-                                   << QStringList{QStringLiteral(
-                                          "N\u00FAmero de periodo err\u00F3neo '13' se asume 0")};
-        QTest::newRow("NIF with a separator") << 2004 << "T" << 1 << 1 << "12/45678" << "110" << ""
-                                              << QStringList{"*12/45678*"};
-        QTest::newRow("model leaving the folder") << 2004 << "T" << 1 << 2 << "" << "..\\x" << ""
-                                                  << QStringList{"*..\\X*"};
+        QTest::newRow("period 13")
+            << 2004 << "M" << 13 << 2 << ""
+            << "110"
+            << "2004M00cE000001.110"
+            << QStringList{QStringLiteral("N\u00FAmero de periodo err\u00F3neo '13' se asume 0")};
+        QTest::newRow("NIF with a separator") << 2004 << "T" << 1 << 1 << "12/45678"
+                                              << "110"
+                                              << "" << QStringList{"*12/45678*"};
+        QTest::newRow("model leaving the folder") << 2004 << "T" << 1 << 2 << ""
+                                                  << "..\\x"
+                                                  << "" << QStringList{"*..\\X*"};
     }
 
     void internetFileName()
@@ -649,7 +667,8 @@ private Q_SLOTS:
         QCOMPARE(g.strNombreFicheroInternet(2004, "M", 12, 3, "", "111", folder),
                  folder + "/2004M12cE000002.111");
         for (int n = 2; n < 5000; ++n)
-            QVERIFY(writeFile(folder + QStringLiteral("/2004M12cE%1.111").arg(n, 6, 10, QChar('0')), ""));
+            QVERIFY(writeFile(folder + QStringLiteral("/2004M12cE%1.111").arg(n, 6, 10, QChar('0')),
+                              ""));
         QCOMPARE(g.strNombreFicheroInternet(2004, "M", 12, 3, "", "111", folder), QString());
         QCOMPARE(boxes->texts().size(), 1);
         QVERIFY(boxes->texts().first().contains("004999"));
@@ -699,8 +718,10 @@ private Q_SLOTS:
         const QString folder = path("Pelanor dir");
         QVERIFY(QDir().mkpath(folder));
         const QString program = folder + "/print module";
-        QVERIFY(writeFile(program, "#!/bin/sh\n[ \"$1\" = \"param file.txt\" ] && exit 7\nexit 1\n"));
-        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(
+            writeFile(program, "#!/bin/sh\n[ \"$1\" = \"param file.txt\" ] && exit 7\nexit 1\n"));
+        QVERIFY(
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         clsGesPresentacion g;
         int code = 0;
         QVERIFY(g.booLlamarBrekovar(program, {"param file.txt"}, &code));
@@ -740,8 +761,8 @@ private Q_SLOTS:
             const auto &m = boxes->messages().front();
             QCOMPARE(m.buttons, platform::Buttons::OkCancel);
             QCOMPARE(m.title, g->strTexto("M_MENTITULO"));
-            QCOMPARE(m.text, domi ? g->strTexto("M_MENSAJE1") + "3\r\n"
-                                  : g->strTexto("M_MENSAJE2") + "2");
+            QCOMPARE(m.text,
+                     domi ? g->strTexto("M_MENSAJE1") + "3\r\n" : g->strTexto("M_MENSAJE2") + "2");
         }
     }
 

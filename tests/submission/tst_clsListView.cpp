@@ -72,8 +72,10 @@ private Q_SLOTS:
         QCOMPARE(l.headerItem()->data(0, Qt::UserRole).toString(), QStringLiteral("K_0"));
         QCOMPARE(l.headerItem()->data(1, Qt::UserRole).toString(), QStringLiteral("K_2"));
         // The first header is left-aligned whatever was asked; the next takes its own.
-        QCOMPARE(Qt::Alignment(l.headerItem()->textAlignment(0)) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-        QCOMPARE(Qt::Alignment(l.headerItem()->textAlignment(1)) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(Qt::Alignment(l.headerItem()->textAlignment(0)) & Qt::AlignHorizontal_Mask,
+                 Qt::AlignLeft);
+        QCOMPARE(Qt::Alignment(l.headerItem()->textAlignment(1)) & Qt::AlignHorizontal_Mask,
+                 Qt::AlignRight);
         QVERIFY(v.booAgregarFila(fila({"a", "b", "c"})));
         QCOMPARE(l.topLevelItemCount(), 1);
         QCOMPARE(l.topLevelItem(0)->text(0), QStringLiteral("a"));
@@ -113,7 +115,8 @@ private Q_SLOTS:
         // Clicks as a user makes them: the second row, then Ctrl and the fifth.
         l.show();
         QVERIFY(QTest::qWaitForWindowExposed(&l));
-        QTest::mouseClick(l.viewport(), Qt::LeftButton, {}, l.visualItemRect(l.topLevelItem(1)).center());
+        QTest::mouseClick(l.viewport(), Qt::LeftButton, {},
+                          l.visualItemRect(l.topLevelItem(1)).center());
         QTest::mouseClick(l.viewport(), Qt::LeftButton, Qt::ControlModifier,
                           l.visualItemRect(l.topLevelItem(4)).center());
         QCOMPARE(seleccionadas(v), (QList<int>{2, 5}));
@@ -194,7 +197,8 @@ private Q_SLOTS:
         QString fichero;
         v.GuardarConfiguracion(fichero);
         const QString texto = QString::fromLatin1(testsupport::readFile(fichero));
-        QVERIFY2(texto.contains("[Configuracion]") && texto.contains("Columnas=3"), qPrintable(texto));
+        QVERIFY2(texto.contains("[Configuracion]") && texto.contains("Columnas=3"),
+                 qPrintable(texto));
         QVERIFY2(texto.contains("[Columna1]") && texto.contains("Ancho=1800"), qPrintable(texto));
 
         // 0, a word and a decimal comma: the first two keep their width, the comma reads

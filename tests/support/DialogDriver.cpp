@@ -14,7 +14,8 @@ namespace testsupport {
 
 namespace {
 
-struct Expectation {
+struct Expectation
+{
     QByteArray typeName;
     ModalMatcher matches;
     ModalAction act;
@@ -43,7 +44,8 @@ public:
         e->deadline = std::make_unique<QTimer>();
         e->deadline->setSingleShot(true);
         Expectation *raw = e.get();
-        QObject::connect(e->deadline.get(), &QTimer::timeout, this, [this, raw]() { expired(raw); });
+        QObject::connect(e->deadline.get(), &QTimer::timeout, this,
+                         [this, raw]() { expired(raw); });
         e->deadline->start(waitMs);
         m_pending.push_back(std::move(e));
     }
@@ -60,9 +62,11 @@ protected:
         if (!w->isWindow() || w->windowModality() == Qt::NonModal)
             return false;
         if (m_pending.empty() || !m_pending.front()->matches(w)) {
-            const QByteArray what = QByteArray("unexpected modal window ") + w->metaObject()->className()
-                + " \"" + w->objectName().toUtf8() + "\""
-                + (m_pending.empty() ? QByteArray() : " (expected " + m_pending.front()->typeName + ")");
+            const QByteArray what =
+                QByteArray("unexpected modal window ") + w->metaObject()->className() + " \"" +
+                w->objectName().toUtf8() + "\"" +
+                (m_pending.empty() ? QByteArray()
+                                   : " (expected " + m_pending.front()->typeName + ")");
             QTest::qFail(what.constData(), __FILE__, __LINE__);
             QPointer<QWidget> guard(w);
             QTimer::singleShot(0, w, [guard]() {
@@ -120,8 +124,14 @@ void expectModal(const char *typeName, ModalMatcher matches, ModalAction act, in
     driver().expect(typeName, std::move(matches), std::move(act), waitMs);
 }
 
-int pendingModals() { return driver().pending(); }
+int pendingModals()
+{
+    return driver().pending();
+}
 
-void clearModals() { driver().clear(); }
+void clearModals()
+{
+    driver().clear();
+}
 
 } // namespace testsupport

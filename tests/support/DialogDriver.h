@@ -25,7 +25,6 @@ void clearModals();
 template <typename W> void whenModal(std::function<void(W &)> act, int waitMs = 3000)
 {
     testsupport::expectModal(
-        W::staticMetaObject.className(),
-        [](QWidget *w) { return qobject_cast<W *>(w) != nullptr; },
+        W::staticMetaObject.className(), [](QWidget *w) { return qobject_cast<W *>(w) != nullptr; },
         [act](QWidget *w) { act(*qobject_cast<W *>(w)); }, waitMs);
 }

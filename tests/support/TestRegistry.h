@@ -7,14 +7,16 @@
 
 namespace testsupport {
 
-struct Entry {
+struct Entry
+{
     const char *name;
     std::function<std::unique_ptr<QObject>()> make;
 };
 
 std::vector<Entry> &registry();
 
-template <typename T> struct Registrar {
+template <typename T> struct Registrar
+{
     explicit Registrar(const char *name)
     {
         registry().push_back({name, [] { return std::make_unique<T>(); }});

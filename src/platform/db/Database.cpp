@@ -71,8 +71,7 @@ int openLockFile(const QString &file)
     if (lockPath.isEmpty())
         return -1;
     const QByteArray lockName = QFile::encodeName(lockPath);
-    int fd = ::open(lockName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                    0600);
+    int fd = ::open(lockName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd >= 0) {
         ::fchmod(fd, database.st_mode & 0666);
         if (database.st_uid != ::geteuid() || database.st_gid != ::getegid())
@@ -116,7 +115,6 @@ void rollBackHotJournal(const QString &file)
     }
     sqlite3_close(db);
 }
-
 
 QString firstWord(const QString &sql)
 {

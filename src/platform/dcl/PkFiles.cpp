@@ -21,7 +21,8 @@ struct Handle
     std::shared_ptr<QFile> reading;
     std::shared_ptr<platform::AtomicFile> writing;
     std::shared_ptr<std::mutex> busy = std::make_shared<std::mutex>();
-    std::shared_ptr<bool> complete = std::make_shared<bool>(false); // a compression into it succeeded
+    std::shared_ptr<bool> complete =
+        std::make_shared<bool>(false); // a compression into it succeeded
 };
 
 struct HandleTable

@@ -14,8 +14,8 @@ ModalWindow::ModalWindow(const QString &name, QWidget *parent, Qt::WindowFlags f
 
 QPushButton *ModalWindow::commandButton(int index, bool takeFocus)
 {
-    return arrayButton(QStringLiteral("cmd"), index, this, [this](int i) { cmd_Click(i); },
-                       takeFocus);
+    return arrayButton(
+        QStringLiteral("cmd"), index, this, [this](int i) { cmd_Click(i); }, takeFocus);
 }
 
 QPushButton *ModalWindow::arrayButton(const QString &array, int index, QWidget *parent,

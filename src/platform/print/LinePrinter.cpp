@@ -74,8 +74,8 @@ void LinePrinter::fail(const QString &description)
 bool LinePrinter::startJob()
 {
     auto job = std::make_unique<PrintDocument>();
-    const QPageLayout layout(QPageSize(QPageSize::A4), m_orientation,
-                             QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    const QPageLayout layout(QPageSize(QPageSize::A4), m_orientation, QMarginsF(10, 10, 10, 10),
+                             QPageLayout::Millimeter);
     const QString title = QCoreApplication::applicationName();
     if (!job->begin(printerName(), title, layout, pdfTarget())) {
         fail(job->lastError());

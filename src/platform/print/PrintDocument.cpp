@@ -42,8 +42,8 @@ QString stemFromTitle(const QString &title)
 
 struct PrintDocument::Impl
 {
-    std::unique_ptr<QSaveFile> named;         // a PDF file the caller names
-    std::unique_ptr<QTemporaryFile> aside;    // "Fichero PDF": a new file at the end
+    std::unique_ptr<QSaveFile> named;      // a PDF file the caller names
+    std::unique_ptr<QTemporaryFile> aside; // "Fichero PDF": a new file at the end
     QString folder;
     QString stem;
     std::unique_ptr<QPdfWriter> pdf;
@@ -132,8 +132,8 @@ bool PrintDocument::begin(const QString &printerName, const QString &title,
         impl->pdf->setPageLayout(layout);
         impl->device = impl->pdf.get();
     } else {
-        impl->printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(chosen),
-                                                   QPrinter::HighResolution);
+        impl->printer =
+            std::make_unique<QPrinter>(QPrinterInfo::printerInfo(chosen), QPrinter::HighResolution);
         impl->printer->setDocName(docName);
         impl->printer->setPageLayout(layout);
         impl->device = impl->printer.get();

@@ -120,9 +120,9 @@ private Q_SLOTS:
         if (symbolic)
             QVERIFY(QFile::link(path, link));
         else
-            QCOMPARE(::link(QFile::encodeName(path).constData(),
-                            QFile::encodeName(link).constData()),
-                     0);
+            QCOMPARE(
+                ::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()),
+                0);
         auto first = Database::open(path, firstExclusive, false);
         QCOMPARE(errorOf([&] { Database::open(link, !firstExclusive, false); }), error);
         first->close();
@@ -145,9 +145,9 @@ private Q_SLOTS:
         QVERIFY(::stat(QFile::encodeName(Database::lockFilePath(path)).constData(), &lock) == 0);
         QCOMPARE(int(lock.st_mode & 0777), 0666);
         // Refused, not slipped past the exclusive holder.
-        QCOMPARE(inChild([&] { return errorOf([&] { Database::open(path, false, true); }); },
-                         kNobody),
-                 OpenedExclusively);
+        QCOMPARE(
+            inChild([&] { return errorOf([&] { Database::open(path, false, true); }); }, kNobody),
+            OpenedExclusively);
         holder->close();
         QCOMPARE(inChild(
                      [&] {

@@ -1,6 +1,6 @@
 #include "../../support/StormOracle.h"
-#include "TestSupport.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "platform/dcl/Dcl.h"
 
 #include <QBuffer>

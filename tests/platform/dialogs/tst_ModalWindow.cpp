@@ -53,10 +53,13 @@ public:
         auto *marco = new QWidget(this);
         marco->setGeometry(0, 100, 300, 100);
         for (int i = 0; i < 2; ++i)
-            Cmd[i] = arrayButton(QStringLiteral("Cmd"), i, marco, [this](int index) {
-                pulsados << index;
-                focoAlPulsar << focusWidget();
-            }, takeFocus);
+            Cmd[i] = arrayButton(
+                QStringLiteral("Cmd"), i, marco,
+                [this](int index) {
+                    pulsados << index;
+                    focoAlPulsar << focusWidget();
+                },
+                takeFocus);
         Cmd[1]->setDefault(true);
         Cmd[1]->move(100, 0);
     }
@@ -140,8 +143,8 @@ private Q_SLOTS:
         });
         v.exec();
         QCOMPARE(v.pulsados, (QList<int>{1, 0}));
-        QCOMPARE(v.focoAlPulsar.at(0), takeFocus ? static_cast<QWidget *>(v.Cmd[1])
-                                                 : static_cast<QWidget *>(v.txt));
+        QCOMPARE(v.focoAlPulsar.at(0),
+                 takeFocus ? static_cast<QWidget *>(v.Cmd[1]) : static_cast<QWidget *>(v.txt));
     }
 
     // Centred at first show on the parent's window, or on the screen; left alone after.
@@ -169,8 +172,7 @@ private Q_SLOTS:
             w.reject();
         });
         suelta.exec();
-        QCOMPARE(posicion,
-                 suelta.screen()->availableGeometry().center() - suelta.rect().center());
+        QCOMPARE(posicion, suelta.screen()->availableGeometry().center() - suelta.rect().center());
         whenModal<Ventana>([&](Ventana &w) {
             posicion = w.pos();
             w.reject();

@@ -40,17 +40,17 @@ inline QList<QStringList> pages(const QString &pdf)
 // Sheets as pdfinfo counts them; -1 when it cannot read the file.
 inline int pageCount(const QString &pdf)
 {
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                       .match(run("pdfinfo", {pdf}));
+    const auto m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run("pdfinfo", {pdf}));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 inline QString info(const QString &pdf, const QString &key)
 {
-    const auto m = QRegularExpression(QStringLiteral("^%1:\\s+(.*)$")
-                                          .arg(QRegularExpression::escape(key)),
-                                      QRegularExpression::MultilineOption)
-                       .match(run("pdfinfo", {pdf}));
+    const auto m =
+        QRegularExpression(QStringLiteral("^%1:\\s+(.*)$").arg(QRegularExpression::escape(key)),
+                           QRegularExpression::MultilineOption)
+            .match(run("pdfinfo", {pdf}));
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 

@@ -203,8 +203,8 @@ private Q_SLOTS:
             QVERIFY(impresora.printLine(QString(110, QLatin1Char('x'))));
         QVERIFY(impresora.endDoc());
         QCOMPARE(impresora.pageCount(), hojas);
-        QCOMPARE(ejecutar("pdfinfo", {dir.filePath("hojas.pdf")}).contains(
-                     QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(hojas))),
+        QCOMPARE(ejecutar("pdfinfo", {dir.filePath("hojas.pdf")})
+                     .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(hojas))),
                  true);
         // 110 characters of 8 points fit the line.
         for (const QStringList &p : paginas(dir.filePath("hojas.pdf")))

@@ -1,5 +1,5 @@
-#include "ScopedEnv.h"
 #include "PdfTools.h"
+#include "ScopedEnv.h"
 #include "TestRegistry.h"
 #include "platform/Clock.h"
 #include "platform/print/PrintDocument.h"
@@ -53,9 +53,9 @@ private Q_SLOTS:
         QTest::newRow("ninguna, oculta") << QStringList{} << "" << true << QStringList{} << "";
         QTest::newRow("dos") << dos << "Oficina" << false
                              << QStringList{"HP_LaserJet", "Oficina", kPdfPrinterName} << "Oficina";
-        QTest::newRow("dos sin predeterminada") << dos << "" << false
-                                                << QStringList{"HP_LaserJet", "Oficina", kPdfPrinterName}
-                                                << "HP_LaserJet";
+        QTest::newRow("dos sin predeterminada")
+            << dos << "" << false << QStringList{"HP_LaserJet", "Oficina", kPdfPrinterName}
+            << "HP_LaserJet";
         QTest::newRow("dos, oculta") << dos << "Oficina" << true << dos << "Oficina";
     }
 
@@ -78,13 +78,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("oculta");
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("encontrada");
-        QTest::newRow("exacta") << false << "Oficina" << "Oficina";
+        QTest::newRow("exacta") << false << "Oficina"
+                                << "Oficina";
         QTest::newRow("mayúsculas") << false << "FICHERO PDF" << kPdfPrinterName;
-        QTest::newRow("blancos") << false << " oficina " << "Oficina";
-        QTest::newRow("caso exacto primero") << false << "oficina" << "oficina";
-        QTest::newRow("desconocida") << false << "Nada" << "";
-        QTest::newRow("vacía") << false << "" << "";
-        QTest::newRow("oculta") << true << "FICHERO PDF" << "";
+        QTest::newRow("blancos") << false << " oficina "
+                                 << "Oficina";
+        QTest::newRow("caso exacto primero") << false << "oficina"
+                                             << "oficina";
+        QTest::newRow("desconocida") << false << "Nada"
+                                     << "";
+        QTest::newRow("vacía") << false << ""
+                               << "";
+        QTest::newRow("oculta") << true << "FICHERO PDF"
+                                << "";
     }
 
     void buscar()
@@ -109,7 +115,8 @@ private Q_SLOTS:
         ScopedEnv sinCarpeta("QZ_PDF_FOLDER", QByteArray());
         ScopedEnv home("HOME", QFile::encodeName(dir.path()));
         ScopedEnv config("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
-        const QString esperada = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString esperada =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QVERIFY2(esperada.startsWith(dir.path()), qPrintable(esperada));
         QCOMPARE(printers::pdfFolder(), esperada);
         QVERIFY(QDir(esperada).exists());
@@ -141,10 +148,9 @@ private Q_SLOTS:
             QCOMPARE(pdftools::pages(doc.outputFile()).first().first().trimmed(),
                      QStringLiteral("Documento %1").arg(i));
         }
-        QCOMPARE(filesIn(dir.path()),
-                 (QStringList{"Modelo 110 copia1-20040229-103005-2.pdf",
-                              "Modelo 110 copia1-20040229-103005-3.pdf",
-                              "Modelo 110 copia1-20040229-103005.pdf"}));
+        QCOMPARE(filesIn(dir.path()), (QStringList{"Modelo 110 copia1-20040229-103005-2.pdf",
+                                                   "Modelo 110 copia1-20040229-103005-3.pdf",
+                                                   "Modelo 110 copia1-20040229-103005.pdf"}));
     }
 
     void abandonar()
@@ -171,10 +177,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("oculta");
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("error");
-        QTest::newRow("ninguna") << true << "" << "No hay impresora disponible.";
-        QTest::newRow("oculta pedida") << true << kPdfPrinterName
-                                       << "No existe la impresora 'Fichero PDF'.";
-        QTest::newRow("desconocida") << false << "Nada" << "No existe la impresora 'Nada'.";
+        QTest::newRow("ninguna") << true << ""
+                                 << "No hay impresora disponible.";
+        QTest::newRow("oculta pedida")
+            << true << kPdfPrinterName << "No existe la impresora 'Fichero PDF'.";
+        QTest::newRow("desconocida") << false << "Nada"
+                                     << "No existe la impresora 'Nada'.";
     }
 
     void sinImpresora()
