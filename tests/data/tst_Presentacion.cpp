@@ -1,5 +1,6 @@
 #include "../platform/db/DbFixture.h"
 #include "DatosPrograma.h"
+#include "MensajesPresentacion.h"
 #include "TestRegistry.h"
 
 #include "platform/MessageService.h"
@@ -44,38 +45,7 @@ private Q_SLOTS:
         mensajes.strIdioma = idioma;
         mensajes.strTabla = "PRESENTACION_MENSAJES";
         QVERIFY(mensajes.booCargar(bd.get()));
-        for (const char *c : {"M_VELHORIA_PREGUNTA",
-                              "M_VELHORIA_CHECK",
-                              "M_VELHORIA_AVISO",
-                              "M_TRANSMISION",
-                              "M_CANCELAR",
-                              "M_MENTITULO",
-                              "M_MENSAJE1",
-                              "M_MENSAJE2",
-                              "M_MENTITULO2",
-                              "M_MENSAJE3",
-                              "M_FP_SELUNA",
-                              "M_IMPRIMIR_LISTA",
-                              "M_SELECCIONAR_TODAS",
-                              "M_IMPRESO_TITULO",
-                              "M_IMPRESO_NUMERO",
-                              "(TODOS)",
-                              "M_CARGA_ERRORES",
-                              "M_ESPERE",
-                              "M_GENERANDO_INFORME",
-                              "M_FORM_ORDEN",
-                              "M_LISTA_ERRORES",
-                              "M_SALIR",
-                              "M_ORDENAR",
-                              "M_SEL_TODAS",
-                              "M_LISTA",
-                              "M_TECLAS",
-                              "M_FORMA_PAGO",
-                              "M_INTERNET",
-                              "M_IMPRIMIR",
-                              "M_LISTA_ORDEN",
-                              "M_LISTA_DISP",
-                              "M_ERRORES_NO_MOSTRADOS"})
+        for (const char *c : testsupport::kMensajesPresentacion)
             QVERIFY2(!mensajes.strMensaje(c).trimmed().isEmpty(), c);
         QCOMPARE(rec->texts(), QStringList());
     }
