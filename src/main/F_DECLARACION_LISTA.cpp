@@ -156,17 +156,6 @@ bool F_DECLARACION_LISTA::booFilaSeleccionada(runtime::CollectionPtr &p_Fila) co
     return p_Fila != nullptr;
 }
 
-void F_DECLARACION_LISTA::Descargar()
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->close();
-    } else {
-        close();
-        deleteLater();
-    }
-}
-
 void F_DECLARACION_LISTA::Cmd_Click(int index)
 {
     // The entry window and the modal windows run events: no second command starts inside

@@ -43,7 +43,6 @@ private:
     // shared connection is restored after it, or the program ends.
     void CambiarPeriodo(int32_t &p_lngEjercicio, QString &p_strPeriodo, int32_t p_lngContador,
                         const QString &p_strNif, bool p_booGranEmpresa);
-    void Descargar();
 
     screens::FlexGrid *grdDeclaraciones;
     QPushButton *Cmd[kCmd];

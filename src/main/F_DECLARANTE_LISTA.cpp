@@ -104,17 +104,6 @@ void F_DECLARANTE_LISTA::Mensaje(int p_lngNumero)
         platform::Buttons::Ok, platform::Icon::Information, lblTitulo->text());
 }
 
-void F_DECLARANTE_LISTA::Descargar()
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->close();
-    } else {
-        close();
-        deleteLater();
-    }
-}
-
 void F_DECLARANTE_LISTA::Cmd_Click(int index)
 {
     // A modal window runs its own events: no second command starts inside the first.

@@ -31,7 +31,6 @@ private:
     void Cmd_Click(int index) override;
     bool booNifSeleccionado(QString &p_strNif) const;
     void Mensaje(int p_lngNumero);
-    void Descargar();
 
     screens::FlexGrid *grdDeclarantes;
     QPushButton *Cmd[kCmd];

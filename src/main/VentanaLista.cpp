@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <algorithm>
 
@@ -76,6 +77,17 @@ QPushButton *VentanaLista::crearBoton(int p_intIndice, const QString &p_strTexto
     if (!m_Boton)
         m_Boton = boton;
     return boton;
+}
+
+void VentanaLista::Descargar()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->close();
+    } else {
+        close();
+        deleteLater();
+    }
 }
 
 void VentanaLista::Cargar()

@@ -51,6 +51,9 @@ protected:
     QPushButton *crearBoton(int p_intIndice, const QString &p_strTexto, int p_intIzquierda,
                             int p_intAncho);
 
+    // Closes the window, and its child frame with it.
+    void Descargar();
+
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
