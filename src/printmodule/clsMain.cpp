@@ -64,6 +64,18 @@ clsMain::clsMain()
 
 clsMain::~clsMain() = default;
 
+void clsMain::AsignarServicios(clsPV110 &p_PV)
+{
+    p_PV.clsGestorObjetos = clsGestorObjetos.get();
+    p_PV.clsProcesadorFicheros = clsProcesadorFicheros.get();
+    p_PV.ClsProcesadorImpresion = ClsProcesadorImpresion.get();
+    p_PV.clsProcesadorPDF = clsProcesadorPDF.get();
+    p_PV.clsGestorParametros = clsGestorParametros.get();
+    p_PV.clsGestorXML = clsGestorXML.get();
+    p_PV.clsGestorErrores = clsGestorErrores.get();
+    p_PV.clsGestorMensajes = clsGestorMensajes.get();
+}
+
 QString clsMain::strMensaje(const QString &p_strCodigo, const QString &p_strTipo)
 {
     return clsGestorMensajes->strMensaje(
@@ -279,14 +291,7 @@ bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)
             if (!internet.trimmed().isEmpty()) {
                 p_GestorProgreso.setStrProcesoEnCurso(strMensaje(QStringLiteral("113"), kMEN));
                 clsPV110 pv;
-                pv.clsGestorObjetos = clsGestorObjetos.get();
-                pv.clsProcesadorFicheros = clsProcesadorFicheros.get();
-                pv.ClsProcesadorImpresion = ClsProcesadorImpresion.get();
-                pv.clsProcesadorPDF = clsProcesadorPDF.get();
-                pv.clsGestorParametros = clsGestorParametros.get();
-                pv.clsGestorXML = clsGestorXML.get();
-                pv.clsGestorErrores = clsGestorErrores.get();
-                pv.clsGestorMensajes = clsGestorMensajes.get();
+                AsignarServicios(pv);
                 Collection colXML;
                 QCoreApplication::processEvents();
                 if (!p_GestorProgreso.booCancelado() &&
@@ -348,14 +353,7 @@ bool clsMain::booTratarDeclaracion(Collection &p_colRegistros, Collection &p_col
     bool correcto = true;
     if (!platform::failure::step(QStringLiteral("Tratar Declaración"), [&] {
             clsPV110 pv;
-            pv.clsGestorObjetos = clsGestorObjetos.get();
-            pv.clsProcesadorFicheros = clsProcesadorFicheros.get();
-            pv.ClsProcesadorImpresion = ClsProcesadorImpresion.get();
-            pv.clsProcesadorPDF = clsProcesadorPDF.get();
-            pv.clsGestorParametros = clsGestorParametros.get();
-            pv.clsGestorXML = clsGestorXML.get();
-            pv.clsGestorErrores = clsGestorErrores.get();
-            pv.clsGestorMensajes = clsGestorMensajes.get();
+            AsignarServicios(pv);
             pv.clsGestorProgreso = &p_GestorProgreso;
             if (p_colRegistros.count() > 0 && !p_GestorProgreso.booCancelado()) {
                 ++m_intContadorDeclaraciones;

@@ -30,6 +30,8 @@ class clsGestor_XML;
 
 namespace printmodule {
 
+class clsPV110;
+
 // The print module's run: start-up, the data file's declarations, the Internet batch and
 // the errors file. No exception leaves a member.
 class clsMain
@@ -67,6 +69,8 @@ private:
                               runtime::Collection &p_colErrores,
                               progress::clsGestorProgreso &p_GestorProgreso);
     QString strMensaje(const QString &p_strCodigo, const QString &p_strTipo);
+    // Gives a declaration's processor the run's services.
+    void AsignarServicios(clsPV110 &p_PV);
 
     bool m_booAceptado = true;
     bool m_booCancelado = false;
