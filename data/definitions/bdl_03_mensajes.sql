@@ -13,6 +13,7 @@ INSERT INTO MENSAJES (OBJETO, CODIGO, TXT_CAS, TXT_EUS) VALUES
     ('PAN', 18, 'No se ha podido recuperar la copia de seguridad.', 'Ezin izan da segurtasun-kopia berreskuratu.'),
     ('PAN', 19, 'Otro usuario está modificando este declarante. Inténtelo más tarde.', 'Beste erabiltzaile bat aitortzaile hau aldatzen ari da. Saiatu geroago.'),
     ('PAN', 20, 'Selección de declaraciones', 'Aitorpenen hautaketa'),
+    ('PAN', 21, 'No se han podido reponer los datos anteriores a la recuperación. Se conservan en', 'Ezin izan dira berreskurapenaren aurreko datuak berrezarri. Hemen gordetzen dira:'),
 
     ('CLS', 2, 'Ya existe una declaración con esos datos. No se ha guardado.', 'Datu horiekin aitorpen bat badago jada. Ez da gorde.'),
     ('CLS', 3, 'Ya existe un declarante con ese NIF.', 'IFZ hori duen aitortzaile bat badago jada.'),

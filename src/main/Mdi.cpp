@@ -20,6 +20,7 @@
 #include "main/VarGlobal.h"
 #include "main/clsDeclarante.h"
 #include "main/clsGestorRed.h"
+#include "platform/Clock.h"
 #include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
@@ -428,6 +429,7 @@ void Mdi::mnuRecuperarCS_Click()
         general::clsFicheroTemporal oAparte;
         general::clsFicheroTemporal oTemporal;
         QString strAparte;
+        bool booReponer = false;
         platform::failure::step(QStringLiteral("Recuperar Copia"), [&] {
             // The live database aside, to put back when the rebuild fails.
             strAparte = oAparte.strCrear();
@@ -443,6 +445,8 @@ void Mdi::mnuRecuperarCS_Click()
             } else if (!oCopia.booRestaurar(booCancelado)) {
                 Mensaje(18);
             } else if (!booCancelado) {
+                // The live database is the restored one from here until its rebuild ends.
+                booReponer = true;
                 const QString strTemporal = oTemporal.strCrear();
                 booOK = !strTemporal.isEmpty() &&
                         common::KOV_FIC::booCopiarFichero(
@@ -463,13 +467,25 @@ void Mdi::mnuRecuperarCS_Click()
                 if (!strTemporal.isEmpty())
                     common::KOV_FIC::booBorrarFichero(strTemporal);
                 if (booOK) {
+                    booReponer = false;
                     Mensaje(16);
-                } else {
-                    common::KOV_FIC::booCopiarFichero(strAparte, strVivo);
-                    Mensaje(18);
                 }
             }
         });
+        // A failed or broken-off rebuild puts the live database back as it was; when even
+        // that fails, the aside copy is kept where the user is told.
+        if (booReponer) {
+            if (!common::KOV_FIC::booCopiarFichero(strAparte, strVivo)) {
+                const QString strConservada = platform::path::join(
+                    platform::userDataFolder(),
+                    QFileInfo(strVivo).completeBaseName() +
+                        platform::now().toString(QStringLiteral("_yyyyMMdd_HHmmss.")) +
+                        QFileInfo(strVivo).suffix());
+                if (platform::copyFileReplacing(strAparte, strConservada))
+                    Mensaje(21, strConservada);
+            }
+            Mensaje(18);
+        }
         if (!strAparte.isEmpty())
             common::KOV_FIC::booBorrarFichero(strAparte);
         oAparte.Borrar();

@@ -97,6 +97,8 @@ Answer MessageRecorder::show(Icon icon, Buttons buttons, const QString &title, c
         m_script.pop_front();
     }
     m_messages.push_back({icon, buttons, title, text, answer});
+    if (onShow)
+        onShow(m_messages.back());
     if (echo) {
         std::fprintf(stderr, "[%s] %s: %s -> %d\n", iconName(icon), title.toLocal8Bit().constData(),
                      text.toLocal8Bit().constData(), int(answer));

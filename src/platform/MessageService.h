@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     QStringList titles() const;
     bool echo = false;     // also print each box to stderr
     bool cautious = false; // unscripted: the cautious button (OK, No, Cancel, Abort)
+    // Called with each box once it is recorded, while the code that showed it waits.
+    std::function<void(const RecordedMessage &)> onShow;
 
 private:
     std::vector<RecordedMessage> m_messages;

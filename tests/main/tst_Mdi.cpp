@@ -16,12 +16,15 @@
 #include "main/QZ110_MAIN.h"
 #include "main/VarGlobal.h"
 #include "main/clsGestorRed.h"
+#include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "platform/db/Database.h"
 #include "submission/F_SELECCION.h"
 
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -286,6 +289,51 @@ private Q_SLOTS:
         QCOMPARE(recorder->texts().value(recorder->texts().size() - 1), kPan18);
         QCOMPARE(dbtest::fileBytes(datos()), antes);
         QVERIFY(VarGlobal::goBDEscritura->Dtb && VarGlobal::goGestorRed->booConectado());
+    }
+
+    // The rebuild fails and so does putting the live database back (its name is taken by
+    // a folder meanwhile): the data before the restore are kept in the user's data folder
+    // and the user is told where.
+    void aFailedPutBackKeepsThePreviousData()
+    {
+        const QString rota = m_prog->ruta("rota.mdb");
+        QVERIFY(QFile::copy(m_prog->programa() + "/BDV.mdb", rota));
+        QVERIFY(dbtest::rawQuery(rota, "DELETE FROM T_VERSION").isEmpty());
+        QVERIFY(dbtest::rawQuery(rota, "DROP TABLE PERSONAS").isEmpty());
+        const QString fichero = copiaDe(rota, "rota");
+        QVERIFY(!fichero.isEmpty());
+        QVERIFY(arrancar());
+        QVERIFY(dbtest::rawQuery(datos(), "INSERT INTO PERSONAS (NIF, NOMBRE) VALUES "
+                                          "('12345678Z', 'Ane')")
+                    .isEmpty());
+        const QByteArray antes = dbtest::fileBytes(datos());
+        const QString vivo = datos();
+        const QString apartado = m_prog->ruta("vivo-apartado");
+        platform::ScopedClock reloj(QDateTime(QDate(2004, 4, 20), QTime(10, 30, 0)));
+        platform::ScopedMessageRecorder recorder;
+        recorder->onShow = [&](const platform::RecordedMessage &m) {
+            if (m.title == "Copia Registro de Tablas" && !QFileInfo(vivo).isDir()) {
+                QFile::rename(vivo, apartado);
+                QDir().mkpath(vivo);
+            } else if (m.text.startsWith("No se han podido reponer")) {
+                QDir(vivo).removeRecursively();
+                QFile::rename(apartado, vivo);
+            }
+        };
+        contestarElegir(fichero);
+        accion("mnuRecuperarCS_0")->trigger();
+        const QString conservada = qEnvironmentVariable("XDG_DATA_HOME") + "/quelvix/" +
+                                   QFileInfo(vivo).completeBaseName() + "_20040420_103000." +
+                                   QFileInfo(vivo).suffix();
+        QVERIFY2(recorder->texts().contains(
+                     "No se han podido reponer los datos anteriores a la recuperación. Se "
+                     "conservan en " +
+                     conservada),
+                 qPrintable(recorder->texts().join("|")));
+        QCOMPARE(recorder->texts().value(recorder->texts().size() - 1), kPan18);
+        QCOMPARE(dbtest::fileBytes(conservada), antes);
+        QCOMPARE(dbtest::rawQuery(conservada, "SELECT NIF FROM PERSONAS"),
+                 (QList<QStringList>{{"12345678Z"}}));
     }
 
     void exclusiveRefusedWhileAnotherRuns()
