@@ -40,8 +40,6 @@ const QString kDeclaracion = QStringLiteral("DEC110");
 const QString kDeclarante = QStringLiteral("DECLARANTE");
 
 // Frame and grid geometry, twips.
-constexpr int kAnchoFra = 12240;
-constexpr int kAltoFra = 8760;
 constexpr int kArribaFilas = 2280;
 constexpr int kAltoFila = 360;
 constexpr int kAltoCaja = 315;

@@ -52,6 +52,10 @@ public:
     explicit F_DECLARACION110(QWidget *parent = nullptr);
     ~F_DECLARACION110() override;
 
+    // The frame of the boxes, in twips: the largest of the main window's children.
+    static constexpr int kAnchoFra = 12240;
+    static constexpr int kAltoFra = 8760;
+
     QString strIdioma = QStringLiteral("C");
     QString strNombre = QStringLiteral("F_DECLARACION110");
     // Counter of the declaration being edited; 0 for a new one.

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -189,6 +190,14 @@ void F_DECLARANTE::Form_Load()
 {
     platform::failure::step(QStringLiteral("Carga de Pantalla"), [&] {
         booInicializarPantalla(kPantalla, *this, strIdioma, false);
+        // A caption longer than its label (the Basque ones above the narrow boxes) is set
+        // in a smaller letter instead of being cut.
+        for (QLabel *l : lbl) {
+            QFont f = l->font();
+            while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > l->width())
+                f.setPointSizeF(f.pointSizeF() - 0.5);
+            l->setFont(f);
+        }
         goGestorPantallas->InicializarInterfaz(this, *goGestorObjetos, kPantalla, strIdioma);
         if (Datos->count() > 0) {
             txt[0]->setEnabledBox(false);

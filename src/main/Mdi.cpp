@@ -10,6 +10,7 @@
 #include "main/ClsImportador.h"
 #include "main/ClsPresentacion.h"
 #include "main/F_ATTCON.h"
+#include "main/F_DECLARACION110.h"
 #include "main/F_DECLARACION_LISTA.h"
 #include "main/F_DECLARANTE_LISTA.h"
 #include "main/F_ESCUDO.h"
@@ -24,6 +25,7 @@
 #include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
+#include "platform/Twips.h"
 #include "runtime/Strings.h"
 #include "submission/clsGesPresentacion.h"
 
@@ -65,6 +67,9 @@ Mdi::Mdi(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Mdi_"));
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    // A maximised declaration is never cut at its right or bottom edge.
+    m_mdiArea->setMinimumSize(
+        platform::twipsSize(F_DECLARACION110::kAnchoFra, F_DECLARACION110::kAltoFra));
     setCentralWidget(m_mdiArea);
     stbMDI = new QStatusBar(this);
     stbMDI->setObjectName(QStringLiteral("stbMDI"));
