@@ -22,6 +22,19 @@ struct Expectation
     std::unique_ptr<QTimer> deadline;
 };
 
+// QZ_CAPTURA=<folder>: every answered window is saved there as a picture first, to look at.
+void capturar(QWidget *w)
+{
+    static const QString carpeta = qEnvironmentVariable("QZ_CAPTURA");
+    if (carpeta.isEmpty())
+        return;
+    static int n = 0;
+    const QString nombre = QString::fromLatin1(w->metaObject()->className()).section(':', -1) +
+                           QLatin1Char('_') + QString::fromLatin1(QTest::currentTestFunction()) +
+                           QLatin1Char('_') + QString::fromLatin1(QTest::currentDataTag());
+    w->grab().save(QStringLiteral("%1/%2_%3.png").arg(carpeta, nombre).arg(++n));
+}
+
 void closeWindow(QWidget *w)
 {
     if (auto *dialog = qobject_cast<QDialog *>(w))
@@ -83,6 +96,7 @@ protected:
         QTimer::singleShot(0, w, [guard, act]() {
             if (!guard)
                 return;
+            capturar(guard);
             act(guard);
             // A check that failed inside the answer leaves the window up: close it, so the
             // failure ends the test instead of blocking it.
