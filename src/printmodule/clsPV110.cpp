@@ -785,19 +785,24 @@ bool clsPV110::booProcesarDeclaracion(Collection &p_Registros, Collection &p_Dat
             }))
             fallo = true;
     };
+    // A step under its progress text that moves the bar on by its share when it succeeds.
+    auto etapa = [&](const char *codigo, int incremento, const std::function<bool()> &f) {
+        paso([&] {
+            texto(codigo);
+            if (!f())
+                return false;
+            avanzar(incremento);
+            return true;
+        });
+    };
     paso([&] {
         p_GestorProgreso.setCurProgreso(Currency());
         QCoreApplication::processEvents();
         return true;
     });
     if (puede())
-        paso([&] {
-            texto("115");
-            if (!booComprobarFormatoRegistros(p_Registros, p_colErrores, referencia))
-                return false;
-            avanzar(15);
-            return true;
-        });
+        etapa("115", 15,
+              [&] { return booComprobarFormatoRegistros(p_Registros, p_colErrores, referencia); });
     if (puede())
         paso([&] {
             const QString r = strReferenciaDeclaracion(p_Registros, QStringLiteral("R04"),
@@ -808,12 +813,8 @@ bool clsPV110::booProcesarDeclaracion(Collection &p_Registros, Collection &p_Dat
             return true;
         });
     if (puede())
-        paso([&] {
-            texto("116");
-            if (!booComprobarCondicionesRegistros(p_Registros, p_colErrores, referencia))
-                return false;
-            avanzar(15);
-            return true;
+        etapa("116", 15, [&] {
+            return booComprobarCondicionesRegistros(p_Registros, p_colErrores, referencia);
         });
     if (puede())
         paso([&] {
@@ -822,13 +823,8 @@ bool clsPV110::booProcesarDeclaracion(Collection &p_Registros, Collection &p_Dat
                    dec.booNuevo(*clsGestorObjetos, p_DatosInternet);
         });
     if (puede())
-        paso([&] {
-            texto("117");
-            if (!booCargarDeclaracion(p_Registros, valores, p_colErrores, referencia))
-                return false;
-            avanzar(15);
-            return true;
-        });
+        etapa("117", 15,
+              [&] { return booCargarDeclaracion(p_Registros, valores, p_colErrores, referencia); });
     if (puede())
         paso([&] {
             clsDeclaracion110 dec;
@@ -863,13 +859,9 @@ bool clsPV110::booProcesarDeclaracion(Collection &p_Registros, Collection &p_Dat
         paso([&] { return booObtenerValoresCalculados(valores, p_DatosInternet, internet, zel); });
     colPDF = runtime::newCollection();
     if (puede())
-        paso([&] {
-            texto("119");
-            if (!booObtenerFicheroPDF(valores, internet, zel, *barras, *colPDF, p_colErrores,
-                                      referencia))
-                return false;
-            avanzar(15);
-            return true;
+        etapa("119", 15, [&] {
+            return booObtenerFicheroPDF(valores, internet, zel, *barras, *colPDF, p_colErrores,
+                                        referencia);
         });
     if (puede())
         paso([&] {
