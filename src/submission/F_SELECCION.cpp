@@ -528,47 +528,33 @@ void F_SELECCION::closeEvent(QCloseEvent *event)
 
 QString F_SELECCION::strLineaTitulos()
 {
-    QString linea;
-    bool fallo = false;
-    try {
-        for (const runtime::Variant &v : *objGesPresentacion->colCampos) {
-            try {
-                const auto c = v.objectAs<clsCampoConsulta>();
-                if (c->booVisible)
-                    linea += QStringLiteral(" ") + c->strValorFormateado(c->strTitulo);
-            } catch (const std::exception &e) {
-                platform::failure::show(QString(), e);
-                fallo = true;
-            }
-        }
-    } catch (const std::exception &e) {
-        platform::failure::show(QString(), e);
-        fallo = true;
-    }
-    return fallo ? QString() : linea;
+    return strLineaCampos([](const clsCampoConsulta &c) { return c.strTitulo; });
 }
 
 QString F_SELECCION::strLineaDeclaracion(const runtime::Collection &p_colDeclaracion)
 {
+    return strLineaCampos([&](const clsCampoConsulta &c) {
+        return p_colDeclaracion.item(c.strCampoTabla()).toString();
+    });
+}
+
+// The visible fields' formatted values, each after a blank; empty when one fails (each
+// failure shown).
+QString F_SELECCION::strLineaCampos(const std::function<QString(const clsCampoConsulta &)> &p_Valor)
+{
     QString linea;
     bool fallo = false;
-    try {
-        for (const runtime::Variant &v : *objGesPresentacion->colCampos) {
-            try {
-                const auto c = v.objectAs<clsCampoConsulta>();
-                if (c->booVisible)
-                    linea +=
-                        QStringLiteral(" ") +
-                        c->strValorFormateado(p_colDeclaracion.item(c->strCampoTabla()).toString());
-            } catch (const std::exception &e) {
-                platform::failure::show(QString(), e);
-                fallo = true;
+    if (!platform::failure::step(QString(), [&] {
+            for (const runtime::Variant &v : *objGesPresentacion->colCampos) {
+                if (!platform::failure::step(QString(), [&] {
+                        const auto c = v.objectAs<clsCampoConsulta>();
+                        if (c->booVisible)
+                            linea += QStringLiteral(" ") + c->strValorFormateado(p_Valor(*c));
+                    }))
+                    fallo = true;
             }
-        }
-    } catch (const std::exception &e) {
-        platform::failure::show(QString(), e);
+        }))
         fallo = true;
-    }
     return fallo ? QString() : linea;
 }
 

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QComboBox;
 class QFrame;
@@ -16,6 +17,7 @@ class QTreeWidget;
 
 namespace submission {
 
+class clsCampoConsulta;
 class clsGesPresentacion;
 
 // The declaration list with its filter combos, in the manager's order: the user picks rows
@@ -56,6 +58,7 @@ private:
     void cmd_Click(int p_intIndice);
     QString strCaption() const;
     QString strTexto(const char *p_strCodigo) const;
+    QString strLineaCampos(const std::function<QString(const clsCampoConsulta &)> &p_Valor);
 
     runtime::CollectionPtr colSeleccionados;
     clsListView m_lista;
