@@ -20,7 +20,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#ifdef QZ_BENCH_LISTA
 #include "main/F_DECLARANTE_LISTA.h"
 #include "main/F_ESCUDO.h"
 #include "main/Mdi.h"
@@ -33,7 +32,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <sqlite3.h>
-#endif
 
 namespace {
 
@@ -149,7 +147,6 @@ QList<QStringList> textosDe(const screens::FlexGrid &grid)
     return textos;
 }
 
-#ifdef QZ_BENCH_LISTA
 bool ejecutarSql(const QString &bd, const QString &sql)
 {
     sqlite3 *db = nullptr;
@@ -280,7 +277,6 @@ int listaDeclarantes(QList<QStringList> &p_Textos, qint64 &p_Mejor,
     mdi.reset();
     return 0;
 }
-#endif
 
 } // namespace
 
@@ -357,7 +353,6 @@ int main(int argc, char **argv)
     std::printf("grid controller, %d rows: %.1f ms\n", kFilas, mejorControlador / 1e6);
     std::printf("bare QTableWidget loop:    %.1f ms\n", mejorBase / 1e6);
     std::printf("ratio: %.2f (goal: at most 2)\n", double(mejorControlador) / double(mejorBase));
-#ifdef QZ_BENCH_LISTA
     QList<QStringList> textosLista;
     qint64 mejorLista = -1;
     if (listaDeclarantes(textosLista, mejorLista, *mensajes) != 0)
@@ -366,6 +361,5 @@ int main(int argc, char **argv)
     std::printf("declarant list window, %d declarants: %.1f ms\n", kFilas, mejorLista / 1e6);
     std::printf("bare QTableWidget loop:          %.1f ms\n", mejorBaseLista / 1e6);
     std::printf("ratio: %.2f (goal: at most 2)\n", double(mejorLista) / double(mejorBaseLista));
-#endif
     return 0;
 }
