@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "ProgramaCopiado.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -120,20 +122,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    const QString origen = QStringLiteral(QZ_BINARY_DIR "/programa");
-    QDirIterator it(origen, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        if (f.endsWith(QLatin1String(".lck")) || f.endsWith(QLatin1String("/quelvix")))
-            continue;
-        const QString d = carpeta + QLatin1Char('/') + QDir(origen).relativeFilePath(f);
-        QDir().mkpath(QFileInfo(d).absolutePath());
-        QFile::copy(f, d);
-    }
-    QFile ini(carpeta + QStringLiteral("/quelvix.INI"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[Instalacion]\r\nPrimeraVez=N\r\n");
-    ini.close();
+    if (!bench::copiarPrograma(carpeta))
+        return 1;
     QString sql = QStringLiteral("BEGIN;");
     for (int i = 0; i < 10000; ++i) {
         const QString nif = QStringLiteral("%1T").arg(i, 8, 10, QLatin1Char('0'));

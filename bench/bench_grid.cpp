@@ -18,6 +18,8 @@
 #include <QElapsedTimer>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+#include "ProgramaCopiado.h"
 #include <cstdio>
 
 #include "main/F_DECLARANTE_LISTA.h"
@@ -189,21 +191,8 @@ int listaDeclarantes(QList<QStringList> &p_Textos, qint64 &p_Mejor,
 {
     QTemporaryDir dir;
     const QString carpeta = dir.filePath(QStringLiteral("programa"));
-    const QString origen = QStringLiteral(QZ_BINARY_DIR "/programa");
-    QDirIterator it(origen, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        if (f.endsWith(QLatin1String(".lck")) || f.endsWith(QLatin1String("/quelvix")))
-            continue;
-        const QString d = carpeta + QLatin1Char('/') + QDir(origen).relativeFilePath(f);
-        QDir().mkpath(QFileInfo(d).absolutePath());
-        QFile::copy(f, d);
-    }
-    QFile ini(carpeta + QStringLiteral("/quelvix.INI"));
-    if (!ini.open(QIODevice::WriteOnly))
+    if (!bench::copiarPrograma(carpeta))
         return 1;
-    ini.write("[Instalacion]\r\nPrimeraVez=N\r\n");
-    ini.close();
     QString sql = QStringLiteral("BEGIN;");
     for (int i = 1; i <= kFilas; ++i) {
         const int n = 10000000 + i;
