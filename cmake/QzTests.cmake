@@ -26,13 +26,14 @@ if(NOT TARGET storm)
         INTERFACE_INCLUDE_DIRECTORIES ${QZ_STORM_INCLUDE_DIR})
 endif()
 
-# qz_add_tests(<folder> [GUI] LIBRARIES <libs...> SOURCES <tst_X.cpp...>)
+# qz_add_tests(<folder> [GUI] [DESKTOP] LIBRARIES <libs...> SOURCES <tst_X.cpp...>)
 # One executable per library folder; each test file holds one test class named as the
 # file, registered with QZ_REGISTER_TEST, and becomes one CTest entry. GUI gives the
 # test a QApplication and the modal-window driver (DialogDriver.h); without it the
-# tests run under a QCoreApplication.
+# tests run under a QCoreApplication. DESKTOP runs each test on its own X server with a
+# window manager (tests/support/desktop-run) instead of the offscreen platform.
 function(qz_add_tests folder)
-    cmake_parse_arguments(ARG "GUI" "" "LIBRARIES;SOURCES;EXTRA_SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;DESKTOP" "" "LIBRARIES;SOURCES;EXTRA_SOURCES" ${ARGN})
     set(target test_${folder})
     qz_existing(ARG_SOURCES)
     qz_existing(ARG_EXTRA_SOURCES)
@@ -50,7 +51,12 @@ function(qz_add_tests folder)
         QZ_BINARY_DIR="${CMAKE_BINARY_DIR}")
     foreach(src IN LISTS ARG_SOURCES)
         get_filename_component(name ${src} NAME_WE)
-        add_test(NAME ${folder}/${name} COMMAND ${target} ${name})
+        if(ARG_DESKTOP)
+            add_test(NAME ${folder}/${name}
+                COMMAND ${CMAKE_SOURCE_DIR}/tests/support/desktop-run $<TARGET_FILE:${target}> ${name})
+        else()
+            add_test(NAME ${folder}/${name} COMMAND ${target} ${name})
+        endif()
         set_tests_properties(${folder}/${name} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
             TIMEOUT 300)
