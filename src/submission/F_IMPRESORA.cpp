@@ -445,7 +445,10 @@ bool F_IMPRESORA::eventFilter(QObject *watched, QEvent *event)
     auto *caja = qobject_cast<QLineEdit *>(watched);
     if (caja && event->type() == QEvent::FocusIn) {
         QTimer::singleShot(0, caja, [caja] { caja->selectAll(); });
-    } else if (caja && caja != txtFichero && event->type() == QEvent::FocusOut && isVisible()) {
+    } else if (caja && caja != txtFichero && event->type() == QEvent::FocusOut && isVisible() &&
+               !booAceptarPulsado) {
+        // Once accepted the values are final: the focus leaves the box while the window
+        // closes, and its raw text must not replace the checked date.
         try {
             RecogerValores();
             MostrarValores();

@@ -84,11 +84,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fecha");
         QTest::addColumn<bool>("aceptada");
         QTest::addColumn<QString>("devuelta");
-        QTest::newRow("31 April") << "31/04/2004" << false << "";
-        QTest::newRow("1900 no leap year") << "29/02/1900" << false << "";
-        QTest::newRow("2004 leap year") << "29/02/2004" << true << "29/02/2004";
-        QTest::newRow("2000 leap year") << "29/02/2000" << true << "29/02/2000";
-        QTest::newRow("other separator") << "1-3-2004" << true << "01/03/2004";
+        QTest::addColumn<bool>("conIntro");
+        QTest::newRow("31 April") << "31/04/2004" << false << "" << false;
+        QTest::newRow("1900 no leap year") << "29/02/1900" << false << "" << false;
+        QTest::newRow("2004 leap year") << "29/02/2004" << true << "29/02/2004" << false;
+        QTest::newRow("2000 leap year") << "29/02/2000" << true << "29/02/2000" << false;
+        QTest::newRow("other separator") << "1-3-2004" << true << "01/03/2004" << false;
+        // Enter in the date box accepts the window as the button does.
+        QTest::newRow("Enter, digits only") << "29022004" << true << "29/02/2004" << true;
+        QTest::newRow("Enter, short day") << "1/3/2004" << true << "01/03/2004" << true;
+        QTest::newRow("Enter, dashes") << "29-02-2004" << true << "29/02/2004" << true;
+        QTest::newRow("Enter, 31 April") << "31/04/2004" << false << "" << true;
     }
 
     void dates()
@@ -96,14 +102,21 @@ private Q_SLOTS:
         QFETCH(QString, fecha);
         QFETCH(bool, aceptada);
         QFETCH(QString, devuelta);
+        QFETCH(bool, conIntro);
         platform::ScopedMessageRecorder rec;
         platform::printers::ScopedInstalledPrinters impresoras({"Laser"}, "Laser");
         F_IMPRESORA w;
         bool abierta = false;
         whenModal<F_IMPRESORA>([&](F_IMPRESORA &d) {
+            // Active, as the user has it: the boxes get their focus events.
+            d.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
             teclear(caja(d, "txt_0"), "bilbao");
             teclear(caja(d, "txt_3"), fecha);
-            QTest::mouseClick(boton(d, 0), Qt::LeftButton);
+            if (conIntro)
+                QTest::keyClick(d.windowHandle(), Qt::Key_Return);
+            else
+                QTest::mouseClick(boton(d, 0), Qt::LeftButton);
             abierta = d.isVisible();
             if (abierta)
                 QTest::mouseClick(boton(d, 1), Qt::LeftButton);
