@@ -1,6 +1,5 @@
 #include "submission/clsCampoConsulta.h"
 
-#include "common/FuncConversionYColecciones.h"
 #include "common/FuncionesCadenas.h"
 #include "platform/FailureBox.h"
 #include "runtime/Error.h"
@@ -49,6 +48,13 @@ QString literal(const QString &valor)
     return sql::FuncSQL::strLiteralTexto(valor);
 }
 
+// The whole number a text begins with; a number beyond the type raises 6 (Overflow), so
+// the load step fails under its own title.
+int32_t lngEntero(const QString &texto)
+{
+    return runtime::cLng(runtime::Variant(runtime::val(texto)));
+}
+
 } // namespace
 
 QString clsCampoConsulta::strCampoTabla() const
@@ -73,18 +79,13 @@ bool clsCampoConsulta::booCargar(runtime::Collection &p_Valores)
 
     paso([&] { strNombre = normalizado(texto("CAMPO")); });
     paso([&] { strTipo = normalizado(texto("TIPO")); });
-    paso([&] {
-        lngLongitud = common::FuncConversionYColecciones::lngLongPAN_MEM(texto("LONGITUD"));
-    });
+    paso([&] { lngLongitud = lngEntero(texto("LONGITUD")); });
     paso([&] { strAlinecion = normalizado(texto("ALINEACION")); });
     paso([&] { strDescripcion = texto(castellano ? "DES_CAS" : "DES_EUS"); });
     paso([&] { booVisible = booSi(texto("VISIBLE")); });
     paso([&] { booOrdenable = booSi(texto("ORDENABLE")); });
     paso([&] {
-        const qint32 n = common::FuncConversionYColecciones::lngLongPAN_MEM(texto("ORDEN_INICIAL"));
-        if (n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max())
-            runtime::raise(runtime::err::Overflow);
-        intOrdenInicial = qint16(n);
+        intOrdenInicial = runtime::cInt(runtime::Variant(runtime::val(texto("ORDEN_INICIAL"))));
     });
     strValorSeleccion.clear();
     paso([&] { strCampoTablaCas = normalizado(texto("CAMPO_TABLA_CAS")); });

@@ -1,6 +1,5 @@
 #include "submission/clsComboConsulta.h"
 
-#include "common/FuncConversionYColecciones.h"
 #include "common/KOV_BAS.h"
 #include "platform/FailureBox.h"
 #include "runtime/Error.h"
@@ -55,8 +54,9 @@ bool clsComboConsulta::booCargar(runtime::Collection &p_Valores)
     bien &= step(titulo, [&] { objCampoDescripcion = columna(texto("CAMPO_DESCRIPCION")); });
     bien &= step(
         titulo, [&] { booOpcionTodos = normalizado(texto("OPCION_TODOS")) == QLatin1String("S"); });
+    // A width beyond 32 bits raises 6 (Overflow) here, under this load's title.
     bien &= step(titulo, [&] {
-        lngAnchura = common::FuncConversionYColecciones::lngLongPAN_MEM(texto("ANCHURA"));
+        lngAnchura = runtime::cLng(runtime::Variant(runtime::val(texto("ANCHURA"))));
     });
     return bien;
 }

@@ -54,6 +54,15 @@ private Q_SLOTS:
             << "C"
             << QStringList{"A", "STR", "-", "C", "D", "E", "S", "N", "0", "", "", "T", "U", ""}
             << false << "A|STR|0|C|D|true|false|0|A|A|T|";
+        // Beyond 32 (and 16) bits: this load fails under its own title; the member stays.
+        QTest::newRow("length beyond 32 bits")
+            << "C"
+            << QStringList{"A", "STR", "4294967296", "I", "", "", "S", "N", "0", "", "", "", "", ""}
+            << false << "A|STR|0|I||true|false|0|A|A||";
+        QTest::newRow("initial order beyond 32 bits")
+            << "C"
+            << QStringList{"A", "STR", "3", "I", "", "", "S", "N", "1e10", "", "", "", "", ""}
+            << false << "A|STR|3|I||true|false|0|A|A||";
         QTest::newRow("field name that is no plain identifier")
             << "C" << QStringList{"A", "STR", "1", "I", "", "", "S", "N", "0", "NIF] OR 1=1 --",
                                   "",  "",    "",  ""}

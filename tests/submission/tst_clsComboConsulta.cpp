@@ -137,6 +137,24 @@ private Q_SLOTS:
         QVERIFY(!c.objCampoCodigo);
         QVERIFY(c.objCampoDescripcion);
     }
+
+    // A width beyond 32 bits fails the combo's load under its own title.
+    void widthBeyond32Bits()
+    {
+        clsComboConsulta c;
+        c.objGesPresentacion = m_g.get();
+        auto row = runtime::newCollection();
+        for (const char *k : {"NOMBRE", "DES_CAS", "DES_EUS", "OPCION_TODOS"})
+            row->add(runtime::Variant("x"), k);
+        row->add(runtime::Variant("EJERCICIO"), "CAMPO_CODIGO");
+        row->add(runtime::Variant("EJERCICIO"), "CAMPO_DESCRIPCION");
+        row->add(runtime::Variant("99999999999"), "ANCHURA");
+        platform::ScopedMessageRecorder boxes;
+        QVERIFY(!c.booCargar(*row));
+        QCOMPARE(boxes->titles(), QStringList{"Cargar Valores de Combo"});
+        QCOMPARE(c.lngAnchura, 0);
+        QVERIFY(c.objCampoCodigo);
+    }
 };
 
 QZ_REGISTER_TEST(tst_clsComboConsulta)
