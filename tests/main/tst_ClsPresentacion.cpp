@@ -32,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -885,6 +886,35 @@ private Q_SLOTS:
                  (QList<QStringList>{{"<N>", "<N>"}}));
         w.strNif = "99999999R";
         QVERIFY(!w.booMEM_BAS());
+    }
+
+    // The values are bound to the statement, never written into its text: a quote in
+    // them is stored as typed and the statement is the same whatever they hold.
+    void grabarBancoConParametros()
+    {
+        platform::ScopedMessageRecorder boxes;
+        ClsObjGrabarDatosBanco w;
+        w.strNif = kNif1;
+        w.strEntidad = "21'0";
+        w.strSucursal = "04'8";
+        w.strDC = "4'";
+        w.strCuenta = "0200'51332";
+        QStringList sentencias;
+        {
+            platform::db::Database::setStatementObserver(
+                [&sentencias](const QString &s) { sentencias << s; });
+            auto fin = qScopeGuard([] { platform::db::Database::setStatementObserver({}); });
+            QVERIFY(w.booMEM_BAS());
+        }
+        QCOMPARE(boxes->texts(), QStringList{});
+        QCOMPARE(dbtest::rawQuery(datos(), "SELECT ENTIDAD, SUCURSAL, DC, CUENTA FROM DECLARANTES "
+                                           "WHERE NIF = '" +
+                                               kNif1 + "'"),
+                 (QList<QStringList>{{"21'0", "04'8", "4'", "0200'51332"}}));
+        const QStringList cambios = sentencias.filter("UPDATE", Qt::CaseInsensitive);
+        QCOMPARE(cambios.size(), 1);
+        for (const QString &valor : {w.strNif, w.strEntidad, w.strSucursal, w.strDC, w.strCuenta})
+            QVERIFY2(!cambios.first().contains(valor), qPrintable(cambios.first()));
     }
 
     // A mapping that yields two statements stores nothing.
