@@ -28,12 +28,19 @@ QString strLeerValorINI(const QString &p_strFichero, const QString &p_strSeccion
 void EscribirValorINI(const QString &p_strFichero, const QString &p_strSeccion,
                       const QString &p_strClave, const QString &p_strValor)
 {
+    booEscribirValorINI(p_strFichero, p_strSeccion, p_strClave, p_strValor);
+}
+
+bool booEscribirValorINI(const QString &p_strFichero, const QString &p_strSeccion,
+                         const QString &p_strClave, const QString &p_strValor)
+{
     try {
-        platform::profile::writeString(platform::path::native(p_strFichero), p_strSeccion,
-                                       p_strClave, p_strValor);
+        return platform::profile::writeString(platform::path::native(p_strFichero), p_strSeccion,
+                                              p_strClave, p_strValor);
     } catch (const std::exception &e) {
         platform::failure::showUntitled(platform::failure::describe(e));
     }
+    return false;
 }
 
 QString strCarpetaRed(const QString &p_strPrograma, const QString &p_strFicheroINI)

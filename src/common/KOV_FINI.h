@@ -12,6 +12,10 @@ QString strLeerValorINI(const QString &p_strFichero, const QString &p_strSeccion
 // Writes the key, creating file and section when missing.
 void EscribirValorINI(const QString &p_strFichero, const QString &p_strSeccion,
                       const QString &p_strClave, const QString &p_strValor);
+// The same, false when the value was not written: the settings layer refuses what would
+// not read back (a line break, a character outside Windows-1252) or cannot write the file.
+bool booEscribirValorINI(const QString &p_strFichero, const QString &p_strSeccion,
+                         const QString &p_strClave, const QString &p_strValor);
 // The data folder of the program registered under the key in "ZEL.INI" of the Windows
 // folder: its settings file's CarpetaRed for a network installation, else its own folder.
 // "" when it is not registered.

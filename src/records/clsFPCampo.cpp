@@ -1,6 +1,7 @@
 #include "records/clsFPCampo.h"
 
 #include "common/KOV_FINI.h"
+#include "platform/CodePages.h"
 #include "platform/FailureBox.h"
 #include "platform/MessageService.h"
 #include "runtime/Error.h"
@@ -20,6 +21,30 @@ QString bandera(bool p_boo)
 }
 
 } // namespace
+
+bool booEscribirClaveFP(const QString &p_strFichero, const QString &p_strSeccion,
+                        const QString &p_strClave, const QString &p_strValor,
+                        const QString &p_strQue)
+{
+    if (fini::booEscribirValorINI(p_strFichero, p_strSeccion, p_strClave, p_strValor))
+        return true;
+    bool representable = true;
+    platform::toAnsi(p_strValor, &representable);
+    QString problema;
+    if (p_strValor.contains(QLatin1Char('\r')) || p_strValor.contains(QLatin1Char('\n')))
+        problema =
+            QStringLiteral("su ") + p_strClave + QStringLiteral(" contiene un salto de l\u00EDnea");
+    else if (!representable)
+        problema = QStringLiteral("su ") + p_strClave +
+                   QStringLiteral(" contiene un car\u00E1cter que el fichero no admite");
+    else
+        problema = QStringLiteral("no se ha podido escribir su ") + p_strClave +
+                   QStringLiteral(" en el fichero '") + p_strFichero + QLatin1Char('\'');
+    platform::showInformation(QStringLiteral("Campo"),
+                              p_strQue + QStringLiteral(" no se puede guardar: ") + problema +
+                                  QLatin1Char('.'));
+    return false;
+}
 
 QString clsFPCampo::strClaveCampoINI(const QString &p_strClaveFormato, int32_t p_lngNumero)
 {
@@ -48,9 +73,11 @@ bool clsFPCampo::booGuardar(const QString &p_strFichero, const QString &p_strCla
         {"MODIFICABLE", bandera(booModificable)},
         {"TAG", strTag},
         {"CONTADOR", QString::number(lngContador)}};
+    const QString que = QStringLiteral("El campo '") + strNombre + QLatin1Char('\'');
     for (const auto &[clave, valor] : claves) {
         try {
-            fini::EscribirValorINI(p_strFichero, seccion, clave, valor);
+            if (!booEscribirClaveFP(p_strFichero, seccion, clave, valor, que))
+                correcto = false;
         } catch (const std::exception &e) {
             platform::failure::show(titulo, e);
             correcto = false;

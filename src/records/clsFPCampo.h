@@ -8,6 +8,14 @@
 
 namespace records {
 
+// Writes one key of a custom-format settings file. A value the settings layer does not
+// write (a line break or a character outside Windows-1252 in it, or a file that cannot be
+// written) is reported in a "Campo" box that begins with p_strQue ("El campo 'X'") and
+// gives false.
+bool booEscribirClaveFP(const QString &p_strFichero, const QString &p_strSeccion,
+                        const QString &p_strClave, const QString &p_strValor,
+                        const QString &p_strQue);
+
 // One field of a custom record format: a place in the record, a type ("TXT" or "NUM"), a
 // default (for a key field, the value that identifies the record) and flags. Read and
 // written as one section of a settings file.

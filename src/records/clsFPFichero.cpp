@@ -121,10 +121,14 @@ bool clsFPFichero::booGuardar(const QString &p_strFichero)
     bool correcto = true;
     const QString general = QStringLiteral("General");
     try {
-        fini::EscribirValorINI(p_strFichero, general, QStringLiteral("DES_CAS"), strDescripcionCAS);
-        fini::EscribirValorINI(p_strFichero, general, QStringLiteral("DES_EUS"), strDescripcionEUS);
-        fini::EscribirValorINI(p_strFichero, general, QStringLiteral("NUM_FORMATOS"),
-                               QString::number(colFormatos.count()));
+        const QString que = QStringLiteral("El fichero de formatos");
+        const QList<QPair<QString, QString>> claves = {
+            {QStringLiteral("DES_CAS"), strDescripcionCAS},
+            {QStringLiteral("DES_EUS"), strDescripcionEUS},
+            {QStringLiteral("NUM_FORMATOS"), QString::number(colFormatos.count())}};
+        for (const auto &[clave, valor] : claves)
+            if (!booEscribirClaveFP(p_strFichero, general, clave, valor, que))
+                correcto = false;
     } catch (const std::exception &e) {
         platform::failure::show(titulo, e);
         correcto = false;

@@ -23,11 +23,15 @@ bool clsFPFormato::booGuardar(const QString &p_strFichero, int32_t p_lngNumero)
     lngNumero = p_lngNumero;
     const QString seccion = strClaveFormatoINI();
     try {
-        fini::EscribirValorINI(p_strFichero, seccion, QStringLiteral("NOMBRE"), strNombre);
-        fini::EscribirValorINI(p_strFichero, seccion, QStringLiteral("DES_CAS"), strDescripcionCAS);
-        fini::EscribirValorINI(p_strFichero, seccion, QStringLiteral("DES_EUS"), strDescripcionEUS);
-        fini::EscribirValorINI(p_strFichero, seccion, QStringLiteral("NUM_CAMPOS"),
-                               QString::number(colCampos.count()));
+        const QString que = QStringLiteral("El formato '") + strNombre + QLatin1Char('\'');
+        const QList<QPair<QString, QString>> claves = {
+            {QStringLiteral("NOMBRE"), strNombre},
+            {QStringLiteral("DES_CAS"), strDescripcionCAS},
+            {QStringLiteral("DES_EUS"), strDescripcionEUS},
+            {QStringLiteral("NUM_CAMPOS"), QString::number(colCampos.count())}};
+        for (const auto &[clave, valor] : claves)
+            if (!booEscribirClaveFP(p_strFichero, seccion, clave, valor, que))
+                correcto = false;
     } catch (const std::exception &e) {
         platform::failure::show(titulo, e);
         correcto = false;

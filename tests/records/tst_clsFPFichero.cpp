@@ -147,6 +147,96 @@ private Q_SLOTS:
             QStringLiteral("No se puede guardar un campo sin haber cargado antes el fichero."));
     }
 
+    // A text holding a line break cannot be written into the settings file: the save
+    // says so and fails, and writes the other keys.
+    void guardarConSaltoDeLinea_data()
+    {
+        QTest::addColumn<QString>("donde");
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("mensaje");
+        const QString salto = QString::fromUtf8(" contiene un salto de línea.");
+        QTest::newRow("field description")
+            << "campo"
+            << "DES_CAS"
+            << "dos\nlíneas"
+            << "El campo 'N' no se puede guardar: su DES_CAS" + salto;
+        QTest::newRow("field default") << "campo"
+                                       << "VDEF"
+                                       << "1\r\n2"
+                                       << "El campo 'N' no se puede guardar: su VDEF" + salto;
+        QTest::newRow("field tag") << "campo"
+                                   << "TAG"
+                                   << "a\rb"
+                                   << "El campo 'N' no se puede guardar: su TAG" + salto;
+        QTest::newRow("character outside the code page")
+            << "campo"
+            << "DES_CAS"
+            << "Łukasz"
+            << "El campo 'N' no se puede guardar: su DES_CAS contiene un carácter que el "
+               "fichero no admite.";
+        QTest::newRow("format description")
+            << "formato"
+            << "DES_EUS"
+            << "bi\nlerro"
+            << "El formato 'A' no se puede guardar: su DES_EUS" + salto;
+        QTest::newRow("file description")
+            << "fichero"
+            << "DES_CAS"
+            << "dos\nlíneas"
+            << "El fichero de formatos no se puede guardar: su DES_CAS" + salto;
+    }
+
+    void guardarConSaltoDeLinea()
+    {
+        QFETCH(QString, donde);
+        QFETCH(QString, clave);
+        QFETCH(QString, valor);
+        QFETCH(QString, mensaje);
+        QTemporaryDir dir;
+        const QString ruta = ini(dir.filePath("P.INI"), kFichero);
+        platform::ScopedMessageRecorder recorder;
+        clsFPFichero f;
+        QVERIFY(f.booCargar(ruta));
+        auto a = formato(f, "A");
+        auto n = campo(a, "N");
+        if (donde == "campo")
+            (clave == "DES_CAS" ? n->strDescripcionCAS
+             : clave == "VDEF"  ? n->strValorDefecto
+                                : n->strTag) = valor;
+        else if (donde == "formato")
+            a->strDescripcionEUS = valor;
+        else
+            f.strDescripcionCAS = valor;
+        n->lnglongitud = 30;
+
+        QVERIFY(!f.booGuardar(ruta));
+        QCOMPARE(recorder->titles(), QStringList{"Campo"});
+        QCOMPARE(recorder->texts(), QStringList{mensaje});
+        QVERIFY(!platform::fromAnsi(testsupport::readFile(ruta)).contains(valor));
+        // The other keys are saved.
+        clsFPFichero g;
+        QVERIFY(g.booCargar(ruta));
+        QCOMPARE(campo(formato(g, "A"), "N")->lnglongitud, 30);
+    }
+
+    // A file that cannot be written is no success either.
+    void guardarSinCarpeta()
+    {
+        QTemporaryDir dir;
+        const QString ruta = ini(dir.filePath("P.INI"), kFichero);
+        platform::ScopedMessageRecorder recorder;
+        clsFPFichero f;
+        QVERIFY(f.booCargar(ruta));
+        QVERIFY(!f.booGuardar(dir.filePath("falta/P.INI")));
+        QVERIFY(!recorder->texts().isEmpty());
+        QCOMPARE(recorder->titles(), QStringList(recorder->texts().size(), "Campo"));
+        QCOMPARE(recorder->texts().first(),
+                 "El fichero de formatos no se puede guardar: no se ha podido escribir su "
+                 "DES_CAS en el fichero '" +
+                     dir.filePath("falta/P.INI") + "'.");
+    }
+
     // A new file written from the loaded formats, against the golden text.
     void guardadoDeReferencia()
     {
