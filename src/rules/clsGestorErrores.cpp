@@ -7,6 +7,13 @@
 #include "runtime/Error.h"
 
 #include <QFile>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rules {
 
@@ -103,8 +110,9 @@ QString clsGestorErrores::strMensajeError(const QString &p_strCodigo) const
     });
 }
 
-// Earlier reports stay; the new one is added behind them in one replace of the file, so
-// a failure leaves the file as it was.
+// Earlier reports stay; the new one is appended whole under an exclusive lock on the file,
+// so that reports of several processes (a shared folder) follow one another, and a write
+// that fails is cut off again, leaving the file as it was.
 bool clsGestorErrores::booAnadirAlFichero()
 {
     const QString titulo = QStringLiteral("Escribir en fichero de errores");
@@ -116,28 +124,41 @@ bool clsGestorErrores::booAnadirAlFichero()
         return false;
     };
     QByteArray contenido;
-    QFile anterior(m_strNF_Err);
-    if (anterior.exists()) {
-        if (!anterior.open(QIODevice::ReadOnly))
-            return falla(runtime::err::PermissionDenied);
-        contenido = anterior.readAll();
-        if (anterior.error() != QFileDevice::NoError)
-            return falla(runtime::err::DeviceIO);
-        anterior.close();
-    }
     for (const QString &linea : m_lineas) {
         contenido += platform::toAnsi(linea);
         contenido += "\r\n";
     }
-    platform::AtomicFile fichero(m_strNF_Err);
-    if (!fichero.open(QIODevice::WriteOnly))
+    if (m_strNF_Err.isEmpty())
         return falla(runtime::err::PathFileAccess);
-    if (fichero.write(contenido) != contenido.size()) {
-        fichero.cancelWriting();
-        return falla(runtime::err::DeviceIO);
+    // Never waits on a FIFO in the file's place.
+    const int fd = ::open(QFile::encodeName(m_strNF_Err).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return falla(errno == EISDIR ? runtime::err::PathFileAccess
+                                     : platform::writeErrorNumber(errno));
+    auto cerrar = qScopeGuard([fd] { ::close(fd); });
+    struct stat datos;
+    if (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode))
+        return falla(runtime::err::PathFileAccess);
+    // Where the file system has no locks the report is still written.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
-    if (!fichero.commit())
-        return falla(runtime::err::DeviceIO);
+    const off_t antes = ::lseek(fd, 0, SEEK_END);
+    qsizetype hecho = 0;
+    while (hecho < contenido.size()) {
+        const ssize_t n =
+            ::write(fd, contenido.constData() + hecho, size_t(contenido.size() - hecho));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            [[maybe_unused]] const bool cortado = antes >= 0 && ::ftruncate(fd, antes) == 0;
+            return falla(error == ENOSPC || error == EDQUOT || error == EFBIG
+                             ? runtime::err::DiskFull
+                             : runtime::err::DeviceIO);
+        }
+        hecho += n;
+    }
     return true;
 }
 

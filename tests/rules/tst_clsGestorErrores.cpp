@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -144,6 +146,55 @@ private Q_SLOTS:
         QFile f(fichero);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("-----------------------------------------\r\n"));
+    }
+
+    // Two processes writing reports into one file at once: every report is there, whole.
+    void reportsOfTwoProcesses()
+    {
+        constexpr int kCada = 300;
+        QTemporaryDir carpeta;
+        const QString fichero = carpeta.filePath("Errores.txt");
+        QProcess p[2];
+        const QString etiquetas[2] = {"UNO", "DOS"};
+        for (int i = 0; i < 2; ++i) {
+            p[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p[i].start(QStringLiteral(QZ_BINARY_DIR "/tests/informes_errores"),
+                       {fichero, etiquetas[i], QString::number(kCada)});
+            QVERIFY(p[i].waitForStarted(10000));
+        }
+        for (auto &proc : p) {
+            while (!proc.canReadLine())
+                QVERIFY(proc.waitForReadyRead(20000));
+            QCOMPARE(proc.readLine().trimmed(), QByteArray("READY"));
+        }
+        for (auto &proc : p) {
+            proc.write("go\n");
+            QVERIFY(proc.waitForBytesWritten(10000));
+        }
+        for (auto &proc : p) {
+            QVERIFY(proc.waitForFinished(120000));
+            QCOMPARE(proc.readAll().trimmed(), QByteArray("OK ") + QByteArray::number(kCada));
+            QCOMPARE(proc.exitCode(), 0);
+        }
+        QFile f(fichero);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> lineas = f.readAll().split('\n');
+        QCOMPARE(lineas.takeLast(), QByteArray());
+        QCOMPARE(lineas.size(), 2 * kCada * 6);
+        QSet<QByteArray> titulos;
+        for (int i = 0; i < lineas.size(); i += 6) {
+            const QByteArray titulo = lineas[i + 2].trimmed();
+            const QByteArray etiqueta = titulo.left(titulo.indexOf(' '));
+            QCOMPARE(lineas[i], QByteArray(41, '-') + "\r");
+            QCOMPARE(lineas[i + 1], QByteArray(" *  Modelo 110\r"));
+            QCOMPARE(lineas[i + 3], QByteArray(41, '-') + "\r");
+            QCOMPARE(lineas[i + 4], " - Declarante " + etiqueta + " - \r");
+            QCOMPARE(lineas[i + 5], QByteArray("   3 GRAVE Texto 3 NOMBRE \r"));
+            titulos.insert(titulo);
+        }
+        for (const QString &e : etiquetas)
+            for (int n = 1; n <= kCada; ++n)
+                QVERIFY(titulos.contains(e.toLatin1() + ' ' + QByteArray::number(n) + " *"));
     }
 
     // A report that cannot be written is reported and leaves the file as it was.
