@@ -19,12 +19,14 @@
 #include "records/clsProcesadorFicheros.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
+#include "runtime/Regional.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
+
+#include <sys/stat.h>
 
 using runtime::Collection;
 using runtime::Currency;
@@ -170,7 +172,16 @@ bool clsMain::booInicializarAplicacion()
                                           errores);
             return false;
         }
-        if (info.exists() && !QFile::remove(errores)) {
+        // A plain file is emptied where it is rather than deleted and made again: the main
+        // program holds the one it named for the whole run, which keeps other processes
+        // from sweeping it away as a stray temporary file. A link (or a file of several
+        // names) is removed, as before, so that no other file is emptied through it.
+        struct stat datos;
+        const bool existe = ::lstat(QFile::encodeName(errores).constData(), &datos) == 0;
+        const bool propio = existe && S_ISREG(datos.st_mode) && datos.st_nlink == 1;
+        const bool vaciado =
+            !existe || (propio ? QFile::resize(errores, 0) : QFile::remove(errores));
+        if (!vaciado) {
             platform::showExclamation(QStringLiteral("Fichero INI"),
                                       QStringLiteral("No se puede borrar el fichero de errores: ") +
                                           errores);
@@ -229,8 +240,8 @@ bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)
 
         anotar(QStringLiteral("094"), kMEN,
                strMensaje(QStringLiteral("094"), kMEN) + QLatin1Char(' ') +
-                   QLocale().toString(platform::today(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                   datos,
+                   platform::today().toString(runtime::regional().shortDatePattern) +
+                   QLatin1Char(' ') + datos,
                guiones);
         QFile fichero(datos);
         if (QFileInfo(datos).isDir() || !fichero.open(QIODevice::ReadOnly))

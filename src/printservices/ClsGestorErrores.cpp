@@ -101,7 +101,9 @@ bool ClsGestorErrores::booAnexar(const QStringList &p_colLineas)
     if (p_colLineas.isEmpty())
         return true;
     QFile fichero(strFicheroErrores);
-    if (strFicheroErrores.isEmpty() || !fichero.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    // Unbuffered: each write reaches the file at once, so a full disk is told apart.
+    if (strFicheroErrores.isEmpty() ||
+        !fichero.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         platform::failure::show(QStringLiteral("Grabar Error"),
                                 runtime::Error(runtime::err::PathFileAccess));
         return false;
@@ -109,10 +111,19 @@ bool ClsGestorErrores::booAnexar(const QStringList &p_colLineas)
     QByteArray bytes;
     for (const QString &linea : p_colLineas)
         bytes += platform::toAnsi(linea) + QByteArrayLiteral("\r\n");
-    if (fichero.write(bytes) != bytes.size() || !fichero.flush()) {
-        platform::failure::show(QStringLiteral("Escritura De Fichero Errores"),
-                                runtime::Error(runtime::err::DeviceIO));
-        return false;
+    const qint64 antes = fichero.size();
+    for (qint64 hecho = 0; hecho < bytes.size();) {
+        const qint64 n = fichero.write(bytes.constData() + hecho, bytes.size() - hecho);
+        if (n <= 0) {
+            // No piece of the record is left behind.
+            const bool lleno = fichero.error() == QFileDevice::ResourceError;
+            fichero.resize(antes);
+            platform::failure::show(
+                QStringLiteral("Escritura De Fichero Errores"),
+                runtime::Error(lleno ? runtime::err::DiskFull : runtime::err::DeviceIO));
+            return false;
+        }
+        hecho += n;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include "objects/clsgestorObjetos.h"
 #include "platform/CodePages.h"
 #include "platform/MessageService.h"
+#include "platform/TempFiles.h"
 #include "printmodule/clsDeclaracion110.h"
 #include "printservices/clsInterfazAlmac.h"
 #include "records/clsProcesadorFicheros.h"
@@ -53,6 +54,10 @@ struct Caso
     records::clsProcesadorFicheros motor;
     Collection valores;
     int codigo = -1;
+    // The exchange files, named as the main program names them when a test says so.
+    QString fDatos = dir.filePath("DATOS.TXT");
+    QString fErrores = dir.filePath("ERRORES.TXT");
+    QString fParametros = dir.filePath("PARAM.INI");
 
     QString ruta(const QString &n) const { return dir.filePath(n); }
     QString prog(const QString &n = QString()) const { return dir.filePath("Vasquel/" + n); }
@@ -148,15 +153,15 @@ struct Caso
                 return false;
             lineas << r;
         }
-        return platform::writeAnsiFile(ruta("DATOS.TXT"), lineas.join("\r\n") + "\r\n");
+        return platform::writeAnsiFile(fDatos, lineas.join("\r\n") + "\r\n");
     }
     bool ficheroParametros(bool internet)
     {
         namespace FB = general::FuncionesBasicas;
-        const QString par = ruta("PARAM.INI");
+        const QString par = fParametros;
         const QList<QPair<QString, QString>> claves = {
-            {"FICHERODATOS", ruta("DATOS.TXT")},
-            {"FICHEROERRORES", ruta("ERRORES.TXT")},
+            {"FICHERODATOS", fDatos},
+            {"FICHEROERRORES", fErrores},
             {"FICHEROINTERNET", internet ? ruta("Internet/12345678Z.110") : QString()},
             {"COPIASINTERESADO", internet ? "0" : "1"},
             {"COPIASADMINISTRACION", internet ? "0" : "1"},
@@ -168,10 +173,14 @@ struct Caso
                 return false;
         return true;
     }
-    void correr()
+    // The print module on the parameter file, in the locale given (LC_ALL).
+    void correr(const QString &locale = QString())
     {
+        codigo = -1;
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!locale.isEmpty())
+            env.insert("LC_ALL", locale);
         env.insert("QZ_UNATTENDED", "1");
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("QZ_PDF_FOLDER", ruta("pdf"));
@@ -181,13 +190,33 @@ struct Caso
         env.insert("XDG_CONFIG_HOME", ruta("xdg"));
         env.insert("TMPDIR", dir.path());
         p.setProcessEnvironment(env);
-        p.start(vasquel("pelanor"), {ruta("PARAM.INI")});
+        p.start(vasquel("pelanor"), {fParametros});
         if (p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit)
             codigo = p.exitCode();
     }
-    QStringList tipos() const
+    QStringList tipos() const { return e2e::registrosErrores(fErrores, prog("_PRN/F_LOG.TXT")); }
+    // The description of the first record of the code, its pieces joined by blanks.
+    QString descripcion(const QString &p_strCodigo) const
     {
-        return e2e::registrosErrores(ruta("ERRORES.TXT"), prog("_PRN/F_LOG.TXT"));
+        records::clsProcesadorFicheros log;
+        if (!log.booFormatos_Cargar(prog("_PRN/F_LOG.TXT")))
+            return QStringLiteral("<F_LOG.TXT not loaded>");
+        QString t;
+        platform::readAnsiFile(fErrores, t);
+        QStringList trozos;
+        for (const QString &l : t.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            auto campo = [&](const char *nombre) {
+                return log.strFTO_ExtraerCampo(l, QString::fromLatin1(nombre), QString(), 0)
+                    .trimmed();
+            };
+            if (trozos.isEmpty() && campo("CODIGO") == p_strCodigo)
+                trozos << campo("DESCRIPCION_ERROR");
+            else if (!trozos.isEmpty() && campo("TIPO_ERROR") == QLatin1String("-----"))
+                trozos << campo("DESCRIPCION_ERROR");
+            else if (!trozos.isEmpty())
+                break;
+        }
+        return trozos.join(QLatin1Char(' '));
     }
 };
 
@@ -250,6 +279,66 @@ private Q_SLOTS:
         QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
         const QByteArray sobre = ejecutar("unzip", {"-p", zip});
         QVERIFY(sobre.contains("12345678Z"));
+    }
+
+    // The first record's date is day/month/year whatever the locale of the process.
+    void firstRecordDate_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *l : {"C", "C.UTF-8", "es_ES.UTF-8", "eu_ES.UTF-8", "en_US.UTF-8"})
+            QTest::newRow(l) << QString::fromLatin1(l);
+    }
+    void firstRecordDate()
+    {
+        QFETCH(QString, locale);
+        Caso c;
+        QVERIFY(c.preparar());
+        // An empty data file: the run only writes its first and last records.
+        QVERIFY(platform::writeAnsiFile(c.fDatos, QString()));
+        QVERIFY(c.ficheroParametros(false));
+        const QDate antes = QDate::currentDate();
+        c.correr(locale);
+        const QDate despues = QDate::currentDate();
+        QVERIFY2(c.codigo == 0, qPrintable(c.tipos().join(",")));
+        const QString texto = c.descripcion("094");
+        QVERIFY2(texto.startsWith("Inicio del proceso " + antes.toString("dd/MM/yyyy") + " ") ||
+                     texto.startsWith("Inicio del proceso " + despues.toString("dd/MM/yyyy") + " "),
+                 qPrintable(texto));
+    }
+
+    // The exchange files are the main program's held temporary files. Another print-module
+    // start in the same temporary folder while the run is not over (its first temporary
+    // name sweeps the files there that nobody holds) leaves them all, and the errors file
+    // keeps the run's records.
+    void exchangeFilesOutlastAnotherProcess()
+    {
+        platform::ScopedMessageRecorder cajas;
+        Caso c;
+        QVERIFY(c.preparar());
+        c.fDatos = platform::tempFileName(c.dir.path(), "ZEL");
+        c.fParametros = platform::tempFileName(c.dir.path(), "ZEL");
+        c.fErrores = platform::tempFileName(c.dir.path(), "ZEL");
+        QVERIFY(!c.fDatos.isEmpty() && !c.fParametros.isEmpty() && !c.fErrores.isEmpty());
+        Currency r;
+        Currency::parse("1800.00", r);
+        QVERIFY(c.declaracion(r, true));
+        QVERIFY(c.ficheroDatos(true));
+        QVERIFY(c.ficheroParametros(false));
+        c.correr();
+        QVERIFY2(c.codigo == 0, qPrintable(c.tipos().join(",")));
+        const QString errores = c.fErrores, parametros = c.fParametros;
+
+        c.fErrores = c.ruta("ERRORES2.TXT");
+        c.fParametros = c.ruta("PARAM2.INI");
+        QVERIFY(c.ficheroParametros(false));
+        c.correr();
+        QCOMPARE(c.codigo, 0);
+
+        for (const QString &f : {c.fDatos, parametros, errores})
+            QVERIFY2(QFile::exists(f), qPrintable(f));
+        c.fErrores = errores;
+        QCOMPARE(c.tipos().value(0), QStringLiteral("094 MEN"));
+        QCOMPARE(c.tipos().last(), QStringLiteral("209 MEN"));
     }
 
     // An Internet filing without bank data whose box 39 is above 99999999.99.

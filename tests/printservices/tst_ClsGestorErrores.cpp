@@ -1,9 +1,11 @@
+#include "SmallFileSystem.h"
 #include "TestRegistry.h"
 #include "platform/MessageService.h"
 #include "printservices/ClsGestorErrores.h"
 #include "runtime/Strings.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -175,6 +177,50 @@ private Q_SLOTS:
         g.strFicheroErrores = m_dir.filePath(QStringLiteral("no/existe/ERR.TXT"));
         QVERIFY(!g.booGrabarError(*colRegistroError(1, "001", "MEN", "x", "")));
         QCOMPARE(rec->titles(), QStringList{"Grabar Error"});
+    }
+
+    // A full disk is named as such, and the file keeps what it held.
+    void fullDisk_data()
+    {
+        QTest::addColumn<QString>("disco");
+        QTest::newRow("device that is always full") << "/dev/full";
+        QTest::newRow("small file system filled up") << "tmpfs";
+    }
+    void fullDisk()
+    {
+        QFETCH(QString, disco);
+        testsupport::SmallFileSystem pequeno;
+        ClsGestorErrores g;
+        preparar(g);
+        if (disco == "tmpfs") {
+            if (!pequeno.mounted())
+                QSKIP(qPrintable(pequeno.reason()));
+            g.strFicheroErrores = pequeno.filePath("ERR.TXT");
+            QVERIFY(g.booGrabarError(*colRegistroError(1, "001", "MEN", "uno", "")));
+            QVERIFY(pequeno.fill());
+        } else {
+            if (!QFileInfo(disco).isWritable())
+                QSKIP("no /dev/full");
+            g.strFicheroErrores = disco;
+        }
+        platform::ScopedMessageRecorder rec;
+        // More than the page the first record left room in, each record two lines.
+        Collection lista;
+        for (int i = 0; i < 400; ++i)
+            g.booActualizarColeccionErrores(2, "002", "AVI", "dos dos dos", "", lista);
+        QVERIFY(!g.booGrabarListaErrores(lista));
+        QCOMPARE(rec->titles().value(0), QStringLiteral("Escritura De Fichero Errores"));
+        QCOMPARE(rec->texts().value(0), QStringLiteral("Disco lleno"));
+        if (disco == "tmpfs") {
+            // The records before the failing one are there whole, and nothing of it.
+            const QStringList escritas = lineas(g);
+            QVERIFY(escritas.size() >= 1 && escritas.size() % 2 == 1);
+            QCOMPARE(escritas.first(), linea("001", "", "001", "MEN", "uno"));
+            for (int i = 1; i < escritas.size(); i += 2) {
+                QCOMPARE(escritas[i], linea("002", "", "002", "AVI", "dos dos"));
+                QCOMPARE(escritas[i + 1], linea("002", "", "000", "-----", "dos"));
+            }
+        }
     }
 };
 
