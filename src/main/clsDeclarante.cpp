@@ -225,7 +225,14 @@ bool clsDeclarante::booELIMINAR(runtime::CollectionPtr &p_Datos, const QString &
                 booFallo = true;
             if (booFallo || colSQL.count() != 2 || !goBDEscritura || !goBDEscritura->Dtb)
                 return false;
+            const QString strNif = runtime::trim(texto(*p_Datos, QStringLiteral("NIF")));
             platform::db::Transaction tx(*goBDEscritura->Dtb);
+            // The declarant's declarations go with it: a later declarant of the same NIF
+            // starts without them.
+            if (!goBDEscritura->booEjecutarSQL(
+                    QStringLiteral("DELETE FROM [DECLARACION110] WHERE [NIF] = ?"), true, false,
+                    false, {strNif}))
+                return false;
             if (!goBDEscritura->booEjecutarSQL(colSQL.item(1).toString(), true, false))
                 return false;
             if (!goBDEscritura->booEjecutarSQL(colSQL.item(2).toString(), true, true))

@@ -33,7 +33,7 @@ public:
     // Writes both rows in one transaction: both or neither.
     bool booMEM_BAS(runtime::Collection &p_Datos, bool p_booAlta, const QString &p_strIdioma,
                     bool p_booImportacion);
-    // Deletes both rows in one transaction; the declarations stay.
+    // Deletes both rows and the declarant's declarations in one transaction.
     bool booELIMINAR(runtime::CollectionPtr &p_Datos, const QString &p_strIdioma);
     bool booVALIDAR(runtime::Collection &p_Datos, QString &p_strProp, const QString &p_strIdioma,
                     bool p_booMensaje);

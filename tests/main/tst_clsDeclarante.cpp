@@ -87,15 +87,23 @@ private Q_SLOTS:
         QCOMPARE(q("SELECT NOMBRE FROM PERSONAS"), (QList<QStringList>{{"GOÑI MIKEL"}}));
         QCOMPARE(q("SELECT ENTIDAD FROM DECLARANTES"), (QList<QStringList>{{"2095"}}));
 
-        // Its declarations stay when the declarant goes.
+        // Its declarations go with the declarant; another declarant's stay. A declarant
+        // made again with the NIF has none.
         QVERIFY(q("INSERT INTO DECLARACION110 (NIF, EJERCICIO, PERIODO, CONTADOR) "
-                  "VALUES ('12345678Z', 2004, '01T', 1)")
+                  "VALUES ('12345678Z', 2004, '1T', 1), ('12345678Z', 2004, '2T', 2), "
+                  "('X1234567L', 2004, '1T', 3)")
                     .isEmpty());
         QVERIFY(o.booELIMINAR(leido, "C"));
         QCOMPARE(q("SELECT COUNT(*) FROM PERSONAS")[0][0], "0");
         QCOMPARE(q("SELECT COUNT(*) FROM DECLARANTES")[0][0], "0");
-        QCOMPARE(q("SELECT COUNT(*) FROM DECLARACION110")[0][0], "1");
+        QCOMPARE(q("SELECT NIF, CONTADOR FROM DECLARACION110"),
+                 (QList<QStringList>{{"X1234567L", "3"}}));
         QVERIFY(rec->texts().isEmpty());
+        auto nuevo = declarante("12345678Z", "BERRIA ANE");
+        auto otra = conjunto(nuevo);
+        QVERIFY(o.booMEM_BAS(otra, true, "C", false));
+        QCOMPARE(q("SELECT COUNT(*) FROM DECLARACION110 WHERE NIF = '12345678Z'")[0][0], "0");
+        QVERIFY(o.booELIMINAR(nuevo, "C"));
 
         // A blank NIF is a fresh instance, no read; an unknown one fails.
         runtime::CollectionPtr vacio;
