@@ -53,6 +53,8 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     // Rows keep one height: a long fill does not lay the rows out again after each one.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Scrolled by whole rows, as TopRow counts them.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setRowCount(1);
 }
 
@@ -84,9 +86,13 @@ void FlexGrid::setFixedRows(int p_lngFixedRows)
 void FlexGrid::setRow(int p_lngRow)
 {
     m_row = p_lngRow;
-    if (p_lngRow >= m_fixedRows && tableRow(p_lngRow) < rowCount())
+    if (p_lngRow >= m_fixedRows && tableRow(p_lngRow) < rowCount()) {
+        const bool desplazaba = hasAutoScroll();
+        setAutoScroll(false);
         setCurrentCell(tableRow(p_lngRow), qBound(0, m_col, qMax(0, columnCount() - 1)),
                        QItemSelectionModel::NoUpdate);
+        setAutoScroll(desplazaba);
+    }
 }
 
 int FlexGrid::RowSel() const
@@ -112,6 +118,16 @@ void FlexGrid::setRowSel(int p_lngRowSel)
     selectionModel()->select(seleccion, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
+QItemSelectionModel::SelectionFlags FlexGrid::selectionCommand(const QModelIndex &index,
+                                                               const QEvent *event) const
+{
+    const QItemSelectionModel::SelectionFlags orden = QTableWidget::selectionCommand(index, event);
+    if (!index.isValid() || orden.testFlag(QItemSelectionModel::Deselect) ||
+        orden.testFlag(QItemSelectionModel::Toggle))
+        return QItemSelectionModel::NoUpdate;
+    return orden;
+}
+
 int FlexGrid::TopRow() const
 {
     const int fila = rowAt(0);
@@ -121,8 +137,11 @@ int FlexGrid::TopRow() const
 void FlexGrid::setTopRow(int p_lngRow)
 {
     const int fila = tableRow(p_lngRow);
-    if (fila >= 0 && fila < rowCount())
-        verticalScrollBar()->setValue(fila);
+    if (fila < 0 || fila >= rowCount())
+        return;
+    // Rows just added are laid out first, so that the scroll range reaches them.
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(fila);
 }
 
 bool FlexGrid::RowIsVisible(int p_lngRow) const

@@ -24,9 +24,11 @@ public:
     void setFixedRows(int p_lngFixedRows); // 0 or 1
 
     int Row() const { return m_row; }
+    // Moves the current row without scrolling: only TopRow scrolls (and the user).
     void setRow(int p_lngRow);
     int Col() const { return m_col; }
     void setCol(int p_lngCol) { m_col = p_lngCol; }
+    // The row the user sees highlighted.
     int RowSel() const;
     void setRowSel(int p_lngRowSel);
     int ColSel() const { return m_colSel; }
@@ -61,6 +63,12 @@ public:
     // cells past the texts are left empty.
     void setRowTexts(int p_lngRow, const QString &p_strTexto);
     void Refresh() { viewport()->update(); }
+
+protected:
+    // A click outside the rows, or Ctrl with a click (or Space) on the selected row, keeps
+    // the selection: the grid always has a highlighted current row, as the original had.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override;
 
 private:
     int tableRow(int row) const { return row - m_fixedRows; }

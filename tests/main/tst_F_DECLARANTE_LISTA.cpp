@@ -167,6 +167,75 @@ private Q_SLOTS:
         QTest::mouseClick(cmd(w, 4), Qt::LeftButton);
     }
 
+    // The row the user picked is the one acted on, also after a click below the last row
+    // or a Ctrl+click on the picked row: the grid keeps it highlighted. Its declarations
+    // go with it: the NIF made again has none.
+    void actsOnTheRowTheUserPicked_data()
+    {
+        QTest::addColumn<QString>("despues");
+        QTest::newRow("click on the row") << "";
+        QTest::newRow("then below the last row") << "debajo";
+        QTest::newRow("then Ctrl+click on it") << "control";
+    }
+    void actsOnTheRowTheUserPicked()
+    {
+        QFETCH(QString, despues);
+        m_prog = std::make_unique<maintest::ProgramaArrancado>();
+        QVERIFY(m_prog->ok());
+        const QStringList nifs = {"11111111H", "22222222J", "33333333P", "44444444A", "55555555K"};
+        const QStringList nombres = {"ARANA", "BIDEA", "ETXEA", "GORBEA", "MENDIA"};
+        for (int i = 0; i < nifs.size(); ++i)
+            alta(nifs[i], nombres[i]);
+        QVERIFY(q("INSERT INTO DECLARACION110 (NIF, EJERCICIO, PERIODO, CONTADOR) VALUES "
+                  "('33333333P', 2004, '1T', 1), ('33333333P', 2004, '2T', 2), "
+                  "('11111111H', 2004, '1T', 3)")
+                    .isEmpty());
+        auto *w = abrir();
+        QVERIFY(w);
+        auto *g = grid(w);
+        QCOMPARE(filas(w), 5);
+        QCOMPARE(g->TextMatrix(3, 0), QStringLiteral("33333333P"));
+
+        auto centro = [g](int fila) {
+            return g->visualRect(g->model()->index(fila - g->FixedRows(), 1)).center();
+        };
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centro(3));
+        if (despues == "debajo") {
+            const QRect ultima = g->visualRect(g->model()->index(4, 1));
+            const QPoint abajo(ultima.center().x(), ultima.bottom() + 20);
+            QVERIFY(abajo.y() < g->viewport()->height());
+            QVERIFY(!g->indexAt(abajo).isValid());
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, abajo);
+        } else if (despues == "control") {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, centro(3));
+        }
+        const QModelIndexList marcadas = g->selectionModel()->selectedRows();
+        QCOMPARE(marcadas.size(), 1);
+        QCOMPARE(marcadas.first().row() + g->FixedRows(), 3);
+        QCOMPARE(g->RowSel(), 3);
+
+        QString cargado;
+        whenModal<F_DECLARANTE>([&cargado](F_DECLARANTE &d) {
+            cargado = d.findChild<ctlTextBox *>("txt_0")->Text();
+            QTest::mouseClick(d.findChild<QPushButton *>("cmd_1"), Qt::LeftButton);
+        });
+        QTest::mouseClick(cmd(w, 1), Qt::LeftButton);
+        QCOMPARE(cargado, QStringLiteral("33333333P"));
+
+        platform::ScopedMessageRecorder rec;
+        rec->script(platform::Answer::Yes);
+        QTest::mouseClick(cmd(w, 2), Qt::LeftButton);
+        QCOMPARE(rec->texts(), QStringList{kPan2});
+        QCOMPARE(filas(w), 4);
+        QCOMPARE(q("SELECT NIF FROM PERSONAS ORDER BY NIF"),
+                 (QList<QStringList>{{"11111111H"}, {"22222222J"}, {"44444444A"}, {"55555555K"}}));
+        QCOMPARE(q("SELECT NIF, CONTADOR FROM DECLARACION110"),
+                 (QList<QStringList>{{"11111111H", "3"}}));
+        alta("33333333P", "BERRIA");
+        QCOMPARE(q("SELECT COUNT(*) FROM DECLARACION110 WHERE NIF = '33333333P'")[0][0], "0");
+        QTest::mouseClick(cmd(w, 4), Qt::LeftButton);
+    }
+
     void locksOfAnotherWorkstation()
     {
         m_prog = std::make_unique<maintest::ProgramaArrancado>(kIniRed);

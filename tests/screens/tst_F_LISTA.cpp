@@ -117,6 +117,43 @@ private Q_SLOTS:
         QCOMPARE(d, QStringLiteral("Zazeres"));
     }
 
+    // Enter takes the row the user picked, also after a click below the last row or a
+    // Ctrl+click on it: the row stays highlighted.
+    void enterTakesThePickedRow_data()
+    {
+        QTest::addColumn<QString>("despues");
+        QTest::newRow("click on the row") << "";
+        QTest::newRow("then below the last row") << "debajo";
+        QTest::newRow("then Ctrl+click on it") << "control";
+    }
+    void enterTakesThePickedRow()
+    {
+        QFETCH(QString, despues);
+        QString c, d;
+        int marcadas = -1;
+        QVERIFY(elegir(
+            kProvincias, QStringLiteral("C"),
+            [&](F_LISTA &f) {
+                FlexGrid *g = grid(f);
+                const QPoint tercera = g->visualItemRect(g->item(2, 1)).center();
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, tercera);
+                if (despues == "debajo") {
+                    const QRect ultima = g->visualItemRect(g->item(3, 1));
+                    const QPoint abajo(ultima.center().x(), ultima.bottom() + 10);
+                    QVERIFY(abajo.y() < g->viewport()->height() && !g->indexAt(abajo).isValid());
+                    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, abajo);
+                } else if (despues == "control") {
+                    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, tercera);
+                }
+                marcadas = int(g->selectionModel()->selectedRows().size());
+                QTest::keyClick(g, Qt::Key_Return);
+            },
+            c, d));
+        QCOMPARE(marcadas, 1);
+        QCOMPARE(c, QStringLiteral("48"));
+        QCOMPARE(d, QStringLiteral("Bizkaia"));
+    }
+
     void escapeCancels()
     {
         QString c = QStringLiteral("x"), d = QStringLiteral("y");

@@ -177,6 +177,45 @@ private Q_SLOTS:
         QVERIFY(rec->messages().empty());
     }
 
+    // The kept row becomes the top row when asked and it was out of sight; not asked, the
+    // grid never scrolls.
+    void topRowOfTheKeptRow_data()
+    {
+        QTest::addColumn<bool>("filaArriba");
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<int>("arriba");
+        QTest::newRow("asked, out of sight") << true << "N25" << 25;
+        QTest::newRow("asked, in sight") << true << "N03" << 1;
+        QTest::newRow("not asked") << false << "N25" << 1;
+    }
+    void topRowOfTheKeptRow()
+    {
+        QFETCH(bool, filaArriba);
+        QFETCH(QString, clave);
+        QFETCH(int, arriba);
+        platform::ScopedMessageRecorder rec;
+        QList<QStringList> filas;
+        for (int i = 1; i <= 40; ++i)
+            filas << QStringList{QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0')),
+                                 QStringLiteral("Nombre %1").arg(i, 2, 10, QLatin1Char('0')), "1",
+                                 "1"};
+        Lista l;
+        QVERIFY(l.preparar(filas));
+        l.c.AddCampoSeleccion(1);
+        l.w.grd->setGeometry(0, 0, 400, 8 * l.w.grd->rowHeight(0) + 30);
+        l.w.resize(420, l.w.grd->height() + 20);
+        l.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l.w));
+        l.inicializar();
+        l.c.ValoresSeleccion_ADD(clave);
+        l.c.CargarGrid(l.orden, filaArriba);
+        const int fila = clave.mid(1).toInt();
+        QCOMPARE(l.c.lngFilaSeleccionada(), fila);
+        QCOMPARE(l.w.grd->TopRow(), arriba);
+        QCOMPARE(l.w.grd->RowIsVisible(fila), filaArriba || fila < 5);
+        QVERIFY(rec->messages().empty());
+    }
+
     void conditionsReachTheQuery()
     {
         platform::ScopedMessageRecorder rec;
