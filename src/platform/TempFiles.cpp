@@ -46,6 +46,12 @@ Made &made()
     return instance;
 }
 
+std::function<void(const QString &)> &afterCreated()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
 // Lets go of the files that were deleted or renamed since (the caller holds the mutex).
 void prune(Made &m)
 {
@@ -95,6 +101,8 @@ int tryCreate(const QString &path, bool hold)
         return errno == EEXIST ? 0 : -1;
     Made &m = made();
     m.names.insert(path);
+    if (hold && afterCreated())
+        afterCreated()(path);
     if (hold && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         // A sweep elsewhere may have taken it between our open and our lock.
         if (!lockfile::namesOpenFile(fd, path)) {
@@ -103,6 +111,13 @@ int tryCreate(const QString &path, bool hold)
         }
         m.held[path] = fd;
         return 1;
+    }
+    if (hold && errno == EWOULDBLOCK) {
+        // A sweep elsewhere found the new file before we locked it and is deleting it:
+        // the name is not ours.
+        m.names.remove(path);
+        ::close(fd);
+        return 0;
     }
     ::close(fd);
     return 1;
@@ -164,5 +179,21 @@ bool holdReplacedTempFile(const QString &path, int fd)
     it->second = fd;
     return true;
 }
+
+namespace testing {
+
+ScopedAfterTempFileCreated::ScopedAfterTempFileCreated(std::function<void(const QString &)> hook)
+{
+    QMutexLocker lock(&made().mutex);
+    afterCreated() = std::move(hook);
+}
+
+ScopedAfterTempFileCreated::~ScopedAfterTempFileCreated()
+{
+    QMutexLocker lock(&made().mutex);
+    afterCreated() = nullptr;
+}
+
+} // namespace testing
 
 } // namespace platform

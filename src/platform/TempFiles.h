@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
 // Temporary file names as the platform made them: folder + up to three characters of
@@ -24,5 +26,19 @@ void releaseTempFile(const QString &path);
 // stays held: `fd`, locked on the new file, takes the old lock's place. False, and `fd`
 // left to the caller, when no temporary file of this process is held at `path`.
 bool holdReplacedTempFile(const QString &path, int fd);
+
+namespace testing {
+// Runs `hook` with the path of each temporary file tempFileName creates, after the file is
+// made and before it is locked (where another process's sweep may find it); undone on
+// destruction.
+class ScopedAfterTempFileCreated
+{
+public:
+    explicit ScopedAfterTempFileCreated(std::function<void(const QString &)> hook);
+    ~ScopedAfterTempFileCreated();
+    ScopedAfterTempFileCreated(const ScopedAfterTempFileCreated &) = delete;
+    ScopedAfterTempFileCreated &operator=(const ScopedAfterTempFileCreated &) = delete;
+};
+} // namespace testing
 
 } // namespace platform

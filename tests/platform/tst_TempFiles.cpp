@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -209,6 +211,38 @@ private Q_SLOTS:
         QVERIFY(!freeToLock());
         releaseTempFile(name);
         QVERIFY(freeToLock());
+    }
+
+    // Another process's sweep that finds a new file before this process has locked it
+    // deletes it: the name is not given out, another one is, and that one is held.
+    void aFileSweptBeforeItIsLockedIsNotGivenOut()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString barrido;
+        int cerrojo = -1;
+        QString nombre;
+        {
+            testing::ScopedAfterTempFileCreated barrer([&](const QString &ruta) {
+                if (cerrojo >= 0)
+                    return;
+                // What the sweep does first: its own open of the file, locked.
+                cerrojo = ::open(QFile::encodeName(ruta).constData(), O_RDWR | O_CLOEXEC);
+                if (cerrojo >= 0 && ::flock(cerrojo, LOCK_EX | LOCK_NB) == 0)
+                    barrido = ruta;
+            });
+            nombre = tempFileName(dir.path(), QStringLiteral("ZEL"));
+        }
+        QVERIFY(!barrido.isEmpty());
+        // Then it deletes the file and lets go.
+        QVERIFY(::unlink(QFile::encodeName(barrido).constData()) == 0);
+        ::close(cerrojo);
+        QVERIFY(!nombre.isEmpty());
+        QVERIFY(nombre != barrido);
+        QVERIFY(QFile::exists(nombre));
+        QCOMPARE(QProcess::execute(QStringLiteral("flock"),
+                                   {QStringLiteral("-n"), nombre, QStringLiteral("true")}),
+                 1);
     }
 
     void failures()
