@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -135,14 +134,15 @@ void grabarEnDisco(QFile &oFichero)
         runtime::raise(runtime::err::DeviceIO);
 }
 
-// A file about to take another's place gets that file's permissions, or the ones a new
-// file would get: the temporary files are created private to the user.
+// A file about to take another's place gets that file's read and write permissions, or the
+// ones a new file would get: the temporary files are created private to the user. Never an
+// execute or set-id bit: what a copy brings is data.
 void igualarPermisos(const QString &strNuevo, const QString &strVivo)
 {
     struct stat st;
     mode_t modo;
     if (::stat(QFile::encodeName(strVivo).constData(), &st) == 0) {
-        modo = st.st_mode & 07777;
+        modo = st.st_mode & 0666;
     } else {
         const mode_t mascara = ::umask(0);
         ::umask(mascara);
@@ -203,24 +203,17 @@ bool booExpandirMiembro(const QString &strComprimido, const QString &strDestino,
     return booOK && oSalida.error() == QFileDevice::NoError;
 }
 
-// A member's place as the copy records it, relative to the base folder: either separator,
-// no drive, no root, and no empty, "." or ".." part. Its parts, or nothing when refused.
-QStringList colPartesMiembro(const QString &strSubRuta, const QString &strNombre)
+// A member's place as the copy records it, for a message: control characters shown as '?'.
+QString strMiembroLegible(const QString &strSubRuta, const QString &strNombre)
 {
     const QString strSub = runtime::trim(strSubRuta);
-    const QString strArchivo = runtime::trim(strNombre);
-    const QString strRelativa =
-        strSub.isEmpty() ? strArchivo : strSub + QLatin1Char('/') + strArchivo;
-    if (strRelativa.startsWith(QLatin1Char('/')) || strRelativa.startsWith(QLatin1Char('\\')))
-        return {};
-    const QStringList colPartes = strRelativa.split(QRegularExpression(QStringLiteral("[/\\\\]")));
-    if (colPartes.first().contains(QLatin1Char(':')))
-        return {};
-    for (const QString &strParte : colPartes) {
-        if (strParte.isEmpty() || strParte == QLatin1String(".") || strParte == QLatin1String(".."))
-            return {};
+    QString strTexto = strSub.isEmpty() ? runtime::trim(strNombre)
+                                        : strSub + QLatin1Char('/') + runtime::trim(strNombre);
+    for (QChar &c : strTexto) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('?');
     }
-    return colPartes;
+    return strTexto;
 }
 
 // The restore in progress, written beside the members' base folder before the first live
@@ -413,29 +406,6 @@ bool clsGestorCopiaSeguridad::booRutaEsperada(const QString &p_strSubRuta,
         }
     }
     return false;
-}
-
-// A member no listed file names goes where the copy says, once its place is safe: the
-// letter case of a file already there is kept.
-bool clsGestorCopiaSeguridad::booRutaDeLaCopia(const QString &p_strSubRuta,
-                                               const QString &p_strNombre, QString &p_strVivo) const
-{
-    QStringList colPartes = colPartesMiembro(p_strSubRuta, p_strNombre);
-    if (colPartes.isEmpty())
-        return false;
-    QString strCarpeta = platform::path::native(runtime::trim(strRuta));
-    const QString strNombre = colPartes.takeLast();
-    for (const QString &strParte : colPartes) {
-        const QString strSiguiente = platform::path::join(strCarpeta, strParte);
-        // Never through a link out of the base folder.
-        if (QFileInfo(strSiguiente).isSymLink())
-            return false;
-        strCarpeta = strSiguiente;
-    }
-    const QString strExistente = platform::findFileIgnoringCase(strCarpeta, strNombre);
-    p_strVivo = platform::path::join(
-        strCarpeta, strExistente.isEmpty() ? strNombre : QFileInfo(strExistente).fileName());
-    return !QFileInfo(p_strVivo).isSymLink() && !QFileInfo(p_strVivo).isDir();
 }
 
 bool clsGestorCopiaSeguridad::booAgregarFichero(const QString &p_strSubRuta,
@@ -691,23 +661,32 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString &p_strFichero,
             lngPosicion != m_lngBytesCabecera)
             runtime::raise(runtime::err::TypeMismatch);
 
-        // Every member must have a safe place under the base folder before anything is
-        // expanded.
+        // Every member must be one of the listed files (each once, when restoring) before
+        // anything is expanded: a copy is outside input and never names a place of its own.
         QStringList colVivos;
         for (const Miembro &oMiembro : m_colMiembros) {
             QString strVivo;
-            if (!booRutaEsperada(oMiembro.SUBRUTINA, oMiembro.NOMBRE, strVivo) &&
-                !booRutaDeLaCopia(oMiembro.SUBRUTINA, oMiembro.NOMBRE, strVivo)) {
+            if (!booRutaEsperada(oMiembro.SUBRUTINA, oMiembro.NOMBRE, strVivo) ||
+                (p_modo == Modo::Restaurar && colVivos.contains(strVivo))) {
                 platform::showInformation(
                     kTituloClave,
                     strTexto(QStringLiteral("La copia de seguridad contiene un fichero que no "
                                             "se puede restaurar: %1"),
                              QStringLiteral("Segurtasun kopiak berreskuratu ezin den fitxategi "
                                             "bat dauka: %1"))
-                        .arg(runtime::trim(oMiembro.NOMBRE)));
+                        .arg(strMiembroLegible(oMiembro.SUBRUTINA, oMiembro.NOMBRE)));
                 return false;
             }
             colVivos.append(strVivo);
+        }
+        if (p_modo == Modo::Restaurar && colVivos.isEmpty()) {
+            platform::showInformation(
+                kTituloClave,
+                strTexto(QStringLiteral("La copia de seguridad no contiene ningún fichero que "
+                                        "restaurar."),
+                         QStringLiteral("Segurtasun kopiak ez dauka berreskuratzeko "
+                                        "fitxategirik.")));
+            return false;
         }
 
         // An expanded member that has not taken its live file's place is deleted with the
@@ -807,7 +786,11 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool &p_booCancelado)
             return false;
         if (!booRecuperarCabeceras(strElegido))
             return false;
-        return booRecomponerFicheros(strElegido, Modo::Restaurar);
+        m_colCarpetasNuevas.clear();
+        const bool booOK = booRecomponerFicheros(strElegido, Modo::Restaurar);
+        if (!booOK)
+            QuitarCarpetasNuevas();
+        return booOK;
     });
 }
 
@@ -818,8 +801,8 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString &p_strVivo,
 {
     return platform::failure::guarded(kTituloDescomprimir, false, [&] {
         const QString strCarpeta = platform::path::folderOf(p_strVivo);
-        if (!strCarpeta.isEmpty() && !QFileInfo(strCarpeta).isDir())
-            QDir().mkpath(strCarpeta);
+        if (!strCarpeta.isEmpty())
+            CrearCarpetas(strCarpeta);
         const QString strTemporal = strCarpeta.isEmpty()
                                         ? QString()
                                         : platform::tempFileName(strCarpeta, QStringLiteral("ZEL"));
@@ -841,10 +824,36 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString &p_strVivo,
     });
 }
 
-QString clsGestorCopiaSeguridad::strCopiaBak(const QString &p_strVivo) const
+// Makes a folder and the missing ones above it, remembering which this restore made.
+void clsGestorCopiaSeguridad::CrearCarpetas(const QString &p_strCarpeta)
+{
+    QStringList colNuevas;
+    for (QString strCarpeta = QDir::cleanPath(p_strCarpeta);
+         !strCarpeta.isEmpty() && !QFileInfo(strCarpeta).exists();
+         strCarpeta = platform::path::folderOf(strCarpeta)) {
+        colNuevas.prepend(strCarpeta);
+        if (platform::path::folderOf(strCarpeta) == strCarpeta)
+            break;
+    }
+    for (const QString &strCarpeta : colNuevas) {
+        if (!QDir().mkdir(strCarpeta))
+            return;
+        m_colCarpetasNuevas.append(strCarpeta);
+    }
+}
+
+// A failed restore takes away the folders it made, as far as they are empty again.
+void clsGestorCopiaSeguridad::QuitarCarpetasNuevas()
+{
+    for (qsizetype i = m_colCarpetasNuevas.size() - 1; i >= 0; --i)
+        QDir().rmdir(m_colCarpetasNuevas.at(i));
+    m_colCarpetasNuevas.clear();
+}
+
+QString clsGestorCopiaSeguridad::strCopiaBak(const QString &p_strVivo)
 {
     const QString strCarpeta = common::KOV_FIC::strExtraerRuta(p_strVivo);
-    common::KOV_FIC::CrearCarpeta(strCarpeta + QStringLiteral("_bak"));
+    CrearCarpetas(strCarpeta + QStringLiteral("_bak"));
     const QString strBase = strCarpeta + QStringLiteral("_bak/") +
                             common::KOV_FIC::strExtraerNombreSinExtension(p_strVivo);
     for (int i = 1; i <= 32767; ++i) {

@@ -29,8 +29,9 @@ public:
     // gives it the chosen name. p_strFichero: the chosen path, empty when the copy could
     // not be written, untouched on cancel.
     bool booSalvar(QString &p_strFichero, bool &p_booCancelado);
-    // Asks for a copy and puts back the listed files it holds; a failure leaves every live
-    // file as it was.
+    // Asks for a copy and puts back the listed files it holds. A copy holding any other
+    // member (or one twice, or none) is refused before a file is touched; a failure leaves
+    // every live file as it was. Restored files never get execute bits.
     bool booRestaurar(bool &p_booCancelado);
     // Completes a restore into strRuta that was cut short between its renames when every
     // expanded member is still there whole, else undoes it from the numbered copies; the
@@ -67,8 +68,6 @@ private:
     QString strRutaMiembro(const QString &p_strSubRuta, const QString &p_strNombre) const;
     bool booRutaEsperada(const QString &p_strSubRuta, const QString &p_strNombre,
                          QString &p_strVivo) const;
-    bool booRutaDeLaCopia(const QString &p_strSubRuta, const QString &p_strNombre,
-                          QString &p_strVivo) const;
     QString strNombreDefecto() const;
     void RellenarCabeceras(const Fichero &p_oFichero, const QString &p_strComprimido,
                            const QString &p_strOrigen);
@@ -83,12 +82,15 @@ private:
     bool booDescomprimirFichero(const QString &p_strVivo, const QString &p_strComprimido,
                                 qint64 p_lngTamOrig, Expandido &p_oExpandido);
     bool booSustituirFicheros(QList<Expandido> &p_colExpandidos);
-    QString strCopiaBak(const QString &p_strVivo) const;
+    QString strCopiaBak(const QString &p_strVivo);
+    void CrearCarpetas(const QString &p_strCarpeta);
+    void QuitarCarpetasNuevas();
     QString strTexto(const QString &p_strCas, const QString &p_strEus) const;
 
     QList<Fichero> m_colFicheros;
     QList<Miembro> m_colMiembros;
     qint64 m_lngBytesCabecera = 0;
+    QStringList m_colCarpetasNuevas; // made by the restore under way
 };
 
 namespace testing {

@@ -445,6 +445,8 @@ void Mdi::mnuRecuperarCS_Click()
             oCopia.strIdioma = m_strIdioma;
             oCopia.strClave = kClave;
             oCopia.strRuta = gstrCarpetaTrabajo;
+            // Only what the backup writes comes back: the data database.
+            booOK = booOK && oCopia.booAgregarFichero(QString(), QFileInfo(strVivo).fileName());
             if (!booOK) {
                 Mensaje(18);
             } else if (!oCopia.booRestaurar(booCancelado)) {

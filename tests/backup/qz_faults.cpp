@@ -115,6 +115,8 @@ bool restore(const QString &live, const QString &copy)
 {
     clsGestorCopiaSeguridad g;
     prepare(g, live);
+    g.booAgregarFichero(QString(), "QZ110_BDE.mdb");
+    g.booAgregarFichero("SUB", "Binario.dat");
     answerChoosers(QFileInfo(copy).absolutePath(), QFileInfo(copy).fileName());
     bool cancelled = false;
     return g.booRestaurar(cancelled) && !cancelled;

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -456,7 +457,7 @@ private Q_SLOTS:
         QTest::newRow("a member that was not asked for")
             << "name" << QStringList{"Restaurar copia de seguridad"}
             << QStringList{"La copia de seguridad contiene un fichero que no se puede "
-                           "restaurar: ../../evil"};
+                           "restaurar: SUB/../../evil"};
     }
 
     void damagedCopiesAreRefused()
@@ -589,28 +590,125 @@ private Q_SLOTS:
         QCOMPARE(recorder->titles(), QStringList{"Restaurar"});
     }
 
-    // The main program restores with booRestaurar alone: every member goes where the copy
-    // records it under the base folder, subfolders made as needed.
-    void restoreWithoutListingTheFiles()
+    // A copy is outside input: a member that is not one of the listed files (a program
+    // planted under the work folder, another name, the listed one twice) or a copy without
+    // any member is refused before a file is touched.
+    void unlistedMembersAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("members"); // "sub|name" of the crafted copy
+        QTest::addColumn<QString>("text");
+        const QString ajeno =
+            QStringLiteral("La copia de seguridad contiene un fichero que no se puede restaurar: ");
+        QTest::newRow("program") << QStringList{"Vasquel|pelanor"} << ajeno + "Vasquel/pelanor";
+        QTest::newRow("database and program")
+            << QStringList{"|QZ110_BDE.mdb", "Vasquel|pelanor"} << ajeno + "Vasquel/pelanor";
+        QTest::newRow("another name")
+            << QStringList{"|QZ110_BDE.mdb", "|quelvix.INI"} << ajeno + "quelvix.INI";
+        QTest::newRow("in a subfolder")
+            << QStringList{"SUB|QZ110_BDE.mdb"} << ajeno + "SUB/QZ110_BDE.mdb";
+        QTest::newRow("twice") << QStringList{"|QZ110_BDE.mdb", "|QZ110_BDE.mdb"}
+                               << ajeno + "QZ110_BDE.mdb";
+        QTest::newRow("none") << QStringList{}
+                              << "La copia de seguridad no contiene ningún fichero que restaurar.";
+    }
+    void unlistedMembersAreRefused()
+    {
+        QFETCH(QStringList, members);
+        QFETCH(QString, text);
+        Work w;
+        // The copy is made by the manager itself from a folder holding the members.
+        const QString origin = w.root.filePath("origen");
+        QList<QPair<QString, QString>> files;
+        for (const QString &m : members) {
+            const QString sub = m.section('|', 0, 0);
+            const QString name = m.section('|', 1);
+            QVERIFY(QDir().mkpath(origin + "/" + sub));
+            QVERIFY(testsupport::writeFile(origin + "/" + sub + "/" + name,
+                                           "#!/bin/sh\necho planted " + name.toUtf8() + "\n"));
+            files.append({sub, name});
+        }
+        platform::ScopedMessageRecorder recorder;
+        QString copy;
+        {
+            clsGestorCopiaSeguridad g;
+            prepare(g, origin, files);
+            answerSave(w.copies(), QStringLiteral("ajena"));
+            bool cancelled = true;
+            QVERIFY(g.booSalvar(copy, cancelled) && !cancelled);
+        }
+        QVERIFY(QDir().mkpath(w.live() + "/Vasquel"));
+        QVERIFY(testsupport::writeFile(w.live() + "/QZ110_BDE.mdb", "vivo"));
+        QVERIFY(testsupport::writeFile(w.live() + "/Vasquel/pelanor", "programa"));
+        QVERIFY(QFile::setPermissions(w.live() + "/Vasquel/pelanor",
+                                      QFile::permissions(w.live() + "/Vasquel/pelanor") |
+                                          QFile::ExeOwner));
+        const auto before = snapshot(w.root.path());
+        const auto modes = QFile::permissions(w.live() + "/Vasquel/pelanor");
+        recorder->clear();
+        QVERIFY(!restore(w, copy, {{QString(), "QZ110_BDE.MDB"}}));
+        QCOMPARE(recorder->titles().last(), QString("Restaurar copia de seguridad"));
+        QCOMPARE(recorder->texts().last(), text);
+        QCOMPARE(snapshot(w.root.path()), before);
+        QCOMPARE(QFile::permissions(w.live() + "/Vasquel/pelanor"), modes);
+        QVERIFY(!QFileInfo::exists(w.live() + "/_bak"));
+        QVERIFY(!QFileInfo::exists(w.live() + "/SUB/_bak"));
+    }
+
+    // The listed file is found in the copy without regard to letter case and keeps the
+    // program's own name; it never takes an execute bit, neither from the live file nor into
+    // its numbered copy.
+    void theListedFileRestoresWithoutExecuteBits()
     {
         Work w;
-        const QByteArray binary = randomBytes(5000);
-        writeThree(w, "datos", binary);
+        const QString origin = w.root.filePath("origen");
+        QVERIFY(QDir().mkpath(origin));
+        QVERIFY(testsupport::writeFile(origin + "/qz110_bde.MDB", "copia"));
+        platform::ScopedMessageRecorder recorder;
+        QString copy;
+        {
+            clsGestorCopiaSeguridad g;
+            prepare(g, origin, {{QString(), "qz110_bde.MDB"}});
+            answerSave(w.copies(), QStringLiteral("copia"));
+            bool cancelled = true;
+            QVERIFY(g.booSalvar(copy, cancelled) && !cancelled);
+        }
+        const QString db = w.live() + "/QZ110_BDE.MDB";
+        QVERIFY(testsupport::writeFile(db, "vivo"));
+        QVERIFY(::chmod(QFile::encodeName(db).constData(), 04775) == 0);
+        QVERIFY(restore(w, copy, {{QString(), "QZ110_BDE.MDB"}}));
+        QCOMPARE(testsupport::readFile(db), QByteArray("copia"));
+        QCOMPARE(QDir(w.live()).entryList(QDir::Files), QStringList{"QZ110_BDE.MDB"});
+        const auto mode = [](const QString &f) {
+            struct stat st;
+            return ::stat(QFile::encodeName(f).constData(), &st) == 0 ? int(st.st_mode & 07777)
+                                                                      : -1;
+        };
+        QCOMPARE(mode(db), 0664);
+        QCOMPARE(testsupport::readFile(w.live() + "/_bak/QZ110_BDE1.BAK"), QByteArray("vivo"));
+        QCOMPARE(mode(w.live() + "/_bak/QZ110_BDE1.BAK"), 0664);
+    }
+
+    // A restore that fails takes away the folders it made for its members.
+    void aFailedRestoreLeavesNoNewFolder()
+    {
+        Work w;
+        writeThree(w, "datos", randomBytes(5000));
         platform::ScopedMessageRecorder recorder;
         const QString copy = save(w, kThree);
         QVERIFY(!copy.isEmpty());
-        const QString other = w.root.filePath("otro");
-        QVERIFY(QDir().mkdir(other));
-        QVERIFY(restore(w, copy, {}, nullptr, other));
-        QCOMPARE(testsupport::readFile(other + "/QZ110_BDE.mdb"), QByteArray("datos"));
-        QCOMPARE(testsupport::readFile(other + "/SUB/Binario.dat"), binary);
-        QVERIFY(QFileInfo::exists(other + "/vacio.txt"));
-        // A live file of another letter case keeps its name.
-        QVERIFY(testsupport::writeFile(other + "/qz110_bde.MDB", "vivo"));
-        QVERIFY(QFile::remove(other + "/QZ110_BDE.mdb"));
-        QVERIFY(restore(w, copy, {}, nullptr, other));
-        QCOMPARE(testsupport::readFile(other + "/qz110_bde.MDB"), QByteArray("datos"));
-        QVERIFY(!QFileInfo::exists(other + "/QZ110_BDE.mdb"));
+        // The last member records another length: it fails after the folders of the first
+        // two members were made.
+        QByteArray bytes = testsupport::readFile(copy);
+        bytes.replace(120 + 2 * 65 + 54, 9, QByteArray("7").leftJustified(9, ' '));
+        QVERIFY(testsupport::writeFile(copy, bytes));
+        const QString other = w.root.filePath("otro/nuevo");
+        QVERIFY(!restore(w, copy, kThree, nullptr, other));
+        QCOMPARE(recorder->texts().last(), QString("No se ha podido descomprimir el fichero"));
+        QVERIFY(!QFileInfo::exists(w.root.filePath("otro")));
+        // A folder that was there stays.
+        QVERIFY(QDir().mkpath(other));
+        QVERIFY(!restore(w, copy, kThree, nullptr, other));
+        QCOMPARE(QDir(other).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
     }
 
     // A member whose recorded place is not a plain relative path fails the whole restore.
@@ -642,7 +740,7 @@ private Q_SLOTS:
         QVERIFY(testsupport::writeFile(copy, bytes));
         writeThree(w, "vivo", "vivo binario");
         const auto before = snapshot(w.root.path());
-        QVERIFY(!restore(w, copy, {}));
+        QVERIFY(!restore(w, copy, kThree));
         QCOMPARE(recorder->titles().last(), QString("Restaurar copia de seguridad"));
         QVERIFY(recorder->texts().last().startsWith(
             "La copia de seguridad contiene un fichero que no se puede restaurar"));
@@ -711,7 +809,7 @@ private Q_SLOTS:
         if (child == 0) {
             platform::ScopedMessageRecorder recorder;
             testing::intCorteTrasRenombrar = k;
-            restore(w, copy, {});
+            restore(w, copy, kThree);
             ::_exit(3); // not reached when the cut works
         }
         int status = -1;
@@ -826,11 +924,13 @@ private Q_SLOTS:
         bool cancelled = true;
         QVERIFY(g.booSalvar(path, cancelled));
         QVERIFY(live.fillLeaving(200000));
-        QVERIFY(!restore(w, path, {}, nullptr, live.path()));
+        QVERIFY(!restore(w, path, {{QString(), "QZ110_BDE.mdb"}}, nullptr, live.path()));
         QCOMPARE(recorder->texts().last(), QString("Disco lleno"));
         live.unfill();
         QCOMPARE(testsupport::readFile(live.filePath("QZ110_BDE.mdb")), binary);
-        QCOMPARE(QDir(live.path()).entryList(QDir::Files), QStringList{"QZ110_BDE.mdb"});
+        // Not even the folder of the numbered copies stays.
+        QCOMPARE(QDir(live.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"QZ110_BDE.mdb"});
     }
 
     void basqueMessages()

@@ -245,6 +245,46 @@ private Q_SLOTS:
         QVERIFY(VarGlobal::goBDEscritura->Dtb && VarGlobal::goGestorRed->booConectado());
     }
 
+    // A copy sent by someone else that also carries the print module's program: refused
+    // whole, before any file of the work folder (here the program folder) is touched.
+    void aCopyCarryingAProgramIsRefused()
+    {
+        const QString origen = m_prog->ruta("origen-ajena");
+        QVERIFY(QDir().mkpath(origen + "/Vasquel"));
+        QVERIFY(QFile::copy(m_prog->programa() + "/BDV.mdb", origen + "/qz110_bde.mdb"));
+        QVERIFY(testsupport::writeFile(origen + "/Vasquel/pelanor", "#!/bin/sh\necho plantado\n"));
+        QString fichero;
+        {
+            platform::ScopedMessageRecorder recorder;
+            backup::clsGestorCopiaSeguridad oCopia;
+            oCopia.strClave = "COP_110/111_2004";
+            oCopia.strRuta = origen;
+            QVERIFY(oCopia.booAgregarFichero("", "qz110_bde.mdb"));
+            QVERIFY(oCopia.booAgregarFichero("Vasquel", "pelanor"));
+            contestarGuardar(m_prog->ruta("copias"), "ajena");
+            bool cancelado = true;
+            QVERIFY(oCopia.booSalvar(fichero, cancelado) && !cancelado);
+        }
+        QVERIFY(arrancar());
+        const QString modulo = m_prog->programa() + "/Vasquel/pelanor";
+        QVERIFY(testsupport::writeFile(modulo, "modulo"));
+        QVERIFY(QFile::setPermissions(modulo, QFile::permissions(modulo) | QFile::ExeOwner));
+        const QByteArray antes = dbtest::fileBytes(datos());
+        const auto permisos = QFile::permissions(modulo);
+        platform::ScopedMessageRecorder recorder;
+        contestarElegir(fichero);
+        accion("mnuRecuperarCS_0")->trigger();
+        QVERIFY2(recorder->texts().contains("La copia de seguridad contiene un fichero que no se "
+                                            "puede restaurar: Vasquel/pelanor"),
+                 qPrintable(recorder->texts().join('|')));
+        QCOMPARE(recorder->texts().value(recorder->texts().size() - 1), kPan18);
+        QCOMPARE(testsupport::readFile(modulo), QByteArray("modulo"));
+        QCOMPARE(QFile::permissions(modulo), permisos);
+        QCOMPARE(dbtest::fileBytes(datos()), antes);
+        QVERIFY(!QFileInfo::exists(m_prog->programa() + "/_bak"));
+        QVERIFY(VarGlobal::goBDEscritura->Dtb && VarGlobal::goGestorRed->booConectado());
+    }
+
     void anOlderCopyComesBackInTheNewestDesign()
     {
         const QString vieja = m_prog->ruta("vieja.mdb");
