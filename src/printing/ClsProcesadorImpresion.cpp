@@ -215,7 +215,15 @@ bool ClsProcesadorImpresion::ImprimirDePrueba(const QString &p_strPagina)
 
 bool ClsProcesadorImpresion::FinalizarDocumento()
 {
-    return B_Impresion::FinalizarDocumento();
+    const QString strAntes = B_Impresion::strUltimoError();
+    if (B_Impresion::FinalizarDocumento())
+        return true;
+    // A document that did not reach its printer or file (a full disk) says why; a sheet
+    // that could not be drawn has said so already.
+    const QString strError = B_Impresion::strUltimoError();
+    if (!strError.isEmpty() && strError != strAntes)
+        platform::failure::show(QStringLiteral("Finalizar Documento"), strError);
+    return false;
 }
 
 void ClsProcesadorImpresion::setStrImpresora(const QString &p_strImpresora)

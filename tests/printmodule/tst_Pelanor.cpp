@@ -1,5 +1,6 @@
 #include "../platform/print/PdfTools.h"
 #include "Entorno.h"
+#include "SmallFileSystem.h"
 #include "TestRegistry.h"
 #include "printmodule/clsMain.h"
 #include "progress/frmProgreso.h"
@@ -9,6 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace entorno;
 using runtime::Collection;
@@ -33,11 +37,15 @@ struct Ejecucion
 {
     QTemporaryDir dir;
     QString stdErr;
+    QString carpetaPdf;
+    // Bytes past which the program's writes into any file fail (0: no limit).
+    rlim_t limiteFicheros = 0;
 
     Ejecucion()
     {
         copiarCarpeta(vasquel(), prog());
         QDir().mkpath(ruta("pdf"));
+        carpetaPdf = ruta("pdf");
     }
     QString ruta(const QString &n) const { return dir.filePath(n); }
     QString prog(const QString &n = QString()) const { return dir.filePath("prog/" + n); }
@@ -67,13 +75,23 @@ struct Ejecucion
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QZ_UNATTENDED", "1");
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("QZ_PDF_FOLDER", ruta("pdf"));
+        env.insert("QZ_PDF_FOLDER", carpetaPdf);
         env.insert("QZ_PROGRAM_DIR", prog());
         env.insert("QZ_WINDOWS_DIR", ruta("win"));
         env.insert("XDG_DATA_HOME", ruta("xdg"));
         env.insert("XDG_CONFIG_HOME", ruta("xdg"));
         env.insert("QZ_HIDE_PDF_PRINTER", "0");
         p.setProcessEnvironment(env);
+        if (limiteFicheros > 0) {
+            const rlim_t limite = limiteFicheros;
+            p.setChildProcessModifier([limite] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit l;
+                ::getrlimit(RLIMIT_FSIZE, &l);
+                l.rlim_cur = limite;
+                ::setrlimit(RLIMIT_FSIZE, &l);
+            });
+        }
         p.setWorkingDirectory(dir.path());
         p.start(vasquel("pelanor"), argumentos);
         if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
@@ -102,8 +120,8 @@ struct Ejecucion
     QStringList pdfs() const
     {
         QStringList r;
-        for (const QString &f : QDir(ruta("pdf")).entryList({"*.pdf"}, QDir::Files, QDir::Name))
-            r << ruta("pdf/" + f);
+        for (const QString &f : QDir(carpetaPdf).entryList({"*.pdf"}, QDir::Files, QDir::Name))
+            r << carpetaPdf + "/" + f;
         return r;
     }
 };
@@ -140,6 +158,42 @@ private Q_SLOTS:
         QFile a(e.ruta("errores.txt")), b(e.prog("ZELERR.TXT"));
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         QCOMPARE(a.readAll(), b.readAll());
+    }
+
+    // The "Fichero PDF" folder fills up while a declaration prints: the run fails and says
+    // why, and leaves no PDF, whole or cut, nor any part of one.
+    void discoLleno_data()
+    {
+        QTest::addColumn<bool>("tmpfs");
+        QTest::addColumn<qint64>("libres");
+        for (qint64 libres : {20000, 150000, 400000, 650000}) {
+            QTest::addRow("tmpfs, %lld libres", libres) << true << libres;
+            QTest::addRow("límite de tamaño %lld", libres) << false << libres;
+        }
+    }
+    void discoLleno()
+    {
+        QFETCH(bool, tmpfs);
+        QFETCH(qint64, libres);
+        Ejecucion e;
+        testsupport::SmallFileSystem fs("4m");
+        if (tmpfs) {
+            if (!fs.mounted())
+                QSKIP(qPrintable(fs.reason()));
+            QVERIFY(fs.fillLeaving(libres));
+            e.carpetaPdf = fs.path();
+        } else {
+            e.limiteFicheros = rlim_t(libres);
+        }
+        e.parametros(QString(), 1, 1);
+        e.datos({Declaracion::valida()});
+        QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 1);
+        QVERIFY2(e.stdErr.contains("Finalizar Documento: Disco lleno: " + e.carpetaPdf),
+                 qPrintable(e.stdErr));
+        QVERIFY(e.pdfs().isEmpty());
+        QCOMPARE(QDir(e.carpetaPdf).entryList(QDir::Files | QDir::Hidden),
+                 tmpfs ? QStringList{"filler.bin"} : QStringList{});
+        QCOMPARE(e.registros().last(), QStringLiteral("210 GRV"));
     }
 
     void faltaFicheroDeDatos()

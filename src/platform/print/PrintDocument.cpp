@@ -1,5 +1,6 @@
 #include "platform/print/PrintDocument.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/TempFiles.h"
@@ -15,9 +16,12 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include "runtime/Error.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -38,12 +42,61 @@ QString stemFromTitle(const QString &title)
     return stem.isEmpty() ? QStringLiteral("Impresion") : stem;
 }
 
+// The PDF writer's output: every write goes straight to the file and the first failure is
+// kept, so that a file cut short by a full disk is never taken for a whole one.
+class CheckedOutput : public QIODevice
+{
+public:
+    explicit CheckedOutput(int fd) : m_fd(fd) { QIODevice::open(WriteOnly | Unbuffered); }
+    int error() const { return m_error; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (m_error != 0)
+            return -1;
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(m_fd, data + done, size_t(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                m_error = n < 0 ? errno : EIO;
+                return -1;
+            }
+            done += n;
+        }
+        return size;
+    }
+
+private:
+    int m_fd;
+    int m_error = 0;
+};
+
+// "Disco lleno", "Permiso denegado" ...: the failure of a write to a file, and its place.
+QString writeFailure(int error, const QString &place)
+{
+    return QStringLiteral("%1: %2").arg(runtime::standardDescription(writeErrorNumber(error)),
+                                        place);
+}
+
+// The permissions a new file gets under the user's umask.
+void permissionsOfANewFile(int fd)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+}
+
 } // namespace
 
 struct PrintDocument::Impl
 {
     std::unique_ptr<QSaveFile> named;      // a PDF file the caller names
     std::unique_ptr<QTemporaryFile> aside; // "Fichero PDF": a new file at the end
+    std::unique_ptr<CheckedOutput> output; // what the PDF writer writes to
     QString folder;
     QString stem;
     std::unique_ptr<QPdfWriter> pdf;
@@ -51,10 +104,10 @@ struct PrintDocument::Impl
     QPagedPaintDevice *device = nullptr;
     QPainter painter;
 
-    QIODevice *file() const
+    QFileDevice *file() const
     {
-        return named ? static_cast<QIODevice *>(named.get())
-                     : static_cast<QIODevice *>(aside.get());
+        return named ? static_cast<QFileDevice *>(named.get())
+                     : static_cast<QFileDevice *>(aside.get());
     }
 };
 
@@ -125,7 +178,8 @@ bool PrintDocument::begin(const QString &printerName, const QString &title,
                 return false;
             }
         }
-        impl->pdf = std::make_unique<QPdfWriter>(impl->file());
+        impl->output = std::make_unique<CheckedOutput>(impl->file()->handle());
+        impl->pdf = std::make_unique<QPdfWriter>(impl->output.get());
         impl->pdf->setTitle(docName);
         impl->pdf->setCreator(QCoreApplication::applicationName());
         impl->pdf->setResolution(600);
@@ -173,32 +227,35 @@ bool PrintDocument::end()
         m_lastError = QStringLiteral("No se ha podido terminar la impresión.");
     impl->pdf.reset();
     impl->printer.reset();
+    // Every byte of the PDF reached its file, and the file reached the disk.
+    const auto written = [&](const QString &place) {
+        int error = impl->output->error();
+        if (error == 0 && ::fsync(impl->file()->handle()) != 0)
+            error = errno;
+        if (error != 0 && ok)
+            m_lastError = writeFailure(error, place);
+        return error == 0;
+    };
     if (impl->named) {
-        if (!ok || !impl->named->flush()) {
-            if (ok)
-                m_lastError = QStringLiteral("No se puede escribir el fichero '%1': %2")
-                                  .arg(m_outputFile, impl->named->errorString());
+        if (!ok || !written(m_outputFile)) {
             impl->named->cancelWriting();
+            m_outputFile.clear();
             return false;
         }
         if (!impl->named->commit()) {
             m_lastError = QStringLiteral("No se puede escribir el fichero '%1': %2")
                               .arg(m_outputFile, impl->named->errorString());
+            m_outputFile.clear();
             return false;
         }
-        return ok;
+        return true;
     }
     if (impl->aside) {
         QTemporaryFile &tmp = *impl->aside;
-        if (!ok)
-            return false;
-        if (!tmp.flush() || ::fsync(tmp.handle()) != 0) {
-            m_lastError = QStringLiteral("No se puede escribir el fichero '%1': %2")
-                              .arg(tmp.fileName(), tmp.errorString());
-            return false;
-        }
-        tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                           QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        if (!ok || !written(impl->folder))
+            return false; // the temporary file removes itself
+        // It carries the declarant's data: readable as any new file of the user's.
+        permissionsOfANewFile(tmp.handle());
         // A new name: reserved exclusively, then replaced whole by the written file.
         const QString base = path::join(
             impl->folder, impl->stem + QLatin1Char('-') +

@@ -1,5 +1,7 @@
+#include "FileSizeLimit.h"
 #include "PdfTools.h"
 #include "ScopedEnv.h"
+#include "SmallFileSystem.h"
 #include "TestRegistry.h"
 #include "platform/Clock.h"
 #include "platform/print/PrintDocument.h"
@@ -9,10 +11,14 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using platform::kPdfPrinterName;
 using platform::PrintDocument;
@@ -31,6 +37,24 @@ using testsupport::ScopedEnv;
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// A page that does not compress: a PDF of some hundred kilobytes.
+void drawNoise(QPainter &p)
+{
+    QImage noise(400, 400, QImage::Format_RGB32);
+    QRandomGenerator random(43);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate() | 0xFF000000u);
+    p.drawImage(QRectF(100, 100, 2000, 2000), noise);
+    p.drawText(QPointF(100, 2200), QStringLiteral("12345678Z ES7620770024003102575766"));
+}
+
+int modeOf(const QString &file)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 } // namespace
@@ -219,6 +243,82 @@ private Q_SLOTS:
         QVERIFY(doc.end());
         QCOMPARE(pdftools::pages(pdf), (QList<QStringList>{{QStringLiteral("Nuevo")}}));
         QCOMPARE(filesIn(dir.path()), QStringList{"informe.pdf"});
+    }
+
+    // A write that fails on the way (a full disk, the file size limit) fails the document:
+    // no file under a final name, none half-written aside, the reason said.
+    void discoLleno_data()
+    {
+        QTest::addColumn<bool>("tmpfs");
+        QTest::addColumn<bool>("conNombre");
+        QTest::newRow("tmpfs lleno, Fichero PDF") << true << false;
+        QTest::newRow("tmpfs lleno, fichero con nombre") << true << true;
+        QTest::newRow("límite de tamaño, Fichero PDF") << false << false;
+        QTest::newRow("límite de tamaño, fichero con nombre") << false << true;
+    }
+    void discoLleno()
+    {
+        QFETCH(bool, tmpfs);
+        QFETCH(bool, conNombre);
+        testsupport::SmallFileSystem fs("2m");
+        QTemporaryDir dir;
+        QString folder = dir.path();
+        if (tmpfs) {
+            if (!fs.mounted())
+                QSKIP(qPrintable(fs.reason()));
+            QVERIFY(fs.fillLeaving(60000));
+            folder = fs.path();
+        }
+        ScopedEnv env("QZ_PDF_FOLDER", QFile::encodeName(folder));
+        printers::ScopedInstalledPrinters ninguna({});
+        const QStringList before = filesIn(folder);
+        PrintDocument doc;
+        QVERIFY(doc.begin(kPdfPrinterName, QStringLiteral("Modelo 110"), a4(),
+                          conNombre ? folder + "/informe.pdf" : QString()));
+        {
+            std::unique_ptr<testsupport::ScopedFileSizeLimit> limit;
+            if (!tmpfs) {
+                limit = std::make_unique<testsupport::ScopedFileSizeLimit>(60000);
+                QVERIFY(limit->ok());
+            }
+            drawNoise(doc.painter());
+            QVERIFY(doc.newPage());
+            drawNoise(doc.painter());
+            QVERIFY(!doc.end());
+        }
+        QVERIFY2(doc.lastError().startsWith(QStringLiteral("Disco lleno: ")),
+                 qPrintable(doc.lastError()));
+        QCOMPARE(doc.outputFile(), QString());
+        QCOMPARE(filesIn(folder), before);
+    }
+
+    // A printed file carries the declarant's data: it gets the permissions the user's
+    // umask gives a new file, like every other file the programs write.
+    void permisosSegunUmask_data()
+    {
+        QTest::addColumn<int>("mascara");
+        QTest::addColumn<int>("modo");
+        QTest::newRow("077") << 077 << 0600;
+        QTest::newRow("027") << 027 << 0640;
+        QTest::newRow("022") << 022 << 0644;
+    }
+    void permisosSegunUmask()
+    {
+        QFETCH(int, mascara);
+        QFETCH(int, modo);
+        QTemporaryDir dir;
+        ScopedEnv env("QZ_PDF_FOLDER", QFile::encodeName(dir.path()));
+        printers::ScopedInstalledPrinters ninguna({});
+        const mode_t previa = ::umask(mode_t(mascara));
+        PrintDocument doc;
+        const bool begun = doc.begin(kPdfPrinterName, QStringLiteral("Modelo 110"), a4());
+        if (begun) {
+            doc.painter().drawText(QPointF(100, 200), QStringLiteral("12345678Z"));
+            QVERIFY(doc.end());
+        }
+        ::umask(previa);
+        QVERIFY(begun);
+        QCOMPARE(modeOf(doc.outputFile()), modo);
     }
 
     void letras_data()
