@@ -300,8 +300,25 @@ bool clsPV110::booCargarDeclaracion(Collection &p_Registros, Collection &p_Valor
     if (!platform::failure::step(QStringLiteral("Cargar Declaración"), [&] {
             QStringList hallazgos;
             bool hayHallazgo = false;
-            while (p_Registros.count() > 0 && correcto) {
-                const QString linea = p_Registros.item(1).toString();
+            // The lines done leave the list at the end in one step, also when an error ends
+            // the loop: taking them one at a time from its front costs the square of their
+            // number.
+            const int intLineas = p_Registros.count();
+            int i = 1;
+            struct Quitar
+            {
+                Collection &registros;
+                const int &siguiente; // the first line not done
+                ~Quitar()
+                {
+                    Collection resto;
+                    for (int j = siguiente; j <= registros.count(); ++j)
+                        resto.add(registros.item(j));
+                    registros = std::move(resto);
+                }
+            } quitar{p_Registros, i};
+            for (; i <= intLineas && correcto; ++i) {
+                const QString linea = p_Registros.item(i).toString();
                 const QString tipo = strTipoRegistro(linea);
                 if (tipo.startsWith(QLatin1Char('R'))) {
                     Collection campos;
@@ -349,7 +366,6 @@ bool clsPV110::booCargarDeclaracion(Collection &p_Registros, Collection &p_Valor
                         }
                     }
                 }
-                p_Registros.remove(1);
             }
             if (hayHallazgo || !hallazgos.isEmpty()) {
                 const QString texto = strMensaje(QStringLiteral("125"), kGRV);
