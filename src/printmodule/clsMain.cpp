@@ -16,6 +16,7 @@
 #include "printservices/clsGestorParametros.h"
 #include "printservices/clsInterfazAlmac.h"
 #include "progress/clsGestorProgreso.h"
+#include "records/ClsFormato.h"
 #include "records/clsProcesadorFicheros.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
@@ -27,6 +28,11 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using runtime::Collection;
 using runtime::Currency;
@@ -45,6 +51,81 @@ QString programa(const QString &p_strRelativa)
 QString copia(const QString &p_strNombre)
 {
     return QDir(platform::writableProgramFolder()).filePath(p_strNombre);
+}
+
+constexpr int kNoEsFicheroNormal = -1;
+
+// Opens a file for reading without ever waiting on a FIFO or a device: 0, the errno of a
+// file that cannot be opened, or kNoEsFicheroNormal for anything but a regular file.
+int intAbrirFicheroNormal(const QString &p_strRuta, QFile &p_Fichero)
+{
+    const int fd =
+        ::open(QFile::encodeName(p_strRuta).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno ? errno : EIO;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return kNoEsFicheroNormal;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!p_Fichero.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return EIO;
+    }
+    return 0;
+}
+
+// The shipped definition files are a few kilobytes of text lines.
+constexpr qint64 kMaxDefinicion = 4 << 20;
+
+QString strDefinicionDanada(const QString &p_strFichero, const QString &p_strIdioma)
+{
+    return (p_strIdioma.trimmed().toUpper() == QLatin1String("E")
+                ? QStringLiteral("%1 definizio-fitxategia moztuta edo hondatuta dago.")
+                : QStringLiteral("El fichero de definición %1 está cortado o dañado."))
+        .arg(QDir::toNativeSeparators(p_strFichero));
+}
+
+// A definition file must be a regular file of text lines, the last one ended: a file cut
+// short or damaged (cut mid-line, zeros from a crash, a FIFO) stops the run naming it,
+// instead of loading what is left of it.
+void ComprobarDefinicion(const QString &p_strFichero, const QString &p_strIdioma)
+{
+    QFile fichero;
+    const int intError = intAbrirFicheroNormal(p_strFichero, fichero);
+    if (intError > 0)
+        return; // the loader says what is missing, as it always did
+    bool booSana = intError == 0 && fichero.size() > 0 && fichero.size() <= kMaxDefinicion;
+    if (booSana) {
+        const QByteArray bytes = fichero.readAll();
+        booSana = bytes.size() == fichero.size() && (bytes.endsWith('\n') || bytes.endsWith('\r'));
+        for (qsizetype i = 0; booSana && i < bytes.size(); ++i) {
+            const uchar c = uchar(bytes.at(i));
+            booSana = c >= 0x20 || c == '\t' || c == '\r' || c == '\n';
+        }
+    }
+    if (!booSana)
+        runtime::raise(runtime::err::InputPastEnd, strDefinicionDanada(p_strFichero, p_strIdioma));
+}
+// The errors file is written by position into the format "ERROR", and read back by the main
+// program with the same file: every field it needs must be there, or each record would
+// fail on its own box and the file come out unreadable.
+void ComprobarFormatoErrores(records::clsProcesadorFicheros &p_Procesador,
+                             const QString &p_strFichero, const QString &p_strIdioma)
+{
+    static const QStringList kCampos{
+        QStringLiteral("CORRELATIVO"),      QStringLiteral("SEPARADOR1"),
+        QStringLiteral("REFERENCIA"),       QStringLiteral("SEPARADOR2"),
+        QStringLiteral("CODIGO"),           QStringLiteral("SEPARADOR3"),
+        QStringLiteral("TIPO_ERROR"),       QStringLiteral("SEPARADOR4"),
+        QStringLiteral("DESCRIPCION_ERROR")};
+    const auto formato = p_Procesador.formato(QStringLiteral("ERROR"));
+    bool booCompleto = formato && formato->colCampos().count() >= kCampos.size();
+    for (qsizetype i = 0; booCompleto && i < kCampos.size(); ++i)
+        booCompleto = formato->colCampos().keyAt(int(i) + 1).toUpper() == kCampos.at(i);
+    if (!booCompleto)
+        runtime::raise(runtime::err::InputPastEnd, strDefinicionDanada(p_strFichero, p_strIdioma));
 }
 } // namespace
 
@@ -122,6 +203,7 @@ bool clsMain::booInicializarAplicacion()
         const QString fPdf = programa(QStringLiteral("_PRN/F_PDF.TXT"));
 
         paso = QStringLiteral("Cargando fichero de configuración ...");
+        ComprobarDefinicion(parEntrada, QString());
         if (!clsGestorParametros->booCargar_FicConfiguracion(parEntrada))
             return false;
         paso = QStringLiteral("Cargando fichero de parámetros ...");
@@ -145,13 +227,18 @@ bool clsMain::booInicializarAplicacion()
         objAlmacenamiento->setStrFicheroObjetos(programa(QStringLiteral("_PRN/OBJ_OBJ.TXT")));
         objAlmacenamiento->setStrFicheroPropiedades(programa(QStringLiteral("_PRN/OBJ_PRO.TXT")));
 
+        const QString idioma = clsGestorParametros->strParametro(QStringLiteral("IDIOMA"));
         paso = QStringLiteral("Cargando el gestor de Objetos ...");
+        ComprobarDefinicion(programa(QStringLiteral("_PRN/OBJ_OBJ.TXT")), idioma);
+        ComprobarDefinicion(programa(QStringLiteral("_PRN/OBJ_PRO.TXT")), idioma);
         if (!clsGestorObjetos->booCargarGestorObjetos(*objAlmacenamiento))
             return false;
         paso = QStringLiteral("Cargando el gestor de Ficheros ...");
+        ComprobarDefinicion(fEnt, idioma);
         if (!clsProcesadorFicheros->booFormatos_Cargar(fEnt))
             return false;
         paso = QStringLiteral("Cargando el procesador del PDF ...");
+        ComprobarDefinicion(fPdf, idioma);
         if (!clsProcesadorPDF->booFormatos_Cargar(fPdf))
             return false;
 
@@ -159,7 +246,9 @@ bool clsMain::booInicializarAplicacion()
         clsGestorXML->setStrZELNET(copia(QStringLiteral("ZELNET.TXT")));
         clsGestorXML->setLngMaxDeclaraciones(25);
         clsGestorXML->setLngMaxTamaño(5000000);
-        // A filing-file format that does not load does not stop the start-up.
+        // A filing-file format that does not load does not stop the start-up; one that is
+        // there but cut or damaged does.
+        ComprobarDefinicion(programa(QStringLiteral("_PRN/F_XML_110.TXT")), idioma);
         clsGestorXML->booCargarFormato(programa(QStringLiteral("_PRN/F_XML_110.TXT")));
 
         paso = QStringLiteral("Cargando el gestor de Errores ...");
@@ -187,10 +276,13 @@ bool clsMain::booInicializarAplicacion()
                                           errores);
             return false;
         }
+        ComprobarDefinicion(fLog, idioma);
         if (!clsGestorErrores->booInicializar(fLog))
             return false;
+        ComprobarFormatoErrores(clsGestorErrores->objProcesador(), fLog, idioma);
 
         paso = QStringLiteral("Cargando definición de impresos ...");
+        ComprobarDefinicion(programa(QStringLiteral("_PRN/DEF_IMP.TXT")), idioma);
         if (!ClsProcesadorImpresion->booCargar(programa(QStringLiteral("_PRN/DEF_IMP.TXT"))))
             return false;
         ClsProcesadorImpresion->setStrImpresora(
@@ -201,6 +293,7 @@ bool clsMain::booInicializarAplicacion()
 
         paso = QStringLiteral("Cargando gestor de mensajes ...");
         clsGestorMensajes->setStrFicheroMensajes(programa(QStringLiteral("_PRN/MENSAJES.TXT")));
+        ComprobarDefinicion(programa(QStringLiteral("_PRN/MENSAJES.TXT")), idioma);
         if (!clsGestorMensajes->booCargarTabla())
             return false;
         return true;
@@ -243,8 +336,13 @@ bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)
                    platform::today().toString(runtime::regional().shortDatePattern) +
                    QLatin1Char(' ') + datos,
                guiones);
-        QFile fichero(datos);
-        if (QFileInfo(datos).isDir() || !fichero.open(QIODevice::ReadOnly))
+        // A FIFO or a device as the data file would block the run or never end.
+        QFile fichero;
+        const int intApertura =
+            QFileInfo(datos).isDir() ? ENOENT : intAbrirFicheroNormal(datos, fichero);
+        if (intApertura == kNoEsFicheroNormal)
+            runtime::raise(75, strMensaje(QStringLiteral("215"), kGRV) + QLatin1Char(' ') + datos);
+        if (intApertura != 0)
             runtime::raise(53, QStringLiteral("No se encuentra el fichero de datos: ") + datos);
 
         while (!p_GestorProgreso.booCancelado() && !booError && !fichero.atEnd()) {
@@ -286,6 +384,12 @@ bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)
                 booError = true;
             else
                 colDatosInternet.add(decl);
+            // A run that has no declaration to print or file is no success.
+            if (!booError && m_intContadorDeclaraciones == 0) {
+                anotar(QStringLiteral("214"), kGRV, strMensaje(QStringLiteral("214"), kGRV),
+                       guiones);
+                booError = true;
+            }
             leidoEntero = !booError;
         }
         colRegistros.clear();

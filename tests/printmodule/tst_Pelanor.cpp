@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace entorno;
 using runtime::Collection;
@@ -50,16 +51,18 @@ struct Ejecucion
     QString ruta(const QString &n) const { return dir.filePath(n); }
     QString prog(const QString &n = QString()) const { return dir.filePath("prog/" + n); }
 
-    void parametros(const QString &internet = QString(), int adm = 1, int inter = 1)
+    void parametros(const QString &internet = QString(), int adm = 1, int inter = 1,
+                    const QString &idioma = QStringLiteral("C"))
     {
         const QString t =
             QStringLiteral("[Parametros]\r\nFICHERODATOS=%1\r\nFICHEROERRORES=%2\r\n"
                            "FICHEROINTERNET=%3\r\nCOPIASINTERESADO=%4\r\n"
                            "COPIASADMINISTRACION=%5\r\nIMPRESORA=Fichero PDF\r\nZEL=S\r\n"
-                           "IDIOMA=C\r\n")
+                           "IDIOMA=%6\r\n")
                 .arg(ruta("datos.txt"), ruta("errores.txt"), internet)
                 .arg(inter)
-                .arg(adm);
+                .arg(adm)
+                .arg(idioma);
         QVERIFY(platform::writeAnsiFile(ruta("par.ini"), t));
     }
     void datos(const QList<Declaracion> &ds)
@@ -194,6 +197,118 @@ private Q_SLOTS:
         QCOMPARE(QDir(e.carpetaPdf).entryList(QDir::Files | QDir::Hidden),
                  tmpfs ? QStringList{"filler.bin"} : QStringList{});
         QCOMPARE(e.registros().last(), QStringLiteral("210 GRV"));
+    }
+
+    // A data file without any declaration (empty, blank lines, blanks and tabs) prints
+    // nothing: that is no success, neither on paper nor for the Internet.
+    void sinDeclaraciones_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<bool>("internet");
+        for (bool internet : {false, true}) {
+            const char *modo = internet ? "Internet" : "papel";
+            QTest::addRow("vacío, %s", modo) << QByteArray() << internet;
+            QTest::addRow("líneas en blanco, %s", modo) << QByteArray("\r\n\r\n\r\n") << internet;
+            QTest::addRow("blancos y tabuladores, %s", modo)
+                << QByteArray("     \r\n\t\t\r\n \t \r\n") << internet;
+        }
+    }
+    void sinDeclaraciones()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(bool, internet);
+        Ejecucion e;
+        e.parametros(internet ? e.ruta("envio.110") : QString(), 1, 1);
+        QFile f(e.ruta("datos.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+        f.close();
+        QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 1);
+        QCOMPARE(e.registros(), (QStringList{"094 MEN", "214 GRV", "210 GRV"}));
+        QVERIFY(e.pdfs().isEmpty());
+        QVERIFY(!QFile::exists(e.ruta("envio.110")));
+        QString texto;
+        QVERIFY(platform::readAnsiFile(e.ruta("errores.txt"), texto));
+        QVERIFY2(texto.contains("El fichero de datos no contiene ninguna declaración"),
+                 qPrintable(texto));
+    }
+
+    // A FIFO as the data file would block the run for ever: it is refused at once.
+    void ficheroDeDatosFifo()
+    {
+        Ejecucion e;
+        e.parametros();
+        QVERIFY(::mkfifo(QFile::encodeName(e.ruta("datos.txt")).constData(), 0600) == 0);
+        QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 1);
+        QVERIFY2(e.stdErr.contains("Leer Fichero de Datos: El fichero de datos no es un fichero "
+                                   "normal: " +
+                                   e.ruta("datos.txt")),
+                 qPrintable(e.stdErr));
+        QCOMPARE(e.registros(), (QStringList{"094 MEN", "210 GRV"}));
+        QVERIFY(e.pdfs().isEmpty());
+    }
+
+    // A definition file that is cut short or damaged stops the run at its start with a box
+    // naming it, instead of printing with what is left of it (a shorter barcode, an errors
+    // file without its texts).
+    void definicionDanada_data()
+    {
+        QTest::addColumn<QString>("fichero");
+        QTest::addColumn<QString>("dano");
+        QTest::addColumn<QString>("idioma");
+        for (const char *f : {"F_PDF.TXT", "F_ENT.TXT", "F_LOG.TXT", "DEF_IMP.TXT", "MENSAJES.TXT",
+                              "OBJ_OBJ.TXT", "OBJ_PRO.TXT", "F_XML_110.TXT", "PAR_ENTRADA.TXT"})
+            QTest::addRow("%s cortado a media línea", f) << f << "cortado"
+                                                         << "C";
+        QTest::newRow("F_PDF.TXT con ceros") << "F_PDF.TXT"
+                                             << "ceros"
+                                             << "C";
+        QTest::newRow("F_PDF.TXT vacío") << "F_PDF.TXT"
+                                         << "vacío"
+                                         << "C";
+        QTest::newRow("F_PDF.TXT es una FIFO") << "F_PDF.TXT"
+                                               << "fifo"
+                                               << "C";
+        QTest::newRow("F_LOG.TXT sin su última línea") << "F_LOG.TXT"
+                                                       << "línea"
+                                                       << "C";
+        QTest::newRow("F_PDF.TXT cortado, en euskera") << "F_PDF.TXT"
+                                                       << "cortado"
+                                                       << "E";
+    }
+    void definicionDanada()
+    {
+        QFETCH(QString, fichero);
+        QFETCH(QString, dano);
+        QFETCH(QString, idioma);
+        Ejecucion e;
+        e.parametros(QString(), 1, 1, idioma);
+        e.datos({Declaracion::valida()});
+        const QString ruta = e.prog("_PRN/" + fichero);
+        QByteArray bytes = testsupport::readFile(ruta);
+        QVERIFY(bytes.endsWith("\r\n"));
+        if (dano == "cortado")
+            bytes = bytes.left(bytes.size() - 5);
+        else if (dano == "ceros")
+            bytes.replace(bytes.size() / 2, 40, QByteArray(40, '\0'));
+        else if (dano == "vacío")
+            bytes.clear();
+        else if (dano == "línea")
+            bytes = bytes.left(bytes.lastIndexOf("\r\n", bytes.size() - 3) + 2);
+        QVERIFY(QFile::remove(ruta));
+        if (dano == "fifo")
+            QVERIFY(::mkfifo(QFile::encodeName(ruta).constData(), 0600) == 0);
+        else
+            QVERIFY(testsupport::writeFile(ruta, bytes));
+        QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 1);
+        // The parameter definitions are read before the language is known.
+        const QString texto = idioma == "E" && fichero != "PAR_ENTRADA.TXT"
+                                  ? ruta + " definizio-fitxategia moztuta edo hondatuta dago."
+                                  : "El fichero de definición " + ruta + " está cortado o dañado.";
+        QVERIFY2(e.stdErr.contains("Inicializando Aplicación: ") && e.stdErr.contains(texto),
+                 qPrintable(e.stdErr));
+        QVERIFY(e.stdErr.contains("Error en la inicialización de objetos"));
+        QVERIFY(e.pdfs().isEmpty());
     }
 
     void faltaFicheroDeDatos()
