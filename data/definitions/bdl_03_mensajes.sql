@@ -39,5 +39,12 @@ INSERT INTO MENSAJES (OBJETO, CODIGO, TXT_CAS, TXT_EUS) VALUES
     ('IMPORTAR', 8, 'Se han importado los declarantes del programa de IVA.', 'BEZaren programako aitortzaileak inportatu dira.'),
     ('IMPORTAR', 9, 'Se han importado los declarantes del programa del modelo 190.', '190 ereduaren programako aitortzaileak inportatu dira.'),
     ('IMPORTAR', 10, 'Archivos de Base de Datos', 'Datu-baseen fitxategiak'),
+    ('IMPORTAR', 11, 'No se han podido leer los datos de la base de datos', 'Ezin izan dira datu-base honetako datuak irakurri:'),
+    ('IMPORTAR', 12, 'No es un fichero normal (es una carpeta, un dispositivo o una FIFO).', 'Ez da fitxategi arrunta (karpeta, gailu edo FIFO bat da).'),
+    ('IMPORTAR', 13, 'La lectura de la base de datos no ha terminado en el tiempo máximo.', 'Datu-basearen irakurketa ez da gehieneko denboran amaitu.'),
+    ('IMPORTAR', 14, 'No se puede ejecutar el lector de bases de datos Jet (paquete mdbtools).', 'Ezin da Jet datu-baseen irakurlea exekutatu (mdbtools paketea).'),
+    ('IMPORTAR', 15, 'No se pueden leer los datos de la tabla', 'Ezin dira taula honetako datuak irakurri:'),
+    ('IMPORTAR', 16, 'Nombre de campo no admitido en la tabla', 'Eremu-izen onartezina taula honetan:'),
+    ('IMPORTAR', 17, 'No se puede crear un fichero temporal.', 'Ezin da aldi baterako fitxategirik sortu.'),
 
     ('IMP', 1, 'Domiciliación en la cuenta:', 'Helbideratzea kontu honetan:');

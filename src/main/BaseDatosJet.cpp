@@ -1,18 +1,43 @@
 #include "main/BaseDatosJet.h"
 
+#include "main/QZ110_MAIN.h"
 #include "platform/FailureBox.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <optional>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace mainprogram::jet {
 
 namespace {
+
+int &esperaMaxima()
+{
+    static int ms = 120000;
+    return ms;
+}
+
+// The language of the copy under way, for the reader's own texts.
+QString &idiomaEnCurso()
+{
+    static QString s = QStringLiteral("C");
+    return s;
+}
+
+// A text of the import's messages in the user's language.
+QString mensaje(int32_t p_lngNumero, const QString &p_strIdioma)
+{
+    return QZ110_MAIN::strObtenerMensaje(QStringLiteral("IMPORTAR"), p_lngNumero, p_strIdioma)
+        .toString();
+}
 
 // mdbtools' tools, started without a shell.
 class LectorMdbTools : public LectorJet
@@ -60,6 +85,7 @@ private:
         }
         return r;
     }
+    // The tool's run, bounded in time: a stuck tool is ended and its run fails.
     static bool ejecutar(const QString &p_strPrograma, const QStringList &p_Argumentos,
                          QByteArray &p_Salida, QString &p_strError)
     {
@@ -67,18 +93,23 @@ private:
         p.setProgram(p_strPrograma);
         p.setArguments(p_Argumentos);
         p.start(QIODevice::ReadOnly);
-        if (!p.waitForStarted(-1)) {
-            p_strError =
-                QStringLiteral("No se puede ejecutar '%1' (paquete mdbtools).").arg(p_strPrograma);
+        if (!p.waitForStarted(esperaMaxima())) {
+            p_strError = mensaje(14, idiomaEnCurso()) + QStringLiteral(" (%1)").arg(p_strPrograma);
             return false;
         }
         p.closeWriteChannel();
-        p.waitForFinished(-1);
+        if (!p.waitForFinished(esperaMaxima())) {
+            p.kill();
+            p.waitForFinished(5000);
+            p_strError = mensaje(13, idiomaEnCurso()) + QStringLiteral(" (%1)").arg(p_strPrograma);
+            return false;
+        }
         p_Salida = p.readAllStandardOutput();
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            p_strError = QString::fromUtf8(p.readAllStandardError()).trimmed();
+            // The tool's own text, as it gave it, is the detail.
+            p_strError = QString::fromUtf8(p.readAllStandardError()).trimmed().left(1000);
             if (p_strError.isEmpty())
-                p_strError = QStringLiteral("'%1' terminó con error.").arg(p_strPrograma);
+                p_strError = QStringLiteral("%1: %2").arg(p_strPrograma).arg(p.exitCode());
             return false;
         }
         return true;
@@ -181,13 +212,26 @@ LectorJet &lector()
     return *lectorActual();
 }
 
+void setEsperaMaxima(int p_intMilisegundos)
+{
+    esperaMaxima() = p_intMilisegundos > 0 ? p_intMilisegundos : 120000;
+}
+
 void setLector(std::shared_ptr<LectorJet> p_Lector)
 {
     lectorActual() = p_Lector ? std::move(p_Lector) : std::make_shared<LectorMdbTools>();
 }
 
+bool booFicheroNormal(const QString &p_strFichero)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(p_strFichero).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool booEsJet(const QString &p_strFichero)
 {
+    if (!booFicheroNormal(p_strFichero))
+        return false;
     QFile f(p_strFichero);
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -202,8 +246,15 @@ bool booIdentificadorSimple(const QString &p_strNombre)
     return p_strNombre.size() <= 64 && re.match(p_strNombre).hasMatch();
 }
 
-bool booConvertir(const QString &p_strJet, const QString &p_strDestino, QString &p_strError)
+bool booConvertir(const QString &p_strJet, const QString &p_strDestino, QString &p_strError,
+                  const QString &p_strIdioma)
 {
+    const QString idiomaAnterior = std::exchange(idiomaEnCurso(), p_strIdioma);
+    struct Reponer
+    {
+        QString idioma;
+        ~Reponer() { idiomaEnCurso() = idioma; }
+    } reponer{idiomaAnterior};
     try {
         QStringList tablas;
         QStringList consultas;
@@ -224,15 +275,13 @@ bool booConvertir(const QString &p_strJet, const QString &p_strDestino, QString 
                 return false;
             QList<QList<Campo>> registros;
             if (!booLeerCsv(QString::fromUtf8(csv), registros) || registros.isEmpty()) {
-                p_strError =
-                    QStringLiteral("No se pueden leer los datos de la tabla '%1'.").arg(tabla);
+                p_strError = mensaje(15, p_strIdioma) + QStringLiteral(" '%1'.").arg(tabla);
                 return false;
             }
             QStringList columnas;
             for (const Campo &c : registros.first()) {
                 if (!booIdentificadorSimple(c.texto)) {
-                    p_strError =
-                        QStringLiteral("Nombre de campo no admitido en la tabla '%1'.").arg(tabla);
+                    p_strError = mensaje(16, p_strIdioma) + QStringLiteral(" '%1'.").arg(tabla);
                     return false;
                 }
                 columnas << entreComillas(c.texto);
@@ -249,8 +298,7 @@ bool booConvertir(const QString &p_strJet, const QString &p_strDestino, QString 
             for (int r = 1; r < registros.size(); ++r) {
                 const auto &registro = registros.at(r);
                 if (registro.size() != columnas.size()) {
-                    p_strError =
-                        QStringLiteral("No se pueden leer los datos de la tabla '%1'.").arg(tabla);
+                    p_strError = mensaje(15, p_strIdioma) + QStringLiteral(" '%1'.").arg(tabla);
                     return false;
                 }
                 QList<runtime::Variant> valores;
@@ -293,20 +341,31 @@ bool BaseDatosOrigen::booPreparar(const QString &p_strFichero, QString &p_strErr
 {
     borrar();
     m_strRuta = p_strFichero;
+    // What failed, in the user's language, and below it the reason (the tool's own text).
+    const auto fallo = [&](const QString &p_strDetalle) {
+        const QString titular = mensaje(11, strIdioma);
+        p_strError = titular.isEmpty()
+                         ? p_strDetalle
+                         : titular + QLatin1Char(' ') + QDir::toNativeSeparators(p_strFichero) +
+                               QStringLiteral("\n\n") + p_strDetalle;
+        m_strRuta.clear();
+        return false;
+    };
+    // A FIFO or a device would block the program (and any reader of it) for ever.
+    if (QFileInfo::exists(p_strFichero) && !booFicheroNormal(p_strFichero))
+        return fallo(mensaje(12, strIdioma));
     if (!booEsJet(p_strFichero))
         return true;
     const QString copia = m_Temporal.strCrear();
-    if (copia.isEmpty()) {
-        p_strError = QStringLiteral("No se puede crear un fichero temporal.");
-        return false;
-    }
-    if (!booConvertir(p_strFichero, copia, p_strError)) {
+    if (copia.isEmpty())
+        return fallo(mensaje(17, strIdioma));
+    QString detalle;
+    if (!booConvertir(p_strFichero, copia, detalle, strIdioma)) {
         const QString lck = platform::db::Database::lockFilePath(copia);
         m_Temporal.Borrar();
         if (!lck.isEmpty())
             QFile::remove(lck);
-        m_strRuta.clear();
-        return false;
+        return fallo(detalle);
     }
     m_strRuta = copia;
     m_booCopia = true;

@@ -31,8 +31,13 @@ public:
 // The reader in use: mdbtools' tools started with argument lists, unless a test set another.
 LectorJet &lector();
 void setLector(std::shared_ptr<LectorJet> p_Lector);
+// The longest wait for one run of a tool (2 minutes; 0 or less sets it back); a tool still
+// running then is ended and the copy fails.
+void setEsperaMaxima(int p_intMilisegundos);
 
-// The file starts as a Jet (or ACE) database does.
+// A regular file (no folder, FIFO or device), links followed.
+bool booFicheroNormal(const QString &p_strFichero);
+// The file is a regular file that starts as a Jet (or ACE) database does.
 bool booEsJet(const QString &p_strFichero);
 
 // A plain identifier (letters, digits, underscore; not starting with a digit): the only
@@ -42,8 +47,10 @@ bool booIdentificadorSimple(const QString &p_strNombre);
 // Copies every table of the Jet file into a new database of our engine at p_strDestino
 // (an existing empty file is replaced); a stored query becomes an empty view of that name.
 // Values are bound, never pasted. A table with an odd name is left out; an odd column
-// name in a table that is kept fails the copy. The reason in p_strError on failure.
-bool booConvertir(const QString &p_strJet, const QString &p_strDestino, QString &p_strError);
+// name in a table that is kept fails the copy. The reason in p_strError on failure, in the
+// language p_strIdioma where it is the program's own.
+bool booConvertir(const QString &p_strJet, const QString &p_strDestino, QString &p_strError,
+                  const QString &p_strIdioma = QStringLiteral("C"));
 
 // A source database ready to open: the file itself, or the private copy of a Jet file,
 // removed when this object ends.
@@ -55,7 +62,11 @@ public:
     BaseDatosOrigen &operator=(const BaseDatosOrigen &) = delete;
     ~BaseDatosOrigen();
 
-    // False, with the reason, when a Jet file could not be copied.
+    // The language of the reasons.
+    QString strIdioma = QStringLiteral("C");
+
+    // False, with the reason, when a Jet file could not be copied or the file is not a
+    // regular file.
     bool booPreparar(const QString &p_strFichero, QString &p_strError);
     // The path to open.
     QString strRuta() const { return m_strRuta; }

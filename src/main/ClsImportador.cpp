@@ -126,6 +126,7 @@ bool ClsImportador::booEsBaseDatosAnterior(const QString &p_strRuta) const
     try {
         // A database the check cannot open is not taken for the previous year's.
         jet::BaseDatosOrigen origen;
+        origen.strIdioma = strIdioma;
         QString error;
         if (!origen.booPreparar(p_strRuta, error)) {
             platform::failure::show(QStringLiteral("Comprobar Base de Datos"), error);
@@ -137,7 +138,8 @@ bool ClsImportador::booEsBaseDatosAnterior(const QString &p_strRuta) const
             platform::failure::show(QStringLiteral("Comprobar Base de Datos"), e);
             return false;
         }
-        return !KOV_BAS::booComprobarBaseDatos(p_strRuta, 1, QStringLiteral("EJERCICIO"));
+        return !KOV_BAS::booComprobarBaseDatos(p_strRuta, 1, QStringLiteral("EJERCICIO"),
+                                               strIdioma);
     } catch (...) {
         return false;
     }
@@ -276,6 +278,7 @@ bool ClsImportador::booRecuperarDeclarantes(runtime::Collection &p_Datos)
             return true;
 
         jet::BaseDatosOrigen origen;
+        origen.strIdioma = strIdioma;
         QString error;
         if (!origen.booPreparar(ruta, error)) {
             platform::failure::show(kTituloRecuperar, error);

@@ -13,10 +13,11 @@ const QString kComprobar = QStringLiteral("Comprobar Base de Datos");
 } // namespace
 
 bool booComprobarBaseDatos(const QString &p_strBaseDatos, int32_t p_lngModo,
-                           const QString &p_strNombre)
+                           const QString &p_strNombre, const QString &p_strIdioma)
 {
     return platform::failure::guarded(kComprobar, false, [&]() -> bool {
         jet::BaseDatosOrigen origen;
+        origen.strIdioma = p_strIdioma;
         QString error;
         if (!origen.booPreparar(p_strBaseDatos, error)) {
             platform::failure::show(kComprobar, error);

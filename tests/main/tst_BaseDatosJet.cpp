@@ -1,8 +1,11 @@
 #include "../platform/db/DbFixture.h"
+#include "ScopedEnv.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "main/BaseDatosJet.h"
 #include "main/KOV_BAS_Importacion.h"
+#include "main/VarGlobal.h"
+#include "messages/clsGestorMensajes.h"
 #include "platform/MessageService.h"
 #include "platform/db/Database.h"
 
@@ -10,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace mainprogram;
 
@@ -74,14 +79,41 @@ class tst_BaseDatosJet : public QObject
     }
 
 private Q_SLOTS:
+    // Stand-ins of mdbtools' tools in a folder put first on the path.
+    QString herramientas(const QByteArray &guion)
+    {
+        const QString carpeta = m_dir.filePath("herramientas");
+        QDir().mkpath(carpeta);
+        for (const char *n : {"mdb-tables", "mdb-queries", "mdb-export"}) {
+            const QString f = carpeta + "/" + n;
+            testsupport::writeFile(f, "#!/bin/sh\n" + guion);
+            QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        return carpeta;
+    }
+    QString mensaje(int n, const QString &idioma)
+    {
+        return VarGlobal::goGestorMensajes->strMensaje("IMPORTAR", n, idioma);
+    }
+    static QString fallo(const QString &fichero, const QString &detalle)
+    {
+        return "No se han podido leer los datos de la base de datos " + fichero + "\n\n" + detalle;
+    }
+
     void initTestCase()
     {
         m_tmpAntes = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
+        // The import's texts come from the definitions' message table.
+        VarGlobal::goGestorMensajes = std::make_unique<messages::clsGestorMensajes>();
+        QVERIFY(VarGlobal::goGestorMensajes->booInicializar(
+            QStringLiteral(QZ_BINARY_DIR "/programa/QZ110_BDL.MDB"), "CON", "CON"));
     }
     void cleanupTestCase()
     {
         jet::setLector(nullptr);
+        jet::setEsperaMaxima(0);
+        VarGlobal::goGestorMensajes.reset();
         qputenv("TMPDIR", m_tmpAntes);
     }
     void init()
@@ -154,13 +186,82 @@ private Q_SLOTS:
         jet::BaseDatosOrigen o;
         QString e;
         QVERIFY(!o.booPreparar(jetFalso(), e));
-        QCOMPARE(e, error);
+        QCOMPARE(e, fallo(jetFalso(), error));
         QCOMPARE(o.strRuta(), QString());
         QCOMPARE(temporales(), QStringList{});
         platform::ScopedMessageRecorder rec;
         QVERIFY(!KOV_BAS::booComprobarBaseDatos(jetFalso(), 1, "PERSONAS"));
         QCOMPARE(rec->titles(), QStringList{"Comprobar Base de Datos"});
-        QCOMPARE(rec->texts(), QStringList{error});
+        QCOMPARE(rec->texts(), QStringList{fallo(jetFalso(), error)});
+    }
+
+    // A FIFO (or any file that is not a regular one) named .mdb is refused before anything
+    // opens it: opening it would wait for a writer for ever.
+    void fifoRechazada_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("castellano") << "C";
+        QTest::newRow("euskera") << "E";
+    }
+    void fifoRechazada()
+    {
+        QFETCH(QString, idioma);
+        const QString fifo = m_dir.filePath("QZ190_BDE.MDB.fifo");
+        QFile::remove(fifo);
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QVERIFY(!jet::booEsJet(fifo));
+        jet::BaseDatosOrigen o;
+        o.strIdioma = idioma;
+        QString e;
+        QVERIFY(!o.booPreparar(fifo, e));
+        QCOMPARE(e, mensaje(11, idioma) + " " + fifo + "\n\n" + mensaje(12, idioma));
+        QVERIFY(e.startsWith(idioma == "C" ? "No se han podido leer" : "Ezin izan dira"));
+        QCOMPARE(m_lector->exportadas, QStringList{});
+        platform::ScopedMessageRecorder rec;
+        QVERIFY(!KOV_BAS::booComprobarBaseDatos(fifo, 1, "PERSONAS", idioma));
+        QCOMPARE(rec->texts(), QStringList{e});
+        // A folder is no database either.
+        QVERIFY(!KOV_BAS::booComprobarBaseDatos(m_dir.path(), 1, "PERSONAS", idioma));
+        QCOMPARE(rec->texts().last(),
+                 mensaje(11, idioma) + " " + m_dir.path() + "\n\n" + mensaje(12, idioma));
+        QFile::remove(fifo);
+    }
+
+    // mdbtools' own text (English) is the detail under the user's language.
+    void textoDeMdbtools_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("castellano") << "C";
+        QTest::newRow("euskera") << "E";
+    }
+    void textoDeMdbtools()
+    {
+        QFETCH(QString, idioma);
+        jet::setLector(nullptr);
+        const QString carpeta = herramientas("echo \"Couldn't open database.\" >&2\nexit 1\n");
+        testsupport::ScopedEnv path("PATH", QFile::encodeName(carpeta) + ":" + qgetenv("PATH"));
+        jet::BaseDatosOrigen o;
+        o.strIdioma = idioma;
+        QString e;
+        QVERIFY(!o.booPreparar(jetFalso(), e));
+        QCOMPARE(e, mensaje(11, idioma) + " " + jetFalso() + "\n\nCouldn't open database.");
+        QCOMPARE(temporales(), QStringList{});
+    }
+
+    // A tool that never ends is stopped after the longest wait, and the copy fails.
+    void herramientaAtascada()
+    {
+        jet::setLector(nullptr);
+        jet::setEsperaMaxima(300);
+        const QString carpeta = herramientas("exec sleep 30\n");
+        testsupport::ScopedEnv path("PATH", QFile::encodeName(carpeta) + ":" + qgetenv("PATH"));
+        jet::BaseDatosOrigen o;
+        QString e;
+        const bool preparado = o.booPreparar(jetFalso(), e);
+        jet::setEsperaMaxima(0);
+        QVERIFY(!preparado);
+        QCOMPARE(e, fallo(jetFalso(), mensaje(13, "C") + " (mdb-tables)"));
+        QCOMPARE(temporales(), QStringList{});
     }
 
     // mdbtools itself on a file that only looks like a Jet database: an error, no copy.
