@@ -20,6 +20,8 @@
 #include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 #include "records/clsProcesadorFicheros.h"
 #include "rules/clsGesVal110.h"
 #include "runtime/Strings.h"
@@ -84,6 +86,39 @@ const Lista kListas[] = {
     {"INI_PER", "LISTA_PERIODOS", "CODIGO", "DIAS", "MESINI", "MESINI", false},
     {"FIN_PER", "LISTA_PERIODOS", "CODIGO", "DIAS", "MESFIN", "MESFIN", false},
 };
+
+// The definitions tables the program reads: each must hold rows, or the program would start
+// and fail at every save or print.
+const char *const kTablasDefinicion[] = {"OBJETOS",
+                                         "MENSAJES",
+                                         "INTERFACES_BAS",
+                                         "INTERFACES_PAN",
+                                         "DEFINICIONES_PAN",
+                                         "INTERFACES_PAN_FORMATOS",
+                                         "LISTA_SIGLAS",
+                                         "LISTA_SECCIONES",
+                                         "LISTA_EPIGRAFES",
+                                         "LISTA_PROVINCIAS",
+                                         "LISTA_MESES",
+                                         "LISTA_ERRORES",
+                                         "LISTA_PERIODOS",
+                                         "PRESENTACION_CAMPOS",
+                                         "PRESENTACION_COMBOS",
+                                         "PRESENTACION_MENSAJES"};
+
+// The first of them that is empty; a missing one raises the engine's error.
+QString strTablaDefinicionesVacia(platform::db::Database &p_Bd)
+{
+    for (const char *tabla : kTablasDefinicion) {
+        const QString nombre = QString::fromLatin1(tabla);
+        if (p_Bd.openRecordset(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(nombre))
+                ->field(0)
+                .value()
+                .toLong() == 0)
+            return nombre;
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -291,6 +326,19 @@ Mdi *Main()
         estado("Abriendo base de datos de lectura");
         goBDLectura = std::make_unique<database::clsInterfazAlmacDAO36>();
         return goBDLectura->booConectar(strFichero(strPrograma, fic::BD_DEFINICIONES), false, true);
+    });
+    paso(false, [&] {
+        const QString strVacia = strTablaDefinicionesVacia(*goBDLectura->Dtb);
+        if (strVacia.isEmpty())
+            return true;
+        // The message table itself may be the empty one: the text is the program's own.
+        platform::showInformation(
+            QStringLiteral("Tarmendia"),
+            (runtime::uCase(runtime::trim(strIdioma)) == QLatin1String("E")
+                 ? QStringLiteral("Definizioen datu-baseko %1 taula hutsik dago.")
+                 : QStringLiteral("La tabla %1 de la base de datos de definiciones está vacía."))
+                .arg(strVacia));
+        return false;
     });
     // 8. Data database.
     paso(false, [&] {

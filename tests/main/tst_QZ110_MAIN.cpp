@@ -93,6 +93,17 @@ private Q_SLOTS:
         QTest::newRow("BDV.mdb current") << "bdv-actual" << true << "C" << 9 << QStringList();
         QTest::newRow("data database as qz110_bde.mdb")
             << "minusculas" << true << "C" << 9 << QStringList();
+        // An empty definitions table stops the start, naming it, before the data opens.
+        for (const char *tabla : {"INTERFACES_BAS", "OBJETOS", "MENSAJES", "PRESENTACION_CAMPOS"})
+            QTest::addRow("definitions table %s empty", tabla)
+                << QStringLiteral("vacia:") + tabla << false << "" << 2
+                << QStringList{QStringLiteral("La tabla %1 de la base de datos de definiciones "
+                                              "está vacía.")
+                                   .arg(tabla),
+                               kCritico};
+        QTest::newRow("definitions table empty, in Basque")
+            << "vacia-e:INTERFACES_BAS" << false << "" << 2
+            << QStringList{"Definizioen datu-baseko INTERFACES_BAS taula hutsik dago.", kCritico};
     }
 
     void startUp()
@@ -109,11 +120,16 @@ private Q_SLOTS:
                 QTest::mouseClick(w.findChild<QPushButton *>("Cmd"), Qt::LeftButton);
             });
         } else {
-            QVERIFY(testsupport::writeFile(
-                ini(), caso == "idioma" ? "[Opciones]\r\nIdioma=\" e\"\r\n[Instalacion]\r\n"
-                                          "PrimeraVez=N\r\n"
-                                        : "[Instalacion]\r\nPrimeraVez=N\r\n"));
+            QVERIFY(testsupport::writeFile(ini(),
+                                           caso == "idioma" || caso.startsWith("vacia-e:")
+                                               ? "[Opciones]\r\nIdioma=\" e\"\r\n[Instalacion]\r\n"
+                                                 "PrimeraVez=N\r\n"
+                                               : "[Instalacion]\r\nPrimeraVez=N\r\n"));
         }
+        if (caso.contains(':'))
+            QVERIFY(
+                dbtest::rawQuery(m_prog + "/QZ110_BDL.MDB", "DELETE FROM " + caso.section(':', 1))
+                    .isEmpty());
         if (caso == "sin-bdl")
             QVERIFY(QFile::remove(m_prog + "/QZ110_BDL.MDB"));
         if (caso == "sin-bdv")
