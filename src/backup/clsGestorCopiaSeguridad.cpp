@@ -764,8 +764,8 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool &p_booCancelado)
         if (!booRecuperarRestauracion())
             return false;
 
-        QString strElegido;
-        {
+        QString strElegido = testing::strCopiaElegida;
+        if (strElegido.isEmpty()) {
             F_ELEGIR frmElegir(QApplication::activeWindow());
             frmElegir.strIdioma = strIdioma;
             frmElegir.strPathDefecto = platform::path::native(strRuta);
@@ -1065,6 +1065,7 @@ bool clsGestorCopiaSeguridad::booRecuperarRestauracion()
 
 namespace testing {
 int intCorteTrasRenombrar = 0;
+QString strCopiaElegida;
 } // namespace testing
 
 } // namespace backup

@@ -96,6 +96,8 @@ private:
 namespace testing {
 // When positive, the process ends (as if killed) right after that many renames of a restore.
 extern int intCorteTrasRenombrar;
+// When not empty, a restore takes this copy instead of asking for one (the fuzz target).
+extern QString strCopiaElegida;
 } // namespace testing
 
 // Joins two parts of a member's path with one separator: both stripped of outer blanks,

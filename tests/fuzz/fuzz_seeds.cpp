@@ -34,6 +34,57 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A backup copy as the backup manager writes it: header, member lines, imploded streams.
+QByteArray backupCopy(const QList<QPair<QByteArray, QByteArray>> &members) // "sub|name", data
+{
+    const auto field = [](const QByteArray &v, int width) { return v.leftJustified(width, ' '); };
+    QByteArray lines;
+    QByteArray streams;
+    for (const auto &[place, bytes] : members) {
+        QByteArray packed;
+        platform::dcl::implode(bytes, packed, platform::dcl::Mode::Binary,
+                               platform::dcl::kDictionary4096);
+        lines += field(place.split('|').value(0), 30) + field(place.split('|').value(1), 15) +
+                 field(QByteArray::number(packed.size()), 9) +
+                 field(QByteArray::number(bytes.size()), 9) + "\r\n";
+        streams += packed;
+    }
+    const QByteArray header = field(QByteArray::number(120 + 65 * members.size()), 10) +
+                              field("COP_110/111_2004", 40) + field("20/12/2004", 12) +
+                              field("13:45:07", 10) + field("Comentario", 40) +
+                              field(QByteArray::number(members.size()), 6) + "\r\n";
+    return header + lines + streams;
+}
+
+// Data-file lines of a valid declaration, as the main program writes them.
+QByteArray dataFile(int declarations, bool bank)
+{
+    const auto txt = [](const QByteArray &v, int n) { return v.leftJustified(n, ' ', true); };
+    const auto num = [](qint64 v, int n) { return QByteArray::number(v).rightJustified(n, '0'); };
+    QByteArray r;
+    for (int d = 0; d < declarations; ++d) {
+        r += txt("R01", 5) + (d == 0 ? "12345678Z" : "87654321X") + "110" + "2004" + txt("1", 3) +
+             "C\r\n";
+        r += txt("R02", 5) + txt("GARCIA LOPEZ ANA", 40) + txt("CL", 2) + txt("MAYOR", 30) +
+             txt("1", 5) + QByteArray(8, ' ') + txt("BILBAO", 30) + txt("BIZKAIA", 20) + "48001" +
+             txt("944 12 34", 9) + QByteArray(47, ' ') + "\r\n";
+        if (bank)
+            r += txt("R03", 5) + "2095" + "0001" + "16" + "1234567890" + "\r\n";
+        r += txt("R04", 5) + QByteArray(15, ' ') + "NNN\r\n";
+        r += txt("R05", 5) + txt("BILBAO", 20) + "20" + txt("ENERO", 20) + "2004\r\n";
+        for (const auto &[box, value] : QList<QPair<int, qint64>>{{1, 2},
+                                                                  {12, 1000000},
+                                                                  {23, 150000},
+                                                                  {34, 2},
+                                                                  {35, 1000000},
+                                                                  {36, 150000},
+                                                                  {39, 150000}})
+            r += box <= 11 || box == 34 ? "P00N0" + num(box, 2) + "+" + num(value, 9) + "\r\n"
+                                        : "P00IM" + num(box, 2) + "+" + num(value, 13) + "\r\n";
+    }
+    return r;
+}
+
 QByteArray declarationText()
 {
     QByteArray r = "<T11001><AUX>110200041T12345678ZCONSTRUCCIONES LUR SL\r\n";
@@ -126,6 +177,21 @@ int main(int argc, char **argv)
             seed(out + "/container", readAll(mul));
         seed(out + "/container", QByteArray());
     }
+    // Backup copies: the main program's own, one carrying a program, one of two members.
+    seed(out + "/copia", backupCopy({{"|QZ110_BDE.MDB", declarationText()}}));
+    seed(out + "/copia", backupCopy({{"|QZ110_BDE.MDB", declarationText()},
+                                     {"Vasquel|pelanor", "#!/bin/sh\necho x\n"}}));
+    seed(out + "/copia", backupCopy({{"|qz110_bde.mdb", "uno"}, {"../..|QZ110_BDE.MDB", "dos"}}));
+    seed(out + "/copia", backupCopy({}));
+
+    // Print-module data files: the first byte chooses paper (even) or Internet (odd).
+    seed(out + "/datos", "P" + dataFile(1, false));
+    seed(out + "/datos", "P" + dataFile(2, false));
+    seed(out + "/datos", "I" + dataFile(1, true));
+    seed(out + "/datos", "I" + dataFile(2, true));
+    seed(out + "/datos", "P");
+    seed(out + "/datos", "P\r\n \t\r\n");
+
     std::printf("%d seeds written under %s\n", written, argv[1]);
     return 0;
 }
