@@ -10,6 +10,7 @@
 #include "DialogDriver.h"
 #include "SalidaModulo.h"
 #include "ScopedEnv.h"
+#include "SmallFileSystem.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "main/ClsPresentacion.h"
@@ -257,6 +258,45 @@ private Q_SLOTS:
         QVERIFY(!codigo.isEmpty());
         QCOMPARE(codigo, e2e::leer(programa("Vasquel/ZELPDF.TXT")));
         QVERIFY(codigo.contains("12345678Z"));
+    }
+
+    // The "Fichero PDF" folder is full: the print module fails, no PDF is left, cut or
+    // whole, and the declaration is not stamped as presented.
+    void papelDiscoLleno()
+    {
+        testsupport::SmallFileSystem fs("2m");
+        if (!fs.mounted())
+            QSKIP(qPrintable(fs.reason()));
+        QVERIFY(fs.fillLeaving(150000));
+        testsupport::ScopedEnv carpeta("QZ_PDF_FOLDER", QFile::encodeName(fs.path()));
+        platform::ScopedMessageRecorder cajas;
+        platform::ScopedClock reloj(QDateTime(QDate(2004, 4, 20), QTime(10, 30, 0)));
+        platform::printers::ScopedInstalledPrinters impresoras({"Laser"}, "Laser");
+        guardarDeclarante(kNif, true);
+        const int contador = guardarDeclaracion(kNif, importe("12000.00"), importe("1800.00"));
+        QVERIFY(contador > 0);
+        Collection c = cargar(kNif, contador);
+        QCOMPARE(c.count(), 2);
+
+        whenModal<submission::F_IMPRESORA>(&tst_PresentacionCompleta::opcionesPapel);
+        bool visto = false;
+        whenModal<submission::F_MOSTRAR>(
+            [&visto](submission::F_MOSTRAR &w) {
+                visto = true;
+                w.close();
+            },
+            kEsperaModulo);
+        ClsPresentacion p;
+        bool refresco = true;
+        QVERIFY(!p.booRealizarPresentacion(c, "P", refresco, nullptr));
+        QCOMPARE(p.intCodigoSalida, 1);
+        QVERIFY(visto);
+        QCOMPARE(testsupport::pendingModals(), 0);
+        QCOMPARE(sello(contador), (QStringList{"", "", ""}));
+        QCOMPARE(QDir(fs.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"filler.bin"});
+        const QStringList registros =
+            e2e::registrosErrores(programa("ZELERR.TXT"), programa("Vasquel/_PRN/F_LOG.TXT"));
+        QCOMPARE(registros.value(registros.size() - 1), QStringLiteral("210 GRV"));
     }
 
     void internet()
