@@ -418,6 +418,9 @@ Mdi *Main()
             importador.strCodigoPrograma = QStringLiteral("WQ02v2");
             importador.strBaseDestino = strFichero(gstrCarpetaTrabajo, fic::BD_DATOS);
             importador.strNombreBaseDatosAnterior = QString::fromLatin1(fic::BD_DATOS);
+            importador.strIdioma = runtime::uCase(runtime::trim(strIdioma)) == QLatin1String("E")
+                                       ? QStringLiteral("E")
+                                       : QStringLiteral("C");
             importador.booRecuperarDeclarantes(colDatos);
         } catch (...) {
         }
