@@ -293,13 +293,15 @@ private Q_SLOTS:
         QFETCH(QString, locale);
         Caso c;
         QVERIFY(c.preparar());
-        // An empty data file: the run only writes its first and last records.
+        // An empty data file: the run writes its first record, says there was no declaration
+        // and fails.
         QVERIFY(platform::writeAnsiFile(c.fDatos, QString()));
         QVERIFY(c.ficheroParametros(false));
         const QDate antes = QDate::currentDate();
         c.correr(locale);
         const QDate despues = QDate::currentDate();
-        QVERIFY2(c.codigo == 0, qPrintable(c.tipos().join(",")));
+        QCOMPARE(c.tipos(), (QStringList{"094 MEN", "214 GRV", "210 GRV"}));
+        QCOMPARE(c.codigo, 1);
         const QString texto = c.descripcion("094");
         QVERIFY2(texto.startsWith("Inicio del proceso " + antes.toString("dd/MM/yyyy") + " ") ||
                      texto.startsWith("Inicio del proceso " + despues.toString("dd/MM/yyyy") + " "),
