@@ -251,6 +251,7 @@ void F_DECLARACION_LISTA::Cmd_Click(int index)
         // The program may have ended meanwhile: nothing is left to reload.
         if (!yo || booProgramaTerminado())
             return;
+        MostrarDelante();
     } else if (index == 2) {
         paso([&] {
             const auto respuesta = platform::msgBox(
@@ -272,7 +273,14 @@ void F_DECLARACION_LISTA::EsperarEntrada(const runtime::CollectionPtr &p_Declara
 {
     // Held in a QPointer: the main window's end takes its children with it.
     QPointer<F_DECLARACION110> frm = new F_DECLARACION110;
-    auto liberar = qScopeGuard([&frm] { delete frm.data(); });
+    // Its child frame goes with it at once: a closed frame left for later still counts as
+    // a child window of the main window.
+    auto liberar = qScopeGuard([&frm] {
+        QPointer<QWidget> sub = frm ? frm->parentWidget() : nullptr;
+        delete frm.data();
+        if (qobject_cast<QMdiSubWindow *>(sub.data()))
+            delete sub.data();
+    });
     frm->strIdioma = strIdioma;
     if (p_booAlta)
         frm->booAlta = true;

@@ -295,6 +295,9 @@ runtime::Variant Mdi::ListaDeclarantes(runtime::CollectionPtr &p_Declarante)
             if (p_Declarante)
                 frm->Datos->add(runtime::Variant(p_Declarante), QStringLiteral("DECLARANTE"));
             frm->strIdioma = m_strIdioma;
+            // Loaded before it goes into its frame, as the declaration list is: the frame
+            // holds its painting back while it maximises.
+            frm->Cargar();
             // Maximised, without a close box: only its exit button closes it.
             auto *sub = m_mdiArea->addSubWindow(frm, Qt::SubWindow | Qt::CustomizeWindowHint |
                                                          Qt::WindowTitleHint);

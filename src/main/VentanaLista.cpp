@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <algorithm>
@@ -87,6 +88,21 @@ void VentanaLista::Descargar()
     } else {
         close();
         deleteLater();
+    }
+}
+
+void VentanaLista::MostrarDelante()
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!sub) {
+        showMaximized();
+        activateWindow();
+        return;
+    }
+    sub->showMaximized();
+    if (QMdiArea *area = sub->mdiArea()) {
+        area->setActiveSubWindow(sub);
+        area->window()->activateWindow();
     }
 }
 

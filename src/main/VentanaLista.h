@@ -34,6 +34,10 @@ public:
     void Cargar();
     // True while a command runs; the buttons then leave the focus alone.
     virtual bool booOcupado() const { return false; }
+    // Back in front after a child window of its own has gone: maximised and active. A
+    // maximised child shown over it puts it back to its normal size, and a child closed
+    // without being deleted activates nothing.
+    void MostrarDelante();
 
 protected:
     // p_strNombre the window's name, p_strTitulo its design caption.

@@ -314,7 +314,9 @@ void clsControladorGrid::CargarFlexGrid(FlexGrid *p_Grid, Collection &p_Datos,
     const int n = p_Datos.count();
     // The grid paints once when filled, not after every row: the window still handles its
     // events at each yield.
-    const bool pintaba = p_Grid->updatesEnabled();
+    // The grid's own setting: one held back by a parent (a frame that maximises) must not
+    // be kept as the grid's for good.
+    const bool pintaba = !p_Grid->testAttribute(Qt::WA_ForceUpdatesDisabled);
     p_Grid->setUpdatesEnabled(false);
     struct Repintar
     {
