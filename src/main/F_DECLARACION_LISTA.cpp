@@ -144,6 +144,12 @@ void F_DECLARACION_LISTA::RefrescarLista(int32_t p_lngEjercicio, const QString &
     }
 }
 
+void F_DECLARACION_LISTA::DatosCambiados()
+{
+    if (!m_booOcupado && isVisible())
+        Cmd_Click(4);
+}
+
 bool F_DECLARACION_LISTA::booFilaSeleccionada(runtime::CollectionPtr &p_Fila) const
 {
     const int32_t lngFilas = m_Grid->lngFilas();

@@ -29,6 +29,9 @@ public:
 
     // True while a command runs (an entry window open, a modal window shown).
     bool booOcupado() const override { return m_booOcupado; }
+    // Back to the declarant list, as its exit does: the declarant may be gone, and its
+    // lock with it.
+    void DatosCambiados() override;
 
 private:
     void Form_Load() override;

@@ -84,6 +84,15 @@ void F_DECLARANTE_LISTA::RefrescarLista(const QString &p_strNif)
     }
 }
 
+void F_DECLARANTE_LISTA::DatosCambiados()
+{
+    if (m_booOcupado || !isVisible())
+        return;
+    QString strNif;
+    booNifSeleccionado(strNif);
+    RefrescarLista(strNif);
+}
+
 bool F_DECLARANTE_LISTA::booNifSeleccionado(QString &p_strNif) const
 {
     const int32_t lngFilas = m_Grid->lngFilas();

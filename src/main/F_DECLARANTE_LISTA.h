@@ -25,6 +25,10 @@ public:
 
     static constexpr int kCmd = 6;
 
+    // Reloads the grid, the selected declarant still selected when it is there.
+    void DatosCambiados() override;
+    bool booOcupado() const override { return m_booOcupado; }
+
 private:
     void Form_Load() override;
     void RefrescarLista(const QString &p_strNif);

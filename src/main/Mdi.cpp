@@ -329,6 +329,15 @@ runtime::Variant Mdi::ListaDeclaraciones(runtime::CollectionPtr &p_Declarante,
         });
 }
 
+void Mdi::RefrescarListas()
+{
+    // Over a copy: a declaration list replaces itself with the declarant list.
+    const QList<QMdiSubWindow *> lista = m_mdiArea->subWindowList();
+    for (QMdiSubWindow *sub : lista)
+        if (auto *ventana = qobject_cast<VentanaLista *>(sub->widget()))
+            ventana->DatosCambiados();
+}
+
 void Mdi::closeEvent(QCloseEvent *event)
 {
     if (!m_booTerminado && !m_mdiArea->subWindowList().isEmpty()) {
@@ -371,6 +380,7 @@ static void importarDeclarantes(Mdi &p_Mdi, bool p_boo190)
             return;
         if (!importador.booCargadeTablas(colDatos))
             return;
+        p_Mdi.RefrescarListas();
         platform::showInformation(p_Mdi.windowTitle(),
                                   QZ110_MAIN::strObtenerMensaje(QStringLiteral("IMPORTAR"),
                                                                 p_boo190 ? 9 : 8, p_Mdi.strIdioma())
@@ -438,6 +448,7 @@ void Mdi::mnuRecuperarCS_Click()
         general::clsFicheroTemporal oTemporal;
         QString strAparte;
         bool booReponer = false;
+        bool booRestaurada = false;
         platform::failure::step(QStringLiteral("Recuperar Copia"), [&] {
             // The live database aside, to put back when the rebuild fails.
             strAparte = oAparte.strCrear();
@@ -457,6 +468,7 @@ void Mdi::mnuRecuperarCS_Click()
             } else if (!booCancelado) {
                 // The live database is the restored one from here until its rebuild ends.
                 booReponer = true;
+                booRestaurada = true;
                 const QString strTemporal = oTemporal.strCrear();
                 booOK = !strTemporal.isEmpty() &&
                         common::KOV_FIC::booCopiarFichero(
@@ -501,6 +513,8 @@ void Mdi::mnuRecuperarCS_Click()
         oAparte.Borrar();
         oTemporal.Borrar();
         Reconectar();
+        if (booRestaurada && !m_booTerminado)
+            RefrescarListas();
     } catch (const std::exception &e) {
         platform::failure::show(QStringLiteral("Recuperar Copia"), e);
     }

@@ -40,6 +40,9 @@ public:
     void mnuImportar190_Click();
     void mnuImportarIVA_Click();
 
+    // The open list windows show the data database again after it changed under them.
+    void RefrescarListas();
+
     // Set when a command could not give the program its databases back: the window
     // closes and the program ends.
     bool booTerminado() const { return m_booTerminado; }

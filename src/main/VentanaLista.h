@@ -38,6 +38,8 @@ public:
     // maximised child shown over it puts it back to its normal size, and a child closed
     // without being deleted activates nothing.
     void MostrarDelante();
+    // The data under the list changed (a restore, an import): it shows them again.
+    virtual void DatosCambiados() {}
 
 protected:
     // p_strNombre the window's name, p_strTitulo its design caption.

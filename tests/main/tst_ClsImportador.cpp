@@ -6,13 +6,16 @@
 #include "TestSupport.h"
 #include "main/ClsImportador.h"
 #include "main/F_BUSCAR_BD.h"
+#include "main/F_DECLARANTE_LISTA.h"
 #include "main/F_ELEGIR_DECLARANTES.h"
 #include "main/F_RED.h"
 #include "main/Mdi.h"
 #include "platform/MessageService.h"
 #include "platform/db/Database.h"
+#include "screens/FlexGrid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -282,6 +285,13 @@ private Q_SLOTS:
         ajustes(d, "QZ190_2003.INI");
         zel({{"JX03", d}});
         const int antes = personas();
+        // An open declarant list shows the imported declarants at once.
+        m_p->mdi()->findChild<QAction *>("MnuDec_1")->trigger();
+        QApplication::processEvents();
+        auto *lista = m_p->mdi()->findChild<F_DECLARANTE_LISTA *>();
+        QVERIFY(lista);
+        auto *g = lista->findChild<screens::FlexGrid *>("grdDeclarantes");
+        QCOMPARE(g->TextMatrix(1, 0), QString());
         QStringList lineas;
         whenModal<F_ELEGIR_DECLARANTES>([&lineas](F_ELEGIR_DECLARANTES &w) {
             QCOMPARE(w.windowTitle(), "Seleccion Declarantes 190");
@@ -305,6 +315,9 @@ private Q_SLOTS:
             destino("SELECT P.NOMBRE, P.CP, D.GRAN_EMPRESA FROM PERSONAS P JOIN DECLARANTES D "
                     "ON D.NIF = P.NIF WHERE P.NIF IN ('A48000001','B95000002') ORDER BY P.NIF"),
             (QList<QStringList>{{"ALFA SA", "48001", "N"}, {"BETA ÑANDÚ \"Q\"", "48001", "N"}}));
+        QCOMPARE(g->Rows(), 3);
+        QCOMPARE(g->TextMatrix(1, 0) + "|" + g->TextMatrix(2, 0), "A48000001|B95000002");
+        QCOMPARE(g->RowSel(), 1);
     }
 
     // VAT in Basque, one NIF already there: it is not saved, no success message, the other saved.

@@ -11,6 +11,8 @@
 #include "common/KOV_FINI.h"
 #include "database/clsInterfazAlmacDAO36.h"
 #include "main/F_ATTCON.h"
+#include "main/F_DECLARACION_LISTA.h"
+#include "main/F_DECLARANTE_LISTA.h"
 #include "main/F_ESCUDO.h"
 #include "main/Mdi.h"
 #include "main/QZ110_MAIN.h"
@@ -19,9 +21,11 @@
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "platform/db/Database.h"
+#include "screens/FlexGrid.h"
 #include "submission/F_SELECCION.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -310,6 +314,58 @@ private Q_SLOTS:
                  (QList<QStringList>{{"X1234567L"}}));
         QCOMPARE(dbtest::rawQuery(datos(), "SELECT MAX(NUMERO) FROM T_VERSION"),
                  (QList<QStringList>{{"1"}}));
+    }
+
+    // An open list shows the restored declarants: the declarant list reloads with the same
+    // declarant selected, a declaration list goes back to the declarant list.
+    void openListsShowTheRestoredData_data()
+    {
+        QTest::addColumn<bool>("declaraciones");
+        QTest::newRow("declarant list") << false;
+        QTest::newRow("declaration list") << true;
+    }
+    void openListsShowTheRestoredData()
+    {
+        QFETCH(bool, declaraciones);
+        const auto alta = [](const QString &bd, const QString &nif, const QString &nombre) {
+            QVERIFY(dbtest::rawQuery(bd, QString("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES "
+                                                 "('%1', '%2')")
+                                             .arg(nif, nombre))
+                        .isEmpty());
+            QVERIFY(dbtest::rawQuery(
+                        bd, QString("INSERT INTO DECLARANTES (NIF) VALUES ('%1')").arg(nif))
+                        .isEmpty());
+        };
+        const QString otra = m_prog->ruta("otra.mdb");
+        QVERIFY(QFile::copy(datos(), otra));
+        alta(otra, "12345678Z", "ARANA ANE");
+        alta(otra, "A58818501", "ZETA SA");
+        const QString fichero = copiaDe(otra, "dos");
+        QVERIFY(!fichero.isEmpty());
+        QVERIFY(arrancar());
+        alta(datos(), "A58818501", "ZETA SA");
+        accion("MnuDec_1")->trigger();
+        QApplication::processEvents();
+        auto *lista = m_mdi->findChild<F_DECLARANTE_LISTA *>();
+        QVERIFY(lista);
+        auto *g = lista->findChild<screens::FlexGrid *>("grdDeclarantes");
+        QCOMPARE(g->Rows(), 2);
+        if (declaraciones) {
+            QTest::mouseClick(lista->findChild<QPushButton *>("Cmd_3"), Qt::LeftButton);
+            QTRY_VERIFY(m_mdi->findChild<F_DECLARACION_LISTA *>());
+        }
+        platform::ScopedMessageRecorder recorder;
+        contestarElegir(fichero);
+        accion("mnuRecuperarCS_0")->trigger();
+        QCOMPARE(recorder->texts().value(recorder->texts().size() - 1), kPan16);
+        QTRY_VERIFY(!m_mdi->findChild<F_DECLARACION_LISTA *>());
+        QCOMPARE(m_mdi->mdiArea()->subWindowList().size(), 1);
+        lista = m_mdi->findChild<F_DECLARANTE_LISTA *>();
+        QVERIFY(lista);
+        g = lista->findChild<screens::FlexGrid *>("grdDeclarantes");
+        QCOMPARE(g->Rows(), 3);
+        QCOMPARE(g->TextMatrix(1, 1) + "|" + g->TextMatrix(2, 1), "ARANA ANE|ZETA SA");
+        QCOMPARE(g->TextMatrix(g->RowSel(), 0), "A58818501");
     }
 
     void aFailingRebuildLeavesTheLiveFile()
