@@ -1,6 +1,7 @@
 #include "main/F_DECLARACION110.h"
 
 #include "main/ClsPresentacion.h"
+#include "main/F_ESCUDO.h"
 #include "main/FabricaPresentacion.h"
 #include "main/PantallasPrograma.h"
 #include "main/VarGlobal.h"
@@ -97,6 +98,7 @@ F_DECLARACION110::F_DECLARACION110(QWidget *parent) : QWidget(parent)
     imgEscudo = new QLabel(fra);
     imgEscudo->setObjectName(QStringLiteral("imgEscudo"));
     imgEscudo->setGeometry(platform::twipsRect(120, 60, 600, 600));
+    imgEscudo->setPixmap(F_ESCUDO::emblema(imgEscudo->size()));
 
     lblTitulo = etiqueta(fra, QStringLiteral("lblTitulo"), 0, QStringLiteral("Declaración"),
                          platform::twipsRect(840, 120, 11280, 480));

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace mainprogram {
 
@@ -14,33 +15,64 @@ namespace {
 const QColor kGris(192, 192, 192);
 }
 
+namespace {
+
+// The emblem, a rounded shield with three bands, drawn 100 by 138 at (0, 0).
+void dibujarEscudo(QPainter &p)
+{
+    QPainterPath escudo;
+    escudo.moveTo(0, 0);
+    escudo.lineTo(100, 0);
+    escudo.lineTo(100, 70);
+    escudo.quadTo(100, 118, 50, 138);
+    escudo.quadTo(0, 118, 0, 70);
+    escudo.closeSubpath();
+    p.setPen(QPen(QColor(40, 40, 90), 3));
+    p.setBrush(QColor(235, 235, 240));
+    p.drawPath(escudo);
+    p.save();
+    p.setClipPath(escudo, Qt::IntersectClip);
+    const QColor bandas[3] = {QColor(0, 70, 140), QColor(220, 220, 225), QColor(0, 120, 80)};
+    for (int i = 0; i < 3; ++i)
+        p.fillRect(QRect(0, i * 46, 100, 46), bandas[i]);
+    p.restore();
+    p.setPen(QPen(QColor(40, 40, 90), 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(escudo);
+}
+
+} // namespace
+
 QPixmap F_ESCUDO::imagen()
 {
     QPixmap pixmap(649, 483);
     pixmap.fill(kGris);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    // An abstract mark: a rounded shield with three bands, and a thin rule beneath it.
-    QPainterPath escudo;
-    escudo.moveTo(274, 22);
-    escudo.lineTo(374, 22);
-    escudo.lineTo(374, 92);
-    escudo.quadTo(374, 140, 324, 160);
-    escudo.quadTo(274, 140, 274, 92);
-    escudo.closeSubpath();
-    p.setPen(QPen(QColor(40, 40, 90), 3));
-    p.setBrush(QColor(235, 235, 240));
-    p.drawPath(escudo);
-    p.setClipPath(escudo);
-    const QColor bandas[3] = {QColor(0, 70, 140), QColor(220, 220, 225), QColor(0, 120, 80)};
-    for (int i = 0; i < 3; ++i)
-        p.fillRect(QRect(274, 22 + i * 46, 100, 46), bandas[i]);
-    p.setClipping(false);
-    p.setPen(QPen(QColor(40, 40, 90), 3));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(escudo);
+    // The emblem, and a thin rule beneath it.
+    p.save();
+    p.translate(274, 22);
+    dibujarEscudo(p);
+    p.restore();
     p.setPen(QPen(QColor(90, 90, 110), 2));
     p.drawLine(60, 178, 589, 178);
+    return pixmap;
+}
+
+QPixmap F_ESCUDO::emblema(const QSize &p_Tamano)
+{
+    QPixmap pixmap(p_Tamano);
+    pixmap.fill(Qt::transparent);
+    if (p_Tamano.isEmpty())
+        return pixmap;
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The pen's half width round the 100 by 138 shield.
+    const qreal escala = std::min(p_Tamano.width() / 103.0, p_Tamano.height() / 141.0);
+    p.translate((p_Tamano.width() - 103 * escala) / 2 + 1.5 * escala,
+                (p_Tamano.height() - 141 * escala) / 2 + 1.5 * escala);
+    p.scale(escala, escala);
+    dibujarEscudo(p);
     return pixmap;
 }
 

@@ -32,6 +32,9 @@ public:
 
     // The artwork: 649 by 483 pixels on the window's grey, drawn here.
     static QPixmap imagen();
+    // The emblem of the artwork alone, centred in a transparent picture of that size: the
+    // one the list and declaration windows show beside their titles.
+    static QPixmap emblema(const QSize &p_Tamano);
 
 private:
     void Form_Load() override;

@@ -1,5 +1,6 @@
 #include "main/VentanaLista.h"
 
+#include "main/F_ESCUDO.h"
 #include "platform/Twips.h"
 #include "screens/FlexGrid.h"
 #include "screens/clsControladorGrid.h"
@@ -32,6 +33,7 @@ VentanaLista::VentanaLista(const QString &p_strNombre, const QString &p_strTitul
     imgEscudo = new QLabel(Fra);
     imgEscudo->setObjectName(QStringLiteral("imgEscudo"));
     imgEscudo->setGeometry(platform::twipsRect(120, 60, 600, 600));
+    imgEscudo->setPixmap(F_ESCUDO::emblema(imgEscudo->size()));
 
     lblTitulo = new QLabel(p_strTitulo, Fra);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo_0"));

@@ -1,12 +1,17 @@
 #include "DialogDriver.h"
 #include "TestRegistry.h"
 #include "main/F_ATTCON.h"
+#include "main/F_DECLARACION110.h"
+#include "main/F_DECLARACION_LISTA.h"
+#include "main/F_DECLARANTE_LISTA.h"
 #include "main/F_ESCUDO.h"
 #include "main/PantallasPrograma.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 
 using namespace mainprogram;
 
@@ -107,6 +112,60 @@ private Q_SLOTS:
         QTest::keyClick(&w, Qt::Key_Return);
         QVERIFY(!w.isVisible());
         QCOMPARE(F_ESCUDO::imagen().size(), QSize(649, 483));
+    }
+
+    // The emblem beside the titles of the list and declaration windows is the one of the
+    // artwork: its shown pixels match the artwork's shield brought to the same size.
+    void emblemBesideTheTitles_data()
+    {
+        QTest::addColumn<QString>("ventana");
+        QTest::newRow("declarant list") << "F_DECLARANTE_LISTA";
+        QTest::newRow("declaration list") << "F_DECLARACION_LISTA";
+        QTest::newRow("declaration") << "F_DECLARACION110";
+    }
+    void emblemBesideTheTitles()
+    {
+        QFETCH(QString, ventana);
+        std::unique_ptr<QWidget> w;
+        if (ventana == "F_DECLARANTE_LISTA")
+            w = std::make_unique<F_DECLARANTE_LISTA>();
+        else if (ventana == "F_DECLARACION_LISTA")
+            w = std::make_unique<F_DECLARACION_LISTA>();
+        else
+            w = std::make_unique<F_DECLARACION110>();
+        auto *img = w->findChild<QLabel *>("imgEscudo");
+        QVERIFY(img);
+        const QImage emblema = img->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!emblema.isNull());
+        QCOMPARE(emblema.size(), img->size());
+        // The drawn part: the opaque pixels' bounding box.
+        QRect caja;
+        for (int y = 0; y < emblema.height(); ++y)
+            for (int x = 0; x < emblema.width(); ++x)
+                if (qAlpha(emblema.pixel(x, y)) == 255)
+                    caja |= QRect(x, y, 1, 1);
+        QVERIFY(caja.width() >= img->width() / 2 && caja.height() >= img->height() * 3 / 4);
+        // The artwork's shield, pen included, at that size.
+        const QImage escudo =
+            F_ESCUDO::imagen()
+                .toImage()
+                .copy(QRect(272, 20, 104, 142))
+                .scaled(caja.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32);
+        qint64 diferencia = 0;
+        int n = 0;
+        for (int y = 0; y < caja.height(); ++y)
+            for (int x = 0; x < caja.width(); ++x) {
+                const QRgb a = emblema.pixel(caja.x() + x, caja.y() + y);
+                if (qAlpha(a) != 255)
+                    continue;
+                const QRgb b = escudo.pixel(x, y);
+                diferencia += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) +
+                              qAbs(qBlue(a) - qBlue(b));
+                ++n;
+            }
+        QVERIFY(n > caja.width() * caja.height() / 2);
+        QVERIFY2(diferencia / (3 * n) < 24, qPrintable(QString::number(diferencia / (3 * n))));
     }
 };
 
