@@ -9,6 +9,8 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -112,6 +114,48 @@ private Q_SLOTS:
         QTest::keyClick(&w, Qt::Key_Return);
         QVERIFY(!w.isVisible());
         QCOMPARE(F_ESCUDO::imagen().size(), QSize(649, 483));
+    }
+
+    // Under the window manager the shield window's title bar reads its caption, or the title
+    // of the program's window when it has none, and the window cannot be maximised.
+    void titleAndActionsUnderTheWindowManager_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("no caption") << QString() << "Declaraciones de prueba (v1.1)";
+        QTest::newRow("own caption") << "Aviso"
+                                     << "Aviso";
+    }
+    void titleAndActionsUnderTheWindowManager()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs the X server of the window tests");
+        QFETCH(QString, caption);
+        QFETCH(QString, titulo);
+        QMainWindow programa;
+        programa.setWindowTitle("Declaraciones de prueba (v1.1)");
+        programa.show();
+        QVERIFY(QTest::qWaitForWindowActive(&programa));
+        F_ESCUDO w(&programa);
+        if (!caption.isEmpty())
+            w.setWindowTitle(caption);
+        w.setWindowModality(Qt::NonModal);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), titulo);
+        // What the window manager was told and what it allows, read from the X server.
+        const auto xprop = [&w](const char *propiedad) {
+            QProcess p;
+            p.start("xprop", {"-id", QString::number(w.winId()), QString::fromLatin1(propiedad)});
+            p.waitForFinished(10000);
+            return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        };
+        QTRY_VERIFY(xprop("_NET_WM_ALLOWED_ACTIONS").contains("_NET_WM_ACTION_MOVE"));
+        QCOMPARE(xprop("_NET_WM_NAME").section(" = ", 1), '"' + titulo + '"');
+        const QString acciones = xprop("_NET_WM_ALLOWED_ACTIONS");
+        QVERIFY2(!acciones.contains("MAXIMIZE"), qPrintable(acciones));
+        QVERIFY2(!acciones.contains("_NET_WM_ACTION_RESIZE"), qPrintable(acciones));
+        w.close();
     }
 
     // The emblem beside the titles of the list and declaration windows is the one of the

@@ -1,5 +1,6 @@
 #include "platform/dialogs/ModalWindow.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QScreen>
 
@@ -34,11 +35,24 @@ QPushButton *ModalWindow::arrayButton(const QString &array, int index, QWidget *
     return boton;
 }
 
+QString ModalWindow::programTitle() const
+{
+    for (const QWidget *w : {parentWidget() ? parentWidget()->window() : nullptr,
+                             static_cast<QWidget *>(QApplication::activeWindow())})
+        if (w && w != this && !w->windowTitle().isEmpty())
+            return w->windowTitle();
+    return QGuiApplication::applicationDisplayName();
+}
+
 void ModalWindow::showEvent(QShowEvent *event)
 {
     if (!m_booCargado) {
         m_booCargado = true;
         Form_Load();
+        // A title bar never shows the executable's name: without a caption of its own the
+        // window takes the program's.
+        if (windowTitle().isEmpty() && !(windowFlags() & Qt::FramelessWindowHint))
+            setWindowTitle(programTitle());
         if (m_centrado == Centring::Parent && parentWidget()) {
             move(parentWidget()->window()->geometry().center() - rect().center());
         } else if (m_centrado == Centring::Screen) {

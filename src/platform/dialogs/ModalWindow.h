@@ -44,6 +44,9 @@ protected:
     void setCentring(Centring centring) { m_centrado = centring; }
 
     void showEvent(QShowEvent *event) override;
+    // The title of the window it belongs to (its parent's, else the active one's), else the
+    // application's.
+    QString programTitle() const;
 
 private:
     bool m_booCargado = false;
