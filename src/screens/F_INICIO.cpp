@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 namespace screens {
 
@@ -91,6 +92,32 @@ F_INICIO::F_INICIO(QWidget *parent)
     lblMensaje = etiqueta(fraInicio, "lblMensaje", platform::twipsRect(60, 4710, 4245, 195));
     // Image1 is the backdrop; the labels paint over it.
     Image1->lower();
+    qApp->installEventFilter(this);
+}
+
+bool F_INICIO::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this || !watched->isWidgetType() || m_booDescargado)
+        return false;
+    const auto *w = static_cast<QWidget *>(watched);
+    if (!w->isWindow() || w->windowModality() == Qt::NonModal)
+        return false;
+    if (event->type() == QEvent::Show && isVisible()) {
+        m_booApartado = true;
+        hide();
+    } else if (event->type() == QEvent::Hide && m_booApartado) {
+        // Once the modal window has gone, and no other has come meanwhile.
+        QTimer::singleShot(0, this, &F_INICIO::Reaparecer);
+    }
+    return false;
+}
+
+void F_INICIO::Reaparecer()
+{
+    if (!m_booApartado || m_booDescargado || QApplication::activeModalWidget())
+        return;
+    m_booApartado = false;
+    show();
 }
 
 void F_INICIO::showEvent(QShowEvent *event)
@@ -126,6 +153,8 @@ void F_INICIO::strMensaje(const QString &p_strMensaje)
 
 void F_INICIO::Descargar()
 {
+    m_booDescargado = true;
+    qApp->removeEventFilter(this);
     close();
     deleteLater();
 }

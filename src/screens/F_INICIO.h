@@ -26,9 +26,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Steps aside while a modal window (a question, a failure's box) is up: kept above the
+    // other windows, it would hide it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Form_Load();
+    void Reaparecer();
 
     QFrame *fraInicio;
     QLabel *Image1;
@@ -36,6 +40,8 @@ private:
     QLabel *lblAplicacion;
     QLabel *lblMensaje;
     bool m_booCargado = false;
+    bool m_booApartado = false;
+    bool m_booDescargado = false;
 };
 
 } // namespace screens

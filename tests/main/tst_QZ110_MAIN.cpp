@@ -15,12 +15,16 @@
 #include "objects/clsgestorObjetos.h"
 #include "platform/MessageService.h"
 #include "platform/db/Database.h"
+#include "platform/dialogs/MessageBoxService.h"
+#include "screens/F_INICIO.h"
 #include "sql/clsGestorConexSQL.h"
 
 #include "platform/Folders.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -189,6 +193,38 @@ private Q_SLOTS:
         QVERIFY(VarGlobal::goGestorRed->booConectado());
         mdi.reset();
         QVERIFY(!VarGlobal::goBDEscritura);
+    }
+
+    // At the first start the previous year's question comes in a real box while the start-up
+    // window is up: the start-up window steps aside for it.
+    void theFirstStartQuestionIsNotUnderTheStartUpWindow()
+    {
+        whenModal<F_RED>(
+            [](F_RED &w) { QTest::mouseClick(w.findChild<QPushButton *>("Cmd"), Qt::LeftButton); });
+        QStringList vistas;
+        const auto inicio = [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *i = qobject_cast<screens::F_INICIO *>(w))
+                    return i;
+            return static_cast<screens::F_INICIO *>(nullptr);
+        };
+        whenModal<QMessageBox>([&](QMessageBox &caja) {
+            screens::F_INICIO *i = inicio();
+            vistas << QString("%1|%2").arg(i != nullptr).arg(i && i->isVisible());
+            QVERIFY(caja.text().contains("ejercicio anterior"));
+            QTest::mouseClick(caja.button(QMessageBox::No), Qt::LeftButton);
+        });
+        whenModal<F_ESCUDO>([](F_ESCUDO &w) {
+            QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton);
+        });
+        platform::ScopedMessageRecorder previo;
+        platform::setMessageService(std::make_shared<platform::MessageBoxService>());
+        std::unique_ptr<Mdi> mdi(QZ110_MAIN::Main());
+        QVERIFY(mdi);
+        QTRY_COMPARE(testsupport::pendingModals(), 0);
+        QCOMPARE(vistas, QStringList{"1|0"});
+        QCOMPARE(common::KOV_FINI::strLeerValorINI(ini(), "Instalacion", "PrimeraVez", "S"), "N");
+        QVERIFY(!inicio() || !inicio()->isVisible());
     }
 
     // The shared helpers on the services of a real start.
