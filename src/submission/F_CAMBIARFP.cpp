@@ -107,6 +107,11 @@ void F_CAMBIARFP::Form_Load()
         Lbl[2]->setText(es ? QStringLiteral("D.C.") : QStringLiteral("K.D."));
         Lbl[3]->setText(es ? QStringLiteral("Numero de Cuenta")
                            : QStringLiteral("Kontuaren Zenbakia"));
+        m_strCargadas[0] = strEntidad;
+        m_strCargadas[1] = strSucursal;
+        m_strCargadas[2] = strDC;
+        m_strCargadas[3] = strCuenta;
+        m_booDomiciliacionCargada = booDomiciliacion;
         const int elegida = booDomiciliacion ? 0 : 1;
         Opt[elegida]->setChecked(true);
         Opt_Click(elegida);
@@ -177,6 +182,32 @@ bool F_CAMBIARFP::booValidarDatosBancarios()
     return correcto;
 }
 
+bool F_CAMBIARFP::booConfirmarBorrarCuenta()
+{
+    bool booHayCuenta = false;
+    for (const QString &s : m_strCargadas)
+        booHayCuenta = booHayCuenta || !trim(s).isEmpty();
+    if (!booHayCuenta)
+        return true;
+    const QString texto = objGesPresentacion
+                              ? objGesPresentacion->strTexto(QStringLiteral("M_CUENTA_CARTA_PAGO"))
+                              : QString();
+    if (platform::msgBox(texto, platform::Buttons::YesNo, platform::Icon::Question,
+                         windowTitle()) == platform::Answer::Yes)
+        return true;
+    // No: the payment form and the account as they were loaded, nothing stored.
+    strEntidad = m_strCargadas[0];
+    strSucursal = m_strCargadas[1];
+    strDC = m_strCargadas[2];
+    strCuenta = m_strCargadas[3];
+    booDomiciliacion = m_booDomiciliacionCargada;
+    const int elegida = booDomiciliacion ? 0 : 1;
+    Opt[elegida]->setChecked(true);
+    Opt_Click(elegida);
+    MEM_PAN();
+    return false;
+}
+
 void F_CAMBIARFP::cmd_Click(int p_intIndice)
 {
     QCoreApplication::processEvents();
@@ -188,6 +219,8 @@ void F_CAMBIARFP::cmd_Click(int p_intIndice)
     // Accepted only once the writer has stored the data.
     booAceptar = false;
     try {
+        if (Opt[1]->isChecked() && !booConfirmarBorrarCuenta())
+            return;
         PAN_MEM();
         if (Opt[0]->isChecked() && !booValidarDatosBancarios())
             return;

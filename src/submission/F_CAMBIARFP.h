@@ -46,12 +46,17 @@ private:
     bool booValidarDatosBancarios();
     void cmd_Click(int p_intIndice);
     void Opt_Click(int p_intIndice);
+    // A payment letter clears the declarant's stored account: asked first when there is one.
+    bool booConfirmarBorrarCuenta();
 
     QFrame *Fra;
     QRadioButton *Opt[2];
     QLabel *Lbl[4];
     QLineEdit *Txt[4];
     QPushButton *cmd[2];
+    // The payment data as the window was loaded with them: what a "No" to the question keeps.
+    QString m_strCargadas[4];
+    bool m_booDomiciliacionCargada = false;
 };
 
 } // namespace submission

@@ -23,9 +23,6 @@ namespace submission {
 using runtime::trim;
 using runtime::uCase;
 
-const QString F_VELHORIA::kWWWCas = QStringLiteral("https://velhoria.example/es/acceso");
-const QString F_VELHORIA::kWWWEus = QStringLiteral("https://velhoria.example/eu/sarrera");
-
 namespace {
 
 F_VELHORIA::Abridor &abridor()
@@ -76,8 +73,6 @@ F_VELHORIA::F_VELHORIA(QWidget *parent) : QDialog(parent)
     m_strCheck = QStringLiteral("No volver a preguntar.");
     m_strAviso = QStringLiteral(
         "Para transmitir por Internet, debe estar dado de alta en el sistema Velhoria");
-    m_strWWWCas = kWWWCas;
-    m_strWWWEus = kWWWEus;
 
     Img = new QLabel(this);
     Img->setObjectName(QStringLiteral("Img"));
@@ -189,13 +184,22 @@ void F_VELHORIA::cmd_Click(int p_intIndice)
     m_booRespondido = true;
     if (p_intIndice == 0) {
         hide();
-        QString direccion = m_strIdioma == QLatin1String("E") ? m_strWWWEus : m_strWWWCas;
+        const bool eus = m_strIdioma == QLatin1String("E");
+        QString direccion = trim(eus ? m_strWWWEus : m_strWWWCas);
         bool abierta = false;
-        try {
-            abierta = abridor()(direccion);
-        } catch (...) {
+        if (direccion.isEmpty()) {
+            platform::showInformation(windowTitle(),
+                                      strMensajeSinDireccion.isEmpty()
+                                          ? (eus ? QStringLiteral("[Velhoria] WWWEus")
+                                                 : QStringLiteral("[Velhoria] WWWCas"))
+                                          : strMensajeSinDireccion);
+        } else {
+            try {
+                abierta = abridor()(direccion);
+            } catch (...) {
+            }
         }
-        if (!abierta)
+        if (!abierta && !direccion.isEmpty())
             platform::showInformation(QStringLiteral("Abrir con programa asociado"),
                                       QStringLiteral("No se puede abrir la dirección ") +
                                           direccion);

@@ -11,7 +11,9 @@ class QPushButton;
 namespace submission {
 
 // Asks whether to open the online filing service's login page in the browser; a setting
-// (VELHORIA.INI) and a check box can stop the question for good.
+// (VELHORIA.INI) and a check box can stop the question for good. The two login pages are the
+// settings WWWCas and WWWEus of the installation: with none for the language, a yes says so
+// and opens nothing.
 class F_VELHORIA : public QDialog
 {
     Q_OBJECT
@@ -19,15 +21,14 @@ class F_VELHORIA : public QDialog
 public:
     explicit F_VELHORIA(QWidget *parent = nullptr);
 
-    // Built-in login pages; the settings WWWCas and WWWEus override them.
-    static const QString kWWWCas;
-    static const QString kWWWEus;
     // Opens an address in the default browser; tests replace it. False when it could not.
     using Abridor = std::function<bool(const QString &)>;
     static void setAbridor(Abridor p_abridor);
 
     bool booActivo = true;
     bool booSiPulsado = false;
+    // Said on a yes when the language's address is not set.
+    QString strMensajeSinDireccion;
 
     bool booConectarVelhoria(const QString &p_strIdioma, const QString &p_strMensajePregunta,
                              const QString &p_strMensajeCheck, const QString &p_strMensajeAviso,

@@ -612,6 +612,7 @@ bool clsGesPresentacion::booMostrarConexionVelHoria()
         return false;
     try {
         F_VELHORIA ventana;
+        ventana.strMensajeSinDireccion = strTexto(QStringLiteral("M_VELHORIA_SIN_DIRECCION"));
         return ventana.booConectarVelhoria(strIdioma, m_strPregunta, m_strCheck, m_strAviso,
                                            strFicConfiguracion);
     } catch (const std::exception &) {

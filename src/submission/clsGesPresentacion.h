@@ -137,6 +137,10 @@ private:
         {
             return m_g.objGrabDatosBanco;
         }
+        QString strTexto(const QString &p_strCodigo) const override
+        {
+            return m_g.strTexto(p_strCodigo);
+        }
 
     private:
         clsGesPresentacion &m_g;

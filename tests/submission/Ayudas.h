@@ -63,6 +63,10 @@ public:
     {
         return escritor;
     }
+    QString strTexto(const QString &p_strCodigo) const override
+    {
+        return QStringLiteral("%1/%2").arg(p_strCodigo, idioma);
+    }
 };
 
 } // namespace ayudas

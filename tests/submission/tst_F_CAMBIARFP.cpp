@@ -138,6 +138,8 @@ private Q_SLOTS:
 
     void paymentLetter()
     {
+        platform::ScopedMessageRecorder rec;
+        rec->script(platform::Answer::Yes);
         ayudas::GesPresentacionPrueba ges;
         F_CAMBIARFP w;
         w.objGesPresentacion = &ges;
@@ -162,6 +164,71 @@ private Q_SLOTS:
         QVERIFY(!w.booDomiciliacion);
         QCOMPARE(ges.escritor->ultimos.mid(1, 4), (QStringList{"", "", "", ""}));
         QCOMPARE(w.strEntidad, QString());
+        QCOMPARE(rec->texts(), QStringList{"M_CUENTA_CARTA_PAGO/C"});
+    }
+
+    // The payment letter clears the stored account: asked first, in the window's language,
+    // when there is one. No keeps the payment form and the account as loaded, and stores
+    // nothing; the window stays open.
+    void paymentLetterAsksBeforeClearingTheAccount_data()
+    {
+        QTest::addColumn<bool>("domiciliacion");
+        QTest::addColumn<QString>("cuenta");
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<bool>("pregunta");
+        QTest::newRow("direct debit with an account") << true << "0200051332"
+                                                      << "C" << true;
+        QTest::newRow("letter over a kept account") << false << "0200051332"
+                                                    << "E" << true;
+        QTest::newRow("no account") << true << ""
+                                    << "C" << false;
+    }
+    void paymentLetterAsksBeforeClearingTheAccount()
+    {
+        QFETCH(bool, domiciliacion);
+        QFETCH(QString, cuenta);
+        QFETCH(QString, idioma);
+        QFETCH(bool, pregunta);
+        platform::ScopedMessageRecorder rec;
+        rec->script(platform::Answer::No);
+        ayudas::GesPresentacionPrueba ges;
+        ges.idioma = idioma;
+        F_CAMBIARFP w;
+        w.objGesPresentacion = &ges;
+        w.strNif = QStringLiteral("12345678Z");
+        w.booDomiciliacion = domiciliacion;
+        w.strEntidad = cuenta.isEmpty() ? QString() : QStringLiteral("2100");
+        w.strSucursal = cuenta.isEmpty() ? QString() : QStringLiteral("0418");
+        w.strDC = cuenta.isEmpty() ? QString() : QStringLiteral("45");
+        w.strCuenta = cuenta;
+        QString tras;
+        whenModal<F_CAMBIARFP>([&tras](F_CAMBIARFP &f) {
+            QTest::mouseClick(opt(f, 1), Qt::LeftButton);
+            QTest::mouseClick(boton(f, "cmd", 0), Qt::LeftButton);
+            if (!f.isVisible())
+                return;
+            tras = QString("%1|%2|%3")
+                       .arg(opt(f, 0)->isChecked())
+                       .arg(txt(f, 0)->text() + txt(f, 1)->text() + txt(f, 2)->text() +
+                            txt(f, 3)->text())
+                       .arg(txt(f, 0)->isEnabled());
+            QTest::mouseClick(boton(f, "cmd", 1), Qt::LeftButton);
+        });
+        w.exec();
+        if (!pregunta) {
+            QVERIFY(rec->messages().empty());
+            QVERIFY(w.booAceptar);
+            QCOMPARE(ges.escritor->llamadas, 1);
+            return;
+        }
+        QCOMPARE(rec->texts(), QStringList{"M_CUENTA_CARTA_PAGO/" + idioma});
+        QCOMPARE(rec->titles(), QStringList{idioma == "C" ? "Forma de Pago" : "Ordainketa Mota"});
+        QCOMPARE(rec->messages()[0].buttons, platform::Buttons::YesNo);
+        QCOMPARE(ges.escritor->llamadas, 0);
+        QVERIFY(!w.booAceptar);
+        QCOMPARE(tras, QString("%1|%2|%1").arg(domiciliacion).arg("2100041845" + cuenta));
+        QCOMPARE(w.booDomiciliacion, domiciliacion);
+        QCOMPARE(w.strEntidad + w.strSucursal + w.strDC + w.strCuenta, "2100041845" + cuenta);
     }
 
     void failedWriterThenEscape()
@@ -294,6 +361,8 @@ private Q_SLOTS:
 
     void noticeToPaymentLetterAndAccept()
     {
+        platform::ScopedMessageRecorder rec;
+        rec->script(platform::Answer::Yes);
         ayudas::GesPresentacionPrueba ges;
         F_AVISOFORMAPAGO aviso;
         aviso.objGesPresentacion = &ges;

@@ -111,9 +111,12 @@ private Q_SLOTS:
         QCOMPARE(contenido(), QStringLiteral("[Velhoria]\r\nMostrar=S\r\n"));
     }
 
+    // No settings file: the built-in texts, and no address to open: the yes says so.
     void noFileBuiltInTexts()
     {
+        platform::ScopedMessageRecorder rec;
         F_VELHORIA w;
+        w.strMensajeSinDireccion = "Sin dirección";
         QStringList textos;
         AlMostrar si([&textos](F_VELHORIA &v) {
             textos << v.findChild<QLabel *>("lblPregunta")->text()
@@ -130,9 +133,45 @@ private Q_SLOTS:
                      "No volver a preguntar.",
                      "Para transmitir por Internet, debe estar dado de alta en el sistema Velhoria",
                      "&Bai", "visible"}));
-        QCOMPARE(m_abiertas, QStringList{F_VELHORIA::kWWWEus});
-        QVERIFY(F_VELHORIA::kWWWEus.startsWith(QStringLiteral("https://")));
+        QCOMPARE(m_abiertas, QStringList{});
+        QCOMPARE(rec->texts(), QStringList{"Sin dirección"});
+        QCOMPARE(rec->titles(), QStringList{"Velhoria"});
         QCOMPARE(contenido(), QStringLiteral("[Velhoria]\r\nMostrar=S\r\n"));
+    }
+
+    // The login page of the language comes from the settings file; one not set for the
+    // language opens nothing, not even the other language's.
+    void addressesFromTheSettingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("ajustes");
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("abierta");
+        const QByteArray ambas = "[VelHoria]\r\nWWWCas=https://uno.example/es\r\n"
+                                 "WWWEus= https://uno.example/eu \r\n";
+        QTest::newRow("Spanish") << ambas << "C"
+                                 << "https://uno.example/es";
+        QTest::newRow("Basque") << ambas << " e"
+                                << "https://uno.example/eu";
+        QTest::newRow("Basque not set")
+            << QByteArray("[Velhoria]\r\nWWWCas=https://uno.example/es\r\n") << "E"
+            << "";
+        QTest::newRow("Spanish empty")
+            << QByteArray("[Velhoria]\r\nWWWCas=\r\nWWWEus=https://uno.example/eu\r\n") << "C"
+            << "";
+    }
+    void addressesFromTheSettingsFile()
+    {
+        QFETCH(QByteArray, ajustes);
+        QFETCH(QString, idioma);
+        QFETCH(QString, abierta);
+        QVERIFY(testsupport::writeFile(m_ini, ajustes));
+        platform::ScopedMessageRecorder rec;
+        F_VELHORIA w;
+        w.strMensajeSinDireccion = "Sin dirección";
+        AlMostrar si([](F_VELHORIA &v) { QTest::mouseClick(cmd(v, 0), Qt::LeftButton); });
+        QVERIFY(w.booConectarVelhoria(idioma, "", "", "", m_ini));
+        QCOMPARE(m_abiertas, abierta.isEmpty() ? QStringList() : QStringList{abierta});
+        QCOMPARE(rec->texts(), abierta.isEmpty() ? QStringList{"Sin dirección"} : QStringList());
     }
 
     void tickAndAnswer_data()
@@ -189,13 +228,14 @@ private Q_SLOTS:
 
     void browserThatCannotOpen()
     {
+        testsupport::writeFile(m_ini, "[VelHoria]\r\nWWWCas=https://uno.example/es\r\n");
         platform::ScopedMessageRecorder rec;
         m_abre = false;
         F_VELHORIA w;
         AlMostrar si([](F_VELHORIA &v) { QTest::mouseClick(cmd(v, 0), Qt::LeftButton); });
         QVERIFY(w.booConectarVelhoria("C", "", "", "", m_ini));
         QCOMPARE(rec->titles(), QStringList{"Abrir con programa asociado"});
-        QVERIFY(rec->texts().first().contains(F_VELHORIA::kWWWCas));
+        QVERIFY(rec->texts().first().contains("https://uno.example/es"));
     }
 };
 

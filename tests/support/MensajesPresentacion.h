@@ -7,6 +7,8 @@ inline const char *const kMensajesPresentacion[] = {
     "M_VELHORIA_PREGUNTA",
     "M_VELHORIA_CHECK",
     "M_VELHORIA_AVISO",
+    "M_VELHORIA_SIN_DIRECCION",
+    "M_CUENTA_CARTA_PAGO",
     "M_TRANSMISION",
     "M_CANCELAR",
     "M_MENTITULO",
