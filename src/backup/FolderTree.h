@@ -4,6 +4,7 @@
 #include <QTreeView>
 
 class QFileSystemModel;
+class QTimer;
 
 namespace backup {
 
@@ -23,11 +24,22 @@ public:
 Q_SIGNALS:
     void pathChanged(const QString &folder);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void onCurrentChanged(const QModelIndex &current);
+    // The current folder opened out and in view. The model reads folders in the
+    // background: until the folders above it are read, the tree lays them out again.
+    void mostrarActual();
 
     QFileSystemModel *m_model;
     QString m_path;
+    // Kept in view as the model fills in, until the user takes the tree over.
+    bool m_booSeguir = true;
+    QTimer *m_seguir;
 };
 
 } // namespace backup

@@ -768,7 +768,10 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool &p_booCancelado)
         if (strElegido.isEmpty()) {
             F_ELEGIR frmElegir(QApplication::activeWindow());
             frmElegir.strIdioma = strIdioma;
-            frmElegir.strPathDefecto = platform::path::native(strRuta);
+            frmElegir.strPathDefecto = platform::path::native(
+                !runtime::trim(strCarpetaElegir).isEmpty() && QFileInfo(strCarpetaElegir).isDir()
+                    ? strCarpetaElegir
+                    : strRuta);
             frmElegir.AddExtension(QStringLiteral("*") + QStringLiteral(".ZEL"),
                                    QStringLiteral("Copia de seguridad"),
                                    QStringLiteral("Segurtasun  kopia"));

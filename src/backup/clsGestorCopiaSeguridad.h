@@ -21,6 +21,9 @@ public:
     QString strModelo;        // shown in the proposed file name
     int16_t intEjercicio = 0; // shown in the proposed file name
     QString strIdioma = QStringLiteral("C");
+    // Where the restore chooser opens: the last copy's folder, say; strRuta when empty or
+    // gone.
+    QString strCarpetaElegir;
 
     // Adds a file to save (and, before a restore, a file a copy may put back). False when
     // the subfolder or name does not fit its field or is not a plain name.

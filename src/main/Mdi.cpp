@@ -53,6 +53,9 @@ QPointer<Mdi> &unica()
 }
 const QString kClave = QStringLiteral("COP_") + QStringLiteral("110/111") + QStringLiteral("_") +
                        QZ110_MAIN::kEjercicio;
+// The folder of the last backup copy written, in the settings file.
+const QString kSeccionCopia = QStringLiteral("Copia de Seguridad");
+const QString kClaveCarpetaCopia = QStringLiteral("UltimaCarpeta");
 } // namespace
 
 Mdi *Mdi::instancia()
@@ -422,10 +425,15 @@ void Mdi::mnuHacerCS_Click()
             if (oCopia.booAgregarFichero(QString(), strNombre)) {
                 QString strFichero;
                 bool booCancelado = false;
-                if (!oCopia.booSalvar(strFichero, booCancelado))
+                if (!oCopia.booSalvar(strFichero, booCancelado)) {
                     Mensaje(17, strFichero);
-                else if (!booCancelado)
+                } else if (!booCancelado) {
+                    // The restore chooser opens there next time.
+                    common::B_Utilidades_Comun::EscribirINI(
+                        strCarpetaINIPrograma(), strNombreINIPrograma(), kSeccionCopia,
+                        kClaveCarpetaCopia, QFileInfo(strFichero).absolutePath());
                     Mensaje(15, strFichero);
+                }
             }
         });
         Reconectar();
@@ -459,6 +467,9 @@ void Mdi::mnuRecuperarCS_Click()
             oCopia.strIdioma = m_strIdioma;
             oCopia.strClave = kClave;
             oCopia.strRuta = gstrCarpetaTrabajo;
+            oCopia.strCarpetaElegir = common::B_Utilidades_Comun::strLeerINI(
+                strCarpetaINIPrograma(), strNombreINIPrograma(), kSeccionCopia, kClaveCarpetaCopia,
+                QString());
             // Only what the backup writes comes back: the data database.
             booOK = booOK && oCopia.booAgregarFichero(QString(), QFileInfo(strVivo).fileName());
             if (!booOK) {

@@ -1,12 +1,15 @@
 #include "TestRegistry.h"
+#include "backup/F_ELEGIR.h"
 #include "backup/F_GUARDAR.h"
 #include "backup/FolderTree.h"
 
 #include <QDir>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 using namespace backup;
 
@@ -67,6 +70,44 @@ private Q_SLOTS:
         QVERIFY(w.booAceptar);
         QVERIFY(!w.isVisible());
         QCOMPARE(w.strArchivoEscogido(), expected);
+    }
+
+    // Both choosers open on their folder: shown, selected and in view in the tree, however
+    // deep it lies.
+    void opensOnItsFolder_data()
+    {
+        QTest::addColumn<bool>("elegir");
+        QTest::newRow("F_GUARDAR") << false;
+        QTest::newRow("F_ELEGIR") << true;
+    }
+    void opensOnItsFolder()
+    {
+        QFETCH(bool, elegir);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q/r/DATOS");
+        QVERIFY(QDir().mkpath(folder));
+        std::unique_ptr<platform::ModalWindow> w;
+        if (elegir) {
+            auto *e = new F_ELEGIR;
+            e->strPathDefecto = folder;
+            w.reset(e);
+        } else {
+            auto *g = new F_GUARDAR;
+            g->strPathDefecto = folder;
+            w.reset(g);
+        }
+        w->setWindowModality(Qt::NonModal);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto *tree = w->findChild<FolderTree *>("Carpeta");
+        QCOMPARE(tree->path(), folder);
+        auto *model = qobject_cast<QFileSystemModel *>(tree->model());
+        QVERIFY(model);
+        QCOMPARE(model->filePath(tree->currentIndex()), folder);
+        QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
+        for (QModelIndex up = tree->currentIndex().parent(); up.isValid(); up = up.parent())
+            QVERIFY(tree->isExpanded(up));
+        w->close();
     }
 
     void proposedNameAndAcceptButton()

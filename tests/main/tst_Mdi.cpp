@@ -65,9 +65,12 @@ void contestarGuardar(const QString &carpeta, const QString &nombre)
     });
 }
 
-void contestarElegir(const QString &fichero)
+// Chooses the backup file; *inicial gets the folder the chooser opened at.
+void contestarElegir(const QString &fichero, QString *inicial = nullptr)
 {
     whenModal<backup::F_ELEGIR>([=](backup::F_ELEGIR &w) {
+        if (inicial)
+            *inicial = w.findChild<backup::FolderTree *>("Carpeta")->path();
         w.findChild<backup::FolderTree *>("Carpeta")->setPath(QFileInfo(fichero).absolutePath());
         auto *lista = w.findChild<QListWidget *>("Archivo");
         const auto hallados = lista->findItems(QFileInfo(fichero).fileName(), Qt::MatchExactly);
@@ -241,8 +244,14 @@ private Q_SLOTS:
         QVERIFY(VarGlobal::goBDEscritura->Dtb && VarGlobal::goGestorRed->booConectado());
         QVERIFY(dbtest::rawQuery(datos(), "DELETE FROM PERSONAS").isEmpty());
         recorder->clear();
-        contestarElegir(fichero);
+        // The restore chooser opens where the copy was written, kept in the settings file.
+        QCOMPARE(common::KOV_FINI::strLeerValorINI(m_prog->ini(), "Copia de Seguridad",
+                                                   "UltimaCarpeta", ""),
+                 m_prog->ruta("copias"));
+        QString inicial;
+        contestarElegir(fichero, &inicial);
         accion("mnuRecuperarCS_0")->trigger();
+        QCOMPARE(inicial, m_prog->ruta("copias"));
         QCOMPARE(recorder->texts().value(recorder->texts().size() - 1), kPan16);
         QCOMPARE(dbtest::rawQuery(datos(), "SELECT NIF, NOMBRE FROM PERSONAS"),
                  (QList<QStringList>{{"12345678Z", "Ane"}}));
