@@ -9,6 +9,8 @@ INSERT INTO PRESENTACION_MENSAJES (CODIGO, DES_CAS, DES_EUS) VALUES
     ('M_VELHORIA_PREGUNTA', '¿Desea Acceder a la página de Velhoria para realizar la transmisión de la declaración?', 'Velhoriaren orrira sartu nahi duzu aitorpena bidaltzeko?'),
     ('M_VELHORIA_CHECK', 'No volver a preguntar.', 'Ez galdetu berriro.'),
     ('M_VELHORIA_AVISO', 'Para transmitir por Internet, debe estar dado de alta en el sistema Velhoria', 'Internet bidez bidaltzeko, Velhoria sisteman alta emanda egon behar duzu'),
+    ('M_VELHORIA_SIN_DIRECCION', 'No hay ninguna dirección configurada para la página de Velhoria. Indíquela en el fichero de configuración del programa, sección [Velhoria], clave WWWCas (castellano) o WWWEus (euskera).', 'Ez dago Velhoriaren orrirako helbiderik konfiguratuta. Adierazi programaren konfigurazio-fitxategian, [Velhoria] atalean, WWWCas (gaztelania) edo WWWEus (euskara) gakoan.'),
+    ('M_CUENTA_CARTA_PAGO', 'Con la carta de pago se borrará la cuenta bancaria guardada de este declarante. ¿Desea continuar?', 'Ordain gutunarekin aitortzaile honen banku-kontu gordea ezabatu egingo da. Jarraitu nahi duzu?'),
     ('M_TRANSMISION', 'Generando el fichero de la presentación', 'Aurkezpenaren fitxategia sortzen'),
     ('M_CANCELAR', '&Cancelar', '&Ezeztatu'),
     ('M_MENTITULO', 'Formas de pago', 'Ordainketa motak'),
