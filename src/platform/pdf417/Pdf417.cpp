@@ -41,6 +41,10 @@ void put32(QByteArray &out, quint32 v)
     out.append(b, 4);
 }
 
+// The bitmaps' resolution, 200 dots per inch: the base module of 2 pixels is 0.254 mm
+// wide and a row 0.762 mm high, so that a symbol of 38 rows prints 30 mm high.
+constexpr quint32 kPixelsPerMetre = 7874;
+
 // A Windows bitmap file of one bit per pixel from zint's RGB raster.
 QByteArray monochromeBmp(const zint_symbol &s)
 {
@@ -62,8 +66,8 @@ QByteArray monochromeBmp(const zint_symbol &s)
     put16(out, 1);
     put32(out, 0); // no compression
     put32(out, imageSize);
-    put32(out, 0);
-    put32(out, 0);
+    put32(out, kPixelsPerMetre);
+    put32(out, kPixelsPerMetre);
     put32(out, 2);
     put32(out, 2);
     put32(out, 0x00000000); // index 0 black
