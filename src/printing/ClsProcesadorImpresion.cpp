@@ -145,6 +145,7 @@ bool ClsProcesadorImpresion::ImprimirPagina(Collection &p_Datos, const QString &
 bool ClsProcesadorImpresion::MAC_ImprimirPagina(Collection &p_Datos, const QString &p_strPagina,
                                                 bool p_booImprimirSiempre)
 {
+    m_strFondoFallido.clear();
     clsPagina *p = nullptr;
     try {
         p = &pagina(p_strPagina);
@@ -159,6 +160,7 @@ bool ClsProcesadorImpresion::MAC_ImprimirListado(Collection &p_Datos, Collection
                                                  const QString &p_strPagina, int32_t p_lngMax,
                                                  const QString &p_strTitulo)
 {
+    m_strFondoFallido.clear();
     TituloTemporal titulo(p_strTitulo);
     clsPagina *p = nullptr;
     try {
@@ -186,6 +188,7 @@ bool ClsProcesadorImpresion::MAC_ImprimirListado(Collection &p_Datos, Collection
 
 bool ClsProcesadorImpresion::COL_ImprimirAnexo(Collection &p_Datos, const QString &p_strPagina)
 {
+    m_strFondoFallido.clear();
     clsPagina *p = nullptr;
     try {
         p = &pagina(p_strPagina);
@@ -200,6 +203,7 @@ bool ClsProcesadorImpresion::COL_ImprimirAnexo(Collection &p_Datos, const QStrin
 
 bool ClsProcesadorImpresion::ImprimirDePrueba(const QString &p_strPagina)
 {
+    m_strFondoFallido.clear();
     clsPagina *p = nullptr;
     try {
         p = &pagina(p_strPagina);

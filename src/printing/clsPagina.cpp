@@ -120,8 +120,11 @@ void clsPagina::ImprimirPreImpreso()
     if (ruta.isEmpty())
         ruta = platform::path::native(strRutaFichero());
     QString error;
-    if (!B_Impresion::booPintarImagen(ruta, 0, 0, false, &error, true))
+    if (!B_Impresion::booPintarImagen(ruta, 0, 0, false, &error, true)) {
         platform::failure::show(QStringLiteral("Imprimir Preimpreso"), error);
+        if (Procesador)
+            Procesador->AnotarFondoFallido(strFichero);
+    }
     ImprimirBorrador();
 }
 

@@ -406,13 +406,20 @@ private Q_SLOTS:
     {
         platform::ScopedMessageRecorder cajas;
         auto datos = valoresF01();
+        QVERIFY(m_proc->ImprimirPagina(*datos, "F01", "t"));
+        QCOMPARE(m_proc->strFondoFallido(), QString());
         m_proc->setStrRutaArchivo(m_dir->filePath("otra"));
         QVERIFY(m_proc->ImprimirPagina(*datos, "F01", "t"));
+        // the caller learns which picture the page went without
+        QCOMPARE(m_proc->strFondoFallido(), QStringLiteral("FONDO.PNG"));
         QVERIFY(m_proc->FinalizarDocumento());
         QCOMPARE(cajas->titles(), QStringList{"Imprimir Preimpreso"});
         const QString pdf = unicoPdf();
-        QVERIFY(buscar(palabras(pdf), "Ana"));
-        QCOMPARE(imagenes(pdf).size(), 1); // the bitmap field only
+        QVERIFY(buscar(palabras(pdf), "Ana", 2));
+        QCOMPARE(imagenes(pdf).size(), 3); // the background on the first sheet, two bitmaps
+        m_proc->setStrRutaArchivo(m_dir->path());
+        QVERIFY(m_proc->ImprimirPagina(*datos, "F01", "t"));
+        QCOMPARE(m_proc->strFondoFallido(), QString());
     }
 
     // The background is stored once in a document whatever its sheets, and a picture file

@@ -190,6 +190,24 @@ private Q_SLOTS:
                  (QStringList{"094 MEN", "098 MEN", "154 GRV", "099 MEN", "210 GRV"}));
     }
 
+    // A form whose background picture is missing prints on a blank sheet: that declaration
+    // fails, the errors file says why, and the run ends with an error.
+    void fondoAusente()
+    {
+        Ejecucion e;
+        e.parametros(QString(), 1, 1);
+        e.datos({Declaracion::valida(), Declaracion::valida()});
+        QVERIFY(QFile::remove(e.prog("_WMF/M11001.PNG")));
+        QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 1);
+        QCOMPARE(e.registros(), (QStringList{"094 MEN", "214 GRV", "099 MEN", "210 GRV"}));
+        QString texto;
+        QVERIFY(platform::readAnsiFile(e.ruta("errores.txt"), texto));
+        QVERIFY2(
+            texto.contains("No se ha podido imprimir la imagen de fondo del impreso: M11001.PNG"),
+            qPrintable(texto));
+        QVERIFY(e.stdErr.contains("Imprimir Preimpreso"));
+    }
+
     void internet()
     {
         Ejecucion e;
