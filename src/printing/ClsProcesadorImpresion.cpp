@@ -110,6 +110,12 @@ bool ClsProcesadorImpresion::booCargar(const QString &p_strFichero)
 bool ClsProcesadorImpresion::booSeleccionarImpresora()
 {
     return platform::failure::guarded(QStringLiteral("Error Impresora"), false, [&] {
+        // "Fichero PDF" is there unless hidden: the system's printers need not be listed.
+        if (platform::printers::isPdfPrinter(m_strImpresora) &&
+            !platform::printers::isPdfPrinterHidden()) {
+            B_Impresion::setImpresoraActual(platform::kPdfPrinterName);
+            return true;
+        }
         const QStringList nombres = platform::printers::printerNames();
         if (nombres.isEmpty())
             return false;

@@ -591,6 +591,20 @@ private Q_SLOTS:
         QCOMPARE(B::impresoraActual(), QStringLiteral("hp_laser"));
     }
 
+    // "Fichero PDF" by name: a whole document without asking the system for its printers.
+    void ficheroPdfSinListarImpresoras()
+    {
+        platform::printers::ScopedInstalledPrinters dos({"Oficina", "hp_laser"}, "Oficina");
+        m_proc->setStrImpresora("fichero pdf");
+        QVERIFY(m_proc->booInicializarImpresora());
+        auto datos = valoresF01();
+        QVERIFY(m_proc->ImprimirPagina(*datos, "F01", "t"));
+        QVERIFY(m_proc->FinalizarDocumento());
+        QCOMPARE(B::impresoraActual(), platform::kPdfPrinterName);
+        QCOMPARE(pdftools::pageCount(unicoPdf()), 1);
+        QCOMPARE(dos.queries(), 0);
+    }
+
     void anexo()
     {
         auto item = [](QList<QPair<QString, QString>> v) {
