@@ -42,7 +42,7 @@ void clsGestorProgreso::Mostrar()
 void clsGestorProgreso::setStrProcesoEnCurso(const QString &p_strTexto)
 {
     preparada().lblProceso->setText(p_strTexto);
-    m_frm->repaint();
+    m_frm->update();
 }
 
 void clsGestorProgreso::setStrIconoAplicacion(const QString &p_strFichero)
@@ -51,13 +51,13 @@ void clsGestorProgreso::setStrIconoAplicacion(const QString &p_strFichero)
     const QIcon icono(p_strFichero);
     if (QFileInfo(p_strFichero).isFile() && !icono.isNull())
         frm.setWindowIcon(icono);
-    frm.repaint();
+    frm.update();
 }
 
 void clsGestorProgreso::setCurProgreso(runtime::Currency p_curProgreso)
 {
     preparada().DibujarProgreso(p_curProgreso.toDouble());
-    m_frm->repaint();
+    m_frm->update();
 }
 
 runtime::Currency clsGestorProgreso::curProgreso() const
@@ -69,13 +69,13 @@ runtime::Currency clsGestorProgreso::curProgreso() const
 void clsGestorProgreso::setStrTituloProceso(const QString &p_strTitulo)
 {
     preparada().setWindowTitle(p_strTitulo);
-    m_frm->repaint();
+    m_frm->update();
 }
 
 void clsGestorProgreso::setStrProcesoGeneral(const QString &p_strTexto)
 {
     preparada().lblProcesoGeneral->setText(p_strTexto);
-    m_frm->repaint();
+    m_frm->update();
 }
 
 void clsGestorProgreso::setStrMensajeCancelacion(const QString &p_strMensaje)

@@ -10,6 +10,8 @@ namespace progress {
 class frmProgreso;
 
 // Drives the progress window for the print module's run. No member reports a failure.
+// A change is painted when the caller next yields to the event loop, which the run does
+// between steps: several changes in a row paint once.
 class clsGestorProgreso
 {
 public:

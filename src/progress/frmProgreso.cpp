@@ -101,7 +101,7 @@ void frmProgreso::Preparar()
     lblProceso->clear();
     m_dblAnchoBarra = 0;
     lblProgreso->resize(0, lblProgreso->height());
-    repaint();
+    update();
 }
 
 void frmProgreso::DibujarProgreso(double p)

@@ -29,6 +29,25 @@ bool cierreDelUsuario(frmProgreso &f)
     return evento.isAccepted();
 }
 
+// Counts the paint events a widget and its children receive.
+class Pintadas : public QObject
+{
+public:
+    int veces = 0;
+    explicit Pintadas(QWidget *w)
+    {
+        w->installEventFilter(this);
+        for (QWidget *hijo : w->findChildren<QWidget *>())
+            hijo->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++veces;
+        return false;
+    }
+};
+
 } // namespace
 
 class tst_clsGestorProgreso : public QObject
@@ -71,6 +90,31 @@ private Q_SLOTS:
         QCOMPARE(f.colorFondoPorcentaje() == QColor(0, 0, 255), azul);
         if (!azul)
             QCOMPARE(f.colorFondoPorcentaje(), QApplication::palette().color(QPalette::Window));
+    }
+
+    // The run's changes paint when it yields, all of them at once: no paint per change.
+    void paintsWhenTheRunYields()
+    {
+        clsGestorProgreso g;
+        g.setStrIdioma(QStringLiteral("C"));
+        g.Mostrar();
+        QVERIFY(QTest::qWaitForWindowExposed(&g.ventana()));
+        QCoreApplication::processEvents();
+        Pintadas pintadas(&g.ventana());
+        g.setStrProcesoGeneral(QStringLiteral("Procesando la declaración número 1"));
+        for (int paso = 1; paso <= 6; ++paso) {
+            g.setStrProcesoEnCurso(QStringLiteral("Paso %1").arg(paso));
+            g.setCurProgreso(g.curProgreso() + Currency::fromLong(15));
+        }
+        QCOMPARE(pintadas.veces, 0);
+        QCoreApplication::processEvents();
+        QVERIFY(pintadas.veces > 0);
+        const int unaVez = pintadas.veces;
+        QCoreApplication::processEvents();
+        QCOMPARE(pintadas.veces, unaVez);
+        // what was painted is the last state
+        QCOMPARE(g.ventana().lblProceso->text(), QStringLiteral("Paso 6"));
+        QCOMPARE(g.ventana().lblPorcentajeProgreso->text(), QStringLiteral("90%"));
     }
 
     void zeroHides()
