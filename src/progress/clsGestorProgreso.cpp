@@ -50,7 +50,7 @@ void clsGestorProgreso::setStrIconoAplicacion(const QString &p_strFichero)
     frmProgreso &frm = preparada();
     const QIcon icono(p_strFichero);
     if (QFileInfo(p_strFichero).isFile() && !icono.isNull())
-        frm.setWindowIcon(icono);
+        frm.setIcono(icono);
     frm.update();
 }
 

@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -213,6 +215,29 @@ private Q_SLOTS:
         const qint64 antes = g.ventana().windowIcon().cacheKey();
         g.setStrIconoAplicacion(QStringLiteral("/no/existe/zel.ico"));
         QCOMPARE(g.ventana().windowIcon().cacheKey(), antes);
+        // shown, it has a built-in icon of its own
+        g.setStrIdioma(QStringLiteral("C"));
+        g.Mostrar();
+        QVERIFY(!g.ventana().windowIcon().isNull());
+        QVERIFY(g.ventana().windowIcon().cacheKey() != QApplication::windowIcon().cacheKey());
+    }
+
+    // A loaded icon stays when the window shows.
+    void loadedIconStays()
+    {
+        QTemporaryDir dir;
+        QImage imagen(32, 32, QImage::Format_ARGB32);
+        imagen.fill(Qt::darkGreen);
+        const QString fichero = dir.filePath(QStringLiteral("zel.png"));
+        QVERIFY(imagen.save(fichero));
+        clsGestorProgreso g;
+        g.setStrIdioma(QStringLiteral("C"));
+        g.setStrIconoAplicacion(fichero);
+        const qint64 cargado = g.ventana().windowIcon().cacheKey();
+        g.Mostrar();
+        QCOMPARE(g.ventana().windowIcon().cacheKey(), cargado);
+        QCOMPARE(g.ventana().windowIcon().pixmap(32).toImage().pixelColor(16, 16),
+                 QColor(Qt::darkGreen));
     }
 };
 
