@@ -10,8 +10,8 @@ namespace progress {
 class frmProgreso;
 
 // Drives the progress window for the print module's run. No member reports a failure.
-// A change is painted when the caller next yields to the event loop, which the run does
-// between steps: several changes in a row paint once.
+// A change shows at once, without waiting for the caller to yield: only the part of the
+// window that changed is painted, and nothing when it did not change.
 class clsGestorProgreso
 {
 public:

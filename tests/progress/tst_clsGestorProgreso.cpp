@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,21 +32,21 @@ bool cierreDelUsuario(frmProgreso &f)
     return evento.isAccepted();
 }
 
-// Counts the paint events a widget and its children receive.
+// Counts the paint events each widget of a window receives.
 class Pintadas : public QObject
 {
 public:
-    int veces = 0;
+    QMap<QString, int> veces;
     explicit Pintadas(QWidget *w)
     {
         w->installEventFilter(this);
         for (QWidget *hijo : w->findChildren<QWidget *>())
             hijo->installEventFilter(this);
     }
-    bool eventFilter(QObject *, QEvent *e) override
+    bool eventFilter(QObject *o, QEvent *e) override
     {
         if (e->type() == QEvent::Paint)
-            ++veces;
+            ++veces[o->objectName()];
         return false;
     }
 };
@@ -94,29 +95,55 @@ private Q_SLOTS:
             QCOMPARE(f.colorFondoPorcentaje(), QApplication::palette().color(QPalette::Window));
     }
 
-    // The run's changes paint when it yields, all of them at once: no paint per change.
-    void paintsWhenTheRunYields()
+    // A change shows at once, without a yield, and paints only what changed: the cancel
+    // button is never painted again; the same value again paints nothing.
+    void paintsOnlyWhatChanged()
     {
         clsGestorProgreso g;
         g.setStrIdioma(QStringLiteral("C"));
         g.Mostrar();
         QVERIFY(QTest::qWaitForWindowExposed(&g.ventana()));
         QCoreApplication::processEvents();
-        Pintadas pintadas(&g.ventana());
+        Pintadas p(&g.ventana());
         g.setStrProcesoGeneral(QStringLiteral("Procesando la declaración número 1"));
+        QCOMPARE(p.veces.value("lblProcesoGeneral"), 1);
         for (int paso = 1; paso <= 6; ++paso) {
             g.setStrProcesoEnCurso(QStringLiteral("Paso %1").arg(paso));
             g.setCurProgreso(g.curProgreso() + Currency::fromLong(15));
         }
-        QCOMPARE(pintadas.veces, 0);
-        QCoreApplication::processEvents();
-        QVERIFY(pintadas.veces > 0);
-        const int unaVez = pintadas.veces;
-        QCoreApplication::processEvents();
-        QCOMPARE(pintadas.veces, unaVez);
-        // what was painted is the last state
-        QCOMPARE(g.ventana().lblProceso->text(), QStringLiteral("Paso 6"));
+        QCOMPARE(p.veces.value("lblProceso"), 6);
+        QCOMPARE(p.veces.value("fraEtiqueta"), 6);
+        QCOMPARE(p.veces.value("lblProcesoGeneral"), 1);
+        QCOMPARE(p.veces.value("cmdCancelar"), 0);
+        g.setStrProcesoEnCurso(QStringLiteral("Paso 6"));
+        g.setCurProgreso(Currency::fromLong(90));
+        g.setStrProcesoGeneral(QStringLiteral("Procesando la declaración número 1"));
+        QCOMPARE(p.veces.value("lblProceso"), 6);
+        QCOMPARE(p.veces.value("fraEtiqueta"), 6);
+        QCOMPARE(p.veces.value("lblProcesoGeneral"), 1);
         QCOMPARE(g.ventana().lblPorcentajeProgreso->text(), QStringLiteral("90%"));
+        QCoreApplication::processEvents();
+        QCOMPARE(p.veces.value("cmdCancelar"), 0);
+    }
+
+    // The general process is never cut: a longer text is set smaller, a short one again in
+    // the window's letter.
+    void generalProcessNeverCut()
+    {
+        clsGestorProgreso g;
+        g.setStrIdioma(QStringLiteral("C"));
+        g.Mostrar();
+        QLabel *l = g.ventana().lblProcesoGeneral;
+        for (const QString &t : {QStringLiteral("Procesando la declaración número 36"),
+                                 QStringLiteral("Procesando la declaración número 12345"),
+                                 QStringLiteral("Aitorpen hau prozesatzen: 7")}) {
+            g.setStrProcesoGeneral(t);
+            QCOMPARE(l->text(), t);
+            QVERIFY2(l->fontMetrics().horizontalAdvance(t) <= l->contentsRect().width(),
+                     qPrintable(t));
+            QVERIFY(l->font().pointSizeF() <= g.ventana().font().pointSizeF());
+        }
+        QCOMPARE(l->font().pointSizeF(), g.ventana().font().pointSizeF());
     }
 
     void zeroHides()
