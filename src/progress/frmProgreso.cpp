@@ -115,7 +115,7 @@ void frmProgreso::Preparar()
     lblProceso->clear();
     m_dblAnchoBarra = 0;
     lblProgreso->resize(0, lblProgreso->height());
-    update();
+    repaint();
 }
 
 void frmProgreso::DibujarProgreso(double p)
