@@ -206,8 +206,7 @@ bool booPintarImagen(const QString &p_strRuta, double p_dblX, double p_dblY,
         ImagenConservada &c = estado().imagenes[{ruta, p_booBlancoTransparente}];
         if (c.imagen.isNull() || c.modificada != fichero.lastModified() ||
             c.tamano != fichero.size()) {
-            c = {leerImagen(ruta, p_booBlancoTransparente), fichero.lastModified(),
-                 fichero.size()};
+            c = {leerImagen(ruta, p_booBlancoTransparente), fichero.lastModified(), fichero.size()};
         }
         imagen = c.imagen;
     } else {
