@@ -1,7 +1,8 @@
 // The barcode of one 1 KB declaration record: clsPDF (compress, encode, write the bitmap
 // into a temporary file) against zint's own library call encoding and writing a bitmap of
-// the same bytes (the compressed record) at the same rows. Prints the times per payload
-// and the ratio (ours / zint; below 1 is better). Usage: bench_pdf417 [runs]
+// the same bytes (the compressed record) at the same rows into a new file, removed after. Rounds of
+// 200 calls alternate between the two; each side's best round counts. Prints the time per call and
+// the ratio (ours / zint; below 1 is better). Usage: bench_pdf417 [runs] (default and least 5)
 #include "externals/clsCompresorPkware.h"
 #include "externals/clsPDF.h"
 
@@ -15,8 +16,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -31,18 +34,14 @@ QByteArray declarationRecord(qsizetype size)
     return r.left(size);
 }
 
-// Best of `runs` rounds of `per` calls, in seconds per call.
-double secondsPerCall(int runs, int per, const std::function<void()> &work)
+// One round of `per` calls, in seconds per call.
+double secondsPerCall(int per, const std::function<void()> &work)
 {
-    double best = 1e9;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < per; ++i)
-            work();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e9 / per);
-    }
-    return best;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < per; ++i)
+        work();
+    return double(t.nsecsElapsed()) / 1e9 / per;
 }
 
 } // namespace
@@ -50,7 +49,7 @@ double secondsPerCall(int runs, int per, const std::function<void()> &work)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int runs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 5;
     const int per = 200;
     QTemporaryDir dir;
     qputenv("TMPDIR", QFile::encodeName(dir.path()));
@@ -70,14 +69,22 @@ int main(int argc, char **argv)
     const QByteArray bytes = p.readAll();
 
     bool ok = true;
-    const double ours = secondsPerCall(runs, per, [&] {
+    const auto oursCall = [&] {
         externals::clsPDF pdf;
         pdf.setIntFormato(38);
         pdf.setStrNF_Origen(source);
         ok = pdf.booGenerar() && pdf.intNum_Bloques() == 1 && ok;
-    });
-    const QByteArray bmp = QFile::encodeName(dir.filePath("zint.bmp"));
-    const double theirs = secondsPerCall(runs, per, [&] {
+    };
+    // As the barcode class's, each bitmap is a new file, removed when done with.
+    const QByteArray plantilla = QFile::encodeName(dir.filePath("zintXXXXXX.bmp"));
+    const auto theirCall = [&] {
+        QByteArray bmp = plantilla;
+        const int fd = ::mkstemps(bmp.data(), 4);
+        if (fd < 0) {
+            ok = false;
+            return;
+        }
+        ::close(fd);
         zint_symbol *s = ZBarcode_Create();
         s->symbology = BARCODE_PDF417;
         s->input_mode = DATA_MODE;
@@ -89,10 +96,18 @@ int main(int argc, char **argv)
                                       int(bytes.size()), 0) < ZINT_ERROR &&
             ok;
         ZBarcode_Delete(s);
-    });
-    std::printf("PDF417 of a %d-byte record (%d bytes compressed), 38 rows:\n", 1024,
-                int(bytes.size()));
-    std::printf("  clsPDF %.3f ms, zint %.3f ms, ratio %.2f%s\n", ours * 1e3, theirs * 1e3,
-                ours / theirs, ok ? "" : " (a call failed)");
+        ::unlink(bmp.constData());
+    };
+    secondsPerCall(per / 4, oursCall); // warm the caches
+    secondsPerCall(per / 4, theirCall);
+    double ours = 1e9, theirs = 1e9;
+    for (int r = 0; r < runs; ++r) {
+        ours = std::min(ours, secondsPerCall(per, oursCall));
+        theirs = std::min(theirs, secondsPerCall(per, theirCall));
+    }
+    std::printf("PDF417 bitmap, 1 KB payload (%d bytes compressed), 38 rows, best of %d: "
+                "ours %.3f ms, zint %.3f ms, ratio %.2f (goal <= 1.0)%s\n",
+                int(bytes.size()), runs, ours * 1e3, theirs * 1e3, ours / theirs,
+                ok ? "" : " (a call failed)");
     return ok ? 0 : 1;
 }

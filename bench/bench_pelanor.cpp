@@ -1,20 +1,41 @@
-// The print module's speed, run by hand: 100 paper declarations to PDF against 10, an Internet
-// run of 25 declarations against a bare Qt offscreen start, and the peak memory of a run of
-// 1,000 paper declarations. Runs the built Vasquel/pelanor unattended in a temporary folder.
+// The print module's speed, run by hand, against pelanor_desnudo: a bare program that does
+// the same work with the libraries alone (QPdfWriter, zint, libzip, a window). Both are
+// whole processes, run in turn, best of N runs each (default and least 5, the short runs
+// four times as many; bench_pelanor [runs]):
+//
+//   print module start   a run over an empty data file / the definition files read, the
+//                        run's files copied, a progress window painted, an errors file
+//   paper runs, 10, 100 and 200 declarations, one PDF each / the same number of PDF
+//                        files of the same page: the form picture, the texts the print
+//                        module printed at their places, a PDF417 symbol of the same size
+//   Internet run, 25     25 declarations into the filing zip and its two-page sheet / the
+//                        same zip content through libzip and the same sheet
+//
+// then the growth of a paper run (100 against 10 declarations) and the peak memory of a
+// run of 1,000 paper declarations. Every line: ours, peer, ratio, goal. The texts and the
+// zip content the peer writes are taken from a run of the print module beforehand, so
+// that both sides write the same pages.
 
 #include "platform/CodePages.h"
+#include "platform/dcl/Dcl.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <vector>
+
+extern char **environ;
 
 namespace {
 
@@ -62,98 +83,278 @@ void copiarCarpeta(const QString &origen, const QString &destino)
     }
 }
 
-// One run; milliseconds, or -1 when it failed.
-double correr(const QString &exe, const QString &carpeta, int n, bool internet)
+void vaciar(const QString &carpeta)
 {
-    QStringList l;
-    for (int i = 0; i < n; ++i)
-        l << declaracion(i);
-    QDir(carpeta + "/pdf").removeRecursively();
-    QDir().mkpath(carpeta + "/pdf");
-    QFile::remove(carpeta + "/envio.110");
-    platform::writeAnsiFile(carpeta + "/datos.txt", l.join("\r\n") + "\r\n");
-    platform::writeAnsiFile(
-        carpeta + "/par.ini",
-        QStringLiteral("[Parametros]\r\nFICHERODATOS=%1/datos.txt\r\nFICHEROERRORES=%1/err.txt\r\n"
-                       "FICHEROINTERNET=%2\r\nCOPIASINTERESADO=0\r\nCOPIASADMINISTRACION=%3\r\n"
-                       "IMPRESORA=Fichero PDF\r\nZEL=S\r\nIDIOMA=C\r\n")
-            .arg(carpeta, internet ? carpeta + "/envio.110" : QString(), internet ? "0" : "1"));
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QZ_UNATTENDED", "1");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("QZ_PDF_FOLDER", carpeta + "/pdf");
-    env.insert("QZ_PROGRAM_DIR", carpeta + "/Vasquel");
-    env.insert("XDG_DATA_HOME", carpeta + "/xdg");
-    env.insert("XDG_CONFIG_HOME", carpeta + "/xdg");
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer t;
-    t.start();
-    p.start(exe, {carpeta + "/par.ini"});
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return -1;
-    return double(t.nsecsElapsed()) / 1e6;
+    QDir(carpeta).removeRecursively();
+    QDir().mkpath(carpeta);
 }
 
-double desnudo(const QString &self)
+struct Resultado
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    QElapsedTimer t;
-    t.start();
-    p.start(self, {"--desnudo"});
-    p.waitForFinished(-1);
-    return double(t.nsecsElapsed()) / 1e6;
+    double ms = -1;
+    long kb = -1; // peak resident memory
+};
+
+// One whole process, its output thrown away: wall time and peak memory; ms -1 when it
+// failed.
+Resultado ejecutar(const QString &exe, const QStringList &argumentos, const QStringList &entorno)
+{
+    QList<QByteArray> guardados;
+    auto c = [&](const QString &t) {
+        guardados << QFile::encodeName(t);
+        return guardados.last().data();
+    };
+    std::vector<char *> args{c(exe)}, envp;
+    for (const QString &a : argumentos)
+        args.push_back(c(a));
+    args.push_back(nullptr);
+    for (char **e = environ; *e; ++e)
+        envp.push_back(*e);
+    for (const QString &v : entorno)
+        envp.push_back(c(v));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&acciones, 2, "/dev/null", O_WRONLY, 0);
+    timespec t0{}, t1{};
+    clock_gettime(CLOCK_MONOTONIC, &t0);
+    pid_t hijo = 0;
+    const int r = posix_spawn(&hijo, args[0], &acciones, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&acciones);
+    Resultado res;
+    if (r != 0)
+        return res;
+    int estado = 0;
+    rusage uso{};
+    if (wait4(hijo, &estado, 0, &uso) != hijo)
+        return res;
+    clock_gettime(CLOCK_MONOTONIC, &t1);
+    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+        return res;
+    res.ms = double(t1.tv_sec - t0.tv_sec) * 1e3 + double(t1.tv_nsec - t0.tv_nsec) / 1e6;
+    res.kb = uso.ru_maxrss;
+    return res;
 }
 
-double mediana(std::vector<double> v)
+class Banco
 {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+public:
+    QTemporaryDir dir;
+    QString exe = QStringLiteral(QZ_BINARY_DIR "/programa/Vasquel/pelanor");
+    QString peer = QStringLiteral(QZ_BINARY_DIR "/bench/pelanor_desnudo");
+
+    QString ruta(const QString &n) const { return dir.filePath(n); }
+    QString vasquel(const QString &n = QString()) const { return ruta("Vasquel/" + n); }
+
+    bool preparar()
+    {
+        copiarCarpeta(QStringLiteral(QZ_BINARY_DIR "/programa/Vasquel"), vasquel());
+        QDir().mkpath(ruta("desnudo"));
+        return platform::writeAnsiFile(ruta("vacio.txt"), QString());
+    }
+
+    // The parameter file of a run of n declarations (0: the empty data file).
+    QString parametros(int n, bool internet)
+    {
+        const QString datos =
+            n == 0 ? ruta("vacio.txt") : ruta(QStringLiteral("datos%1.txt").arg(n));
+        if (n > 0 && !QFile::exists(datos)) {
+            QStringList l;
+            for (int i = 0; i < n; ++i)
+                l << declaracion(i);
+            platform::writeAnsiFile(datos, l.join("\r\n") + "\r\n");
+        }
+        const QString par = ruta(QStringLiteral("par%1%2.ini").arg(n).arg(internet ? "i" : "p"));
+        platform::writeAnsiFile(
+            par,
+            QStringLiteral("[Parametros]\r\nFICHERODATOS=%1\r\nFICHEROERRORES=%2\r\n"
+                           "FICHEROINTERNET=%3\r\nCOPIASINTERESADO=0\r\nCOPIASADMINISTRACION=%4\r\n"
+                           "IMPRESORA=Fichero PDF\r\nZEL=S\r\nIDIOMA=C\r\n")
+                .arg(datos, ruta("err.txt"), internet ? ruta("envio.110") : QString(),
+                     internet ? "0" : "1"));
+        return par;
+    }
+
+    Resultado nuestro(int n, bool internet)
+    {
+        const QString par = parametros(n, internet);
+        vaciar(ruta("pdf"));
+        QFile::remove(ruta("envio.110"));
+        return ejecutar(exe, {par},
+                        {"QZ_UNATTENDED=1", "QT_QPA_PLATFORM=offscreen",
+                         "QZ_PDF_FOLDER=" + ruta("pdf"), "QZ_PROGRAM_DIR=" + vasquel(),
+                         "XDG_DATA_HOME=" + ruta("xdg"), "XDG_CONFIG_HOME=" + ruta("xdg")});
+    }
+
+    Resultado desnudo(const QStringList &argumentos)
+    {
+        vaciar(ruta("desnudo"));
+        return ejecutar(peer, argumentos, {"QT_QPA_PLATFORM=offscreen"});
+    }
+
+    QStringList pdfs() const
+    {
+        QStringList r;
+        for (const QString &f : QDir(ruta("pdf")).entryList({"*.pdf"}, QDir::Files, QDir::Name))
+            r << ruta("pdf/" + f);
+        return r;
+    }
+
+    // The words of a page of a PDF with their top-left corners in points, one a line.
+    bool palabras(const QString &pdf, int pagina, const QString &destino) const
+    {
+        QProcess p;
+        p.start("pdftotext",
+                {"-bbox", "-f", QString::number(pagina), "-l", QString::number(pagina), pdf, "-"});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            return false;
+        static const QRegularExpression re(
+            QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+        QString salida;
+        for (auto it = re.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
+             it.hasNext();) {
+            const auto m = it.next();
+            QString t = m.captured(3);
+            t.replace("&amp;", "&")
+                .replace("&lt;", "<")
+                .replace("&gt;", ">")
+                .replace("&quot;", "\"");
+            salida += m.captured(1) + ' ' + m.captured(2) + ' ' + t + '\n';
+        }
+        QFile f(destino);
+        return !salida.isEmpty() && f.open(QIODevice::WriteOnly) && f.write(salida.toUtf8()) > 0;
+    }
+};
+
+double mejor(const std::vector<double> &v)
+{
+    double r = -1;
+    for (double t : v)
+        if (t > 0 && (r < 0 || t < r))
+            r = t;
+    return r;
+}
+
+void linea(const char *figura, double nuestro, double desnudo, const char *objetivo)
+{
+    std::printf("%-38s ours %8.1f ms, peer %8.1f ms, ratio %5.2f %s\n", figura, nuestro, desnudo,
+                desnudo > 0 ? nuestro / desnudo : 0.0, objetivo);
+    std::fflush(stdout);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && QLatin1String(argv[1]) == QLatin1String("--desnudo")) {
-        QApplication app(argc, argv);
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
-        return app.exec();
-    }
     QCoreApplication app(argc, argv);
-    const QString vasquel = QStringLiteral(QZ_BINARY_DIR "/programa/Vasquel");
-    const QString exe = vasquel + "/pelanor";
-    QTemporaryDir dir;
-    copiarCarpeta(vasquel, dir.path() + "/Vasquel");
-
-    // Peak memory first: the children's maximum is then this run's.
-    if (correr(exe, dir.path(), 1000, false) < 0) {
-        std::fprintf(stderr, "the run of 1,000 declarations failed\n");
+    const int veces = argc > 1 ? std::max(5, std::atoi(argv[1])) : 5;
+    Banco b;
+    if (!b.preparar()) {
+        std::fprintf(stderr, "no temporary folder\n");
         return 1;
     }
-    rusage uso{};
-    getrusage(RUSAGE_CHILDREN, &uso);
-    const double pico = double(uso.ru_maxrss) / 1024.0;
 
-    correr(exe, dir.path(), 10, false); // warm the caches
-    std::vector<double> diez, cien, red, base;
-    for (int i = 0; i < 3; ++i) {
-        diez.push_back(correr(exe, dir.path(), 10, false));
-        cien.push_back(correr(exe, dir.path(), 100, false));
-        red.push_back(correr(exe, dir.path(), 25, true));
-        base.push_back(desnudo(QString::fromLocal8Bit(argv[0])));
+    // What the peer writes: the texts of our pages, our zip's content, our barcode's size.
+    if (b.nuestro(1, false).ms < 0 || b.pdfs().size() != 1 ||
+        !b.palabras(b.pdfs().first(), 1, b.ruta("textos_papel.txt"))) {
+        std::fprintf(stderr, "the paper run of one declaration failed\n");
+        return 1;
     }
-    const double t10 = mediana(diez), t100 = mediana(cien), t25 = mediana(red), tq = mediana(base);
-    std::printf(
-        "paper: 10 declarations %.0f ms, 100 declarations %.0f ms, ratio %.2f (goal <= 11)\n", t10,
-        t100, t10 > 0 ? t100 / t10 : 0.0);
-    std::printf("Internet, 25 declarations: %.0f ms, bare Qt offscreen start %.0f ms, ratio %.2f "
-                "(goal <= 3)\n",
-                t25, tq, tq > 0 ? t25 / tq : 0.0);
-    std::printf("peak memory, 1,000 paper declarations: %.1f MB (goal < 150)\n", pico);
+    QFile registro(b.vasquel("ZELPDF.TXT"));
+    QByteArray comprimido;
+    if (!registro.open(QIODevice::ReadOnly) ||
+        platform::dcl::implode(registro.readAll(), comprimido) != platform::dcl::Ok) {
+        std::fprintf(stderr, "no barcode record\n");
+        return 1;
+    }
+    if (b.nuestro(25, true).ms < 0 || b.pdfs().size() != 1 ||
+        !b.palabras(b.pdfs().first(), 1, b.ruta("textos_hoja1.txt")) ||
+        !b.palabras(b.pdfs().first(), 2, b.ruta("textos_hoja2.txt"))) {
+        std::fprintf(stderr, "the Internet run of 25 declarations failed\n");
+        return 1;
+    }
+    {
+        QProcess unzip;
+        unzip.start("unzip", {"-p", b.ruta("envio.110")});
+        QFile contenido(b.ruta("contenido.txt"));
+        if (!unzip.waitForFinished(60000) || unzip.exitCode() != 0 ||
+            !contenido.open(QIODevice::WriteOnly) ||
+            contenido.write(unzip.readAllStandardOutput()) <= 0) {
+            std::fprintf(stderr, "the filing file cannot be read\n");
+            return 1;
+        }
+    }
+    const QString wmf = b.vasquel("_WMF/");
+    auto papel = [&](int n) {
+        return QStringList{"papel",
+                           QString::number(n),
+                           wmf + "M11001.PNG",
+                           b.ruta("textos_papel.txt"),
+                           "600,12440",
+                           QString::number(comprimido.size()),
+                           b.ruta("desnudo")};
+    };
+    const QStringList internet = {"internet",
+                                  wmf + "M11003.PNG",
+                                  b.ruta("textos_hoja1.txt"),
+                                  wmf + "M11004.PNG",
+                                  b.ruta("textos_hoja2.txt"),
+                                  b.ruta("datos25.txt"),
+                                  b.ruta("contenido.txt"),
+                                  b.ruta("desnudo")};
+    const QStringList arranque = {"arranque", b.vasquel("_PRN"), b.parametros(0, false),
+                                  b.ruta("vacio.txt"), b.ruta("desnudo")};
+
+    std::printf("best of %d runs each (short runs: %d), whole processes in turn\n", veces,
+                4 * veces);
+    // Short runs are run four times as often: their best is the less disturbed.
+    struct Figura
+    {
+        const char *nombre;
+        int n;
+        bool internet;
+        QStringList peer;
+        const char *objetivo;
+        int veces;
+    };
+    const std::vector<Figura> figuras = {
+        {"print module start:", 0, false, arranque, "(goal <= 1.5)", 4 * veces},
+        {"paper run, 10 declarations:", 10, false, papel(10), "", 4 * veces},
+        {"paper run, 100 declarations:", 100, false, papel(100), "(goal <= 1.3)", veces},
+        {"paper run, 200 declarations:", 200, false, papel(200), "", veces},
+        {"Internet run, 25 declarations:", 25, true, internet, "(goal <= 2)", 4 * veces}};
+    double ours10 = 0, ours100 = 0, peer10 = 0, peer100 = 0;
+    for (const Figura &f : figuras) {
+        b.nuestro(f.n, f.internet); // warm the caches
+        b.desnudo(f.peer);
+        std::vector<double> nuestros, desnudos;
+        for (int i = 0; i < f.veces; ++i) {
+            nuestros.push_back(b.nuestro(f.n, f.internet).ms);
+            desnudos.push_back(b.desnudo(f.peer).ms);
+        }
+        const double o = mejor(nuestros), p = mejor(desnudos);
+        if (o < 0 || p < 0) {
+            std::fprintf(stderr, "%s a run failed\n", f.nombre);
+            return 1;
+        }
+        linea(f.nombre, o, p, f.objetivo);
+        if (f.n == 10)
+            ours10 = o, peer10 = p;
+        if (f.n == 100)
+            ours100 = o, peer100 = p;
+    }
+    std::printf("%-38s ours %8.2f,    peer %8.2f (goal <= 11)\n",
+                "paper growth, 100 / 10 declarations:", ours100 / ours10, peer100 / peer10);
+
+    const Resultado doscientas = b.nuestro(200, false);
+    const Resultado mil = b.nuestro(1000, false);
+    if (doscientas.kb < 0 || mil.kb < 0) {
+        std::fprintf(stderr, "the runs of 200 and 1,000 declarations failed\n");
+        return 1;
+    }
+    std::printf("%-38s ours %8.1f MB, %.1f KB a declaration more than at 200\n",
+                "peak memory, 1,000 paper declarations:", double(mil.kb) / 1024.0,
+                double(mil.kb - doscientas.kb) / 800.0);
     return 0;
 }

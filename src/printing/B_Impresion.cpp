@@ -8,6 +8,7 @@
 #include "runtime/Strings.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
@@ -15,11 +16,20 @@
 #include <QPainter>
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace printing::B_Impresion {
 
 namespace {
+
+// A picture kept decoded, with what its file was when it was read.
+struct ImagenConservada
+{
+    QImage imagen;
+    QDateTime modificada;
+    qint64 tamano = -1;
+};
 
 struct Estado
 {
@@ -34,6 +44,7 @@ struct Estado
     bool fallo = false;         // a sheet of the open document could not be drawn
     QString error;
     QString ultimoFichero;
+    std::map<std::pair<QString, bool>, ImagenConservada> imagenes; // (path, white transparent)
 };
 
 Estado &estado()
@@ -51,6 +62,39 @@ QPageLayout disposicion(const QString &impresora, bool pdf)
     return QPageLayout(QPageSize(QPageSize::A4), orientacion,
                        pdf ? QMarginsF(0, 0, 0, 0) : QMarginsF(5, 5, 5, 5),
                        QPageLayout::Millimeter);
+}
+
+// One bit per pixel, black and white: black first, as a PDF stores a 1-bit image.
+bool esBlancoYNegro(const QImage &imagen)
+{
+    if (imagen.depth() != 1 || imagen.colorCount() != 2)
+        return false;
+    const QRgb a = imagen.color(0) | 0xFF000000u, b = imagen.color(1) | 0xFF000000u;
+    const QRgb negro = qRgb(0, 0, 0), blanco = qRgb(255, 255, 255);
+    return (a == negro && b == blanco) || (a == blanco && b == negro);
+}
+
+QImage leerImagen(const QString &ruta, bool blancoTransparente)
+{
+    QImage imagen(ruta);
+    if (imagen.isNull())
+        return imagen;
+    if (blancoTransparente) {
+        imagen = imagen.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < imagen.height(); ++y) {
+            auto *fila = reinterpret_cast<QRgb *>(imagen.scanLine(y));
+            for (int x = 0; x < imagen.width(); ++x)
+                if ((fila[x] & 0x00FFFFFFu) == 0x00FFFFFFu)
+                    fila[x] = 0;
+        }
+    } else if (esBlancoYNegro(imagen)) {
+        imagen = imagen.convertToFormat(QImage::Format_Mono);
+        if ((imagen.color(0) & 0x00FFFFFFu) != 0) {
+            imagen.invertPixels();
+            imagen.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        }
+    }
+    return imagen;
 }
 
 } // namespace
@@ -145,7 +189,7 @@ QString strUltimoError()
 }
 
 bool booPintarImagen(const QString &p_strRuta, double p_dblX, double p_dblY,
-                     bool p_booBlancoTransparente, QString *p_strError)
+                     bool p_booBlancoTransparente, QString *p_strError, bool p_booConservar)
 {
     auto falla = [&](const QString &texto) {
         if (p_strError)
@@ -153,24 +197,26 @@ bool booPintarImagen(const QString &p_strRuta, double p_dblX, double p_dblY,
         return false;
     };
     const QString ruta = platform::path::native(p_strRuta);
-    if (ruta.isEmpty() || !QFileInfo(ruta).isFile())
+    const QFileInfo fichero(ruta);
+    if (ruta.isEmpty() || !fichero.isFile())
         return falla(runtime::standardDescription(runtime::err::FileNotFound) +
                      QStringLiteral(" '%1'").arg(p_strRuta));
-    QImage imagen(ruta);
+    QImage imagen;
+    if (p_booConservar) {
+        ImagenConservada &c = estado().imagenes[{ruta, p_booBlancoTransparente}];
+        if (c.imagen.isNull() || c.modificada != fichero.lastModified() ||
+            c.tamano != fichero.size()) {
+            c = {leerImagen(ruta, p_booBlancoTransparente), fichero.lastModified(), fichero.size()};
+        }
+        imagen = c.imagen;
+    } else {
+        imagen = leerImagen(ruta, p_booBlancoTransparente);
+    }
     if (imagen.isNull())
         return falla(QStringLiteral("Imagen no válida '%1'").arg(p_strRuta));
     QPainter *p = pintor();
     if (!p)
         return falla(strUltimoError());
-    if (p_booBlancoTransparente) {
-        imagen = imagen.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < imagen.height(); ++y) {
-            auto *fila = reinterpret_cast<QRgb *>(imagen.scanLine(y));
-            for (int x = 0; x < imagen.width(); ++x)
-                if ((fila[x] & 0x00FFFFFFu) == 0x00FFFFFFu)
-                    fila[x] = 0;
-        }
-    }
     const int ppp = intResolucion();
     // Dots per metre to device units: 0.0254 m per inch.
     const double ancho = imagen.dotsPerMeterX() > 0

@@ -36,9 +36,13 @@ QString strUltimoError();
 
 // Paints a picture file (PNG, JPEG, BMP ...) at its own physical size (its dots per
 // metre) with its top-left corner at (X, Y) in twips; with p_booBlancoTransparente its
-// white leaves the page untouched. False with the reason in *p_strError.
+// white leaves the page untouched. A black-and-white picture of one bit per pixel is
+// stored as such (lossless) in a PDF. With p_booConservar the decoded picture is kept for
+// the process and read again only when its file changes (the same pictures on every
+// sheet): a document then stores it once. False with the reason in *p_strError.
 bool booPintarImagen(const QString &p_strRuta, double p_dblX, double p_dblY,
-                     bool p_booBlancoTransparente, QString *p_strError = nullptr);
+                     bool p_booBlancoTransparente, QString *p_strError = nullptr,
+                     bool p_booConservar = false);
 
 // Font not bold, background transparent.
 void PrepararImpresora();

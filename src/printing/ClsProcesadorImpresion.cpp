@@ -110,6 +110,12 @@ bool ClsProcesadorImpresion::booCargar(const QString &p_strFichero)
 bool ClsProcesadorImpresion::booSeleccionarImpresora()
 {
     return platform::failure::guarded(QStringLiteral("Error Impresora"), false, [&] {
+        // "Fichero PDF" is there unless hidden: the system's printers need not be listed.
+        if (platform::printers::isPdfPrinter(m_strImpresora) &&
+            !platform::printers::isPdfPrinterHidden()) {
+            B_Impresion::setImpresoraActual(platform::kPdfPrinterName);
+            return true;
+        }
         const QStringList nombres = platform::printers::printerNames();
         if (nombres.isEmpty())
             return false;
@@ -145,6 +151,7 @@ bool ClsProcesadorImpresion::ImprimirPagina(Collection &p_Datos, const QString &
 bool ClsProcesadorImpresion::MAC_ImprimirPagina(Collection &p_Datos, const QString &p_strPagina,
                                                 bool p_booImprimirSiempre)
 {
+    m_strFondoFallido.clear();
     clsPagina *p = nullptr;
     try {
         p = &pagina(p_strPagina);
@@ -159,6 +166,7 @@ bool ClsProcesadorImpresion::MAC_ImprimirListado(Collection &p_Datos, Collection
                                                  const QString &p_strPagina, int32_t p_lngMax,
                                                  const QString &p_strTitulo)
 {
+    m_strFondoFallido.clear();
     TituloTemporal titulo(p_strTitulo);
     clsPagina *p = nullptr;
     try {
@@ -186,6 +194,7 @@ bool ClsProcesadorImpresion::MAC_ImprimirListado(Collection &p_Datos, Collection
 
 bool ClsProcesadorImpresion::COL_ImprimirAnexo(Collection &p_Datos, const QString &p_strPagina)
 {
+    m_strFondoFallido.clear();
     clsPagina *p = nullptr;
     try {
         p = &pagina(p_strPagina);
@@ -200,6 +209,7 @@ bool ClsProcesadorImpresion::COL_ImprimirAnexo(Collection &p_Datos, const QStrin
 
 bool ClsProcesadorImpresion::ImprimirDePrueba(const QString &p_strPagina)
 {
+    m_strFondoFallido.clear();
     clsPagina *p = nullptr;
     try {
         p = &pagina(p_strPagina);

@@ -64,6 +64,12 @@ public:
     QString strCamposGrid(const QString &p_strPagina, int32_t p_lngNumCampo) const;
     QString strCodigoPagina(int16_t p_intPagina) const;
 
+    // The background picture (its file name in the layout) that a page printed by the last
+    // printing call could not draw; empty when every page had its background. Such a page
+    // prints without it and the call does not fail for it: the caller decides.
+    QString strFondoFallido() const { return m_strFondoFallido; }
+    void AnotarFondoFallido(const QString &p_strFichero) { m_strFondoFallido = p_strFichero; }
+
     // The loaded pages in file order.
     const std::vector<std::unique_ptr<clsPagina>> &colPaginas() const { return m_colPaginas; }
 
@@ -81,6 +87,7 @@ private:
     QString m_strTipoLetra = QStringLiteral("COURIER NEW");
     double m_dblTamañoLetra = 8;
     QString m_strRutaArchivo;
+    QString m_strFondoFallido;
 };
 
 } // namespace printing

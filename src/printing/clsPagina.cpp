@@ -120,8 +120,11 @@ void clsPagina::ImprimirPreImpreso()
     if (ruta.isEmpty())
         ruta = platform::path::native(strRutaFichero());
     QString error;
-    if (!B_Impresion::booPintarImagen(ruta, 0, 0, false, &error))
+    if (!B_Impresion::booPintarImagen(ruta, 0, 0, false, &error, true)) {
         platform::failure::show(QStringLiteral("Imprimir Preimpreso"), error);
+        if (Procesador)
+            Procesador->AnotarFondoFallido(strFichero);
+    }
     ImprimirBorrador();
 }
 
@@ -131,7 +134,7 @@ void clsPagina::ImprimirBorrador()
     if (borrador.isEmpty())
         return;
     for (const auto &pos : kPosicionesBorrador)
-        B_Impresion::booPintarImagen(borrador, pos[0], pos[1], true);
+        B_Impresion::booPintarImagen(borrador, pos[0], pos[1], true, nullptr, true);
     if (QPainter *p = B_Impresion::pintor()) {
         const QFontMetricsF medidas(p->font(), p->device());
         p->drawText(QPointF(0, medidas.ascent()), kTextoBorrador);

@@ -30,7 +30,8 @@ public:
     // The vital rule, then the page. True when every drawing worked (a skipped page too).
     bool ImprimirPag(const runtime::Collection &p_Datos, bool p_booImprimirSiempre);
     bool ImprimirPaginaCompleta(const runtime::Collection &p_Datos);
-    // Background and marking. A missing background is shown and the page goes on.
+    // Background and marking. A missing background is shown, told to the processor
+    // (strFondoFallido) and the page goes on.
     void ImprimirPreImpreso();
     void ImprimirBorrador();
     QString strRutaFichero() const;

@@ -324,6 +324,10 @@ bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)
     try {
         const QString datos = clsGestorParametros->strParametro(QStringLiteral("F_DATOS"));
         const QString idioma = clsGestorParametros->strParametro(QStringLiteral("IDIOMA"));
+        // Only the Internet batch reads the declarations' filing values: a printed run
+        // keeps none of them (some 20 KB a declaration).
+        const bool guardarInternet =
+            !clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).trimmed().isEmpty();
         p_GestorProgreso.setStrIdioma(idioma);
         p_GestorProgreso.setStrTituloProceso(QStringLiteral("ZEL"));
         p_GestorProgreso.setStrIconoAplicacion(programa(QStringLiteral("zel.ico")));
@@ -368,7 +372,7 @@ bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)
                     auto decl = runtime::newCollection();
                     if (!booTratarDeclaracion(colRegistros, *decl, colErrores, p_GestorProgreso))
                         booError = true;
-                    else if (decl->count() > 0)
+                    else if (decl->count() > 0 && guardarInternet)
                         colDatosInternet.add(decl);
                     colRegistros.clear();
                 }
@@ -382,7 +386,7 @@ bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)
             auto decl = runtime::newCollection();
             if (!booTratarDeclaracion(colRegistros, *decl, colErrores, p_GestorProgreso))
                 booError = true;
-            else
+            else if (guardarInternet)
                 colDatosInternet.add(decl);
             // A run that has no declaration to print or file is no success.
             if (!booError && m_intContadorDeclaraciones == 0) {

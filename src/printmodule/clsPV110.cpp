@@ -416,6 +416,17 @@ bool clsPV110::booImprimirDeclaracion(Collection &p_Valores, const QString &,
                 runtime::raise(5, QStringLiteral("No se ha podido leer OTROS.MODELO"));
             return modelo;
         };
+        // A form printed without its background is no form: the declaration fails.
+        auto imprimir = [&](Collection &mapa, const QString &modelo, const QString &copia) {
+            const bool ok = ClsProcesadorImpresion->ImprimirPagina(
+                mapa, modelo + QStringLiteral("01"),
+                QStringLiteral("Mod.") + modelo + QStringLiteral(" - Administración ") + copia,
+                false);
+            const QString fondo = ClsProcesadorImpresion->strFondoFallido();
+            if (!fondo.isEmpty())
+                m_strFondoFallido = fondo;
+            return ok && fondo.isEmpty();
+        };
         auto limpiarBarras = [&] {
             QString bmp;
             if (!g.RecuperarValor(kOTROS, QStringLiteral("PDF_BMP_01"), bmp, otros))
@@ -432,10 +443,7 @@ bool clsPV110::booImprimirDeclaracion(Collection &p_Valores, const QString &,
             if (!dec.booObtenerMAC_IMP(g, p_Valores, mapa))
                 correcto = false;
             if (correcto && !p_GestorProgreso.booCancelado()) {
-                if (!ClsProcesadorImpresion->ImprimirPagina(
-                        mapa, modelo + QStringLiteral("01"),
-                        QStringLiteral("Mod.") + modelo + QStringLiteral(" - Administración 1"),
-                        false))
+                if (!imprimir(mapa, modelo, QStringLiteral("1")))
                     correcto = false;
                 limpiarBarras();
             }
@@ -450,11 +458,7 @@ bool clsPV110::booImprimirDeclaracion(Collection &p_Valores, const QString &,
             if (!dec.booObtenerMAC_IMP(g, p_Valores, mapa))
                 correcto = false;
             for (int n = 1; n <= intereses && correcto; ++n)
-                if (!ClsProcesadorImpresion->ImprimirPagina(
-                        mapa, modelo + QStringLiteral("01"),
-                        QStringLiteral("Mod.") + modelo + QStringLiteral(" - Administración ") +
-                            QString::number(n),
-                        false))
+                if (!imprimir(mapa, modelo, QString::number(n)))
                     correcto = false;
         }
     } catch (const std::exception &e) {
@@ -889,6 +893,11 @@ bool clsPV110::booProcesarDeclaracion(Collection &p_Registros, Collection &p_Dat
             } else {
                 texto("121");
                 correcto = booImprimirDeclaracion(valores, referencia, p_GestorProgreso);
+                if (!m_strFondoFallido.isEmpty())
+                    Anotar(QStringLiteral("216"), kGRV,
+                           strMensaje(QStringLiteral("216"), kGRV) + QLatin1Char(' ') +
+                               m_strFondoFallido,
+                           referencia, p_colErrores);
             }
             if (!correcto)
                 return false;

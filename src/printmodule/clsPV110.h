@@ -88,12 +88,15 @@ public:
     QString strConvertirValorFIC(const QString &p_strTipo, const QString &p_strValor);
 
     // ---- Copies and barcode ----
+    // A copy whose form background could not be drawn fails the operation (strFondoFallido).
     bool booImprimirDeclaracion(runtime::Collection &p_Valores, const QString &p_strReferencia,
                                 progress::clsGestorProgreso &p_GestorProgreso);
     // In a printed run a barcode that cannot be made is a "213" finding into p_colErrores.
     bool booObtenerFicheroPDF(runtime::Collection &p_Valores, bool p_booInternet, bool p_booZEL,
                               externals::clsPDF &p_clsPDF, runtime::Collection &p_colPDF,
                               runtime::Collection &p_colErrores, const QString &p_strReferencia);
+    // The background picture that a copy of this declaration printed without; empty when none.
+    QString strFondoFallido() const { return m_strFondoFallido; }
     static void BorrarFichero(const QString &p_strFichero);
     static void CopiarFichero(const QString &p_strOrigen, const QString &p_strDestino);
 
@@ -123,6 +126,7 @@ private:
                 const QString &p_strReferencia, runtime::Collection &p_colErrores);
 
     int16_t m_intNumero = 0;
+    QString m_strFondoFallido;
 };
 
 } // namespace printmodule

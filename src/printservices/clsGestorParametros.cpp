@@ -134,10 +134,19 @@ bool clsGestorParametros::booCargar_FicParametros(const QString &p_strFichero, b
         for (const runtime::Variant &v : m_colDefiniciones) {
             const CollectionPtr fila = v.toCollection();
             QString defecto = itemDe(*fila, itmDefecto);
-            if (uCase(trim(defecto)) == QLatin1String("$(PRINTER)"))
+            QString valor;
+            if (uCase(trim(defecto)) == QLatin1String("$(PRINTER)")) {
+                // The system's printers are asked for only when the file names none.
+                valor = general::FuncionesBasicas::INI_strLeerString(
+                    fichero, itemDe(*fila, itmSeccion), itemDe(*fila, itmClave), QString());
+                if (!valor.isEmpty()) {
+                    m_colParametros.add(valor, itemDe(*fila, itmNombre));
+                    continue;
+                }
                 defecto = platform::printers::defaultPrinterName();
-            QString valor = general::FuncionesBasicas::INI_strLeerString(
-                fichero, itemDe(*fila, itmSeccion), itemDe(*fila, itmClave), defecto);
+            }
+            valor = general::FuncionesBasicas::INI_strLeerString(fichero, itemDe(*fila, itmSeccion),
+                                                                 itemDe(*fila, itmClave), defecto);
             if (valor.isEmpty())
                 valor = defecto;
             m_colParametros.add(valor, itemDe(*fila, itmNombre));

@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <cmath>
+#include <tuple>
 
 namespace progress {
 
@@ -41,8 +43,11 @@ void clsGestorProgreso::Mostrar()
 
 void clsGestorProgreso::setStrProcesoEnCurso(const QString &p_strTexto)
 {
-    preparada().lblProceso->setText(p_strTexto);
-    m_frm->repaint();
+    QLabel *etiqueta = preparada().lblProceso;
+    if (etiqueta->text() == p_strTexto)
+        return;
+    etiqueta->setText(p_strTexto);
+    etiqueta->repaint();
 }
 
 void clsGestorProgreso::setStrIconoAplicacion(const QString &p_strFichero)
@@ -50,14 +55,22 @@ void clsGestorProgreso::setStrIconoAplicacion(const QString &p_strFichero)
     frmProgreso &frm = preparada();
     const QIcon icono(p_strFichero);
     if (QFileInfo(p_strFichero).isFile() && !icono.isNull())
-        frm.setWindowIcon(icono);
-    frm.repaint();
+        frm.setIcono(icono); // the window manager draws it
 }
 
 void clsGestorProgreso::setCurProgreso(runtime::Currency p_curProgreso)
 {
-    preparada().DibujarProgreso(p_curProgreso.toDouble());
-    m_frm->repaint();
+    frmProgreso &frm = preparada();
+    const auto estado = [&frm] {
+        return std::tuple(frm.lblProgreso->geometry(), frm.lblProgreso->isVisible(),
+                          frm.lblPorcentajeProgreso->geometry(),
+                          frm.lblPorcentajeProgreso->isVisible(), frm.lblPorcentajeProgreso->text(),
+                          frm.colorFondoPorcentaje());
+    };
+    const auto antes = estado();
+    frm.DibujarProgreso(p_curProgreso.toDouble());
+    if (estado() != antes)
+        frm.fraEtiqueta->repaint();
 }
 
 runtime::Currency clsGestorProgreso::curProgreso() const
@@ -68,14 +81,23 @@ runtime::Currency clsGestorProgreso::curProgreso() const
 
 void clsGestorProgreso::setStrTituloProceso(const QString &p_strTitulo)
 {
-    preparada().setWindowTitle(p_strTitulo);
-    m_frm->repaint();
+    preparada().setWindowTitle(p_strTitulo); // the window manager draws it
 }
 
 void clsGestorProgreso::setStrProcesoGeneral(const QString &p_strTexto)
 {
-    preparada().lblProcesoGeneral->setText(p_strTexto);
-    m_frm->repaint();
+    frmProgreso &frm = preparada();
+    QLabel *etiqueta = frm.lblProcesoGeneral;
+    if (etiqueta->text() == p_strTexto)
+        return;
+    // A text longer than its label is set smaller instead of cut ("... número 1234").
+    QFont letra = frm.font();
+    while (letra.pointSizeF() > 6 &&
+           QFontMetrics(letra).horizontalAdvance(p_strTexto) > etiqueta->contentsRect().width())
+        letra.setPointSizeF(letra.pointSizeF() - 0.5);
+    etiqueta->setFont(letra);
+    etiqueta->setText(p_strTexto);
+    etiqueta->repaint();
 }
 
 void clsGestorProgreso::setStrMensajeCancelacion(const QString &p_strMensaje)

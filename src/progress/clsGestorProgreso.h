@@ -10,6 +10,8 @@ namespace progress {
 class frmProgreso;
 
 // Drives the progress window for the print module's run. No member reports a failure.
+// A change shows at once, without waiting for the caller to yield: only the part of the
+// window that changed is painted, and nothing when it did not change.
 class clsGestorProgreso
 {
 public:

@@ -28,7 +28,6 @@ frmProgreso::frmProgreso(QWidget *parent) : QWidget(parent)
                    Qt::WindowCloseButtonHint);
     setFixedSize(platform::twipsSize(kAnchoVentana, kAltoVentana));
     setWindowTitle(QString());
-    setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
 
     lblProceso = new QLabel(this);
     lblProceso->setObjectName(QStringLiteral("lblProceso"));
@@ -74,6 +73,21 @@ frmProgreso::frmProgreso(QWidget *parent) : QWidget(parent)
         if (booConfirmarCancelacion())
             booCancelado = true;
     });
+}
+
+void frmProgreso::setIcono(const QIcon &p_icono)
+{
+    setWindowIcon(p_icono);
+    m_booIconoPuesto = true;
+}
+
+void frmProgreso::showEvent(QShowEvent *event)
+{
+    // The built-in icon only when none was loaded: building it costs a twentieth of the
+    // print module's start.
+    if (!m_booIconoPuesto)
+        setIcono(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    QWidget::showEvent(event);
 }
 
 void frmProgreso::setFondoPorcentaje(const QColor &p_color)

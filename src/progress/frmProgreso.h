@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QString>
 #include <QWidget>
 
@@ -38,6 +39,8 @@ public:
     QColor colorFondoPorcentaje() const { return m_colorFondo; }
     // Closes without asking (the program's own close).
     void Cerrar();
+    // The window's icon; until one is set, the window shows a built-in one.
+    void setIcono(const QIcon &p_icono);
 
     QLabel *lblProceso;
     QFrame *fraEtiqueta;
@@ -48,6 +51,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     bool booConfirmarCancelacion();
@@ -55,6 +59,7 @@ private:
 
     bool m_booPreparado = false;
     bool m_booCerrando = false;
+    bool m_booIconoPuesto = false;
     double m_dblAnchoBarra = 0;
     int m_intLeftPorcentaje = kLeftBarra;
     QColor m_colorFondo;

@@ -406,13 +406,49 @@ private Q_SLOTS:
     {
         platform::ScopedMessageRecorder cajas;
         auto datos = valoresF01();
+        QVERIFY(m_proc->ImprimirPagina(*datos, "F01", "t"));
+        QCOMPARE(m_proc->strFondoFallido(), QString());
         m_proc->setStrRutaArchivo(m_dir->filePath("otra"));
         QVERIFY(m_proc->ImprimirPagina(*datos, "F01", "t"));
+        // the caller learns which picture the page went without
+        QCOMPARE(m_proc->strFondoFallido(), QStringLiteral("FONDO.PNG"));
         QVERIFY(m_proc->FinalizarDocumento());
         QCOMPARE(cajas->titles(), QStringList{"Imprimir Preimpreso"});
         const QString pdf = unicoPdf();
-        QVERIFY(buscar(palabras(pdf), "Ana"));
-        QCOMPARE(imagenes(pdf).size(), 1); // the bitmap field only
+        QVERIFY(buscar(palabras(pdf), "Ana", 2));
+        QCOMPARE(imagenes(pdf).size(), 3); // the background on the first sheet, two bitmaps
+        m_proc->setStrRutaArchivo(m_dir->path());
+        QVERIFY(m_proc->ImprimirPagina(*datos, "F01", "t"));
+        QCOMPARE(m_proc->strFondoFallido(), QString());
+    }
+
+    // The background is stored once in a document whatever its sheets, and a picture file
+    // that changes between documents is read again.
+    void fondoUnaVezPorDocumento()
+    {
+        auto datos = valoresF01();
+        auto objetos = [](const QString &pdf) {
+            QStringList r; // page, width, object
+            for (const QString &l : pdftools::run("pdfimages", {"-list", pdf}).split('\n').mid(2)) {
+                const QStringList c = l.simplified().split(' ');
+                if (c.size() >= 14 && c[2] == QLatin1String("image") &&
+                    c[12] == QLatin1String("100"))
+                    r << c[0] + ' ' + c[3] + ' ' + c[10];
+            }
+            return r;
+        };
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(m_proc->ImprimirPagina(*datos, "F01", "t"));
+        QVERIFY(m_proc->FinalizarDocumento());
+        const QStringList primero = objetos(unicoPdf());
+        QCOMPARE(primero.size(), 3);
+        const QString objeto = primero[0].section(' ', 2);
+        QCOMPARE(primero, (QStringList{"1 300 " + objeto, "2 300 " + objeto, "3 300 " + objeto}));
+        QVERIFY(QFile::remove(unicoPdf()));
+        QVERIFY(crearPng(m_dir->filePath("FONDO.PNG"), 200, 150, 100, Qt::green));
+        QVERIFY(m_proc->ImprimirPagina(*datos, "F01", "t"));
+        QVERIFY(m_proc->FinalizarDocumento());
+        QCOMPARE(objetos(unicoPdf()).value(0).section(' ', 0, 1), QStringLiteral("1 200"));
     }
 
     // An unknown face prints in the Courier stand-in; an installed one is used.
@@ -553,6 +589,20 @@ private Q_SLOTS:
         m_proc->setStrImpresora("Nada");
         QVERIFY(m_proc->booInicializarImpresora());
         QCOMPARE(B::impresoraActual(), QStringLiteral("hp_laser"));
+    }
+
+    // "Fichero PDF" by name: a whole document without asking the system for its printers.
+    void ficheroPdfSinListarImpresoras()
+    {
+        platform::printers::ScopedInstalledPrinters dos({"Oficina", "hp_laser"}, "Oficina");
+        m_proc->setStrImpresora("fichero pdf");
+        QVERIFY(m_proc->booInicializarImpresora());
+        auto datos = valoresF01();
+        QVERIFY(m_proc->ImprimirPagina(*datos, "F01", "t"));
+        QVERIFY(m_proc->FinalizarDocumento());
+        QCOMPARE(B::impresoraActual(), platform::kPdfPrinterName);
+        QCOMPARE(pdftools::pageCount(unicoPdf()), 1);
+        QCOMPARE(dos.queries(), 0);
     }
 
     void anexo()

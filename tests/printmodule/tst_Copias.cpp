@@ -4,7 +4,11 @@
 #include "StormOracle.h"
 #include "TestRegistry.h"
 
+#include <QImage>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <cmath>
 
 using namespace entorno;
 using runtime::Collection;
@@ -131,6 +135,67 @@ private Q_SLOTS:
                       {"-r", "300", "-png", "-singlefile", e.pdfs().first(), e.ruta("pagina")});
         const barcode::Decoded pagina = barcode::readPdf417(e.ruta("pagina.png"));
         QCOMPARE(pagina.bytes, leido);
+        QCOMPARE(cajas->texts(), QStringList{});
+    }
+
+    // The barcode is stored losslessly (a 1-bit image, not JPEG) and, as placed on the page,
+    // lies inside the frame the form draws for it, where the decoder reads it whole.
+    void codigoDeBarrasEnSuMarco()
+    {
+        platform::ScopedMessageRecorder cajas;
+        Entorno e;
+        QVERIFY(e.preparar(QString(), 1, 0));
+        Collection valores, lote, errs, colPDF;
+        externals::clsPDF barras;
+        QVERIFY(preparada(e, valores, lote, errs, barras, colPDF));
+        QVERIFY(e.pv.booImprimirDeclaracion(valores, "REF0000001", e.progreso));
+        QCOMPARE(e.pdfs().size(), 1);
+        const QString pdf = e.pdfs().first();
+
+        // page 1: the background, then the barcode
+        const QStringList lista = pdftools::run("pdfimages", {"-list", pdf}).split('\n');
+        QStringList barcodes;
+        for (const QString &l : lista.mid(2)) {
+            const QStringList c = l.simplified().split(' ');
+            if (c.size() >= 14 && c[0] == "1" && c[2] == "image" && c[5] != "rgb")
+                barcodes << c.mid(3, 6).join(' ');
+        }
+        // width height color comp bpc enc
+        QCOMPARE(barcodes, QStringList{"282 236 gray 1 1 image"});
+
+        // The frame: 40 twips around the field's corner, 7000 x 2300 twips.
+        QString def;
+        QVERIFY(platform::readAnsiFile(prn("DEF_IMP.TXT"), def));
+        const auto campo = QRegularExpression("^C@11001@(\\d+)@(\\d+)@@[^@]*@@@B@",
+                                              QRegularExpression::MultilineOption)
+                               .match(def);
+        QVERIFY(campo.hasMatch());
+        const int y = campo.captured(1).toInt(), x = campo.captured(2).toInt();
+        const double ppp = 300;
+        auto px = [&](double twips) { return int(std::lround(twips * ppp / 1440)); };
+        const QRect marco(QPoint(px(x - 40), px(y - 40)),
+                          QPoint(px(x - 40 + 7000), px(y - 40 + 2300)));
+        pdftools::run("pdftoppm", {"-r", QString::number(ppp), "-gray", "-png", "-singlefile", "-f",
+                                   "1", "-l", "1", pdf, e.ruta("pagina")});
+        QImage pagina(e.ruta("pagina.png"));
+        QVERIFY(!pagina.isNull());
+        pagina = pagina.convertToFormat(QImage::Format_Grayscale8);
+        // Nothing dark from the field's line down to the captions under the frame but the
+        // frame and what it holds.
+        const QRect dentro = marco.adjusted(-2, -2, 2, 2);
+        QStringList fuera;
+        for (int j = px(y); j < px(15900) && fuera.size() < 5; ++j)
+            for (int i = 0; i < pagina.width() && fuera.size() < 5; ++i)
+                if (qGray(pagina.pixel(i, j)) < 128 && !dentro.contains(i, j))
+                    fuera << QStringLiteral("(%1, %2)").arg(i).arg(j);
+        QVERIFY2(fuera.isEmpty(), qPrintable(fuera.join(' ')));
+        const QString recorte = e.ruta("marco.png");
+        QVERIFY(pagina.copy(marco.adjusted(3, 3, -3, -3)).save(recorte));
+        const barcode::Decoded leido = barcode::readPdf417(recorte);
+        QVERIFY(leido.ok);
+        QByteArray expandido;
+        QCOMPARE(storm::decompress(leido.bytes, expandido), 0u);
+        QCOMPARE(expandido, colPDF.item(QStringLiteral("1")).toString().toLatin1() + "\r\n");
         QCOMPARE(cajas->texts(), QStringList{});
     }
 

@@ -12,8 +12,13 @@
 #include <QTimer>
 
 #include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <utility>
+#include <vector>
 
 using namespace entorno;
 using runtime::Collection;
@@ -71,6 +76,47 @@ struct Ejecucion
         for (const Declaracion &d : ds)
             l << d.lineas();
         QVERIFY(platform::writeAnsiFile(ruta("datos.txt"), l.join("\r\n") + "\r\n"));
+    }
+    QProcessEnvironment entorno() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QZ_UNATTENDED", "1");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QZ_PDF_FOLDER", ruta("pdf"));
+        env.insert("QZ_PROGRAM_DIR", prog());
+        env.insert("QZ_WINDOWS_DIR", ruta("win"));
+        env.insert("XDG_DATA_HOME", ruta("xdg"));
+        env.insert("XDG_CONFIG_HOME", ruta("xdg"));
+        env.insert("QZ_HIDE_PDF_PRINTER", "0");
+        return env;
+    }
+    // One run of the program on the parameter file; its exit code and its peak resident
+    // memory in KB as the kernel counts it (-1, -1 when it could not run).
+    std::pair<int, long> ejecutarMidiendo()
+    {
+        QList<QByteArray> guardados;
+        std::vector<char *> args, envp;
+        auto texto = [&](const QString &t) {
+            guardados << QFile::encodeName(t);
+            return guardados.last().data();
+        };
+        args = {texto(vasquel("pelanor")), texto(ruta("par.ini")), nullptr};
+        for (const QString &v : entorno().toStringList())
+            envp.push_back(texto(v));
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t acciones;
+        posix_spawn_file_actions_init(&acciones);
+        posix_spawn_file_actions_addopen(&acciones, 2, "/dev/null", O_WRONLY, 0);
+        pid_t hijo = 0;
+        const int r = posix_spawn(&hijo, args[0], &acciones, nullptr, args.data(), envp.data());
+        posix_spawn_file_actions_destroy(&acciones);
+        if (r != 0)
+            return {-1, -1};
+        int estado = 0;
+        rusage uso{};
+        if (wait4(hijo, &estado, 0, &uso) != hijo || !WIFEXITED(estado))
+            return {-1, -1};
+        return {WEXITSTATUS(estado), uso.ru_maxrss};
     }
     int ejecutar(const QStringList &argumentos)
     {
@@ -357,6 +403,46 @@ private Q_SLOTS:
         QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 1);
         QCOMPARE(e.registros(),
                  (QStringList{"094 MEN", "098 MEN", "154 GRV", "099 MEN", "210 GRV"}));
+    }
+
+    // A form whose background picture is missing prints on a blank sheet: that declaration
+    // fails, the errors file says why, and the run ends with an error.
+    void fondoAusente()
+    {
+        Ejecucion e;
+        e.parametros(QString(), 1, 1);
+        e.datos({Declaracion::valida(), Declaracion::valida()});
+        QVERIFY(QFile::remove(e.prog("_WMF/M11001.PNG")));
+        QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 1);
+        QCOMPARE(e.registros(), (QStringList{"094 MEN", "216 GRV", "099 MEN", "210 GRV"}));
+        QString texto;
+        QVERIFY(platform::readAnsiFile(e.ruta("errores.txt"), texto));
+        QVERIFY2(
+            texto.contains("No se ha podido imprimir la imagen de fondo del impreso: M11001.PNG"),
+            qPrintable(texto));
+        QVERIFY(e.stdErr.contains("Imprimir Preimpreso"));
+    }
+
+    // A printed run keeps nothing of a declaration once it is printed: 160 declarations
+    // more take no more memory than their error records (today some 1.5 KB each).
+    void memoriaDePapel()
+    {
+        long pico[2] = {};
+        const int cuantas[2] = {40, 200};
+        for (int i = 0; i < 2; ++i) {
+            Ejecucion e;
+            e.parametros(QString(), 1, 0);
+            e.datos(QList<Declaracion>(cuantas[i], Declaracion::valida()));
+            const auto [codigo, kb] = e.ejecutarMidiendo();
+            QCOMPARE(codigo, 0);
+            pico[i] = kb;
+            QCOMPARE(e.pdfs().size(), cuantas[i]);
+        }
+        const double porDeclaracion = double(pico[1] - pico[0]) / (cuantas[1] - cuantas[0]);
+        QVERIFY2(porDeclaracion < 6, qPrintable(QStringLiteral("%1 KB a declaration (%2 KB, %3 KB)")
+                                                    .arg(porDeclaracion)
+                                                    .arg(pico[0])
+                                                    .arg(pico[1])));
     }
 
     void internet()

@@ -1,5 +1,6 @@
 #include "TestRegistry.h"
 #include "platform/MessageService.h"
+#include "platform/print/Printers.h"
 #include "printservices/clsGestorParametros.h"
 
 #include <QTemporaryDir>
@@ -120,6 +121,32 @@ private Q_SLOTS:
         bool aceptado = false;
         QVERIFY(g.booCargar_FicParametros(parametros({"[Parametros]"}), aceptado));
         QCOMPARE(g.strParametro(QStringLiteral("IMPRESORA")), valor);
+    }
+
+    // The system's printers are asked for only when the file names no printer.
+    void printerDefaultOnlyWhenNeeded_data()
+    {
+        QTest::addColumn<QStringList>("fichero");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<bool>("preguntado");
+        QTest::newRow("named") << QStringList{"[Parametros]", "IMPRESORA=Fichero PDF"}
+                               << "Fichero PDF" << false;
+        QTest::newRow("empty") << QStringList{"[Parametros]", "IMPRESORA="} << "Laser" << true;
+        QTest::newRow("missing") << QStringList{"[Parametros]"} << "Laser" << true;
+    }
+    void printerDefaultOnlyWhenNeeded()
+    {
+        QFETCH(QStringList, fichero);
+        QFETCH(QString, valor);
+        QFETCH(bool, preguntado);
+        platform::printers::ScopedInstalledPrinters imp({"Laser", "Tinta"}, "Laser");
+        clsGestorParametros g;
+        QVERIFY(g.booCargar_FicConfiguracion(
+            definiciones({"S|TXT|Parametros|IMPRESORA|IMPRESORA|1||$(PRINTER)|PRI"})));
+        bool aceptado = false;
+        QVERIFY(g.booCargar_FicParametros(parametros(fichero), aceptado));
+        QCOMPARE(g.strParametro(QStringLiteral("IMPRESORA")), valor);
+        QCOMPARE(imp.queries() > 0, preguntado);
     }
 
     void validation_data()

@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -28,6 +31,25 @@ bool cierreDelUsuario(frmProgreso &f)
     static_cast<QObject &>(f).event(&evento);
     return evento.isAccepted();
 }
+
+// Counts the paint events each widget of a window receives.
+class Pintadas : public QObject
+{
+public:
+    QMap<QString, int> veces;
+    explicit Pintadas(QWidget *w)
+    {
+        w->installEventFilter(this);
+        for (QWidget *hijo : w->findChildren<QWidget *>())
+            hijo->installEventFilter(this);
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++veces[o->objectName()];
+        return false;
+    }
+};
 
 } // namespace
 
@@ -71,6 +93,57 @@ private Q_SLOTS:
         QCOMPARE(f.colorFondoPorcentaje() == QColor(0, 0, 255), azul);
         if (!azul)
             QCOMPARE(f.colorFondoPorcentaje(), QApplication::palette().color(QPalette::Window));
+    }
+
+    // A change shows at once, without a yield, and paints only what changed: the cancel
+    // button is never painted again; the same value again paints nothing.
+    void paintsOnlyWhatChanged()
+    {
+        clsGestorProgreso g;
+        g.setStrIdioma(QStringLiteral("C"));
+        g.Mostrar();
+        QVERIFY(QTest::qWaitForWindowExposed(&g.ventana()));
+        QCoreApplication::processEvents();
+        Pintadas p(&g.ventana());
+        g.setStrProcesoGeneral(QStringLiteral("Procesando la declaración número 1"));
+        QCOMPARE(p.veces.value("lblProcesoGeneral"), 1);
+        for (int paso = 1; paso <= 6; ++paso) {
+            g.setStrProcesoEnCurso(QStringLiteral("Paso %1").arg(paso));
+            g.setCurProgreso(g.curProgreso() + Currency::fromLong(15));
+        }
+        QCOMPARE(p.veces.value("lblProceso"), 6);
+        QCOMPARE(p.veces.value("fraEtiqueta"), 6);
+        QCOMPARE(p.veces.value("lblProcesoGeneral"), 1);
+        QCOMPARE(p.veces.value("cmdCancelar"), 0);
+        g.setStrProcesoEnCurso(QStringLiteral("Paso 6"));
+        g.setCurProgreso(Currency::fromLong(90));
+        g.setStrProcesoGeneral(QStringLiteral("Procesando la declaración número 1"));
+        QCOMPARE(p.veces.value("lblProceso"), 6);
+        QCOMPARE(p.veces.value("fraEtiqueta"), 6);
+        QCOMPARE(p.veces.value("lblProcesoGeneral"), 1);
+        QCOMPARE(g.ventana().lblPorcentajeProgreso->text(), QStringLiteral("90%"));
+        QCoreApplication::processEvents();
+        QCOMPARE(p.veces.value("cmdCancelar"), 0);
+    }
+
+    // The general process is never cut: a longer text is set smaller, a short one again in
+    // the window's letter.
+    void generalProcessNeverCut()
+    {
+        clsGestorProgreso g;
+        g.setStrIdioma(QStringLiteral("C"));
+        g.Mostrar();
+        QLabel *l = g.ventana().lblProcesoGeneral;
+        for (const QString &t : {QStringLiteral("Procesando la declaración número 36"),
+                                 QStringLiteral("Procesando la declaración número 12345"),
+                                 QStringLiteral("Aitorpen hau prozesatzen: 7")}) {
+            g.setStrProcesoGeneral(t);
+            QCOMPARE(l->text(), t);
+            QVERIFY2(l->fontMetrics().horizontalAdvance(t) <= l->contentsRect().width(),
+                     qPrintable(t));
+            QVERIFY(l->font().pointSizeF() <= g.ventana().font().pointSizeF());
+        }
+        QCOMPARE(l->font().pointSizeF(), g.ventana().font().pointSizeF());
     }
 
     void zeroHides()
@@ -169,6 +242,29 @@ private Q_SLOTS:
         const qint64 antes = g.ventana().windowIcon().cacheKey();
         g.setStrIconoAplicacion(QStringLiteral("/no/existe/zel.ico"));
         QCOMPARE(g.ventana().windowIcon().cacheKey(), antes);
+        // shown, it has a built-in icon of its own
+        g.setStrIdioma(QStringLiteral("C"));
+        g.Mostrar();
+        QVERIFY(!g.ventana().windowIcon().isNull());
+        QVERIFY(g.ventana().windowIcon().cacheKey() != QApplication::windowIcon().cacheKey());
+    }
+
+    // A loaded icon stays when the window shows.
+    void loadedIconStays()
+    {
+        QTemporaryDir dir;
+        QImage imagen(32, 32, QImage::Format_ARGB32);
+        imagen.fill(Qt::darkGreen);
+        const QString fichero = dir.filePath(QStringLiteral("zel.png"));
+        QVERIFY(imagen.save(fichero));
+        clsGestorProgreso g;
+        g.setStrIdioma(QStringLiteral("C"));
+        g.setStrIconoAplicacion(fichero);
+        const qint64 cargado = g.ventana().windowIcon().cacheKey();
+        g.Mostrar();
+        QCOMPARE(g.ventana().windowIcon().cacheKey(), cargado);
+        QCOMPARE(g.ventana().windowIcon().pixmap(32).toImage().pixelColor(16, 16),
+                 QColor(Qt::darkGreen));
     }
 };
 

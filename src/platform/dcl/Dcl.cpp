@@ -228,25 +228,51 @@ private:
     int m_count = 0;
 };
 
+// The search structures, all empty (-1). Each thread keeps one set between calls, and a
+// call leaves it empty again by clearing the slots it used: a record of a few hundred
+// bytes does not pay for clearing half a megabyte.
+struct SearchTables
+{
+    std::vector<int> head, prev, last2, last3;
+    bool inUse = false;
+
+    SearchTables()
+        : head(size_t(1) << kHashBits, -1), prev(kChainMask + 1, -1), last2(65536, -1),
+          last3(size_t(1) << kHashBits, -1)
+    {}
+    void clear()
+    {
+        for (auto *v : {&head, &prev, &last2, &last3})
+            std::fill(v->begin(), v->end(), -1);
+    }
+};
+
+constexpr int kWholeClearAt = 1 << 15; // positions beyond which clearing all is cheaper
+
 // Hash chains over four-byte keys plus the nearest two- and three-byte repeats; the
 // parse is greedy with one step of lookahead, and its choices are weighed in exact bits
 // (the codes are fixed).
 class Imploder
 {
 public:
-    Imploder(const Reader &input, const Writer &output, Mode mode, int dictBits)
+    // `sizeHint`: the input's exact length when known (else -1), so that a short input
+    // gets a buffer of its size.
+    Imploder(const Reader &input, const Writer &output, Mode mode, int dictBits,
+             qint64 sizeHint = -1)
         : m_input(input), m_out(output), m_mode(mode), m_dictBits(dictBits),
-          m_window(64 << dictBits), m_t(tables())
+          m_window(64 << dictBits), m_t(tables()),
+          m_capacity(sizeHint >= 0 && sizeHint < kHistory + kChunk ? int(sizeHint) + 1
+                                                                   : kHistory + kChunk)
     {}
+
+    ~Imploder() { releaseSearch(); }
 
     int run()
     {
         try {
-            m_buffer.assign(size_t(kHistory + kChunk + kPad), 0);
-            m_head.assign(size_t(1) << kHashBits, -1);
-            m_prev.assign(kChainMask + 1, -1);
-            m_last2.assign(65536, -1);
-            m_last3.assign(size_t(1) << kHashBits, -1);
+            // Not cleared: nothing past the data and its zeroed pad is ever read.
+            m_buffer = std::make_unique_for_overwrite<uint8_t[]>(size_t(m_capacity + kPad));
+            acquireSearch();
         } catch (const std::bad_alloc &) {
             return OutOfMemory;
         }
@@ -306,30 +332,76 @@ private:
         return c;
     }
 
+    void acquireSearch()
+    {
+        thread_local SearchTables kept;
+        if (kept.inUse) { // a compression inside a reader or writer: tables of its own
+            m_ownSearch = std::make_unique<SearchTables>();
+            m_search = m_ownSearch.get();
+        } else {
+            kept.inUse = true;
+            m_search = &kept;
+        }
+        m_head = m_search->head.data();
+        m_prev = m_search->prev.data();
+        m_last2 = m_search->last2.data();
+        m_last3 = m_search->last3.data();
+    }
+
+    // Leaves the thread's tables empty: the slots of the positions inserted, or all of them
+    // when the data moved or was refilled (the keys can no longer be read back).
+    void releaseSearch()
+    {
+        if (!m_search || m_ownSearch)
+            return;
+        if (m_fills > 1 || m_inserted > kWholeClearAt) {
+            m_search->clear();
+        } else {
+            for (int p = 0; p < m_inserted; ++p) {
+                const uint32_t v = load32(p);
+                m_last2[v & 0xFFFF] = -1;
+                m_last3[hash(v & 0xFFFFFF)] = -1;
+                m_head[hash(v)] = -1;
+                m_prev[size_t(p & kChainMask)] = -1;
+            }
+        }
+        m_search->inUse = false;
+        m_search = nullptr;
+    }
+
     // Moves the history still in reach to the front and reads more input. The move is a
     // multiple of the chain size, so chain slots keep their positions.
     int fill()
     {
+        ++m_fills;
         const int keepFrom = std::max(0, m_pos - kHistory) & ~kChainMask;
         if (keepFrom > 0) {
-            std::memmove(m_buffer.data(), m_buffer.data() + keepFrom, size_t(m_end - keepFrom));
+            std::memmove(m_buffer.get(), m_buffer.get() + keepFrom, size_t(m_end - keepFrom));
             m_pos -= keepFrom;
             m_end -= keepFrom;
             m_inserted -= keepFrom;
-            for (auto *v : {&m_head, &m_prev, &m_last2, &m_last3})
+            for (auto *v : {&m_search->head, &m_search->prev, &m_search->last2, &m_search->last3})
                 for (int &p : *v)
                     p = p >= keepFrom ? p - keepFrom : -1;
         }
         while (!m_eof && m_end < kHistory + kChunk) {
-            const qint64 got = m_input(reinterpret_cast<char *>(m_buffer.data() + m_end),
-                                       qint64(kHistory + kChunk - m_end));
+            if (m_end == m_capacity) {
+                // More than the input was said to hold: the whole buffer after all.
+                auto wider =
+                    std::make_unique_for_overwrite<uint8_t[]>(size_t(kHistory + kChunk + kPad));
+                std::memcpy(wider.get(), m_buffer.get(), size_t(m_end));
+                m_buffer = std::move(wider);
+                m_capacity = kHistory + kChunk;
+            }
+            const qint64 got = m_input(reinterpret_cast<char *>(m_buffer.get() + m_end),
+                                       qint64(m_capacity - m_end));
             if (got < 0)
                 return ReadFailed;
             if (got == 0)
                 m_eof = true;
             m_end += int(got);
         }
-        std::memset(m_buffer.data() + m_end, 0, kPad);
+        std::memset(m_buffer.get() + m_end, 0, kPad);
         return Ok;
     }
 
@@ -338,7 +410,7 @@ private:
     uint32_t load32(int p) const
     {
         uint32_t v;
-        std::memcpy(&v, m_buffer.data() + p, 4); // little-endian machine
+        std::memcpy(&v, m_buffer.get() + p, 4); // little-endian machine
         return v;
     }
 
@@ -385,7 +457,7 @@ private:
         const int limit = std::min(kMaxMatch, m_end - p);
         const uint32_t v = load32(p);
         if (limit >= kMinMatch) {
-            const uint8_t *here = m_buffer.data() + p;
+            const uint8_t *here = m_buffer.get() + p;
             // A position searched a second time sees itself and later ones: skip those.
             const int q2 = m_last2[v & 0xFFFF];
             if (q2 >= 0 && q2 < p && p - q2 <= 256)
@@ -394,7 +466,7 @@ private:
             if (q3 >= 0 && q3 < p && p - q3 <= m_window) {
                 // Hashed keys: a candidate may share fewer bytes, and two bytes from
                 // this far back cannot be sent.
-                const int len = matchLength(here, m_buffer.data() + q3, limit);
+                const int len = matchLength(here, m_buffer.get() + q3, limit);
                 if (len > best.length && len >= 3)
                     best = {len, p - q3};
             }
@@ -404,7 +476,7 @@ private:
                     cand = m_prev[size_t(cand & kChainMask)];
                 for (int chain = kMaxChain; cand >= 0 && p - cand <= m_window && chain > 0;
                      --chain) {
-                    const uint8_t *there = m_buffer.data() + cand;
+                    const uint8_t *there = m_buffer.get() + cand;
                     if (there[best.length] == here[best.length]) {
                         const int len = matchLength(here, there, limit);
                         if (len > best.length && len >= 3) {
@@ -503,14 +575,18 @@ private:
     const int m_window;
     const Tables &m_t;
 
-    std::vector<uint8_t> m_buffer;
+    std::unique_ptr<uint8_t[]> m_buffer;
+    int m_capacity; // bytes the buffer takes before its pad
+    int m_fills = 0;
     int m_pos = 0;      // next position to send
     int m_end = 0;      // end of the data read
     int m_inserted = 0; // positions before this are in the search structures
     bool m_eof = false;
     Match m_pending;
 
-    std::vector<int> m_head, m_prev, m_last2, m_last3;
+    SearchTables *m_search = nullptr;
+    std::unique_ptr<SearchTables> m_ownSearch;
+    int *m_head = nullptr, *m_prev = nullptr, *m_last2 = nullptr, *m_last3 = nullptr;
     int m_literalCost[256] = {};
     int m_lengthCost[kMaxMatch + 1] = {};
     int m_distanceCost[kHistory + 1] = {};
@@ -741,6 +817,21 @@ int implode(const Reader &input, const Writer &output, Mode mode, int dictionary
     return Imploder(input, output, mode, bits).run();
 }
 
+namespace {
+
+int implodeSized(const Reader &input, const Writer &output, Mode mode, int dictionarySize,
+                 qint64 size)
+{
+    const int bits = dictionaryBits(dictionarySize);
+    if (bits == 0)
+        return InvalidDictionarySize;
+    if (mode != Mode::Binary && mode != Mode::Ascii)
+        return InvalidMode;
+    return Imploder(input, output, mode, bits, size).run();
+}
+
+} // namespace
+
 int explode(const Reader &input, const Writer &output)
 {
     return Exploder(input, output).run();
@@ -749,7 +840,8 @@ int explode(const Reader &input, const Writer &output)
 int implode(const QByteArray &input, QByteArray &output, Mode mode, int dictionarySize)
 {
     QByteArray result;
-    const int status = implode(bufferReader(input), bufferWriter(result), mode, dictionarySize);
+    const int status =
+        implodeSized(bufferReader(input), bufferWriter(result), mode, dictionarySize, input.size());
     output = status == Ok ? result : QByteArray();
     return status;
 }

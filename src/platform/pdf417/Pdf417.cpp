@@ -6,7 +6,9 @@
 #include <zint.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace platform::pdf417 {
 
@@ -41,6 +43,10 @@ void put32(QByteArray &out, quint32 v)
     out.append(b, 4);
 }
 
+// The bitmaps' resolution, 200 dots per inch: the base module of 2 pixels is 0.254 mm
+// wide and a row 0.762 mm high, so that a symbol of 38 rows prints 30 mm high.
+constexpr quint32 kPixelsPerMetre = 7874;
+
 // A Windows bitmap file of one bit per pixel from zint's RGB raster.
 QByteArray monochromeBmp(const zint_symbol &s)
 {
@@ -62,8 +68,8 @@ QByteArray monochromeBmp(const zint_symbol &s)
     put16(out, 1);
     put32(out, 0); // no compression
     put32(out, imageSize);
-    put32(out, 0);
-    put32(out, 0);
+    put32(out, kPixelsPerMetre);
+    put32(out, kPixelsPerMetre);
     put32(out, 2);
     put32(out, 2);
     put32(out, 0x00000000); // index 0 black
@@ -84,6 +90,75 @@ QByteArray monochromeBmp(const zint_symbol &s)
             row[x >> 3] |= (unsigned char)((rgb[3 * x] >> 7) << (7 - (x & 7)));
     }
     return out;
+}
+
+// The same bitmap straight from the symbol's modules, without zint's RGB raster: as the
+// raster draws it, `pixels` a module, each row height / rows modules high, a quiet zone of
+// two modules around. False (nothing made) when those are not whole pixels.
+bool moduleBmp(const zint_symbol &s, int pixels, QByteArray &out)
+{
+    if (pixels < 1 || s.rows < 1 || s.width < 1)
+        return false;
+    const float rowModules = s.height / float(s.rows);
+    const int rowHeight = int(std::lround(rowModules));
+    if (rowHeight < 1 || std::fabs(rowModules - float(rowHeight)) > 1e-3f)
+        return false;
+    constexpr int kQuiet = 2;
+    const int width = (s.width + 2 * kQuiet) * pixels;
+    const int height = (s.rows * rowHeight + 2 * kQuiet) * pixels;
+    const int stride = ((width + 31) / 32) * 4;
+    const quint32 offset = 14 + 40 + 8;
+    const quint32 imageSize = quint32(stride) * quint32(height);
+    out.clear();
+    out.reserve(int(offset + imageSize));
+    out += "BM";
+    put32(out, offset + imageSize);
+    put32(out, 0);
+    put32(out, offset);
+    put32(out, 40);
+    put32(out, quint32(width));
+    put32(out, quint32(height));
+    put16(out, 1);
+    put16(out, 1);
+    put32(out, 0); // no compression
+    put32(out, imageSize);
+    put32(out, kPixelsPerMetre);
+    put32(out, kPixelsPerMetre);
+    put32(out, 2);
+    put32(out, 2);
+    put32(out, 0x00000000); // index 0 black
+    put32(out, 0x00FFFFFF); // index 1 white
+    const qsizetype header = out.size();
+    out.resize(header + qsizetype(imageSize), '\0');
+    unsigned char *pixelsOut = reinterpret_cast<unsigned char *>(out.data()) + header;
+    // One line of pixels per symbol row (white bits set), then the quiet lines.
+    std::vector<unsigned char> line(static_cast<size_t>(stride));
+    auto paint = [&](int row) { // -1: a quiet line
+        std::fill(line.begin(), line.end(), 0);
+        int x = 0;
+        for (int module = -kQuiet; module < s.width + kQuiet; ++module) {
+            const bool black = row >= 0 && module >= 0 && module < s.width &&
+                               ((s.encoded_data[row][module >> 3] >> (module & 7)) & 1);
+            if (black) {
+                x += pixels;
+                continue;
+            }
+            for (int k = 0; k < pixels; ++k, ++x)
+                line[size_t(x >> 3)] |= (unsigned char)(0x80 >> (x & 7));
+        }
+    };
+    int lastRow = -2;
+    for (int y = 0; y < height; ++y) { // image line y; the file holds the bottom one first
+        const int module = y / pixels - kQuiet;
+        const int row = module >= 0 && module < s.rows * rowHeight ? module / rowHeight : -1;
+        if (row != lastRow) {
+            paint(row);
+            lastRow = row;
+        }
+        std::memcpy(pixelsOut + size_t(height - 1 - y) * size_t(stride), line.data(),
+                    size_t(stride));
+    }
+    return true;
 }
 
 } // namespace
@@ -314,15 +389,19 @@ qint16 Encoder::PDFMakeImage(ObjectRecord &output, qint16 &detail)
     if (output.mode != 2 || !m_last || m_moduleScale == 0)
         return 1;
     zint_symbol *s = m_last->zint.get();
-    s->scale = float(m_moduleScale) / 100.0f;
-    const int result = ZBarcode_Buffer(s, 0);
-    if (result >= ZINT_ERROR || !s->bitmap) {
-        detail = qint16(result);
-        return 1;
+    QByteArray bmp;
+    // A module of whole pixels is drawn here; another size through zint's raster.
+    if (m_moduleScale % 50 != 0 || !moduleBmp(*s, m_moduleScale / 50, bmp)) {
+        s->scale = float(m_moduleScale) / 100.0f;
+        const int result = ZBarcode_Buffer(s, 0);
+        if (result >= ZINT_ERROR || !s->bitmap) {
+            detail = qint16(result);
+            return 1;
+        }
+        bmp = monochromeBmp(*s);
     }
     // A bitmap file is read at once and then removed: written in place, without a sync,
     // and removed again when it could not be written whole.
-    const QByteArray bmp = monochromeBmp(*s);
     QFile file(output.path);
     const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                     file.write(bmp) == bmp.size() && file.flush();

@@ -34,7 +34,9 @@
 // - PDFOutputAsDIBFile(format, options): format 0x00640001 = low word 1 for a
 //   device-independent bitmap file of one bit per pixel (black on white), high word the
 //   module size in percent of the base module (100 = 2 pixels wide, rows 3 modules
-//   high); options 0 = none. Answers 1 when accepted, 0 otherwise.
+//   high); options 0 = none. Answers 1 when accepted, 0 otherwise. The bitmaps are of
+//   200 dots per inch (the base module 0.254 mm wide), a size that common scanners read:
+//   a symbol of 38 rows prints 30 mm high.
 // - PDFMakeImage(outputRecord, detail): writes the symbol last encoded as a bitmap file at
 //   the record's path, a file read at once (no sync; a file that could not be written
 //   whole is removed); answers 0 on success, and `detail` is 0 or zint's error number.

@@ -26,6 +26,7 @@ struct Replacement
 {
     QStringList names;
     QString defaultName;
+    int queries = 0;
 };
 
 QMutex &replacementMutex()
@@ -51,8 +52,10 @@ QStringList installedPrinterNames()
 {
     {
         QMutexLocker lock(&replacementMutex());
-        if (replacement())
+        if (replacement()) {
+            ++replacement()->queries;
             return replacement()->names;
+        }
     }
     if (!hasGui())
         return {};
@@ -63,8 +66,10 @@ QString systemDefaultPrinterName()
 {
     {
         QMutexLocker lock(&replacementMutex());
-        if (replacement())
+        if (replacement()) {
+            ++replacement()->queries;
             return replacement()->defaultName;
+        }
     }
     if (!hasGui())
         return {};
@@ -105,6 +110,9 @@ QString defaultPrinterName()
 
 QString findPrinter(const QString &name)
 {
+    // No installed printer takes its name (printerNames leaves such ones out).
+    if (isPdfPrinter(name) && !isPdfPrinterHidden())
+        return kPdfPrinterName;
     const QStringList names = printerNames();
     if (names.contains(name))
         return name;
@@ -140,6 +148,12 @@ ScopedInstalledPrinters::~ScopedInstalledPrinters()
 {
     QMutexLocker lock(&replacementMutex());
     replacement().reset();
+}
+
+int ScopedInstalledPrinters::queries() const
+{
+    QMutexLocker lock(&replacementMutex());
+    return replacement() ? replacement()->queries : 0;
 }
 
 } // namespace printers

@@ -22,7 +22,8 @@ QStringList printerNames();
 // hidden); empty when there is no printer at all.
 QString defaultPrinterName();
 // The listed name that this one means: the exact name first, else the first one equal
-// but for letter case and outer blanks; empty when none.
+// but for letter case and outer blanks; empty when none. "Fichero PDF" is found without
+// asking the system for its printers.
 QString findPrinter(const QString &name);
 
 bool isPdfPrinter(const QString &name);
@@ -38,6 +39,8 @@ public:
     explicit ScopedInstalledPrinters(const QStringList &names,
                                      const QString &defaultName = QString());
     ~ScopedInstalledPrinters();
+    // How often the installed printers or the system's default were asked for meanwhile.
+    int queries() const;
     ScopedInstalledPrinters(const ScopedInstalledPrinters &) = delete;
     ScopedInstalledPrinters &operator=(const ScopedInstalledPrinters &) = delete;
 };

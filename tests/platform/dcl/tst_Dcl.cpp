@@ -4,6 +4,7 @@
 #include "platform/dcl/Dcl.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -189,6 +190,59 @@ private Q_SLOTS:
         });
         QCOMPARE(unpacked, int(dcl::Ok));
         QVERIFY(back == data);
+    }
+
+    // The compressed bytes are what the barcodes carry: every call gives the same stream
+    // for the same data, whatever was compressed before it and however the data comes in.
+    void sameStreamEveryCall_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("md5");
+        QTest::newRow("one byte") << QByteArray("Z") << 1
+                                  << QByteArray("d172ae3e15555878474f505cdbf59869");
+        QTest::newRow("record 1 KB")
+            << declarationText(1024, 4) << 1 << QByteArray("d3dcdfbaf188e542ad57e2211ea64cb3");
+        QTest::newRow("records 100 KB")
+            << declarationText(100000, 5) << 1 << QByteArray("055d5d267bff7098f62ffc529b0a318a");
+        QTest::newRow("records 1.5 MB")
+            << declarationText(1500000, 6) << 1 << QByteArray("c1d414131e74d76376978212cc944ad5");
+        QTest::newRow("random 70 KB")
+            << randomBytes(70000, 8) << 0 << QByteArray("69f11bcdb3490f7010892dfc132fe31e");
+    }
+    void sameStreamEveryCall()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, mode);
+        QFETCH(QByteArray, md5);
+        auto digest = [](const QByteArray &b) {
+            return QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex();
+        };
+        QByteArray first;
+        QCOMPARE(dcl::implode(data, first, dcl::Mode(mode)), int(dcl::Ok));
+        QCOMPARE(digest(first), md5);
+        // After other data, large and small, through the other entry points.
+        QByteArray other;
+        QCOMPARE(dcl::implode(declarationText(1200000, 2), other), int(dcl::Ok));
+        QCOMPARE(dcl::implode(QByteArray("AIAIAIAIAIAIA"), other), int(dcl::Ok));
+        QByteArray again;
+        QCOMPARE(dcl::implode(data, again, dcl::Mode(mode)), int(dcl::Ok));
+        QVERIFY(again == first);
+        QBuffer in(&data), out;
+        QVERIFY(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+        QCOMPARE(dcl::implode(in, out, dcl::Mode(mode)), int(dcl::Ok));
+        QVERIFY(out.data() == first);
+        qsizetype at = 0;
+        QByteArray pieces;
+        QCOMPARE(dcl::implode(
+                     trickle(data, at),
+                     [&](const char *d, qint64 n) {
+                         pieces.append(d, n);
+                         return true;
+                     },
+                     dcl::Mode(mode)),
+                 int(dcl::Ok));
+        QVERIFY(pieces == first);
     }
 
     void badStreams_data()

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <zint.h>
+
 using namespace platform::pdf417;
 
 namespace {
@@ -144,6 +146,66 @@ private Q_SLOTS:
         QVERIFY(joined == data);
         e.PDFAbort(in);
         e.PDFAbort(out);
+    }
+
+    // The bitmap is zint's own raster of the symbol, pixel for pixel, at every module size,
+    // and says 200 dots per inch.
+    void bitmapIsZintsRaster_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("scale");
+        for (int size : {1, 150, 400})
+            for (int rows : {38, 58})
+                for (int scale : {50, 100, 150, 200, 125})
+                    QTest::addRow("%d bytes, %d rows, %d%%", size, rows, scale)
+                        << size << rows << scale;
+    }
+    void bitmapIsZintsRaster()
+    {
+        QFETCH(int, size);
+        QFETCH(int, rows);
+        QFETCH(int, scale);
+        QTemporaryDir dir;
+        const QByteArray data = randomBytes(size, quint32(size + rows));
+        Encoder e;
+        QCOMPARE(e.PDFSetDimType(0), qint16(1));
+        QCOMPARE(e.PDFSetRowCol(qint16(rows), 0), qint16(1));
+        QCOMPARE(e.PDFSetECCPercent(10), qint16(1));
+        QCOMPARE(e.PDFOutputAsDIBFile(qint32(scale) << 16 | 1, 0), qint16(1));
+        ObjectRecord in, out;
+        e.MakeDataObject(in, data);
+        QCOMPARE(e.PDFEncode(in, 0), qint16(1));
+        const QString bmp = dir.filePath("s.bmp");
+        QCOMPARE(e.MakeFilenameObject(out, 2, bmp), qint16(1));
+        qint16 detail = 0;
+        QCOMPARE(e.PDFMakeImage(out, detail), qint16(0));
+        const QImage ours(bmp);
+        QCOMPARE(ours.format(), QImage::Format_Mono);
+        QCOMPARE(ours.dotsPerMeterX(), 7874);
+        QCOMPARE(ours.dotsPerMeterY(), 7874);
+
+        // The same symbol drawn by zint: byte compaction's data codewords give the level.
+        zint_symbol *z = ZBarcode_Create();
+        z->symbology = BARCODE_PDF417;
+        z->input_mode = DATA_MODE;
+        z->option_1 = e.eccLevel(2 + size / 6 * 5 + size % 6);
+        z->option_3 = rows;
+        z->output_options = BARCODE_QUIET_ZONES;
+        z->scale = float(scale) / 100.0f;
+        QVERIFY(
+            ZBarcode_Encode_and_Buffer(z, reinterpret_cast<const unsigned char *>(data.constData()),
+                                       int(data.size()), 0) < ZINT_ERROR);
+        QCOMPARE(ours.width(), z->bitmap_width);
+        QCOMPARE(ours.height(), z->bitmap_height);
+        int distintos = 0;
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x)
+                distintos += (qGray(ours.pixel(x, y)) < 128) !=
+                             (z->bitmap[(size_t(y) * size_t(ours.width()) + size_t(x)) * 3] < 128);
+        ZBarcode_Delete(z);
+        QCOMPARE(distintos, 0);
+        QVERIFY(barcode::readPdf417(bmp).bytes == data);
     }
 
     // Every symbol of a sequence has the rows asked, none more.
