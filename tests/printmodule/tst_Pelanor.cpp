@@ -210,20 +210,31 @@ private Q_SLOTS:
     }
 
     // The "Fichero PDF" folder fills up while a declaration prints: the run fails and says
-    // why, and leaves no PDF, whole or cut, nor any part of one.
+    // why, and leaves no PDF, whole or cut, nor any part of one. The free space is a share
+    // of what the declaration's PDF takes, so the levels follow the document's size.
     void discoLleno_data()
     {
         QTest::addColumn<bool>("tmpfs");
-        QTest::addColumn<qint64>("libres");
-        for (qint64 libres : {20000, 150000, 400000, 650000}) {
-            QTest::addRow("tmpfs, %lld libres", libres) << true << libres;
-            QTest::addRow("límite de tamaño %lld", libres) << false << libres;
+        QTest::addColumn<int>("porcentaje");
+        for (int porcentaje : {5, 25, 60, 90}) {
+            QTest::addRow("tmpfs, %d%% libre", porcentaje) << true << porcentaje;
+            QTest::addRow("límite de tamaño %d%%", porcentaje) << false << porcentaje;
         }
     }
     void discoLleno()
     {
         QFETCH(bool, tmpfs);
-        QFETCH(qint64, libres);
+        QFETCH(int, porcentaje);
+        qint64 tamano = 0;
+        {
+            Ejecucion completa;
+            completa.parametros(QString(), 1, 1);
+            completa.datos({Declaracion::valida()});
+            QCOMPARE(completa.ejecutar({completa.ruta("par.ini")}), 0);
+            QCOMPARE(completa.pdfs().size(), 1);
+            tamano = QFileInfo(completa.pdfs().first()).size();
+        }
+        const qint64 libres = tamano * porcentaje / 100;
         Ejecucion e;
         testsupport::SmallFileSystem fs("4m");
         if (tmpfs) {
