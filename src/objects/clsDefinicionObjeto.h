@@ -2,8 +2,10 @@
 
 #include "runtime/Collection.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 namespace objects {
 
@@ -97,8 +99,26 @@ public:
     // A cell of a property row as stored; raises runtime::Error when the property or the
     // cell is missing.
     QString strCelda(const QString &p_strPropiedad, int p_intColumna) const;
+    // TIPO of the property, trimmed and upper-cased; raises as strCelda.
+    QString strTipoDeclarado(const QString &p_strPropiedad) const;
 
 private:
+    // What the hot paths read of a row, worked out once from the rows as loaded: found by
+    // the property name exactly as CAMPO holds it (any other spelling takes the row lookup).
+    struct Atributos
+    {
+        QString tipo;             // TIPO, trimmed and upper-cased
+        int32_t numero = 0;       // NUM
+        bool numeroLeido = false; // NUM held a number
+    };
+    const Atributos *atributos(const QString &p_strPropiedad) const;
+    void olvidarAtributos();
+
+    mutable QHash<QString, Atributos> m_atributos;
+    mutable bool m_booAtributos = false;
+    // A fresh instance, kept once one was made without a failure or a box.
+    mutable std::shared_ptr<const runtime::Collection> m_modelo;
+
     int32_t entero(const QString &p_strPropiedad, int p_intColumna, const QString &titulo) const;
     QString texto(const QString &p_strPropiedad, int p_intColumna, const QString &titulo) const;
     bool marca(const QString &p_strPropiedad, int p_intColumna, const QString &p_strMarca,

@@ -23,11 +23,6 @@ const char *const kColumnas[] = {
     "MODALIDAD",
 };
 
-QString mayusculas(const QString &texto)
-{
-    return runtime::uCase(runtime::trim(texto));
-}
-
 QString clave(int32_t numero)
 {
     return QStringLiteral("K_") + QString::number(numero);
@@ -76,7 +71,7 @@ bool tipoAdmitido(const clsDefinicionObjeto &definicion, const QString &objeto,
                   const QString &propiedad, const Variant &valor, const QString &inicio,
                   const QString &titulo)
 {
-    const QString tipo = mayusculas(definicion.strCelda(propiedad, clsDefinicionObjeto::colTIPO));
+    const QString tipo = definicion.strTipoDeclarado(propiedad);
     const VarType esperado = tipoVariable(tipo);
     if (esperado == VarType::Empty || valor.type() == esperado)
         return true;
@@ -284,14 +279,11 @@ bool clsgestorObjetos::AsignarValor(const QString &p_strObjeto, const QString &p
         if (!tipoAdmitido(*definicion(p_strObjeto), p_strObjeto, p_strPropiedad, p_valor,
                           QStringLiteral("Intenta asignar a la propiedad '"), titulo))
             return false;
-        // The entry keeps its key as created and moves to the end.
+        // In place: the entry keeps its key and its position.
         const int posicion = p_Objeto.indexOf(p_strPropiedad);
-        const QString key = posicion > 0 ? p_Objeto.keyAt(posicion) : p_strPropiedad;
-        if (posicion > 0)
-            p_Objeto.remove(posicion);
-        else
+        if (posicion == 0)
             p_Objeto.remove(p_strPropiedad); // absent: raises
-        p_Objeto.add(p_valor, key);
+        p_Objeto.item(posicion) = p_valor;
         return true;
     });
 }

@@ -49,7 +49,7 @@ public:
                         const runtime::Collection &p_Objeto) const;
     bool RecuperarValor(const QString &p_strObjeto, const QString &p_strPropiedad, QString &p_valor,
                         const runtime::Collection &p_Objeto) const;
-    // Replaces the value (the entry moves to the end); true when it was stored.
+    // Replaces the value in place; true when it was stored.
     bool AsignarValor(const QString &p_strObjeto, const QString &p_strPropiedad,
                       const runtime::Variant &p_valor, runtime::Collection &p_Objeto) const;
     bool booCrearObjeto(const QString &p_strObjeto, runtime::Collection &p_Objeto) const;
