@@ -60,6 +60,20 @@ QString clsConexionCampo::strValorBAS(runtime::Collection &p_Datos,
                                       objects::clsgestorObjetos &p_GestorObjetos,
                                       bool &p_booCorrecto) const
 {
+    bool correcto = true;
+    const platform::db::Literal literal = literalBAS(p_Datos, p_GestorObjetos, correcto);
+    if (!correcto) {
+        p_booCorrecto = false;
+        return QString();
+    }
+    return literal.sql();
+}
+
+platform::db::Literal clsConexionCampo::literalBAS(runtime::Collection &p_Datos,
+                                                   objects::clsgestorObjetos &p_GestorObjetos,
+                                                   bool &p_booCorrecto) const
+{
+    using platform::db::Literal;
     const QString titulo = QStringLiteral("strValorBAS");
     runtime::Variant valor;
     try {
@@ -68,7 +82,7 @@ QString clsConexionCampo::strValorBAS(runtime::Collection &p_Datos,
         // A value that is not there is never written as NULL.
         platform::failure::show(titulo, e);
         p_booCorrecto = false;
-        return QString();
+        return Literal::null();
     }
     try {
         namespace fc = common::FuncConversionBaseDatos;
@@ -88,33 +102,33 @@ QString clsConexionCampo::strValorBAS(runtime::Collection &p_Datos,
                                                                  "máximo ") +
                                                   QString::number(numero) + QLatin1Char('.'));
             p_booCorrecto = false;
-            return QString();
+            return Literal::null();
         }
         bool convertido = true;
         const QString memoria = fc::strMEM_BAS(valor, numero, &convertido);
         if (!convertido) {
             // A value of no memory type (its message shown) is never written as NULL.
             p_booCorrecto = false;
-            return QString();
+            return Literal::null();
         }
         if (memoria.isEmpty())
-            return QStringLiteral("NULL");
+            return Literal::null();
         if (m_strTipo == QLatin1String("NUM")) {
             if (FuncSQL::booNumeroSimple(memoria))
-                return runtime::trim(memoria);
-            return FuncSQL::strLiteralTexto(memoria);
+                return Literal::number(runtime::trim(memoria));
+            return Literal::text(memoria);
         }
         if (m_strTipo == QLatin1String("FEC")) {
             const QString fecha = fc::strFechaMEM_BAS(memoria);
             if (fecha.isEmpty())
-                return QStringLiteral("NULL");
-            return FuncSQL::strLiteralTexto(fecha);
+                return Literal::null();
+            return Literal::text(fecha);
         }
-        return FuncSQL::strLiteralTexto(memoria);
+        return Literal::text(memoria);
     } catch (const std::exception &e) {
         platform::failure::show(titulo, e);
         p_booCorrecto = false;
-        return QString();
+        return Literal::null();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/SqlText.h"
 #include "runtime/Collection.h"
 
 #include <QString>
@@ -26,6 +27,10 @@ public:
     // type, or a text is longer than the property's length.
     QString strValorBAS(runtime::Collection &p_Datos, objects::clsgestorObjetos &p_GestorObjetos,
                         bool &p_booCorrecto) const;
+    // The same literal as a value: strValorBAS is its sql(). Null after a failure.
+    platform::db::Literal literalBAS(runtime::Collection &p_Datos,
+                                     objects::clsgestorObjetos &p_GestorObjetos,
+                                     bool &p_booCorrecto) const;
 
     QString strNombreSQL() const;
     const QString &strNombre() const { return m_strNombre; }
