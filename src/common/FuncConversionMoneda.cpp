@@ -34,7 +34,7 @@ QString conPunto(const QString &p_strTitulo, Currency p_curValor, int32_t p_lngD
                                                                int16_t(p_lngDecimales), false);
         const QString separador = strSeparadorDecimal();
         if (separador != QLatin1String("."))
-            texto = runtime::replace(texto, separador, QStringLiteral("."));
+            texto.replace(separador, QStringLiteral("."));
     });
     return texto;
 }

@@ -101,9 +101,20 @@ std::shared_ptr<clsDefinicionObjeto> clsgestorObjetos::definicion(const QString 
 {
     if (!Objetos)
         runtime::raise(runtime::err::ObjectNotSet);
+    if (m_recientesDe != Objetos.get() || m_recientesTotal != Objetos->count()) {
+        for (Reciente &r : m_recientes)
+            r = Reciente();
+        m_recientesDe = Objetos.get();
+        m_recientesTotal = Objetos->count();
+    }
+    for (const Reciente &r : m_recientes)
+        if (r.definicion && r.nombre == p_strObjeto)
+            return r.definicion;
     auto definicion = Objetos->item(p_strObjeto).objectAs<clsDefinicionObjeto>();
     if (!definicion)
         runtime::raise(runtime::err::TypeMismatch);
+    m_recientes[m_siguienteReciente] = {p_strObjeto, definicion};
+    m_siguienteReciente = (m_siguienteReciente + 1) % 4;
     return definicion;
 }
 

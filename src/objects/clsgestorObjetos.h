@@ -125,6 +125,18 @@ private:
 
     runtime::CollectionPtr Opciones;
     runtime::CollectionPtr IndicePartidas;
+
+    // The definitions last looked up, by the name exactly as asked; valid while Objetos is
+    // the same collection with as many definitions.
+    struct Reciente
+    {
+        QString nombre;
+        std::shared_ptr<clsDefinicionObjeto> definicion;
+    };
+    mutable Reciente m_recientes[4];
+    mutable int m_siguienteReciente = 0;
+    mutable const runtime::Collection *m_recientesDe = nullptr;
+    mutable int m_recientesTotal = -1;
 };
 
 } // namespace objects

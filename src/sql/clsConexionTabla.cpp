@@ -38,7 +38,8 @@ QString clsConexionTabla::strNombreSQL() const
 
 clsConexionCampo &clsConexionTabla::campo(int p_lngIndice) const
 {
-    return *m_colCampos.item(p_lngIndice).objectAs<clsConexionCampo>();
+    // The table holds columns only (booCargarTabla adds them).
+    return static_cast<clsConexionCampo &>(*m_colCampos.item(p_lngIndice).toObject());
 }
 
 QString clsConexionTabla::strNombreCampoBas(const QString &p_StrObjeto,
