@@ -57,6 +57,13 @@ clsDefinicionObjeto::atributos(const QString &p_strPropiedad) const
                 } catch (const std::exception &) {
                     // Read through the row, with its box, when asked.
                 }
+                try {
+                    const QString celda = fila->item(colDECIMALES).toString();
+                    a.decimales =
+                        celda.isEmpty() ? int16_t(0) : Variant(runtime::val(celda)).toInteger();
+                    a.decimalesLeidos = true;
+                } catch (const std::exception &) {
+                }
                 m_atributos.insert(Propiedades->keyAt(i), a);
             } catch (const std::exception &) {
                 // A row that cannot be read stays to the row lookup.
@@ -216,6 +223,8 @@ int32_t clsDefinicionObjeto::lngPartida(const QString &p_strPropiedad) const
 
 int16_t clsDefinicionObjeto::intDecimales(const QString &p_strPropiedad) const
 {
+    if (const Atributos *a = atributos(p_strPropiedad); a && a->decimalesLeidos)
+        return a->decimales;
     return platform::failure::guarded<int16_t>(QStringLiteral("Decimales"), 0, [&]() -> int16_t {
         const QString celda = strCelda(p_strPropiedad, colDECIMALES);
         return celda.isEmpty() ? int16_t(0) : Variant(runtime::val(celda)).toInteger();

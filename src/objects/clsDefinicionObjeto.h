@@ -110,6 +110,8 @@ private:
         QString tipo;             // TIPO, trimmed and upper-cased
         int32_t numero = 0;       // NUM
         bool numeroLeido = false; // NUM held a number
+        int16_t decimales = 0;    // DECIMALES
+        bool decimalesLeidos = false;
     };
     const Atributos *atributos(const QString &p_strPropiedad) const;
     void olvidarAtributos();
