@@ -81,6 +81,17 @@ void clsDefinicionObjeto::olvidarAtributos()
     m_modelo.reset();
 }
 
+bool clsDefinicionObjeto::booTipoYNumero(const QString &p_strPropiedad, QString &p_strTipo,
+                                         int32_t &p_lngNumero) const
+{
+    const Atributos *a = atributos(p_strPropiedad);
+    if (!a || !a->numeroLeido)
+        return false;
+    p_strTipo = a->tipo;
+    p_lngNumero = a->numero;
+    return true;
+}
+
 QString clsDefinicionObjeto::strTipoDeclarado(const QString &p_strPropiedad) const
 {
     if (const Atributos *a = atributos(p_strPropiedad))

@@ -101,6 +101,9 @@ public:
     QString strCelda(const QString &p_strPropiedad, int p_intColumna) const;
     // TIPO of the property, trimmed and upper-cased; raises as strCelda.
     QString strTipoDeclarado(const QString &p_strPropiedad) const;
+    // strTipoMemoria and lngNumero, when both read without a failure (false otherwise).
+    bool booTipoYNumero(const QString &p_strPropiedad, QString &p_strTipo,
+                        int32_t &p_lngNumero) const;
 
 private:
     // What the hot paths read of a row, worked out once from the rows as loaded: found by

@@ -7,6 +7,8 @@
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
+#include <atomic>
+
 namespace objects {
 
 using runtime::Collection;
@@ -85,10 +87,21 @@ bool tipoAdmitido(const clsDefinicionObjeto &definicion, const QString &objeto,
 
 } // namespace
 
+namespace {
+
+uint64_t nuevaIdentidad()
+{
+    static std::atomic<uint64_t> ultima{0};
+    return ++ultima;
+}
+
+} // namespace
+
 clsgestorObjetos::clsgestorObjetos()
     : Objetos(runtime::newCollection()), Campos(runtime::newCollection()),
       Campos_Origen(runtime::newCollection()), Campos_Orden(runtime::newCollection()),
-      Opciones(runtime::newCollection()), IndicePartidas(runtime::newCollection())
+      Opciones(runtime::newCollection()), IndicePartidas(runtime::newCollection()),
+      m_lngIdentidad(nuevaIdentidad())
 {
     Campos_Origen->add(QStringLiteral("OBJETOS"));
     for (const char *columna : kColumnas)
@@ -97,7 +110,8 @@ clsgestorObjetos::clsgestorObjetos()
     Campos_Orden->add(QStringLiteral("ORDEN"));
 }
 
-std::shared_ptr<clsDefinicionObjeto> clsgestorObjetos::definicion(const QString &p_strObjeto) const
+const std::shared_ptr<clsDefinicionObjeto> &
+clsgestorObjetos::definicion(const QString &p_strObjeto) const
 {
     if (!Objetos)
         runtime::raise(runtime::err::ObjectNotSet);
@@ -113,9 +127,10 @@ std::shared_ptr<clsDefinicionObjeto> clsgestorObjetos::definicion(const QString 
     auto definicion = Objetos->item(p_strObjeto).objectAs<clsDefinicionObjeto>();
     if (!definicion)
         runtime::raise(runtime::err::TypeMismatch);
-    m_recientes[m_siguienteReciente] = {p_strObjeto, definicion};
+    Reciente &r = m_recientes[m_siguienteReciente];
     m_siguienteReciente = (m_siguienteReciente + 1) % 4;
-    return definicion;
+    r = {p_strObjeto, std::move(definicion)};
+    return r.definicion;
 }
 
 // ---- Loading ----
@@ -155,9 +170,20 @@ bool clsgestorObjetos::booAgregarIndicePartida(int32_t p_lngPartida, const QStri
     return false;
 }
 
+bool clsgestorObjetos::booTipoYNumero(const QString &p_strObjeto, const QString &p_strPropiedad,
+                                      QString &p_strTipo, int32_t &p_lngNumero) const
+{
+    try {
+        return definicion(p_strObjeto)->booTipoYNumero(p_strPropiedad, p_strTipo, p_lngNumero);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 bool clsgestorObjetos::booCargarGestorObjetos(
     common::InterfazAlmacenamiento &p_InterfazAlmacenamiento)
 {
+    m_lngIdentidad = nuevaIdentidad();
     const QString titulo = QStringLiteral("Cargar Gestor Objetos");
     bool fallo = false;
     auto falla = [&](const std::exception &e) {

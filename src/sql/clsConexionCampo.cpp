@@ -74,19 +74,68 @@ platform::db::Literal clsConexionCampo::literalBAS(runtime::Collection &p_Datos,
                                                    bool &p_booCorrecto) const
 {
     using platform::db::Literal;
-    const QString titulo = QStringLiteral("strValorBAS");
     runtime::Variant valor;
     try {
         valor = p_Datos.item(m_strObjeto).toCollection()->item(m_strPropiedad);
     } catch (const std::exception &e) {
         // A value that is not there is never written as NULL.
-        platform::failure::show(titulo, e);
+        platform::failure::show(QStringLiteral("strValorBAS"), e);
         p_booCorrecto = false;
         return Literal::null();
     }
+    return literalBAS(valor, p_GestorObjetos, p_booCorrecto);
+}
+
+bool clsConexionCampo::booGuardados(const objects::clsgestorObjetos &p_GestorObjetos) const
+{
+    if (m_lngDefiniciones == p_GestorObjetos.lngIdentidad())
+        return true;
+    m_lngDefiniciones = 0;
+    if (!p_GestorObjetos.booTipoYNumero(m_strObjeto, m_strPropiedad, m_strTipoMemoria, m_lngNumero))
+        return false;
+    m_lngDefiniciones = p_GestorObjetos.lngIdentidad();
+    return true;
+}
+
+void clsConexionCampo::TipoYNumero(const objects::clsgestorObjetos &p_GestorObjetos,
+                                   QString &p_strTipo, int32_t &p_lngNumero) const
+{
+    if (booGuardados(p_GestorObjetos)) {
+        p_strTipo = m_strTipoMemoria;
+        p_lngNumero = m_lngNumero;
+        return;
+    }
+    p_strTipo = p_GestorObjetos.strTipoMemoria(m_strObjeto, m_strPropiedad);
+    p_lngNumero = p_GestorObjetos.lngNumero(m_strObjeto, m_strPropiedad);
+}
+
+int32_t clsConexionCampo::lngNumero(const objects::clsgestorObjetos &p_GestorObjetos) const
+{
+    return booGuardados(p_GestorObjetos) ? m_lngNumero
+                                         : p_GestorObjetos.lngNumero(m_strObjeto, m_strPropiedad);
+}
+
+const runtime::Variant &clsConexionCampo::valorEn(runtime::Collection &p_Datos,
+                                                  runtime::CollectionPtr &p_Instancia,
+                                                  const QString *&p_strObjetoInstancia) const
+{
+    if (!p_Instancia || !p_strObjetoInstancia || *p_strObjetoInstancia != m_strObjeto) {
+        p_strObjetoInstancia = nullptr;
+        p_Instancia = p_Datos.item(m_strObjeto).toCollection();
+        p_strObjetoInstancia = &m_strObjeto;
+    }
+    return p_Instancia->item(m_strPropiedad);
+}
+
+platform::db::Literal clsConexionCampo::literalBAS(const runtime::Variant &valor,
+                                                   objects::clsgestorObjetos &p_GestorObjetos,
+                                                   bool &p_booCorrecto) const
+{
+    using platform::db::Literal;
+    const QString titulo = QStringLiteral("strValorBAS");
     try {
         namespace fc = common::FuncConversionBaseDatos;
-        const int32_t numero = p_GestorObjetos.lngNumero(m_strObjeto, m_strPropiedad);
+        const int32_t numero = lngNumero(p_GestorObjetos);
         const qsizetype largo = valor.isString() ? runtime::trim(valor.toString()).size() : 0;
         if (numero > 0 && largo > numero) {
             // Cutting the text would lose what the user typed. The box names the value as

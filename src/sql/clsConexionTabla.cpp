@@ -17,6 +17,31 @@ namespace sql {
 namespace {
 
 const QString kComa = QStringLiteral(", ");
+
+// The instance of the last column's object, for the next columns of the same object.
+struct Instancia
+{
+    runtime::CollectionPtr valores;
+    const QString *objeto = nullptr;
+};
+
+// A column's literal as literalBAS makes it from the set, the instance found once for the
+// columns of one object.
+platform::db::Literal literalDe(const clsConexionCampo &p_Campo, runtime::Collection &p_Datos,
+                                Instancia &p_Instancia, objects::clsgestorObjetos &p_GestorObjetos,
+                                bool &p_booCorrecto)
+{
+    const runtime::Variant *valor = nullptr;
+    try {
+        valor = &p_Campo.valorEn(p_Datos, p_Instancia.valores, p_Instancia.objeto);
+    } catch (const std::exception &e) {
+        // A value that is not there is never written as NULL.
+        platform::failure::show(QStringLiteral("strValorBAS"), e);
+        p_booCorrecto = false;
+        return platform::db::Literal::null();
+    }
+    return p_Campo.literalBAS(*valor, p_GestorObjetos, p_booCorrecto);
+}
 const QString kAnd = QStringLiteral(" AND ");
 
 // The comparisons a list condition may use, as they are written.
@@ -100,11 +125,12 @@ bool clsConexionTabla::booLiterales(runtime::Collection &p_Datos,
                                     bool p_booClaveConValor, const QString &p_strTitulo) const
 {
     bool correcto = true;
+    Instancia instancia;
     for (int i = 1; i <= m_colCampos.count(); ++i) {
         const clsConexionCampo &c = campo(i);
         if (!p_Resto && !c.booClave())
             continue;
-        platform::db::Literal literal = c.literalBAS(p_Datos, p_GestorObjetos, correcto);
+        platform::db::Literal literal = literalDe(c, p_Datos, instancia, p_GestorObjetos, correcto);
         if (!correcto)
             return false;
         if (!c.booClave()) {
@@ -182,9 +208,11 @@ bool clsConexionTabla::booGenerarINSERT(runtime::Collection &p_Datos,
     return platform::failure::guarded(QStringLiteral("Generar Insert"), false, [&] {
         // Every column in column order: the key is not kept apart.
         std::vector<platform::db::Literal> literales;
+        literales.reserve(size_t(m_colCampos.count()));
         bool correcto = true;
+        Instancia instancia;
         for (int i = 1; i <= m_colCampos.count(); ++i) {
-            literales.push_back(campo(i).literalBAS(p_Datos, p_GestorObjetos, correcto));
+            literales.push_back(literalDe(campo(i), p_Datos, instancia, p_GestorObjetos, correcto));
             if (!correcto)
                 return false;
         }
@@ -361,14 +389,18 @@ bool clsConexionTabla::booBAS_MEM(runtime::Collection &p_BAS, runtime::Collectio
 {
     namespace fc = common::FuncConversionBaseDatos;
     bool correcto = true;
+    // The instance of the last column's object, for the next column of the same one.
+    const QString *objetoAnterior = nullptr;
+    runtime::CollectionPtr instanciaAnterior;
     for (int i = 1; i <= m_colCampos.count(); ++i) {
         try {
             const clsConexionCampo &c = campo(i);
             const QString &objeto = c.strObjeto();
             const QString &propiedad = c.strPropiedad();
             const QString texto = p_BAS.item(i).toString();
-            const QString tipo = p_GestorObjetos.strTipoMemoria(objeto, propiedad);
-            const int32_t numero = p_GestorObjetos.lngNumero(objeto, propiedad);
+            QString tipo;
+            int32_t numero = 0;
+            c.TipoYNumero(p_GestorObjetos, tipo, numero);
             runtime::Variant valor;
             bool tratable = true;
             bool convertido = true;
@@ -389,9 +421,13 @@ bool clsConexionTabla::booBAS_MEM(runtime::Collection &p_BAS, runtime::Collectio
                 valor = QString();
                 tratable = false;
             }
-            const runtime::CollectionPtr instancia = p_MEM.item(objeto).toCollection();
+            if (!objetoAnterior || *objetoAnterior != objeto) {
+                objetoAnterior = nullptr;
+                instanciaAnterior = p_MEM.item(objeto).toCollection();
+                objetoAnterior = &objeto;
+            }
             const bool asignado =
-                p_GestorObjetos.AsignarValor(objeto, propiedad, valor, *instancia);
+                p_GestorObjetos.AsignarValor(objeto, propiedad, valor, *instanciaAnterior);
             // A value that was not converted or not stored (its message shown) fails the
             // load; a property of no known type only shows its message.
             if (tratable && (!convertido || !asignado))

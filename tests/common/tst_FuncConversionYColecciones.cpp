@@ -292,7 +292,7 @@ private Q_SLOTS:
             x ^= x << 13;
             x ^= x >> 7;
             x ^= x << 17;
-            const int64_t raw = int64_t(x >> (x % 50)) * ((x >> 7) % 2 ? -1 : 1);
+            const int64_t raw = int64_t(x >> (2 + x % 50)) * ((x >> 7) % 2 ? -1 : 1);
             const int decimales = int(x % 7) - 1;
             const bool miles = (x >> 11) % 2;
             const Currency c = Currency::fromRaw(raw);

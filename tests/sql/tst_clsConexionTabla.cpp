@@ -454,6 +454,46 @@ private Q_SLOTS:
                      "El valor de «Nombre del socio» tiene 5 caracteres; admite como máximo 3.")});
     }
 
+    // What a column reads of the definitions (the property's type and length) is that of
+    // the object manager it is given each time: another one's definitions, or the same
+    // one's loaded again, are read anew.
+    void definitionsOfTheManagerGiven()
+    {
+        Definitions d;
+        QVERIFY(d.ok);
+        runtime::Collection statements;
+        QVERIFY(d.builder.booGenerarINSERT("SOCIOS_ALTA", *socioSet(), d.objetos, statements));
+        QCOMPARE(textos(statements), QStringList({kInsert}));
+
+        // CUOTA with no decimals, NOMBRE of at most 3 characters.
+        MemoryStorage otras;
+        QList<QStringList> filas = {objetoRow("SOCIO", 1, "CODIGO", "LNG", 5),
+                                    objetoRow("SOCIO", 2, "NOMBRE", "STR", 3),
+                                    objetoRow("SOCIO", 3, "CUOTA", "CUR", 0),
+                                    objetoRow("SOCIO", 4, "FECHA_ALTA", "STR", 10),
+                                    objetoRow("SOCIO", 5, "VIGENTE", "BOO", 1)};
+        otras.setTable("OBJETOS", objetosColumns(), filas);
+        objects::clsgestorObjetos otro;
+        QVERIFY(otro.booCargarGestorObjetos(otras));
+        statements.clear();
+        auto corto = socioSet("05-03-2004", 7, "12.5", "Ane");
+        QVERIFY(d.builder.booGenerarINSERT("SOCIOS_ALTA", *corto, otro, statements));
+        QCOMPARE(textos(statements),
+                 QStringList({"INSERT INTO [SOCIOS] ([ALTA], [CODIGO], [CUOTA], [NOMBRE], "
+                              "[VIGENTE]) VALUES ('2004-03-05', 7, 13, 'Ane', 'S')"}));
+        auto cargado = d.newSet("SOCIO");
+        QVERIFY(d.builder.booBAS_MEM("SOCIOS_ALTA", *row({"2004-03-05", "7", "2.5", "Anabel", "S"}),
+                                     *cargado, otro));
+        QCOMPARE(cargado->item("SOCIO").toCollection()->item("CUOTA"), runtime::Variant(cur("3")));
+        QCOMPARE(cargado->item("SOCIO").toCollection()->item("NOMBRE"), runtime::Variant("Ana"));
+
+        // The first manager again, loaded once more from its own rows.
+        QVERIFY(d.objetos.Objetos->count() > 0);
+        statements.clear();
+        QVERIFY(d.builder.booGenerarINSERT("SOCIOS_ALTA", *socioSet(), d.objetos, statements));
+        QCOMPARE(textos(statements), QStringList({kInsert}));
+    }
+
     void textOfLengthFits()
     {
         Definitions d;
