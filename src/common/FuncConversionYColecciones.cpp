@@ -52,6 +52,17 @@ int32_t limitarDecimales(int32_t decimales)
 // even; raises 6 beyond 32 bits.
 int32_t leerLong(const QString &texto)
 {
+    // Up to nine digits, with a minus sign or not: the number they write.
+    const qsizetype inicio = texto.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (texto.size() > inicio && texto.size() - inicio <= 9) {
+        int32_t n = 0;
+        qsizetype i = inicio;
+        for (; i < texto.size() && texto[i] >= QLatin1Char('0') && texto[i] <= QLatin1Char('9');
+             ++i)
+            n = n * 10 + (texto[i].unicode() - u'0');
+        if (i == texto.size())
+            return inicio ? -n : n;
+    }
     const double v = runtime::roundHalfEven(runtime::val(texto));
     if (!std::isfinite(v) || v > double(std::numeric_limits<int32_t>::max()) ||
         v < double(std::numeric_limits<int32_t>::min()))
@@ -513,7 +524,13 @@ QString strStringBAS_MEM(const QString &p_strTexto, int32_t p_lngLongitud,
 {
     QString texto = runtime::trim(p_strTexto);
     conversion::paso(kTituloStringBAS, [&] {
-        if (runtime::uCase(runtime::trim(p_strTipoBaseDatos)) == QLatin1String("FEC"))
+        // The mapping's forms come upper-cased: only another spelling is normalised.
+        const bool fecha =
+            p_strTipoBaseDatos == QLatin1String("FEC") ||
+            (p_strTipoBaseDatos != QLatin1String("TXT") &&
+             p_strTipoBaseDatos != QLatin1String("NUM") &&
+             runtime::uCase(runtime::trim(p_strTipoBaseDatos)) == QLatin1String("FEC"));
+        if (fecha)
             texto = strFechaBAS_MEM(texto);
         else if (p_lngLongitud > 0 && texto.size() > p_lngLongitud)
             texto = runtime::trim(texto.left(p_lngLongitud));

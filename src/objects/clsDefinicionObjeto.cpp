@@ -28,6 +28,19 @@ bool esTipoMemoria(const QString &tipo)
            tipo == QLatin1String("BOO") || tipo == QLatin1String("STR");
 }
 
+runtime::VarType tipoDeValor(const QString &tipo)
+{
+    if (tipo == QLatin1String("CUR"))
+        return runtime::VarType::Currency;
+    if (tipo == QLatin1String("BOO"))
+        return runtime::VarType::Boolean;
+    if (tipo == QLatin1String("STR"))
+        return runtime::VarType::String;
+    if (tipo == QLatin1String("LNG"))
+        return runtime::VarType::Long;
+    return runtime::VarType::Empty;
+}
+
 } // namespace
 
 clsDefinicionObjeto::clsDefinicionObjeto() : Propiedades(runtime::newCollection()) {}
@@ -51,6 +64,7 @@ clsDefinicionObjeto::atributos(const QString &p_strPropiedad) const
                 const CollectionPtr fila = Propiedades->item(i).toCollection();
                 Atributos a;
                 a.tipo = mayusculas(fila->item(colTIPO).toString());
+                a.valor = tipoDeValor(a.tipo);
                 try {
                     a.numero = Variant(fila->item(colNUM).toString()).toLong();
                     a.numeroLeido = true;
@@ -90,6 +104,13 @@ bool clsDefinicionObjeto::booTipoYNumero(const QString &p_strPropiedad, QString 
     p_strTipo = a->tipo;
     p_lngNumero = a->numero;
     return true;
+}
+
+runtime::VarType clsDefinicionObjeto::tipoValor(const QString &p_strPropiedad) const
+{
+    if (const Atributos *a = atributos(p_strPropiedad))
+        return a->valor;
+    return tipoDeValor(strTipoDeclarado(p_strPropiedad));
 }
 
 QString clsDefinicionObjeto::strTipoDeclarado(const QString &p_strPropiedad) const

@@ -101,6 +101,9 @@ public:
     QString strCelda(const QString &p_strPropiedad, int p_intColumna) const;
     // TIPO of the property, trimmed and upper-cased; raises as strCelda.
     QString strTipoDeclarado(const QString &p_strPropiedad) const;
+    // The kind a value of the property must hold (Empty for a type of none of the four);
+    // raises as strCelda.
+    runtime::VarType tipoValor(const QString &p_strPropiedad) const;
     // strTipoMemoria and lngNumero, when both read without a failure (false otherwise).
     bool booTipoYNumero(const QString &p_strPropiedad, QString &p_strTipo,
                         int32_t &p_lngNumero) const;
@@ -115,6 +118,7 @@ private:
         bool numeroLeido = false; // NUM held a number
         int16_t decimales = 0;    // DECIMALES
         bool decimalesLeidos = false;
+        runtime::VarType valor = runtime::VarType::Empty; // the kind of TIPO
     };
     const Atributos *atributos(const QString &p_strPropiedad) const;
     void olvidarAtributos();

@@ -73,10 +73,10 @@ bool tipoAdmitido(const clsDefinicionObjeto &definicion, const QString &objeto,
                   const QString &propiedad, const Variant &valor, const QString &inicio,
                   const QString &titulo)
 {
-    const QString tipo = definicion.strTipoDeclarado(propiedad);
-    const VarType esperado = tipoVariable(tipo);
+    const VarType esperado = definicion.tipoValor(propiedad);
     if (esperado == VarType::Empty || valor.type() == esperado)
         return true;
+    const QString tipo = definicion.strTipoDeclarado(propiedad);
     platform::failure::show(titulo, inicio + propiedad + QStringLiteral("' ") +
                                         QStringLiteral("del objeto '") + objeto +
                                         QStringLiteral("' ") +
