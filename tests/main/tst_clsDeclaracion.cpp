@@ -7,6 +7,7 @@
 #include "main/clsDeclarante.h"
 #include "objects/clsgestorObjetos.h"
 #include "platform/MessageService.h"
+#include "platform/db/Database.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
 #include "sql/clsGestorConexSQL.h"
@@ -458,6 +459,40 @@ private Q_SLOTS:
         for (const char *p : {"EJERCICIO", "PERIODO", "CONTADOR", "MODELO", "COMPLEMENTARIA"})
             QCOMPARE(leida->item(p), dec->item(p));
         QVERIFY2(rec->texts().isEmpty(), qPrintable(rec->texts().join('|')));
+    }
+
+    // Saves and loads bind their values: the statement a save or a load runs holds no value
+    // of its own, so every save runs the one insert (or update) text, and every load the
+    // one select, prepared once.
+    void statementsCarryNoValues()
+    {
+        QStringList vistas;
+        platform::db::Database::setStatementObserver([&](const QString &s) { vistas << s; });
+        const auto dejar = qScopeGuard([] { platform::db::Database::setStatementObserver({}); });
+        clsDeclaracion o;
+        QList<runtime::CollectionPtr> guardadas;
+        for (const auto &[nif, periodo, importe] :
+             {std::tuple{"12345678Z", "1T", "12.5"}, std::tuple{"X1234567L", "2T", "-7.0001"}}) {
+            auto d = declarante(nif);
+            auto dec = declaracion(2004, periodo);
+            om().AsignarValor("DEC110", "PARTIDA12", moneda(importe), *dec);
+            auto c = conjunto(dec, d);
+            QVERIFY(o.booMEM_BAS(c, true, "C"));
+            runtime::CollectionPtr leida;
+            QVERIFY(o.booBAS_MEM(leida, d, 2004, periodo, dec->item("CONTADOR").toLong()));
+            QCOMPARE(leida->item("PARTIDA12").toCurrency().toPlainString(), QString(importe));
+            om().AsignarValor("DEC110", "PARTIDA13", moneda("3"), *leida);
+            auto c2 = conjunto(leida, d);
+            QVERIFY(o.booMEM_BAS(c2, false, "C"));
+        }
+        for (const char *inicio : {"INSERT INTO [DECLARACION110]", "UPDATE [DECLARACION110]",
+                                   "SELECT [COMPLEMENTARIA]"}) {
+            const QStringList estas = vistas.filter(QString(inicio));
+            QCOMPARE(estas.size(), 2);
+            QCOMPARE(estas[0], estas[1]);
+            QVERIFY2(!estas[0].contains("12345678Z") && !estas[0].contains('\''),
+                     qPrintable(estas[0]));
+        }
     }
 
     void countersOfTwoWorkstations()
