@@ -124,7 +124,15 @@ const runtime::Variant &clsConexionCampo::valorEn(runtime::Collection &p_Datos,
         p_Instancia = p_Datos.item(m_strObjeto).toCollection();
         p_strObjetoInstancia = &m_strObjeto;
     }
-    return p_Instancia->item(m_strPropiedad);
+    // Instances of one object hold their properties in one order: the last position is
+    // tried first, and taken when its key is the property's name as it is.
+    runtime::Collection &instancia = *p_Instancia;
+    if (m_intPosicion >= 1 && m_intPosicion <= instancia.count() &&
+        instancia.keyAt(m_intPosicion) == m_strPropiedad)
+        return instancia.item(m_intPosicion);
+    const runtime::Variant &valor = instancia.item(m_strPropiedad);
+    m_intPosicion = instancia.indexOf(m_strPropiedad);
+    return valor;
 }
 
 platform::db::Literal clsConexionCampo::literalBAS(const runtime::Variant &valor,

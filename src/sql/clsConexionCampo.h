@@ -61,6 +61,7 @@ private:
     // Whether the type and length of the definitions are kept (read now when not).
     bool booGuardados(const objects::clsgestorObjetos &p_GestorObjetos) const;
 
+    mutable int m_intPosicion = 0;          // where the property stood in the last instance
     mutable uint64_t m_lngDefiniciones = 0; // lngIdentidad of the kept ones; 0: none
     mutable QString m_strTipoMemoria;
     mutable int32_t m_lngNumero = 0;
