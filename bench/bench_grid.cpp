@@ -1,14 +1,17 @@
 // Filling the declarants list ("LISTA_DECLARANTES" with "LST01_ITEM") with 10,000 rows
 // through the grid controller (real SQL builder, object manager, bindings and database
-// interface) against a bare loop filling a QTableWidget with the same texts. With the main
-// program built, also the declarant list window opened from the main menu on a copy of the
-// program folder with 10,000 declarants, until its grid is filled and its row selected,
-// against the same bare loop. Run by hand:
+// interface, a yield after each row loaded and each row shown), and the declarant list
+// window opened from the main menu of the main program on a copy of the program folder with
+// 10,000 declarants, until its grid is filled and its row selected. Each against a bare
+// peer that runs the same statement on the SQLite C API, formats every column the same way
+// and fills a shown QTableWidget; the texts of both are compared. Each figure is the best
+// of the runs of each side. Run by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_grid
 #include "../tests/platform/db/DbFixture.h"
 #include "database/clsInterfazAlmacDAO36.h"
 #include "objects/clsgestorObjetos.h"
 #include "platform/MessageService.h"
+#include "platform/db/Database.h"
 #include "screens/FlexGrid.h"
 #include "screens/clsControladorGrid.h"
 #include "screens/clsGestorPantallas.h"
@@ -38,7 +41,7 @@
 namespace {
 
 constexpr int kFilas = 10000;
-constexpr int kVueltas = 3;
+constexpr int kVueltas = 5;
 
 QString q(const QString &s)
 {
@@ -109,30 +112,98 @@ QString datos()
     return s + QStringLiteral("COMMIT;\n");
 }
 
-// The best of kVueltas fillings of a QTableWidget with the texts (the first row the
-// headers), each until the events are processed.
-qint64 bucleDesnudo(const QList<QStringList> &textos, QWidget *padre)
+// An amount as the screens show it: thousands points, decimal comma, two places rounded
+// half up on the decimal digits of the engine's text, zero as the empty text.
+QString importe(const char *texto)
 {
-    const int columnas = textos.isEmpty() ? 0 : int(textos[0].size());
+    if (!texto)
+        return QString();
+    QByteArray t(texto);
+    const bool negativo = t.startsWith('-');
+    if (negativo || t.startsWith('+'))
+        t.remove(0, 1);
+    const int punto = int(t.indexOf('.'));
+    const QByteArray enteros = punto < 0 ? t : t.left(punto);
+    QByteArray decimales = punto < 0 ? QByteArray() : t.mid(punto + 1);
+    while (decimales.size() < 3)
+        decimales += '0';
+    qint64 centimos = enteros.toLongLong() * 100 + decimales.left(2).toInt();
+    if (decimales[2] >= '5')
+        ++centimos;
+    if (centimos == 0)
+        return QString();
+    const QByteArray digitos = QByteArray::number(centimos / 100);
+    QString out = negativo ? QStringLiteral("-") : QString();
+    for (int i = 0; i < digitos.size(); ++i) {
+        if (i > 0 && (digitos.size() - i) % 3 == 0)
+            out += QLatin1Char('.');
+        out += QLatin1Char(digitos[i]);
+    }
+    out += QLatin1Char(',');
+    out += QLatin1Char(char('0' + centimos % 100 / 10));
+    out += QLatin1Char(char('0' + centimos % 10));
+    return out;
+}
+
+// The bare peer, best of kVueltas runs: the same statement on the SQLite C API, every
+// column's text as the screens show it by its kind in p_strTipos ('T' a text, trimmed; 'I' an
+// amount; 'N' a whole number, zero as the empty text), a shown QTableWidget emptied and
+// filled with them under the captions, until the events are processed. p_Textos receives
+// the table's texts (the captions first).
+qint64 bucleDesnudo(const QString &p_strBD, const QString &p_strSQL, const QStringList &p_Titulos,
+                    const QString &p_strTipos, QWidget *padre, QList<QStringList> &p_Textos)
+{
+    const int columnas = int(p_Titulos.size());
     QTableWidget tabla(padre);
     tabla.resize(800, 600);
     tabla.show();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(p_strBD).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     qint64 mejor = -1;
     for (int v = 0; v < kVueltas; ++v) {
         tabla.clear();
         tabla.setRowCount(0);
         QElapsedTimer t;
         t.start();
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, p_strSQL.toUtf8().constData(), -1, &st, nullptr);
+        std::vector<QStringList> filas;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList fila;
+            fila.reserve(columnas);
+            for (int c = 0; c < columnas; ++c) {
+                const auto *texto = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                const QChar tipo = c < p_strTipos.size() ? p_strTipos.at(c) : QLatin1Char('T');
+                if (tipo == QLatin1Char('I'))
+                    fila << importe(texto);
+                else if (tipo == QLatin1Char('N'))
+                    fila << (sqlite3_column_int64(st, c) == 0 ? QString()
+                                                              : QString::fromLatin1(texto));
+                else
+                    fila << QString::fromUtf8(texto, sqlite3_column_bytes(st, c)).trimmed();
+            }
+            filas.push_back(std::move(fila));
+        }
+        sqlite3_finalize(st);
         tabla.setColumnCount(columnas);
-        tabla.setRowCount(int(textos.size()) - 1);
+        tabla.setRowCount(int(filas.size()));
         for (int c = 0; c < columnas; ++c)
-            tabla.setHorizontalHeaderItem(c, new QTableWidgetItem(textos[0][c]));
-        for (int f = 1; f < textos.size(); ++f)
+            tabla.setHorizontalHeaderItem(c, new QTableWidgetItem(p_Titulos[c]));
+        for (int f = 0; f < int(filas.size()); ++f)
             for (int c = 0; c < columnas; ++c)
-                tabla.setItem(f - 1, c, new QTableWidgetItem(textos[f][c]));
+                tabla.setItem(f, c, new QTableWidgetItem(filas[size_t(f)][c]));
         QCoreApplication::processEvents();
         const qint64 ns = t.nsecsElapsed();
         mejor = mejor < 0 ? ns : qMin(mejor, ns);
+    }
+    sqlite3_close(db);
+    p_Textos.clear();
+    p_Textos << p_Titulos;
+    for (int f = 0; f < tabla.rowCount(); ++f) {
+        QStringList fila;
+        for (int c = 0; c < columnas; ++c)
+            fila << tabla.item(f, c)->text();
+        p_Textos << fila;
     }
     return mejor;
 }
@@ -184,12 +255,12 @@ public:
 };
 
 // The declarant list window opened from the main menu of the main program started on a
-// copy of the built program folder with 10,000 declarants; 0 when it ran, its texts in
-// p_Textos and the best time in p_Mejor.
-int listaDeclarantes(QList<QStringList> &p_Textos, qint64 &p_Mejor,
-                     platform::MessageRecorder &p_Mensajes)
+// copy of the built program folder (in p_Dir) with 10,000 declarants; 0 when it ran, its
+// texts in p_Textos, the best time in p_Mejor, the list's statement in p_strSQL and the
+// data database in p_strBD.
+int listaDeclarantes(QTemporaryDir &dir, QList<QStringList> &p_Textos, qint64 &p_Mejor,
+                     platform::MessageRecorder &p_Mensajes, QString &p_strSQL, QString &p_strBD)
 {
-    QTemporaryDir dir;
     const QString carpeta = dir.filePath(QStringLiteral("programa"));
     if (!bench::copiarPrograma(carpeta))
         return 1;
@@ -206,7 +277,8 @@ int listaDeclarantes(QList<QStringList> &p_Textos, qint64 &p_Mejor,
                    .arg(i % 250);
     }
     sql += QStringLiteral("COMMIT;");
-    if (!ejecutarSql(carpeta + QStringLiteral("/QZ110_BDE.MDB"), sql))
+    p_strBD = carpeta + QStringLiteral("/QZ110_BDE.MDB");
+    if (!ejecutarSql(p_strBD, sql))
         return 1;
     qputenv("QZ_PROGRAM_DIR", QFile::encodeName(carpeta));
     qputenv("QZ_WINDOWS_DIR", QFile::encodeName(dir.filePath(QStringLiteral("windows"))));
@@ -230,10 +302,15 @@ int listaDeclarantes(QList<QStringList> &p_Textos, qint64 &p_Mejor,
     p_Mejor = -1;
     for (int v = 0; v < kVueltas; ++v) {
         QElapsedTimer t;
+        platform::db::Database::setStatementObserver([&](const QString &s) {
+            if (s.contains(QLatin1String("CONSULTA_DECLARANTES")))
+                p_strSQL = s;
+        });
         t.start();
         menu->trigger();
         QCoreApplication::processEvents();
         const qint64 ns = t.nsecsElapsed();
+        platform::db::Database::setStatementObserver({});
         auto *lista = mdi->findChild<mainprogram::F_DECLARANTE_LISTA *>();
         auto *grid = lista ? lista->findChild<screens::FlexGrid *>(QStringLiteral("grdDeclarantes"))
                            : nullptr;
@@ -310,11 +387,14 @@ int main(int argc, char **argv)
     orden.add(QStringLiteral("C020_NOMBRE"));
 
     qint64 mejorControlador = -1;
+    QString sentencia;
     for (int v = 0; v < kVueltas; ++v) {
         QElapsedTimer t;
+        platform::db::Database::setStatementObserver([&](const QString &s) { sentencia = s; });
         t.start();
         controlador.CargarGrid(orden);
         const qint64 ns = t.nsecsElapsed();
+        platform::db::Database::setStatementObserver({});
         mejorControlador = mejorControlador < 0 ? ns : qMin(mejorControlador, ns);
     }
     if (controlador.lngFilas() != kFilas || grid->Rows() != kFilas + 1 ||
@@ -323,32 +403,45 @@ int main(int argc, char **argv)
                      int(mensajes->messages().size()));
         return 1;
     }
-    // The same texts, taken from the filled grid.
-    const qint64 mejorBase = bucleDesnudo(textosDe(*grid), &ventana);
+    const QList<QStringList> textosGrid = textosDe(*grid);
+    QList<QStringList> textosPeer;
+    const qint64 mejorBase = bucleDesnudo(dat, sentencia, textosGrid.value(0),
+                                          QStringLiteral("TTTIN"), &ventana, textosPeer);
     if (qEnvironmentVariableIsSet("QZ_BENCH_FASES")) {
         QElapsedTimer t;
         t.start();
-        runtime::Collection filas;
-        datosBD.booRecuperarDatosSQL(
-            QStringLiteral("SELECT C010_NIF, C020_NOMBRE, C030_MUNICIPIO, C040_IMPORTE, "
-                           "C050_ORDEN FROM DECLARANTES ORDER BY C020_NOMBRE"),
-            filas);
-        std::printf("read: %.1f ms\n", t.nsecsElapsed() / 1e6);
-        t.restart();
         for (int i = 0; i < 2 * kFilas; ++i)
             QCoreApplication::processEvents();
-        std::printf("yields: %.1f ms\n", t.nsecsElapsed() / 1e6);
+        std::printf("yields (2 a row): %.1f ms\n", t.nsecsElapsed() / 1e6);
     }
-    std::printf("grid controller, %d rows: %.1f ms\n", kFilas, mejorControlador / 1e6);
-    std::printf("bare QTableWidget loop:    %.1f ms\n", mejorBase / 1e6);
-    std::printf("ratio: %.2f (goal: at most 2)\n", double(mejorControlador) / double(mejorBase));
+    std::printf("statement: %s\n", qPrintable(sentencia));
+    std::printf("same texts as the peer: %s\n", textosGrid == textosPeer ? "yes" : "NO");
+    for (int f = 0; f < textosGrid.size() && f < textosPeer.size(); ++f)
+        if (textosGrid[f] != textosPeer[f]) {
+            std::printf("  first difference, row %d: %s | %s\n", f,
+                        qPrintable(textosGrid[f].join(QLatin1Char('|'))),
+                        qPrintable(textosPeer[f].join(QLatin1Char('|'))));
+            break;
+        }
+    std::printf("grid controller, %d rows:  ours %8.1f ms  peer %8.1f ms  ratio %5.2f  (goal "
+                "<= 2)\n",
+                kFilas, mejorControlador / 1e6, mejorBase / 1e6,
+                double(mejorControlador) / double(mejorBase));
+    QTemporaryDir dirLista;
     QList<QStringList> textosLista;
     qint64 mejorLista = -1;
-    if (listaDeclarantes(textosLista, mejorLista, *mensajes) != 0)
+    QString sentenciaLista, bdLista;
+    if (listaDeclarantes(dirLista, textosLista, mejorLista, *mensajes, sentenciaLista, bdLista) !=
+        0)
         return 1;
-    const qint64 mejorBaseLista = bucleDesnudo(textosLista, &ventana);
-    std::printf("declarant list window, %d declarants: %.1f ms\n", kFilas, mejorLista / 1e6);
-    std::printf("bare QTableWidget loop:          %.1f ms\n", mejorBaseLista / 1e6);
-    std::printf("ratio: %.2f (goal: at most 2)\n", double(mejorLista) / double(mejorBaseLista));
-    return 0;
+    QList<QStringList> textosPeerLista;
+    const qint64 mejorBaseLista = bucleDesnudo(bdLista, sentenciaLista, textosLista.value(0),
+                                               QStringLiteral("TT"), &ventana, textosPeerLista);
+    std::printf("statement: %s\n", qPrintable(sentenciaLista));
+    std::printf("same texts as the peer: %s\n", textosLista == textosPeerLista ? "yes" : "NO");
+    std::printf("declarant list, %d:         ours %8.1f ms  peer %8.1f ms  ratio %5.2f  (goal "
+                "<= 2)\n",
+                kFilas, mejorLista / 1e6, mejorBaseLista / 1e6,
+                double(mejorLista) / double(mejorBaseLista));
+    return textosGrid == textosPeer && textosLista == textosPeerLista ? 0 : 2;
 }

@@ -4,6 +4,7 @@
 #include "common/FuncConversionYColecciones.h"
 #include "runtime/Strings.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace common::FuncConversionMoneda {
@@ -22,10 +23,51 @@ QString strSeparadorDecimal()
 
 namespace {
 
+// What conPunto gives, in one pass, for an amount away from the ends of the range: zero
+// as the empty text, else rounded half away from zero to the places and written with "."
+// and no thousands separators. False for the amounts near the ends.
+bool conPuntoDirecto(Currency p_curValor, int32_t p_lngDecimales, QString &p_strTexto)
+{
+    if (p_curValor.isZero()) {
+        p_strTexto.clear();
+        return true;
+    }
+    const int64_t raw = p_curValor.raw();
+    if (raw <= Currency::kMinRaw + Currency::kScale || raw >= Currency::kMaxRaw - Currency::kScale)
+        return false;
+    const int32_t decimales = std::clamp<int32_t>(p_lngDecimales, 0, 4);
+    uint64_t unidad = 1;
+    for (int i = decimales; i < 4; ++i)
+        unidad *= 10;
+    const uint64_t absoluto = raw < 0 ? uint64_t(-raw) : uint64_t(raw);
+    uint64_t redondeado = absoluto / unidad;
+    if (absoluto % unidad * 2 >= unidad && unidad > 1)
+        ++redondeado;
+    QChar texto[32];
+    int p = 32;
+    for (int i = 0; i < decimales; ++i, redondeado /= 10)
+        texto[--p] = QLatin1Char(char('0' + redondeado % 10));
+    if (decimales > 0)
+        texto[--p] = QLatin1Char('.');
+    do {
+        texto[--p] = QLatin1Char(char('0' + redondeado % 10));
+        redondeado /= 10;
+    } while (redondeado > 0);
+    // A negative amount that rounds to zero is written without its sign.
+    if (raw < 0 && absoluto / unidad + (absoluto % unidad * 2 >= unidad && unidad > 1) != 0)
+        texto[--p] = QLatin1Char('-');
+    p_strTexto = QString(texto + p, 32 - p);
+    return true;
+}
+
 // The amount with "." as decimal point; a failure is shown under the caller's title.
 QString conPunto(const QString &p_strTitulo, Currency p_curValor, int32_t p_lngDecimales)
 {
     QString texto;
+    if (p_lngDecimales >= std::numeric_limits<int16_t>::min() &&
+        p_lngDecimales <= std::numeric_limits<int16_t>::max() &&
+        conPuntoDirecto(p_curValor, p_lngDecimales, texto))
+        return texto;
     conversion::paso(p_strTitulo, [&] {
         if (p_lngDecimales < std::numeric_limits<int16_t>::min() ||
             p_lngDecimales > std::numeric_limits<int16_t>::max())
@@ -34,7 +76,7 @@ QString conPunto(const QString &p_strTitulo, Currency p_curValor, int32_t p_lngD
                                                                int16_t(p_lngDecimales), false);
         const QString separador = strSeparadorDecimal();
         if (separador != QLatin1String("."))
-            texto = runtime::replace(texto, separador, QStringLiteral("."));
+            texto.replace(separador, QStringLiteral("."));
     });
     return texto;
 }

@@ -52,6 +52,17 @@ int32_t limitarDecimales(int32_t decimales)
 // even; raises 6 beyond 32 bits.
 int32_t leerLong(const QString &texto)
 {
+    // Up to nine digits, with a minus sign or not: the number they write.
+    const qsizetype inicio = texto.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (texto.size() > inicio && texto.size() - inicio <= 9) {
+        int32_t n = 0;
+        qsizetype i = inicio;
+        for (; i < texto.size() && texto[i] >= QLatin1Char('0') && texto[i] <= QLatin1Char('9');
+             ++i)
+            n = n * 10 + (texto[i].unicode() - u'0');
+        if (i == texto.size())
+            return inicio ? -n : n;
+    }
     const double v = runtime::roundHalfEven(runtime::val(texto));
     if (!std::isfinite(v) || v > double(std::numeric_limits<int32_t>::max()) ||
         v < double(std::numeric_limits<int32_t>::min()))
@@ -302,15 +313,35 @@ QString strCurrencyMEM_PAN(Currency p_curValor, bool p_booSeparadoresMiles, int3
     conversion::paso(kTituloCurrencyPAN, [&] {
         const int64_t raw = curRedondear(p_curValor, decimales).raw();
         const uint64_t absoluto = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
-        QString enteros = QString::number(absoluto / uint64_t(Currency::kScale));
-        QString fraccion = QStringLiteral("%1").arg(absoluto % uint64_t(Currency::kScale), 4, 10,
-                                                    QLatin1Char('0'));
-        if (p_booSeparadoresMiles)
-            enteros = strPonerSeparadoresMiles(enteros);
-        fraccion = fraccion.left(decimales);
-        resultado = (raw < 0 ? QStringLiteral("-") : QString()) + enteros;
-        if (!fraccion.isEmpty())
-            resultado += strSeparadorDecimal() + fraccion;
+        const QString separador = strSeparadorDecimal();
+        const QString miles = strSeparadorMiles();
+        // In one pass from the last digit: the kept decimals, the separator, the integer
+        // digits (grouped by three when asked), the sign.
+        QChar texto[48];
+        int p = 48;
+        uint64_t fraccion = absoluto % uint64_t(Currency::kScale);
+        for (int i = decimales; i < 4; ++i)
+            fraccion /= 10;
+        for (int i = 0; i < decimales; ++i, fraccion /= 10)
+            texto[--p] = QLatin1Char(char('0' + fraccion % 10));
+        if (decimales > 0)
+            for (qsizetype i = separador.size() - 1; i >= 0; --i)
+                texto[--p] = separador[i];
+        uint64_t enteros = absoluto / uint64_t(Currency::kScale);
+        int enGrupo = 0;
+        do {
+            if (p_booSeparadoresMiles && enGrupo == 3) {
+                for (qsizetype i = miles.size() - 1; i >= 0; --i)
+                    texto[--p] = miles[i];
+                enGrupo = 0;
+            }
+            texto[--p] = QLatin1Char(char('0' + enteros % 10));
+            enteros /= 10;
+            ++enGrupo;
+        } while (enteros > 0);
+        if (raw < 0)
+            texto[--p] = QLatin1Char('-');
+        resultado = QString(texto + p, 48 - p);
     });
     return resultado;
 }
@@ -493,7 +524,13 @@ QString strStringBAS_MEM(const QString &p_strTexto, int32_t p_lngLongitud,
 {
     QString texto = runtime::trim(p_strTexto);
     conversion::paso(kTituloStringBAS, [&] {
-        if (runtime::uCase(runtime::trim(p_strTipoBaseDatos)) == QLatin1String("FEC"))
+        // The mapping's forms come upper-cased: only another spelling is normalised.
+        const bool fecha =
+            p_strTipoBaseDatos == QLatin1String("FEC") ||
+            (p_strTipoBaseDatos != QLatin1String("TXT") &&
+             p_strTipoBaseDatos != QLatin1String("NUM") &&
+             runtime::uCase(runtime::trim(p_strTipoBaseDatos)) == QLatin1String("FEC"));
+        if (fecha)
             texto = strFechaBAS_MEM(texto);
         else if (p_lngLongitud > 0 && texto.size() > p_lngLongitud)
             texto = runtime::trim(texto.left(p_lngLongitud));

@@ -16,6 +16,106 @@ QString titulo(const char *rutina)
     return QStringLiteral("Funciones generales de conversión de formatos:") + QLatin1String(rutina);
 }
 
+// Runs one step of a routine; a failure is shown under the routine's title, which is made
+// only then, and the caller goes on.
+template <typename F> bool paso(const char *rutina, F &&f)
+{
+    try {
+        f();
+        return true;
+    } catch (const std::exception &e) {
+        platform::failure::show(titulo(rutina), e);
+    } catch (...) {
+        platform::failure::show(titulo(rutina), QStringLiteral("Error inesperado"));
+    }
+    return false;
+}
+
+// A plain amount as the database gives one ("-1234,5", "7", "0.25": a sign, digits, at
+// most one separator of either kind, digits, blanks around), its integer part below the
+// currency's largest: read in one pass to what the long way builds, the decimals rounded
+// half up to the places. False for any other text, which takes the long way.
+bool importeSimple(const QString &p_strImporte, int32_t p_intPosiciones, Currency &p_curValor)
+{
+    const QString texto = runtime::trim(p_strImporte);
+    if (texto.isEmpty()) {
+        p_curValor = Currency();
+        return true;
+    }
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    bool negativo = false;
+    if (texto[i] == QLatin1Char('-') || texto[i] == QLatin1Char('+'))
+        negativo = texto[i++] == QLatin1Char('-');
+    constexpr int64_t kMaximo = Currency::kMaxRaw / Currency::kScale;
+    int64_t entero = 0;
+    int digitos = 0;
+    for (; i < n && texto[i] >= QLatin1Char('0') && texto[i] <= QLatin1Char('9'); ++i, ++digitos) {
+        entero = entero * 10 + (texto[i].unicode() - u'0');
+        if (entero >= kMaximo)
+            return false;
+    }
+    int64_t fraccion = 0;
+    int leidos = 0;
+    bool subir = false;
+    if (i < n && (texto[i] == QLatin1Char(',') || texto[i] == QLatin1Char('.'))) {
+        for (++i; i < n && texto[i] >= QLatin1Char('0') && texto[i] <= QLatin1Char('9');
+             ++i, ++leidos, ++digitos) {
+            if (leidos < p_intPosiciones)
+                fraccion = fraccion * 10 + (texto[i].unicode() - u'0');
+            else if (leidos == p_intPosiciones)
+                subir = texto[i] >= QLatin1Char('5');
+        }
+    }
+    if (i != n || digitos == 0)
+        return false;
+    for (int k = leidos; k < p_intPosiciones; ++k)
+        fraccion *= 10;
+    int64_t escala = 1;
+    for (int k = 0; k < p_intPosiciones; ++k)
+        escala *= 10;
+    if (subir && ++fraccion == escala) {
+        fraccion = 0;
+        if (++entero >= kMaximo)
+            return false;
+    }
+    const int64_t raw = entero * Currency::kScale + fraccion * (Currency::kScale / escala);
+    p_curValor = Currency::fromRaw(negativo ? -raw : raw);
+    return true;
+}
+
+// The screen text of an amount as the long way writes it: zero as the empty text, else
+// the sign, the integer digits with a point every three, and the places after a comma.
+QString textoPantalla(Currency p_curValor, int32_t p_intPosiciones)
+{
+    const int64_t raw = p_curValor.raw();
+    if (raw == 0 || (p_intPosiciones == 0 && raw / Currency::kScale == 0))
+        return QString();
+    const uint64_t absoluto = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
+    QChar texto[40];
+    int p = 40;
+    if (p_intPosiciones > 0) {
+        const uint64_t centesimas = absoluto % uint64_t(Currency::kScale) / 100;
+        texto[--p] = QLatin1Char(char('0' + centesimas % 10));
+        texto[--p] = QLatin1Char(char('0' + centesimas / 10));
+        texto[--p] = QLatin1Char(',');
+    }
+    uint64_t enteros = absoluto / uint64_t(Currency::kScale);
+    int enGrupo = 0;
+    do {
+        if (enGrupo == 3) {
+            texto[--p] = QLatin1Char('.');
+            enGrupo = 0;
+        }
+        texto[--p] = QLatin1Char(char('0' + enteros % 10));
+        enteros /= 10;
+        ++enGrupo;
+    } while (enteros > 0);
+    if (raw < 0)
+        texto[--p] = QLatin1Char('-');
+    return QString(texto + p, 40 - p);
+}
+
 void marcar(bool *p_booCorrecto, bool valor)
 {
     if (p_booCorrecto)
@@ -52,7 +152,7 @@ bool alcanzaLaMitad(const QString &resto)
 QString strEliminarCerosDerecha(const QString &p_strTexto)
 {
     QString texto = p_strTexto;
-    conversion::paso(titulo("strEliminarCerosDerecha"), [&] {
+    paso("strEliminarCerosDerecha", [&] {
         qsizetype fin = texto.size();
         while (fin > 1 && texto[fin - 1] == QLatin1Char('0'))
             --fin;
@@ -64,7 +164,7 @@ QString strEliminarCerosDerecha(const QString &p_strTexto)
 QString strEliminarCerosIzquierda(const QString &p_strTexto)
 {
     QString texto = p_strTexto;
-    conversion::paso(titulo("strEliminarCerosIzquierda"), [&] {
+    paso("strEliminarCerosIzquierda", [&] {
         qsizetype inicio = 0;
         while (texto.size() - inicio > 1 && texto[inicio] == QLatin1Char('0'))
             ++inicio;
@@ -76,7 +176,7 @@ QString strEliminarCerosIzquierda(const QString &p_strTexto)
 QString strEliminarCaracteresNoNumericos(const QString &p_strTexto)
 {
     QString digitos;
-    conversion::paso(titulo("strEliminarCaracteresNoNumericos"), [&] {
+    paso("strEliminarCaracteresNoNumericos", [&] {
         for (QChar c : p_strTexto)
             if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
                 digitos += c;
@@ -93,7 +193,7 @@ QString strCeroSiVacio(const QString &p_strTexto)
 QString strIncorporarSeparadoresDeMiles(const QString &p_strDigitos, const QString &p_strSeparador)
 {
     QString resultado;
-    conversion::paso(titulo("strIncorporarSeparadoresDeMiles"), [&] {
+    paso("strIncorporarSeparadoresDeMiles", [&] {
         const QString texto = runtime::trim(p_strDigitos);
         int copiados = 0;
         for (qsizetype i = texto.size() - 1; i >= 0; --i) {
@@ -121,7 +221,7 @@ void voidTrocearNumero(const QString &p_strNumero, QString &p_strSigno, QString 
     p_strSigno = QStringLiteral("+");
     p_strEnteros = QStringLiteral("0");
     p_strDecimales = QStringLiteral("0");
-    conversion::paso(titulo("voidTrocearNumero"), [&] {
+    paso("voidTrocearNumero", [&] {
         QString texto = runtime::trim(p_strNumero);
         if (texto.isEmpty())
             return;
@@ -148,7 +248,7 @@ void voidTrocearNumero(const QString &p_strNumero, QString &p_strSigno, QString 
     p_strSigno.clear();
     p_strEnteros.clear();
     p_strDecimales.clear();
-    conversion::paso(titulo("voidTrocearNumero"), [&] {
+    paso("voidTrocearNumero", [&] {
         const QString texto = runtime::trim(p_strNumero);
         if (texto.isEmpty())
             return;
@@ -170,7 +270,7 @@ void voidTrocearNumero(const QString &p_strNumero, QString &p_strSigno, QString 
 QString strFormalizarValorBaseDatos(const QString &p_strImporte)
 {
     QString resultado = QStringLiteral("0");
-    conversion::paso(titulo("strFormalizarValorBaseDatos"), [&] {
+    paso("strFormalizarValorBaseDatos", [&] {
         QString texto = runtime::trim(p_strImporte);
         if (texto.isEmpty())
             return;
@@ -205,11 +305,10 @@ QString strFormalizarValorBaseDatos(const QString &p_strImporte)
 
 QString strRedondearDecimales(const QString &p_strDecimales, int32_t p_intPosiciones)
 {
-    const QString tituloRutina = titulo("strRedondearDecimales");
     const int32_t n = p_intPosiciones;
     const qsizetype l = p_strDecimales.size();
     double guardado = 0;
-    conversion::paso(tituloRutina, [&] {
+    paso("strRedondearDecimales", [&] {
         if (l == n)
             guardado = numero(p_strDecimales);
         else if (l < n)
@@ -218,13 +317,13 @@ QString strRedondearDecimales(const QString &p_strDecimales, int32_t p_intPosici
             guardado = numero(p_strDecimales.left(n));
     });
     if (l > n) {
-        conversion::paso(tituloRutina, [&] {
+        paso("strRedondearDecimales", [&] {
             if (alcanzaLaMitad(p_strDecimales.mid(std::max<int32_t>(n, 0))))
                 guardado += 1;
         });
     }
     QString resultado = QStringLiteral("0");
-    conversion::paso(tituloRutina, [&] {
+    paso("strRedondearDecimales", [&] {
         const double divisor = lngPotencia(10, n);
         if (divisor == 0)
             runtime::raise(runtime::err::DivisionByZero);
@@ -238,14 +337,13 @@ Currency curCrearCurrency(const QString &p_strSigno, const QString &p_strEnteros
                           bool *p_booCorrecto)
 {
     marcar(p_booCorrecto, true);
-    const QString tituloRutina = titulo("curCrearCurrency");
     const int32_t posiciones = p_strMoneda == QLatin1String("E") ? 2 : 0;
     Currency entero;
     Currency fraccion;
     bool desbordado = false;
     auto fallo = [&](const std::exception &e) {
         marcar(p_booCorrecto, false);
-        platform::failure::show(tituloRutina, e);
+        platform::failure::show(titulo("curCrearCurrency"), e);
         desbordado = desbordado || conversion::esDesbordamiento(e);
     };
     const QString enteros = runtime::trim(p_strEnteros);
@@ -283,7 +381,7 @@ Currency curBAS_VAL(const QString &p_strImporte, const QString &p_strMoneda, boo
     marcar(p_booCorrecto, true);
     Currency resultado;
     bool creado = true;
-    const bool bien = conversion::paso(titulo("curBAS_VAL"), [&] {
+    const bool bien = paso("curBAS_VAL", [&] {
         QString signo, enteros, decimales;
         voidTrocearNumero(strFormalizarValorBaseDatos(p_strImporte), signo, enteros, decimales,
                           QStringLiteral("."));
@@ -298,7 +396,7 @@ QString strCurrencyVAL_BAS(Currency p_curValor, const QString &p_strMoneda, bool
     marcar(p_booCorrecto, true);
     QString resultado;
     bool creado = true;
-    const bool bien = conversion::paso(titulo("strCurrencyVAL_BAS"), [&] {
+    const bool bien = paso("strCurrencyVAL_BAS", [&] {
         const QString texto = runtime::trim(Variant(p_curValor).toString());
         const Currency redondeado = curBAS_VAL(texto, p_strMoneda, &creado);
         if (!creado)
@@ -314,7 +412,7 @@ QString strCurrencyVAL_PAN(Currency p_curValor, const QString &p_strMoneda, bool
     marcar(p_booCorrecto, true);
     QString resultado;
     bool creado = true;
-    const bool bien = conversion::paso(titulo("strCurrencyVAL_PAN"), [&] {
+    const bool bien = paso("strCurrencyVAL_PAN", [&] {
         const QString base = strCurrencyVAL_BAS(p_curValor, p_strMoneda, &creado);
         if (!creado)
             return;
@@ -331,9 +429,12 @@ QString strCurrencyBAS_PAN(const QString &p_strImporte, const QString &p_strMone
                            bool *p_booCorrecto)
 {
     marcar(p_booCorrecto, true);
+    Currency simple;
+    if (importeSimple(p_strImporte, p_strMoneda == QLatin1String("E") ? 2 : 0, simple))
+        return textoPantalla(simple, p_strMoneda == QLatin1String("P") ? 0 : 2);
     QString resultado;
     bool creado = true;
-    const bool bien = conversion::paso(titulo("strCurrencyBAS_PAN"), [&] {
+    const bool bien = paso("strCurrencyBAS_PAN", [&] {
         const Currency valor = curBAS_VAL(p_strImporte, p_strMoneda, &creado);
         if (!creado)
             return;
@@ -348,7 +449,7 @@ QString StrValorPantalla(const QString &p_strSigno, const QString &p_strEnteros,
                          bool p_booSeparadoresMiles)
 {
     QString resultado;
-    conversion::paso(titulo("StrValorPantalla"), [&] {
+    paso("StrValorPantalla", [&] {
         const QString signo = p_strSigno == QLatin1String("-") ? p_strSigno : QString();
         QString enteros = strEliminarCerosIzquierda(strCeroSiVacio(p_strEnteros));
         if (p_booSeparadoresMiles)

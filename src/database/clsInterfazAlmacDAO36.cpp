@@ -58,6 +58,18 @@ bool clsInterfazAlmacDAO36::booEjecutarSQL(const QString &p_strSQL, bool p_booMe
     }
 }
 
+bool clsInterfazAlmacDAO36::booEjecutarSQL(const platform::db::BoundStatement &p_Sentencia,
+                                           bool p_booMensajeError, bool p_booMensajeSiDuplicado,
+                                           bool p_booExigirFilas)
+{
+    try {
+        return m_SGBD->booEjecutarSQL(p_Sentencia, p_booMensajeError, p_booMensajeSiDuplicado,
+                                      Dtb.get(), p_booExigirFilas);
+    } catch (...) {
+        return false;
+    }
+}
+
 bool clsInterfazAlmacDAO36::booClaveDuplicada() const
 {
     return m_SGBD->booClaveDuplicada();
@@ -147,6 +159,16 @@ bool clsInterfazAlmacDAO36::booRecuperarDatosSQL(const QString &p_strSQL, Collec
         Collection campos, tablas, orden;
         return m_SGBD->booRecuperarDatos_Extendida(Dtb.get(), campos, tablas, QString(), orden,
                                                    p_Datos, p_strSQL, p_booIndexar);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool clsInterfazAlmacDAO36::booRecuperarDatosSQL(const platform::db::BoundStatement &p_Sentencia,
+                                                 Collection &p_Datos, bool p_booIndexar)
+{
+    try {
+        return m_SGBD->booRecuperarDatos_Extendida(Dtb.get(), p_Sentencia, p_Datos, p_booIndexar);
     } catch (...) {
         return false;
     }

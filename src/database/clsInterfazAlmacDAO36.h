@@ -36,6 +36,9 @@ public:
     bool booEjecutarSQL(const QString &p_strSQL, bool p_booMensajeError,
                         bool p_booMensajeSiDuplicado, bool p_booExigirFilas = false,
                         const QList<runtime::Variant> &p_Parametros = {});
+    // The same with the statement's values bound; the box shows them written in.
+    bool booEjecutarSQL(const platform::db::BoundStatement &p_Sentencia, bool p_booMensajeError,
+                        bool p_booMensajeSiDuplicado, bool p_booExigirFilas = false);
     // True when the last booEjecutarSQL failed with the duplicate key 3022.
     bool booClaveDuplicada() const;
     // Rows that the last booEjecutarSQL changed.
@@ -62,6 +65,8 @@ public:
     // column in order ("" for null), also keyed by column name when p_booIndexar.
     bool booRecuperarDatosSQL(const QString &p_strSQL, runtime::Collection &p_Datos,
                               bool p_booIndexar = false);
+    bool booRecuperarDatosSQL(const platform::db::BoundStatement &p_Sentencia,
+                              runtime::Collection &p_Datos, bool p_booIndexar = false);
 
     // Runs the stored query with the parameters {"PARAMETRO", "VALOR"} into p_colResultado:
     // one collection per row, texts not trimmed ("" for null) keyed by field name.

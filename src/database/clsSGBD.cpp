@@ -69,16 +69,17 @@ bool clsSGBD::booAbrirBaseDatos(std::shared_ptr<Database> &p_Dtb, const QString 
     }
 }
 
-bool clsSGBD::booEjecutarSQL(const QString &p_strSQL, bool p_booMensajeError,
-                             bool p_booMensajeSiDuplicado, Database *p_Dtb, bool p_booExigirFilas,
-                             const QList<runtime::Variant> &p_Parametros)
+template <typename Ejecutar>
+bool clsSGBD::ejecutar(const QString &p_strSQL, bool p_booMensajeError,
+                       bool p_booMensajeSiDuplicado, Database *p_Dtb, bool p_booExigirFilas,
+                       Ejecutar &&p_Ejecutar, const std::function<QString()> &p_Texto)
 {
     lngUltimoError = 0;
     strUltimoError.clear();
     lngFilasAfectadas = 0;
     try {
         requireDatabase(p_Dtb);
-        lngFilasAfectadas = p_Dtb->execute(p_strSQL, p_Parametros);
+        lngFilasAfectadas = p_Ejecutar();
         if (p_booExigirFilas && lngFilasAfectadas == 0 && esActualizacionOBorrado(p_strSQL))
             platform::db::raiseEngine(platform::db::engine::NoCurrentRecord);
         return true;
@@ -89,9 +90,27 @@ bool clsSGBD::booEjecutarSQL(const QString &p_strSQL, bool p_booMensajeError,
         if (p_booMensajeError &&
             (p_booMensajeSiDuplicado || lngUltimoError != platform::db::engine::DuplicateKey))
             platform::showInformation(QStringLiteral("Error de grabación en Base de Datos "),
-                                      strUltimoError + QStringLiteral("\n\n") + p_strSQL);
+                                      strUltimoError + QStringLiteral("\n\n") + p_Texto());
         return false;
     }
+}
+
+bool clsSGBD::booEjecutarSQL(const QString &p_strSQL, bool p_booMensajeError,
+                             bool p_booMensajeSiDuplicado, Database *p_Dtb, bool p_booExigirFilas,
+                             const QList<runtime::Variant> &p_Parametros)
+{
+    return ejecutar(
+        p_strSQL, p_booMensajeError, p_booMensajeSiDuplicado, p_Dtb, p_booExigirFilas,
+        [&] { return p_Dtb->execute(p_strSQL, p_Parametros); }, [&] { return p_strSQL; });
+}
+
+bool clsSGBD::booEjecutarSQL(const platform::db::BoundStatement &p_Sentencia,
+                             bool p_booMensajeError, bool p_booMensajeSiDuplicado, Database *p_Dtb,
+                             bool p_booExigirFilas)
+{
+    return ejecutar(
+        p_Sentencia.sql, p_booMensajeError, p_booMensajeSiDuplicado, p_Dtb, p_booExigirFilas,
+        [&] { return p_Dtb->execute(p_Sentencia); }, [&] { return p_Sentencia.text(); });
 }
 
 bool clsSGBD::booClaveDuplicada() const
@@ -105,6 +124,20 @@ bool clsSGBD::booConsulta(Database *p_Dtb, const QString &p_strSQL,
     try {
         requireDatabase(p_Dtb);
         p_Rst = p_Dtb->openRecordset(p_strSQL);
+        return true;
+    } catch (const std::exception &e) {
+        p_Rst.reset();
+        platform::failure::show(QStringLiteral("Consulta SQL"), e);
+        return false;
+    }
+}
+
+bool clsSGBD::booConsulta(Database *p_Dtb, const platform::db::BoundStatement &p_Sentencia,
+                          std::unique_ptr<Recordset> &p_Rst)
+{
+    try {
+        requireDatabase(p_Dtb);
+        p_Rst = p_Dtb->openRecordset(p_Sentencia);
         return true;
     } catch (const std::exception &e) {
         p_Rst.reset();
@@ -175,24 +208,90 @@ bool clsSGBD::booRecuperarDatos_Extendida(Database *p_Dtb, Collection &p_Campos,
         std::unique_ptr<Recordset> rst;
         if (!booConsulta(p_Dtb, sentencia, rst))
             return false;
-        bool fallo = false;
-        while (!rst->eof()) {
-            if (p_Campos.count() == 0) {
-                for (const QString &nombre : rst->fieldNames())
-                    p_Campos.add(nombre);
-            }
-            if (!fallo) {
-                auto fila = runtime::newCollection();
-                if (booObtenerValores_Extendida(*rst, p_Campos, *fila, p_booIndexar))
-                    p_Datos.add(fila);
-                else
-                    fallo = true;
-            }
-            rst->moveNext();
-        }
-        rst->close();
-        return !fallo;
+        return booLeerFilas(*rst, p_Campos, p_Datos, p_booIndexar);
     });
+}
+
+bool clsSGBD::booRecuperarDatos_Extendida(Database *p_Dtb,
+                                          const platform::db::BoundStatement &p_Sentencia,
+                                          Collection &p_Datos, bool p_booIndexar)
+{
+    return platform::failure::guarded(QStringLiteral("booRecuperarDatos"), false, [&] {
+        p_Datos.clear();
+        std::unique_ptr<Recordset> rst;
+        if (!booConsulta(p_Dtb, p_Sentencia, rst))
+            return false;
+        Collection campos;
+        return booLeerFilas(*rst, campos, p_Datos, p_booIndexar);
+    });
+}
+
+bool clsSGBD::booLeerFilas(Recordset &p_Rst, Collection &p_Campos, Collection &p_Datos,
+                           bool p_booIndexar)
+{
+    bool fallo = false;
+    // Each wanted field's position, looked up once: the first field of that name without
+    // regard to case, as the recordset finds it. A name that is not there (or not a text)
+    // is asked of the recordset at every row, which shows its box there.
+    std::vector<std::pair<QString, int>> campos;
+    bool buscados = false;
+    while (!p_Rst.eof()) {
+        if (p_Campos.count() == 0) {
+            for (const QString &nombre : p_Rst.fieldNames())
+                p_Campos.add(nombre);
+        }
+        if (!buscados) {
+            buscados = true;
+            int i = 0;
+            for (const runtime::Variant &v : p_Campos) {
+                std::pair<QString, int> campo{QString(), -1};
+                try {
+                    campo.first = v.toString();
+                    campo.second = p_Rst.fieldIndex(campo.first, i);
+                } catch (const std::exception &) {
+                    campo.second = -2;
+                }
+                campos.push_back(campo);
+                ++i;
+            }
+        }
+        if (!fallo) {
+            auto fila = runtime::newCollection();
+            bool correcto = true;
+            for (int i = 0; i < int(campos.size()); ++i) {
+                if (campos[size_t(i)].second < 0) {
+                    // Read by name: the failure and its box as any row would show them.
+                    Collection uno;
+                    Collection nombre;
+                    nombre.add(p_Campos.item(i + 1));
+                    if (!booObtenerValores_Extendida(p_Rst, nombre, uno, p_booIndexar))
+                        correcto = false;
+                    if (uno.count() == 1)
+                        fila->add(uno.item(1), p_booIndexar ? uno.keyAt(1) : QString());
+                    continue;
+                }
+                const auto &[nombre, posicion] = campos[size_t(i)];
+                try {
+                    const QString texto = runtime::trim(p_Rst.field(posicion).text());
+                    if (p_booIndexar)
+                        fila->add(texto, nombre);
+                    else
+                        fila->add(texto);
+                } catch (const std::exception &e) {
+                    correcto = false;
+                    platform::failure::show(
+                        QStringLiteral("booObtenerValores '") + nombre + QLatin1Char('\''), e);
+                }
+            }
+            if (correcto)
+                p_Datos.add(fila);
+            else
+                fallo = true;
+        }
+        p_Rst.moveNext();
+    }
+    p_Rst.close();
+    return !fallo;
 }
 
 bool clsSGBD::booObtenerValores(Recordset &p_Rst, Collection &p_Campos, Collection &p_Valores)

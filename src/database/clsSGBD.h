@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace database {
@@ -35,9 +36,15 @@ public:
                         bool p_booMensajeSiDuplicado, platform::db::Database *p_Dtb,
                         bool p_booExigirFilas = false,
                         const QList<runtime::Variant> &p_Parametros = {});
+    // The same with a statement's values bound; the box shows them written in.
+    bool booEjecutarSQL(const platform::db::BoundStatement &p_Sentencia, bool p_booMensajeError,
+                        bool p_booMensajeSiDuplicado, platform::db::Database *p_Dtb,
+                        bool p_booExigirFilas = false);
     bool booClaveDuplicada() const;
     // Opens a snapshot; a failure shows the engine's description under "Consulta SQL".
     bool booConsulta(platform::db::Database *p_Dtb, const QString &p_strSQL,
+                     std::unique_ptr<platform::db::Recordset> &p_Rst);
+    bool booConsulta(platform::db::Database *p_Dtb, const platform::db::BoundStatement &p_Sentencia,
                      std::unique_ptr<platform::db::Recordset> &p_Rst);
 
     // "SELECT DISTINCT " + fields + " FROM " + tables + " WHERE ..." + " ORDER BY ...",
@@ -57,6 +64,11 @@ public:
                                      runtime::Collection &p_CamposOrdenacion,
                                      runtime::Collection &p_Datos, const QString &p_strSQL,
                                      bool p_booIndexar);
+    // Every column of a bound statement's rows, as booRecuperarDatos_Extendida reads a
+    // statement text.
+    bool booRecuperarDatos_Extendida(platform::db::Database *p_Dtb,
+                                     const platform::db::BoundStatement &p_Sentencia,
+                                     runtime::Collection &p_Datos, bool p_booIndexar);
     bool booObtenerValores(platform::db::Recordset &p_Rst, runtime::Collection &p_Campos,
                            runtime::Collection &p_Valores);
     bool booObtenerValores_Extendida(platform::db::Recordset &p_Rst, runtime::Collection &p_Campos,
@@ -68,6 +80,16 @@ public:
     bool booObtenerDatosQuery(platform::db::Database *p_Dtb, const QString &p_strNombreQuery,
                               runtime::Collection &p_colParametros,
                               runtime::Collection &p_colResultado);
+
+private:
+    template <typename Ejecutar>
+    bool ejecutar(const QString &p_strSQL, bool p_booMensajeError, bool p_booMensajeSiDuplicado,
+                  platform::db::Database *p_Dtb, bool p_booExigirFilas, Ejecutar &&p_Ejecutar,
+                  const std::function<QString()> &p_Texto);
+    // The rows of an open recordset into p_Datos (closing it), the fields of p_Campos found
+    // once for all the rows.
+    bool booLeerFilas(platform::db::Recordset &p_Rst, runtime::Collection &p_Campos,
+                      runtime::Collection &p_Datos, bool p_booIndexar);
 };
 
 } // namespace database

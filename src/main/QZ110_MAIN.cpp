@@ -177,14 +177,15 @@ bool booRecuperarDatosConexion(const QString &p_strConexion, runtime::Collection
 {
     return platform::failure::guarded(
         QStringLiteral("Recuperar datos conexion"), false, [&]() -> bool {
-            runtime::Collection colSentencias;
+            // The key's values bound: one prepared statement serves every load.
+            sql::clsGestorConexSQL::Sentencias colSentencias;
             runtime::Collection colFilas;
             if (!goGestorObjetos || !p_GestorConexSQL.booGenerarSELECT(
                                         p_strConexion, p_Valores, *goGestorObjetos, colSentencias))
                 return false;
             database::clsInterfazAlmacDAO36 *bd = p_BD ? p_BD : goBDEscritura.get();
-            if (!bd || colSentencias.count() < 1 ||
-                !bd->booRecuperarDatosSQL(colSentencias.item(1).toString(), colFilas, false))
+            if (!bd || colSentencias.empty() ||
+                !bd->booRecuperarDatosSQL(colSentencias.front(), colFilas, false))
                 return false;
             if (colFilas.count() < 1)
                 return false;

@@ -112,7 +112,7 @@ bool clsDeclaracion::booMEM_BAS(runtime::Collection &p_Datos, bool p_booAlta,
             // The counter is read and the row written under one write lock: two workstations
             // never take the same counter.
             platform::db::Transaction tx(*goBDEscritura->Dtb);
-            runtime::Collection colSQL;
+            sql::clsGestorConexSQL::Sentencias colSQL;
             bool booGenerado = false;
             if (p_booAlta) {
                 runtime::Collection colFilas;
@@ -138,11 +138,10 @@ bool clsDeclaracion::booMEM_BAS(runtime::Collection &p_Datos, bool p_booAlta,
                 booGenerado =
                     goGestorConexSQL->booGenerarUPDATE(kConexion, p_Datos, gestor(), colSQL);
             }
-            if (!booGenerado || colSQL.count() != 1)
+            if (!booGenerado || colSQL.size() != 1)
                 return false;
             // A modification must find its row: one removed elsewhere is no save.
-            if (!goBDEscritura->booEjecutarSQL(colSQL.item(1).toString(), true, false,
-                                               !p_booAlta)) {
+            if (!goBDEscritura->booEjecutarSQL(colSQL[0], true, false, !p_booAlta)) {
                 if (goBDEscritura->booClaveDuplicada())
                     platform::msgBox(
                         QZ110_MAIN::strObtenerMensaje(QStringLiteral("CLS"), 2, p_strIdioma)

@@ -165,7 +165,7 @@ bool clsDeclarante::booMEM_BAS(runtime::Collection &p_Datos, bool p_booAlta,
 {
     try {
         bool booFallo = false;
-        runtime::Collection colSQL;
+        sql::clsGestorConexSQL::Sentencias colSQL;
         if (p_booAlta) {
             if (!goGestorConexSQL->booGenerarINSERT(QStringLiteral("DATOS_PERSONA"), p_Datos,
                                                     *goGestorObjetos, colSQL))
@@ -181,15 +181,14 @@ bool clsDeclarante::booMEM_BAS(runtime::Collection &p_Datos, bool p_booAlta,
                                                     *goGestorObjetos, colSQL))
                 booFallo = true;
         }
-        if (booFallo || colSQL.count() != 2 || !goBDEscritura || !goBDEscritura->Dtb)
+        if (booFallo || colSQL.size() != 2 || !goBDEscritura || !goBDEscritura->Dtb)
             return false;
 
         // Both rows or neither; inside an import's own transaction this is a savepoint.
         platform::db::Transaction tx(*goBDEscritura->Dtb);
         const bool booMensaje = !p_booImportacion;
         // A modification must find its rows: one vanished elsewhere is no save.
-        if (!goBDEscritura->booEjecutarSQL(colSQL.item(1).toString(), booMensaje, false,
-                                           !p_booAlta)) {
+        if (!goBDEscritura->booEjecutarSQL(colSQL[0], booMensaje, false, !p_booAlta)) {
             if (booMensaje && goBDEscritura->booClaveDuplicada()) {
                 platform::msgBox(
                     QZ110_MAIN::strObtenerMensaje(QStringLiteral("CLS"), 3, p_strIdioma).toString(),
@@ -197,8 +196,7 @@ bool clsDeclarante::booMEM_BAS(runtime::Collection &p_Datos, bool p_booAlta,
             }
             return false;
         }
-        if (!goBDEscritura->booEjecutarSQL(colSQL.item(2).toString(), booMensaje, booMensaje,
-                                           !p_booAlta))
+        if (!goBDEscritura->booEjecutarSQL(colSQL[1], booMensaje, booMensaje, !p_booAlta))
             return false;
         tx.commit();
         return true;

@@ -28,6 +28,19 @@ bool esTipoMemoria(const QString &tipo)
            tipo == QLatin1String("BOO") || tipo == QLatin1String("STR");
 }
 
+runtime::VarType tipoDeValor(const QString &tipo)
+{
+    if (tipo == QLatin1String("CUR"))
+        return runtime::VarType::Currency;
+    if (tipo == QLatin1String("BOO"))
+        return runtime::VarType::Boolean;
+    if (tipo == QLatin1String("STR"))
+        return runtime::VarType::String;
+    if (tipo == QLatin1String("LNG"))
+        return runtime::VarType::Long;
+    return runtime::VarType::Empty;
+}
+
 } // namespace
 
 clsDefinicionObjeto::clsDefinicionObjeto() : Propiedades(runtime::newCollection()) {}
@@ -37,6 +50,74 @@ QString clsDefinicionObjeto::strCelda(const QString &p_strPropiedad, int p_intCo
     if (!Propiedades)
         runtime::raise(runtime::err::ObjectNotSet);
     return Propiedades->item(p_strPropiedad).toCollection()->item(p_intColumna).toString();
+}
+
+const clsDefinicionObjeto::Atributos *
+clsDefinicionObjeto::atributos(const QString &p_strPropiedad) const
+{
+    if (!m_booAtributos) {
+        m_booAtributos = true;
+        m_atributos.clear();
+        const int total = Propiedades ? Propiedades->count() : 0;
+        for (int i = 1; i <= total; ++i) {
+            try {
+                const CollectionPtr fila = Propiedades->item(i).toCollection();
+                Atributos a;
+                a.tipo = mayusculas(fila->item(colTIPO).toString());
+                a.valor = tipoDeValor(a.tipo);
+                try {
+                    a.numero = Variant(fila->item(colNUM).toString()).toLong();
+                    a.numeroLeido = true;
+                } catch (const std::exception &) {
+                    // Read through the row, with its box, when asked.
+                }
+                try {
+                    const QString celda = fila->item(colDECIMALES).toString();
+                    a.decimales =
+                        celda.isEmpty() ? int16_t(0) : Variant(runtime::val(celda)).toInteger();
+                    a.decimalesLeidos = true;
+                } catch (const std::exception &) {
+                }
+                m_atributos.insert(Propiedades->keyAt(i), a);
+            } catch (const std::exception &) {
+                // A row that cannot be read stays to the row lookup.
+            }
+        }
+    }
+    const auto it = m_atributos.constFind(p_strPropiedad);
+    return it == m_atributos.constEnd() ? nullptr : &it.value();
+}
+
+void clsDefinicionObjeto::olvidarAtributos()
+{
+    m_booAtributos = false;
+    m_atributos.clear();
+    m_modelo.reset();
+}
+
+bool clsDefinicionObjeto::booTipoYNumero(const QString &p_strPropiedad, QString &p_strTipo,
+                                         int32_t &p_lngNumero) const
+{
+    const Atributos *a = atributos(p_strPropiedad);
+    if (!a || !a->numeroLeido)
+        return false;
+    p_strTipo = a->tipo;
+    p_lngNumero = a->numero;
+    return true;
+}
+
+runtime::VarType clsDefinicionObjeto::tipoValor(const QString &p_strPropiedad) const
+{
+    if (const Atributos *a = atributos(p_strPropiedad))
+        return a->valor;
+    return tipoDeValor(strTipoDeclarado(p_strPropiedad));
+}
+
+QString clsDefinicionObjeto::strTipoDeclarado(const QString &p_strPropiedad) const
+{
+    if (const Atributos *a = atributos(p_strPropiedad))
+        return a->tipo;
+    return mayusculas(strCelda(p_strPropiedad, colTIPO));
 }
 
 int32_t clsDefinicionObjeto::entero(const QString &p_strPropiedad, int p_intColumna,
@@ -63,6 +144,7 @@ bool clsDefinicionObjeto::marca(const QString &p_strPropiedad, int p_intColumna,
 bool clsDefinicionObjeto::booCargarPropiedad(const CollectionPtr &p_Propiedad)
 {
     return platform::failure::guarded(QStringLiteral("Cargar Propiedad"), false, [&] {
+        olvidarAtributos();
         Propiedades->add(p_Propiedad, p_Propiedad->item(colCAMPO).toString());
         return true;
     });
@@ -70,6 +152,8 @@ bool clsDefinicionObjeto::booCargarPropiedad(const CollectionPtr &p_Propiedad)
 
 int32_t clsDefinicionObjeto::lngNumero(const QString &p_strPropiedad) const
 {
+    if (const Atributos *a = atributos(p_strPropiedad); a && a->numeroLeido)
+        return a->numero;
     return entero(p_strPropiedad, colNUM, QStringLiteral("Longitud del campo"));
 }
 
@@ -95,6 +179,8 @@ int32_t clsDefinicionObjeto::lngContadorAlternativo(const QString &p_strPropieda
 
 QString clsDefinicionObjeto::strTipoMemoria(const QString &p_strPropiedad) const
 {
+    if (const Atributos *a = atributos(p_strPropiedad))
+        return a->tipo;
     return texto(p_strPropiedad, colTIPO, QStringLiteral("Tipo Memoria"));
 }
 
@@ -169,6 +255,8 @@ int32_t clsDefinicionObjeto::lngPartida(const QString &p_strPropiedad) const
 
 int16_t clsDefinicionObjeto::intDecimales(const QString &p_strPropiedad) const
 {
+    if (const Atributos *a = atributos(p_strPropiedad); a && a->decimalesLeidos)
+        return a->decimales;
     return platform::failure::guarded<int16_t>(QStringLiteral("Decimales"), 0, [&]() -> int16_t {
         const QString celda = strCelda(p_strPropiedad, colDECIMALES);
         return celda.isEmpty() ? int16_t(0) : Variant(runtime::val(celda)).toInteger();
@@ -200,7 +288,12 @@ Variant clsDefinicionObjeto::varValorDefecto(const QString &p_strPropiedad) cons
 
 bool clsDefinicionObjeto::booCrearObjeto(Collection &p_Objeto) const
 {
+    if (m_modelo) {
+        p_Objeto = *m_modelo;
+        return true;
+    }
     bool correcto = true;
+    bool limpio = true;
     p_Objeto.clear();
     const int total = Propiedades ? Propiedades->count() : 0;
     for (int i = 1; i <= total; ++i) {
@@ -211,6 +304,7 @@ bool clsDefinicionObjeto::booCrearObjeto(Collection &p_Objeto) const
                 p_Objeto.add(valorPorDefecto(tipo, fila->item(colVAL_DEF).toString()),
                              fila->item(colCAMPO).toString());
             } else {
+                limpio = false;
                 platform::failure::show(QStringLiteral("Crear Objeto"),
                                         QStringLiteral("Propiedad de tipo desconocido '") + tipo +
                                             QStringLiteral("'"));
@@ -220,6 +314,9 @@ bool clsDefinicionObjeto::booCrearObjeto(Collection &p_Objeto) const
             correcto = false;
         }
     }
+    // Later instances are copies of this one: the same entries, without the work.
+    if (correcto && limpio)
+        m_modelo = std::make_shared<const Collection>(p_Objeto);
     return correcto;
 }
 

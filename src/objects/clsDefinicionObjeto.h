@@ -2,8 +2,10 @@
 
 #include "runtime/Collection.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 namespace objects {
 
@@ -97,8 +99,35 @@ public:
     // A cell of a property row as stored; raises runtime::Error when the property or the
     // cell is missing.
     QString strCelda(const QString &p_strPropiedad, int p_intColumna) const;
+    // TIPO of the property, trimmed and upper-cased; raises as strCelda.
+    QString strTipoDeclarado(const QString &p_strPropiedad) const;
+    // The kind a value of the property must hold (Empty for a type of none of the four);
+    // raises as strCelda.
+    runtime::VarType tipoValor(const QString &p_strPropiedad) const;
+    // strTipoMemoria and lngNumero, when both read without a failure (false otherwise).
+    bool booTipoYNumero(const QString &p_strPropiedad, QString &p_strTipo,
+                        int32_t &p_lngNumero) const;
 
 private:
+    // What the hot paths read of a row, worked out once from the rows as loaded: found by
+    // the property name exactly as CAMPO holds it (any other spelling takes the row lookup).
+    struct Atributos
+    {
+        QString tipo;             // TIPO, trimmed and upper-cased
+        int32_t numero = 0;       // NUM
+        bool numeroLeido = false; // NUM held a number
+        int16_t decimales = 0;    // DECIMALES
+        bool decimalesLeidos = false;
+        runtime::VarType valor = runtime::VarType::Empty; // the kind of TIPO
+    };
+    const Atributos *atributos(const QString &p_strPropiedad) const;
+    void olvidarAtributos();
+
+    mutable QHash<QString, Atributos> m_atributos;
+    mutable bool m_booAtributos = false;
+    // A fresh instance, kept once one was made without a failure or a box.
+    mutable std::shared_ptr<const runtime::Collection> m_modelo;
+
     int32_t entero(const QString &p_strPropiedad, int p_intColumna, const QString &titulo) const;
     QString texto(const QString &p_strPropiedad, int p_intColumna, const QString &titulo) const;
     bool marca(const QString &p_strPropiedad, int p_intColumna, const QString &p_strMarca,

@@ -7,6 +7,8 @@
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
+#include <atomic>
+
 namespace objects {
 
 using runtime::Collection;
@@ -22,11 +24,6 @@ const char *const kColumnas[] = {
     "DECIMALES", "TIPO_EXT", "LON_EXT", "TIPO_SAL", "LON_SAL", "ADMITE_NEG", "CONTADOR_ALTERNATIVO",
     "MODALIDAD",
 };
-
-QString mayusculas(const QString &texto)
-{
-    return runtime::uCase(runtime::trim(texto));
-}
 
 QString clave(int32_t numero)
 {
@@ -76,10 +73,10 @@ bool tipoAdmitido(const clsDefinicionObjeto &definicion, const QString &objeto,
                   const QString &propiedad, const Variant &valor, const QString &inicio,
                   const QString &titulo)
 {
-    const QString tipo = mayusculas(definicion.strCelda(propiedad, clsDefinicionObjeto::colTIPO));
-    const VarType esperado = tipoVariable(tipo);
+    const VarType esperado = definicion.tipoValor(propiedad);
     if (esperado == VarType::Empty || valor.type() == esperado)
         return true;
+    const QString tipo = definicion.strTipoDeclarado(propiedad);
     platform::failure::show(titulo, inicio + propiedad + QStringLiteral("' ") +
                                         QStringLiteral("del objeto '") + objeto +
                                         QStringLiteral("' ") +
@@ -90,10 +87,21 @@ bool tipoAdmitido(const clsDefinicionObjeto &definicion, const QString &objeto,
 
 } // namespace
 
+namespace {
+
+uint64_t nuevaIdentidad()
+{
+    static std::atomic<uint64_t> ultima{0};
+    return ++ultima;
+}
+
+} // namespace
+
 clsgestorObjetos::clsgestorObjetos()
     : Objetos(runtime::newCollection()), Campos(runtime::newCollection()),
       Campos_Origen(runtime::newCollection()), Campos_Orden(runtime::newCollection()),
-      Opciones(runtime::newCollection()), IndicePartidas(runtime::newCollection())
+      Opciones(runtime::newCollection()), IndicePartidas(runtime::newCollection()),
+      m_lngIdentidad(nuevaIdentidad())
 {
     Campos_Origen->add(QStringLiteral("OBJETOS"));
     for (const char *columna : kColumnas)
@@ -102,14 +110,27 @@ clsgestorObjetos::clsgestorObjetos()
     Campos_Orden->add(QStringLiteral("ORDEN"));
 }
 
-std::shared_ptr<clsDefinicionObjeto> clsgestorObjetos::definicion(const QString &p_strObjeto) const
+const std::shared_ptr<clsDefinicionObjeto> &
+clsgestorObjetos::definicion(const QString &p_strObjeto) const
 {
     if (!Objetos)
         runtime::raise(runtime::err::ObjectNotSet);
+    if (m_recientesDe != Objetos.get() || m_recientesTotal != Objetos->count()) {
+        for (Reciente &r : m_recientes)
+            r = Reciente();
+        m_recientesDe = Objetos.get();
+        m_recientesTotal = Objetos->count();
+    }
+    for (const Reciente &r : m_recientes)
+        if (r.definicion && r.nombre == p_strObjeto)
+            return r.definicion;
     auto definicion = Objetos->item(p_strObjeto).objectAs<clsDefinicionObjeto>();
     if (!definicion)
         runtime::raise(runtime::err::TypeMismatch);
-    return definicion;
+    Reciente &r = m_recientes[m_siguienteReciente];
+    m_siguienteReciente = (m_siguienteReciente + 1) % 4;
+    r = {p_strObjeto, std::move(definicion)};
+    return r.definicion;
 }
 
 // ---- Loading ----
@@ -149,9 +170,20 @@ bool clsgestorObjetos::booAgregarIndicePartida(int32_t p_lngPartida, const QStri
     return false;
 }
 
+bool clsgestorObjetos::booTipoYNumero(const QString &p_strObjeto, const QString &p_strPropiedad,
+                                      QString &p_strTipo, int32_t &p_lngNumero) const
+{
+    try {
+        return definicion(p_strObjeto)->booTipoYNumero(p_strPropiedad, p_strTipo, p_lngNumero);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 bool clsgestorObjetos::booCargarGestorObjetos(
     common::InterfazAlmacenamiento &p_InterfazAlmacenamiento)
 {
+    m_lngIdentidad = nuevaIdentidad();
     const QString titulo = QStringLiteral("Cargar Gestor Objetos");
     bool fallo = false;
     auto falla = [&](const std::exception &e) {
@@ -284,14 +316,11 @@ bool clsgestorObjetos::AsignarValor(const QString &p_strObjeto, const QString &p
         if (!tipoAdmitido(*definicion(p_strObjeto), p_strObjeto, p_strPropiedad, p_valor,
                           QStringLiteral("Intenta asignar a la propiedad '"), titulo))
             return false;
-        // The entry keeps its key as created and moves to the end.
+        // In place: the entry keeps its key and its position.
         const int posicion = p_Objeto.indexOf(p_strPropiedad);
-        const QString key = posicion > 0 ? p_Objeto.keyAt(posicion) : p_strPropiedad;
-        if (posicion > 0)
-            p_Objeto.remove(posicion);
-        else
+        if (posicion == 0)
             p_Objeto.remove(p_strPropiedad); // absent: raises
-        p_Objeto.add(p_valor, key);
+        p_Objeto.item(posicion) = p_valor;
         return true;
     });
 }

@@ -34,6 +34,14 @@ public:
     // Loads every definition; false when a request or a row failed (boxes shown).
     bool booCargarGestorObjetos(common::InterfazAlmacenamiento &p_InterfazAlmacenamiento);
 
+    // Which definitions these are: another manager, or another load, gives another number,
+    // so that a caller may keep what it read of them.
+    uint64_t lngIdentidad() const { return m_lngIdentidad; }
+    // The memory type (strTipoMemoria) and length (lngNumero) of a property when both are
+    // read without a failure; false, showing nothing, otherwise (those two then show it).
+    bool booTipoYNumero(const QString &p_strObjeto, const QString &p_strPropiedad,
+                        QString &p_strTipo, int32_t &p_lngNumero) const;
+
     // Instances.
     void ListaValores(const QString &p_strObjeto, const runtime::Collection &p_Valores,
                       runtime::Collection &p_Lista, const QString &p_strIdioma) const;
@@ -49,7 +57,7 @@ public:
                         const runtime::Collection &p_Objeto) const;
     bool RecuperarValor(const QString &p_strObjeto, const QString &p_strPropiedad, QString &p_valor,
                         const runtime::Collection &p_Objeto) const;
-    // Replaces the value (the entry moves to the end); true when it was stored.
+    // Replaces the value in place; true when it was stored.
     bool AsignarValor(const QString &p_strObjeto, const QString &p_strPropiedad,
                       const runtime::Variant &p_valor, runtime::Collection &p_Objeto) const;
     bool booCrearObjeto(const QString &p_strObjeto, runtime::Collection &p_Objeto) const;
@@ -117,14 +125,28 @@ public:
                               runtime::Collection &p_colObjetosDestino) const;
 
 private:
-    // The definition of an object; raises runtime::Error when there is none.
-    std::shared_ptr<clsDefinicionObjeto> definicion(const QString &p_strObjeto) const;
+    // The definition of an object; raises runtime::Error when there is none. Held until
+    // four other names have been looked up.
+    const std::shared_ptr<clsDefinicionObjeto> &definicion(const QString &p_strObjeto) const;
     bool booCrearDefinicionObjeto(const QString &p_strNombre);
     bool booAgregarIndicePartida(int32_t p_lngPartida, const QString &p_strObjeto,
                                  const QString &p_strPropiedad);
 
     runtime::CollectionPtr Opciones;
     runtime::CollectionPtr IndicePartidas;
+    uint64_t m_lngIdentidad;
+
+    // The definitions last looked up, by the name exactly as asked; valid while Objetos is
+    // the same collection with as many definitions.
+    struct Reciente
+    {
+        QString nombre;
+        std::shared_ptr<clsDefinicionObjeto> definicion;
+    };
+    mutable Reciente m_recientes[4];
+    mutable int m_siguienteReciente = 0;
+    mutable const runtime::Collection *m_recientesDe = nullptr;
+    mutable int m_recientesTotal = -1;
 };
 
 } // namespace objects

@@ -17,6 +17,21 @@ using Modo = clsInterfazPantalla::ModoTransferencia;
 using runtime::Variant;
 namespace conv = common::FuncConversionYColecciones;
 
+namespace {
+
+// The control's index in its array as Val reads the cell; an empty cell or a few digits
+// (every one the definitions hold) without the conversion.
+int32_t indiceControl(const QString &p_strCelda)
+{
+    if (p_strCelda.isEmpty())
+        return 0;
+    if (p_strCelda.size() <= 4 && runtime::allDigits(p_strCelda))
+        return p_strCelda.toInt();
+    return Variant(runtime::val(p_strCelda)).toLong();
+}
+
+} // namespace
+
 bool clsInterfazPantalla::booTransferencia(QWidget *p_Form, Collection &p_Valores,
                                            objects::clsgestorObjetos &p_GestorObjetos,
                                            ModoTransferencia p_Modo, QString &p_strLinea,
@@ -32,7 +47,7 @@ bool clsInterfazPantalla::booTransferencia(QWidget *p_Form, Collection &p_Valore
         try {
             Collection &fila = *v.toCollection();
             const QString control = fila.item(4).toString();
-            const int32_t indice = Variant(runtime::val(fila.item(5).toString())).toLong();
+            const int32_t indice = indiceControl(fila.item(5).toString());
             const QString objeto = fila.item(2).toString();
             const QString propiedad = fila.item(3).toString();
             const QString tipo = fila.item(6).toString();

@@ -69,10 +69,28 @@ bool clsConexion::booGenerarSQL(runtime::Collection &p_Datos,
                                 objects::clsgestorObjetos &p_GestorObjetos,
                                 runtime::Collection &p_SQL, int p_intTipo) const
 {
+    return booGenerar(p_Datos, p_GestorObjetos, p_intTipo,
+                      [&](const platform::db::BoundStatement &s) { p_SQL.add(s.text()); });
+}
+
+bool clsConexion::booGenerarSQL(runtime::Collection &p_Datos,
+                                objects::clsgestorObjetos &p_GestorObjetos,
+                                std::vector<platform::db::BoundStatement> &p_SQL,
+                                int p_intTipo) const
+{
+    return booGenerar(p_Datos, p_GestorObjetos, p_intTipo,
+                      [&](const platform::db::BoundStatement &s) { p_SQL.push_back(s); });
+}
+
+template <typename Agregar>
+bool clsConexion::booGenerar(runtime::Collection &p_Datos,
+                             objects::clsgestorObjetos &p_GestorObjetos, int p_intTipo,
+                             Agregar &&p_Agregar) const
+{
     return platform::failure::guarded(QStringLiteral("Generar SQL"), false, [&] {
         for (int i = 1; i <= m_colTablas.count(); ++i) {
             const clsConexionTabla &t = tabla(i);
-            QString sentencia;
+            platform::db::BoundStatement sentencia;
             bool correcto = false;
             switch (p_intTipo) {
             case tsINSERT:
@@ -92,7 +110,7 @@ bool clsConexion::booGenerarSQL(runtime::Collection &p_Datos,
             }
             if (!correcto)
                 return false;
-            p_SQL.add(sentencia);
+            p_Agregar(sentencia);
         }
         return true;
     });

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/db/SqlText.h"
 #include "runtime/Collection.h"
 
 #include <QString>
+#include <vector>
 
 namespace objects {
 class clsgestorObjetos;
@@ -30,6 +32,9 @@ public:
     // Appends one statement per table to p_SQL; stops at the first table that fails.
     bool booGenerarSQL(runtime::Collection &p_Datos, objects::clsgestorObjetos &p_GestorObjetos,
                        runtime::Collection &p_SQL, int p_intTipo) const;
+    // The same statements with their values bound.
+    bool booGenerarSQL(runtime::Collection &p_Datos, objects::clsgestorObjetos &p_GestorObjetos,
+                       std::vector<platform::db::BoundStatement> &p_SQL, int p_intTipo) const;
     void DiseñoBaseDatos(runtime::Collection &p_Lista,
                          const runtime::Collection &p_colTablasExternas) const;
     bool booGenerarCONSULTA(runtime::Collection &p_Valores, runtime::Collection &p_CamposOrden,
@@ -42,6 +47,9 @@ public:
 
 private:
     clsConexionTabla &tabla(int p_lngIndice) const;
+    template <typename Agregar>
+    bool booGenerar(runtime::Collection &p_Datos, objects::clsgestorObjetos &p_GestorObjetos,
+                    int p_intTipo, Agregar &&p_Agregar) const;
 
     QString m_strNombre;
     runtime::Collection m_colTablas;

@@ -60,19 +60,90 @@ QString clsConexionCampo::strValorBAS(runtime::Collection &p_Datos,
                                       objects::clsgestorObjetos &p_GestorObjetos,
                                       bool &p_booCorrecto) const
 {
-    const QString titulo = QStringLiteral("strValorBAS");
+    bool correcto = true;
+    const platform::db::Literal literal = literalBAS(p_Datos, p_GestorObjetos, correcto);
+    if (!correcto) {
+        p_booCorrecto = false;
+        return QString();
+    }
+    return literal.sql();
+}
+
+platform::db::Literal clsConexionCampo::literalBAS(runtime::Collection &p_Datos,
+                                                   objects::clsgestorObjetos &p_GestorObjetos,
+                                                   bool &p_booCorrecto) const
+{
+    using platform::db::Literal;
     runtime::Variant valor;
     try {
         valor = p_Datos.item(m_strObjeto).toCollection()->item(m_strPropiedad);
     } catch (const std::exception &e) {
         // A value that is not there is never written as NULL.
-        platform::failure::show(titulo, e);
+        platform::failure::show(QStringLiteral("strValorBAS"), e);
         p_booCorrecto = false;
-        return QString();
+        return Literal::null();
     }
+    return literalBAS(valor, p_GestorObjetos, p_booCorrecto);
+}
+
+bool clsConexionCampo::booGuardados(const objects::clsgestorObjetos &p_GestorObjetos) const
+{
+    if (m_lngDefiniciones == p_GestorObjetos.lngIdentidad())
+        return true;
+    m_lngDefiniciones = 0;
+    if (!p_GestorObjetos.booTipoYNumero(m_strObjeto, m_strPropiedad, m_strTipoMemoria, m_lngNumero))
+        return false;
+    m_lngDefiniciones = p_GestorObjetos.lngIdentidad();
+    return true;
+}
+
+void clsConexionCampo::TipoYNumero(const objects::clsgestorObjetos &p_GestorObjetos,
+                                   QString &p_strTipo, int32_t &p_lngNumero) const
+{
+    if (booGuardados(p_GestorObjetos)) {
+        p_strTipo = m_strTipoMemoria;
+        p_lngNumero = m_lngNumero;
+        return;
+    }
+    p_strTipo = p_GestorObjetos.strTipoMemoria(m_strObjeto, m_strPropiedad);
+    p_lngNumero = p_GestorObjetos.lngNumero(m_strObjeto, m_strPropiedad);
+}
+
+int32_t clsConexionCampo::lngNumero(const objects::clsgestorObjetos &p_GestorObjetos) const
+{
+    return booGuardados(p_GestorObjetos) ? m_lngNumero
+                                         : p_GestorObjetos.lngNumero(m_strObjeto, m_strPropiedad);
+}
+
+const runtime::Variant &clsConexionCampo::valorEn(runtime::Collection &p_Datos,
+                                                  runtime::CollectionPtr &p_Instancia,
+                                                  const QString *&p_strObjetoInstancia) const
+{
+    if (!p_Instancia || !p_strObjetoInstancia || *p_strObjetoInstancia != m_strObjeto) {
+        p_strObjetoInstancia = nullptr;
+        p_Instancia = p_Datos.item(m_strObjeto).toCollection();
+        p_strObjetoInstancia = &m_strObjeto;
+    }
+    // Instances of one object hold their properties in one order: the last position is
+    // tried first, and taken when its key is the property's name as it is.
+    runtime::Collection &instancia = *p_Instancia;
+    if (m_intPosicion >= 1 && m_intPosicion <= instancia.count() &&
+        instancia.keyAt(m_intPosicion) == m_strPropiedad)
+        return instancia.item(m_intPosicion);
+    const runtime::Variant &valor = instancia.item(m_strPropiedad);
+    m_intPosicion = instancia.indexOf(m_strPropiedad);
+    return valor;
+}
+
+platform::db::Literal clsConexionCampo::literalBAS(const runtime::Variant &valor,
+                                                   objects::clsgestorObjetos &p_GestorObjetos,
+                                                   bool &p_booCorrecto) const
+{
+    using platform::db::Literal;
+    const QString titulo = QStringLiteral("strValorBAS");
     try {
         namespace fc = common::FuncConversionBaseDatos;
-        const int32_t numero = p_GestorObjetos.lngNumero(m_strObjeto, m_strPropiedad);
+        const int32_t numero = lngNumero(p_GestorObjetos);
         const qsizetype largo = valor.isString() ? runtime::trim(valor.toString()).size() : 0;
         if (numero > 0 && largo > numero) {
             // Cutting the text would lose what the user typed. The box names the value as
@@ -88,33 +159,33 @@ QString clsConexionCampo::strValorBAS(runtime::Collection &p_Datos,
                                                                  "máximo ") +
                                                   QString::number(numero) + QLatin1Char('.'));
             p_booCorrecto = false;
-            return QString();
+            return Literal::null();
         }
         bool convertido = true;
         const QString memoria = fc::strMEM_BAS(valor, numero, &convertido);
         if (!convertido) {
             // A value of no memory type (its message shown) is never written as NULL.
             p_booCorrecto = false;
-            return QString();
+            return Literal::null();
         }
         if (memoria.isEmpty())
-            return QStringLiteral("NULL");
+            return Literal::null();
         if (m_strTipo == QLatin1String("NUM")) {
             if (FuncSQL::booNumeroSimple(memoria))
-                return runtime::trim(memoria);
-            return FuncSQL::strLiteralTexto(memoria);
+                return Literal::number(runtime::trim(memoria));
+            return Literal::text(memoria);
         }
         if (m_strTipo == QLatin1String("FEC")) {
             const QString fecha = fc::strFechaMEM_BAS(memoria);
             if (fecha.isEmpty())
-                return QStringLiteral("NULL");
-            return FuncSQL::strLiteralTexto(fecha);
+                return Literal::null();
+            return Literal::text(fecha);
         }
-        return FuncSQL::strLiteralTexto(memoria);
+        return Literal::text(memoria);
     } catch (const std::exception &e) {
         platform::failure::show(titulo, e);
         p_booCorrecto = false;
-        return QString();
+        return Literal::null();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/SqlText.h"
 #include "runtime/Collection.h"
 
 #include <QString>
@@ -26,6 +27,20 @@ public:
     // type, or a text is longer than the property's length.
     QString strValorBAS(runtime::Collection &p_Datos, objects::clsgestorObjetos &p_GestorObjetos,
                         bool &p_booCorrecto) const;
+    // The same literal as a value: strValorBAS is its sql(). Null after a failure.
+    platform::db::Literal literalBAS(runtime::Collection &p_Datos,
+                                     objects::clsgestorObjetos &p_GestorObjetos,
+                                     bool &p_booCorrecto) const;
+    // The literal of the value already read from the column's instance.
+    platform::db::Literal literalBAS(const runtime::Variant &p_Valor,
+                                     objects::clsgestorObjetos &p_GestorObjetos,
+                                     bool &p_booCorrecto) const;
+    // The column's value in the set; p_Instancia, when it holds the instance of the
+    // column's object, is used without looking it up (and is set to it). Raises when the
+    // set lacks the object or the instance the property.
+    const runtime::Variant &valorEn(runtime::Collection &p_Datos,
+                                    runtime::CollectionPtr &p_Instancia,
+                                    const QString *&p_strObjetoInstancia) const;
 
     QString strNombreSQL() const;
     const QString &strNombre() const { return m_strNombre; }
@@ -34,7 +49,23 @@ public:
     bool booCargarPropiedades(const QString &p_strConexion, const QString &p_strTabla,
                               runtime::Collection &p_Fila);
 
+    // The memory type and length of the column's property, as the object manager's
+    // strTipoMemoria and lngNumero give them (with their boxes when they fail); kept for
+    // the same definitions once read without a failure.
+    void TipoYNumero(const objects::clsgestorObjetos &p_GestorObjetos, QString &p_strTipo,
+                     int32_t &p_lngNumero) const;
+    // The length alone, as lngNumero gives it.
+    int32_t lngNumero(const objects::clsgestorObjetos &p_GestorObjetos) const;
+
 private:
+    // Whether the type and length of the definitions are kept (read now when not).
+    bool booGuardados(const objects::clsgestorObjetos &p_GestorObjetos) const;
+
+    mutable int m_intPosicion = 0;          // where the property stood in the last instance
+    mutable uint64_t m_lngDefiniciones = 0; // lngIdentidad of the kept ones; 0: none
+    mutable QString m_strTipoMemoria;
+    mutable int32_t m_lngNumero = 0;
+
     QString m_strNombre;
     bool m_booClave = false;
     QString m_strObjeto;

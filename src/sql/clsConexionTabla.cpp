@@ -17,6 +17,31 @@ namespace sql {
 namespace {
 
 const QString kComa = QStringLiteral(", ");
+
+// The instance of the last column's object, for the next columns of the same object.
+struct Instancia
+{
+    runtime::CollectionPtr valores;
+    const QString *objeto = nullptr;
+};
+
+// A column's literal as literalBAS makes it from the set, the instance found once for the
+// columns of one object.
+platform::db::Literal literalDe(const clsConexionCampo &p_Campo, runtime::Collection &p_Datos,
+                                Instancia &p_Instancia, objects::clsgestorObjetos &p_GestorObjetos,
+                                bool &p_booCorrecto)
+{
+    const runtime::Variant *valor = nullptr;
+    try {
+        valor = &p_Campo.valorEn(p_Datos, p_Instancia.valores, p_Instancia.objeto);
+    } catch (const std::exception &e) {
+        // A value that is not there is never written as NULL.
+        platform::failure::show(QStringLiteral("strValorBAS"), e);
+        p_booCorrecto = false;
+        return platform::db::Literal::null();
+    }
+    return p_Campo.literalBAS(*valor, p_GestorObjetos, p_booCorrecto);
+}
 const QString kAnd = QStringLiteral(" AND ");
 
 // The comparisons a list condition may use, as they are written.
@@ -38,7 +63,8 @@ QString clsConexionTabla::strNombreSQL() const
 
 clsConexionCampo &clsConexionTabla::campo(int p_lngIndice) const
 {
-    return *m_colCampos.item(p_lngIndice).objectAs<clsConexionCampo>();
+    // The table holds columns only (booCargarTabla adds them).
+    return static_cast<clsConexionCampo &>(*m_colCampos.item(p_lngIndice).toObject());
 }
 
 QString clsConexionTabla::strNombreCampoBas(const QString &p_StrObjeto,
@@ -57,6 +83,8 @@ bool clsConexionTabla::booCargarTabla(const QString &p_strConexion, const QStrin
 {
     return platform::failure::guarded(QStringLiteral("Cargar Tabla"), false, [&] {
         m_colCampos.clear();
+        for (QString &plantilla : m_strPlantillas)
+            plantilla.clear();
         m_strConexion = p_strConexion;
         m_strNombre = p_strTabla;
         if (!FuncSQL::booNombreSimple(m_strNombre)) {
@@ -90,56 +118,161 @@ QString clsConexionTabla::strConcatenar(const QString &p_strLista, const QString
     return lista + p_strSeparador + item;
 }
 
-bool clsConexionTabla::booTerminos(runtime::Collection &p_Datos,
-                                   objects::clsgestorObjetos &p_GestorObjetos, QString &p_strClave,
-                                   QString *p_strResto, const QString &p_strTitulo) const
+bool clsConexionTabla::booLiterales(runtime::Collection &p_Datos,
+                                    objects::clsgestorObjetos &p_GestorObjetos,
+                                    std::vector<platform::db::Literal> &p_Clave,
+                                    std::vector<platform::db::Literal> *p_Resto,
+                                    bool p_booClaveConValor, const QString &p_strTitulo) const
 {
     bool correcto = true;
+    Instancia instancia;
     for (int i = 1; i <= m_colCampos.count(); ++i) {
         const clsConexionCampo &c = campo(i);
-        if (!p_strResto && !c.booClave())
+        if (!p_Resto && !c.booClave())
             continue;
-        const QString literal = c.strValorBAS(p_Datos, p_GestorObjetos, correcto);
+        platform::db::Literal literal = literalDe(c, p_Datos, instancia, p_GestorObjetos, correcto);
         if (!correcto)
             return false;
-        const QString termino = c.strNombreSQL() + QLatin1Char('=') + literal;
-        if (c.booClave()) {
-            // "=NULL" matches no row: a change or removal without its key is refused.
-            if (literal == QLatin1String("NULL")) {
-                platform::showInformation(p_strTitulo,
-                                          QStringLiteral("El campo clave ") + c.strNombreSQL() +
-                                              QStringLiteral(" de la tabla ") + strNombreSQL() +
-                                              QStringLiteral(" (conexión '") + m_strConexion +
-                                              QStringLiteral("') no tiene valor."));
-                return false;
-            }
-            p_strClave = strConcatenar(p_strClave, termino, kAnd);
-        } else {
-            *p_strResto = strConcatenar(*p_strResto, termino, kComa);
+        if (!c.booClave()) {
+            p_Resto->push_back(std::move(literal));
+            continue;
         }
+        // "=NULL" matches no row: a change or removal without its key is refused.
+        if (p_booClaveConValor && literal.kind == platform::db::Literal::Kind::Null) {
+            platform::showInformation(p_strTitulo,
+                                      QStringLiteral("El campo clave ") + c.strNombreSQL() +
+                                          QStringLiteral(" de la tabla ") + strNombreSQL() +
+                                          QStringLiteral(" (conexión '") + m_strConexion +
+                                          QStringLiteral("') no tiene valor."));
+            return false;
+        }
+        p_Clave.push_back(std::move(literal));
     }
     return true;
+}
+
+const QString &clsConexionTabla::strPlantilla(int p_intTipo) const
+{
+    QString &plantilla = m_strPlantillas[p_intTipo - 1];
+    if (!plantilla.isEmpty())
+        return plantilla;
+    QString nombres, marcas, asignaciones, condicion;
+    for (int i = 1; i <= m_colCampos.count(); ++i) {
+        const clsConexionCampo &c = campo(i);
+        const QString termino = c.strNombreSQL() + QStringLiteral("=?");
+        nombres = strConcatenar(nombres, c.strNombreSQL(), kComa);
+        marcas = strConcatenar(marcas, QStringLiteral("?"), kComa);
+        if (c.booClave())
+            condicion = strConcatenar(condicion, termino, kAnd);
+        else
+            asignaciones = strConcatenar(asignaciones, termino, kComa);
+    }
+    switch (p_intTipo) {
+    case 1:
+        plantilla = QStringLiteral("INSERT INTO ") + strNombreSQL() + QStringLiteral(" (") +
+                    nombres + QStringLiteral(") VALUES (") + marcas + QLatin1Char(')');
+        break;
+    case 2:
+        plantilla = QStringLiteral("UPDATE ") + strNombreSQL() + QStringLiteral(" SET ") +
+                    asignaciones + QStringLiteral(" WHERE ") + condicion;
+        break;
+    case 3:
+        plantilla =
+            QStringLiteral("DELETE FROM ") + strNombreSQL() + QStringLiteral(" WHERE ") + condicion;
+        break;
+    default:
+        plantilla = QStringLiteral("SELECT ") + nombres + QStringLiteral(" FROM ") +
+                    strNombreSQL() + QStringLiteral(" WHERE ") + condicion;
+    }
+    return plantilla;
+}
+
+namespace {
+
+// The text of a statement made with its values bound, for the text generators.
+template <typename Generar> bool comoTexto(QString &p_strSQL, Generar &&p_Generar)
+{
+    platform::db::BoundStatement sentencia;
+    if (!p_Generar(sentencia))
+        return false;
+    p_strSQL = sentencia.text();
+    return true;
+}
+
+} // namespace
+
+bool clsConexionTabla::booGenerarINSERT(runtime::Collection &p_Datos,
+                                        objects::clsgestorObjetos &p_GestorObjetos,
+                                        platform::db::BoundStatement &p_Sentencia) const
+{
+    return platform::failure::guarded(QStringLiteral("Generar Insert"), false, [&] {
+        // Every column in column order: the key is not kept apart.
+        std::vector<platform::db::Literal> literales;
+        literales.reserve(size_t(m_colCampos.count()));
+        bool correcto = true;
+        Instancia instancia;
+        for (int i = 1; i <= m_colCampos.count(); ++i) {
+            literales.push_back(literalDe(campo(i), p_Datos, instancia, p_GestorObjetos, correcto));
+            if (!correcto)
+                return false;
+        }
+        p_Sentencia = {strPlantilla(1), std::move(literales)};
+        return true;
+    });
+}
+
+bool clsConexionTabla::booGenerarUPDATE(runtime::Collection &p_Datos,
+                                        objects::clsgestorObjetos &p_GestorObjetos,
+                                        platform::db::BoundStatement &p_Sentencia) const
+{
+    const QString titulo = QStringLiteral("Generar Update");
+    return platform::failure::guarded(titulo, false, [&] {
+        std::vector<platform::db::Literal> clave, resto;
+        if (!booLiterales(p_Datos, p_GestorObjetos, clave, &resto, true, titulo))
+            return false;
+        for (platform::db::Literal &l : clave)
+            resto.push_back(std::move(l));
+        p_Sentencia = {strPlantilla(2), std::move(resto)};
+        return true;
+    });
+}
+
+bool clsConexionTabla::booGenerarSELECT(runtime::Collection &p_Datos,
+                                        objects::clsgestorObjetos &p_GestorObjetos,
+                                        platform::db::BoundStatement &p_Sentencia) const
+{
+    const QString titulo = QStringLiteral("Generar Select");
+    return platform::failure::guarded(titulo, false, [&] {
+        // A key without value stays "=NULL", which finds no row.
+        std::vector<platform::db::Literal> clave;
+        if (!booLiterales(p_Datos, p_GestorObjetos, clave, nullptr, false, titulo))
+            return false;
+        p_Sentencia = {strPlantilla(4), std::move(clave)};
+        return true;
+    });
+}
+
+bool clsConexionTabla::booGenerarDELETE(runtime::Collection &p_Datos,
+                                        objects::clsgestorObjetos &p_GestorObjetos,
+                                        platform::db::BoundStatement &p_Sentencia) const
+{
+    const QString titulo = QStringLiteral("Generar Delete");
+    return platform::failure::guarded(titulo, false, [&] {
+        // Only the key is needed: the other columns are neither read nor required.
+        std::vector<platform::db::Literal> clave;
+        if (!booLiterales(p_Datos, p_GestorObjetos, clave, nullptr, true, titulo))
+            return false;
+        p_Sentencia = {strPlantilla(3), std::move(clave)};
+        return true;
+    });
 }
 
 bool clsConexionTabla::booGenerarINSERT(runtime::Collection &p_Datos,
                                         objects::clsgestorObjetos &p_GestorObjetos,
                                         QString &p_strSQL) const
 {
-    return platform::failure::guarded(QStringLiteral("Generar Insert"), false, [&] {
-        QString nombres;
-        QString valores;
-        bool correcto = true;
-        for (int i = 1; i <= m_colCampos.count(); ++i) {
-            const clsConexionCampo &c = campo(i);
-            nombres = strConcatenar(nombres, c.strNombreSQL(), kComa);
-            valores =
-                strConcatenar(valores, c.strValorBAS(p_Datos, p_GestorObjetos, correcto), kComa);
-            if (!correcto)
-                return false;
-        }
-        p_strSQL = QStringLiteral("INSERT INTO ") + strNombreSQL() + QStringLiteral(" (") +
-                   nombres + QStringLiteral(") VALUES (") + valores + QLatin1Char(')');
-        return true;
+    return comoTexto(p_strSQL, [&](platform::db::BoundStatement &s) {
+        return booGenerarINSERT(p_Datos, p_GestorObjetos, s);
     });
 }
 
@@ -147,15 +280,8 @@ bool clsConexionTabla::booGenerarUPDATE(runtime::Collection &p_Datos,
                                         objects::clsgestorObjetos &p_GestorObjetos,
                                         QString &p_strSQL) const
 {
-    const QString titulo = QStringLiteral("Generar Update");
-    return platform::failure::guarded(titulo, false, [&] {
-        QString condicion;
-        QString asignaciones;
-        if (!booTerminos(p_Datos, p_GestorObjetos, condicion, &asignaciones, titulo))
-            return false;
-        p_strSQL = QStringLiteral("UPDATE ") + strNombreSQL() + QStringLiteral(" SET ") +
-                   asignaciones + QStringLiteral(" WHERE ") + condicion;
-        return true;
+    return comoTexto(p_strSQL, [&](platform::db::BoundStatement &s) {
+        return booGenerarUPDATE(p_Datos, p_GestorObjetos, s);
     });
 }
 
@@ -163,24 +289,8 @@ bool clsConexionTabla::booGenerarSELECT(runtime::Collection &p_Datos,
                                         objects::clsgestorObjetos &p_GestorObjetos,
                                         QString &p_strSQL) const
 {
-    return platform::failure::guarded(QStringLiteral("Generar Select"), false, [&] {
-        QString nombres;
-        QString condicion;
-        bool correcto = true;
-        for (int i = 1; i <= m_colCampos.count(); ++i) {
-            const clsConexionCampo &c = campo(i);
-            nombres = strConcatenar(nombres, c.strNombreSQL(), kComa);
-            if (c.booClave()) {
-                const QString literal = c.strValorBAS(p_Datos, p_GestorObjetos, correcto);
-                if (!correcto)
-                    return false;
-                condicion =
-                    strConcatenar(condicion, c.strNombreSQL() + QLatin1Char('=') + literal, kAnd);
-            }
-        }
-        p_strSQL = QStringLiteral("SELECT ") + nombres + QStringLiteral(" FROM ") + strNombreSQL() +
-                   QStringLiteral(" WHERE ") + condicion;
-        return true;
+    return comoTexto(p_strSQL, [&](platform::db::BoundStatement &s) {
+        return booGenerarSELECT(p_Datos, p_GestorObjetos, s);
     });
 }
 
@@ -188,15 +298,8 @@ bool clsConexionTabla::booGenerarDELETE(runtime::Collection &p_Datos,
                                         objects::clsgestorObjetos &p_GestorObjetos,
                                         QString &p_strSQL) const
 {
-    const QString titulo = QStringLiteral("Generar Delete");
-    return platform::failure::guarded(titulo, false, [&] {
-        // Only the key is needed: the other columns are neither read nor required.
-        QString condicion;
-        if (!booTerminos(p_Datos, p_GestorObjetos, condicion, nullptr, titulo))
-            return false;
-        p_strSQL =
-            QStringLiteral("DELETE FROM ") + strNombreSQL() + QStringLiteral(" WHERE ") + condicion;
-        return true;
+    return comoTexto(p_strSQL, [&](platform::db::BoundStatement &s) {
+        return booGenerarDELETE(p_Datos, p_GestorObjetos, s);
     });
 }
 
@@ -286,14 +389,18 @@ bool clsConexionTabla::booBAS_MEM(runtime::Collection &p_BAS, runtime::Collectio
 {
     namespace fc = common::FuncConversionBaseDatos;
     bool correcto = true;
+    // The instance of the last column's object, for the next column of the same one.
+    const QString *objetoAnterior = nullptr;
+    runtime::CollectionPtr instanciaAnterior;
     for (int i = 1; i <= m_colCampos.count(); ++i) {
         try {
             const clsConexionCampo &c = campo(i);
             const QString &objeto = c.strObjeto();
             const QString &propiedad = c.strPropiedad();
             const QString texto = p_BAS.item(i).toString();
-            const QString tipo = p_GestorObjetos.strTipoMemoria(objeto, propiedad);
-            const int32_t numero = p_GestorObjetos.lngNumero(objeto, propiedad);
+            QString tipo;
+            int32_t numero = 0;
+            c.TipoYNumero(p_GestorObjetos, tipo, numero);
             runtime::Variant valor;
             bool tratable = true;
             bool convertido = true;
@@ -314,9 +421,13 @@ bool clsConexionTabla::booBAS_MEM(runtime::Collection &p_BAS, runtime::Collectio
                 valor = QString();
                 tratable = false;
             }
-            const runtime::CollectionPtr instancia = p_MEM.item(objeto).toCollection();
+            if (!objetoAnterior || *objetoAnterior != objeto) {
+                objetoAnterior = nullptr;
+                instanciaAnterior = p_MEM.item(objeto).toCollection();
+                objetoAnterior = &objeto;
+            }
             const bool asignado =
-                p_GestorObjetos.AsignarValor(objeto, propiedad, valor, *instancia);
+                p_GestorObjetos.AsignarValor(objeto, propiedad, valor, *instanciaAnterior);
             // A value that was not converted or not stored (its message shown) fails the
             // load; a property of no known type only shows its message.
             if (tratable && (!convertido || !asignado))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/SqlText.h"
 #include "runtime/Collection.h"
 
 #include <QString>
@@ -39,6 +40,15 @@ public:
                     objects::clsgestorObjetos &p_GestorObjetos) const;
     bool booGenerarDELETE(runtime::Collection &p_Datos, objects::clsgestorObjetos &p_GestorObjetos,
                           QString &p_strSQL) const;
+    // The same statements with their values at "?" marks: text() gives the statement above.
+    bool booGenerarINSERT(runtime::Collection &p_Datos, objects::clsgestorObjetos &p_GestorObjetos,
+                          platform::db::BoundStatement &p_Sentencia) const;
+    bool booGenerarUPDATE(runtime::Collection &p_Datos, objects::clsgestorObjetos &p_GestorObjetos,
+                          platform::db::BoundStatement &p_Sentencia) const;
+    bool booGenerarSELECT(runtime::Collection &p_Datos, objects::clsgestorObjetos &p_GestorObjetos,
+                          platform::db::BoundStatement &p_Sentencia) const;
+    bool booGenerarDELETE(runtime::Collection &p_Datos, objects::clsgestorObjetos &p_GestorObjetos,
+                          platform::db::BoundStatement &p_Sentencia) const;
     bool booGenerarCONSULTA(runtime::Collection &p_Valores, runtime::Collection &p_CamposOrden,
                             runtime::Collection &p_CamposWhere,
                             objects::clsgestorObjetos &p_GestorObjetos, QString &p_strSQL) const;
@@ -54,15 +64,22 @@ public:
 
 private:
     clsConexionCampo &campo(int p_lngIndice) const;
-    // Terms "name=literal" of every column, split into key and other columns (the key
-    // columns only when p_strResto is null); false, after a message under the title, when a
-    // key column has no value.
-    bool booTerminos(runtime::Collection &p_Datos, objects::clsgestorObjetos &p_GestorObjetos,
-                     QString &p_strClave, QString *p_strResto, const QString &p_strTitulo) const;
+    // The literals of the columns in column order, split into key and other columns (the key
+    // columns only when p_Resto is null); false after the first value that cannot be made
+    // and, with p_booClaveConValor, after a message under the title when a key column has
+    // no value.
+    bool booLiterales(runtime::Collection &p_Datos, objects::clsgestorObjetos &p_GestorObjetos,
+                      std::vector<platform::db::Literal> &p_Clave,
+                      std::vector<platform::db::Literal> *p_Resto, bool p_booClaveConValor,
+                      const QString &p_strTitulo) const;
+    // The statement of a kind with "?" at each value, made once: UPDATE marks the other
+    // columns, then the key; INSERT every column; SELECT and DELETE the key.
+    const QString &strPlantilla(int p_intTipo) const;
 
     QString m_strNombre;
     QString m_strConexion;
     runtime::Collection m_colCampos;
+    mutable QString m_strPlantillas[4];
 };
 
 } // namespace sql

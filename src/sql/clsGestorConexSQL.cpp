@@ -51,10 +51,11 @@ bool clsGestorConexSQL::booCargarConexiones(
     });
 }
 
+template <typename Lista>
 bool clsGestorConexSQL::booGenerarSentencias(const QString &p_strConexion,
                                              runtime::Collection &p_Datos,
                                              objects::clsgestorObjetos &p_GestorObjetos,
-                                             runtime::Collection &p_SQL, int p_intTipo,
+                                             Lista &p_SQL, int p_intTipo,
                                              const QString &p_strTitulo)
 {
     return platform::failure::guarded(p_strTitulo, false, [&] {
@@ -96,6 +97,38 @@ bool clsGestorConexSQL::booGenerarUPDATE(const QString &p_strConexion, runtime::
 bool clsGestorConexSQL::booGenerarDELETE(const QString &p_strConexion, runtime::Collection &p_Datos,
                                          objects::clsgestorObjetos &p_GestorObjetos,
                                          runtime::Collection &p_SQL)
+{
+    return booGenerarSentencias(p_strConexion, p_Datos, p_GestorObjetos, p_SQL, tsDELETE,
+                                QStringLiteral("Generar DELETE"));
+}
+
+bool clsGestorConexSQL::booGenerarINSERT(const QString &p_strConexion, runtime::Collection &p_Datos,
+                                         objects::clsgestorObjetos &p_GestorObjetos,
+                                         Sentencias &p_SQL)
+{
+    return booGenerarSentencias(p_strConexion, p_Datos, p_GestorObjetos, p_SQL, tsINSERT,
+                                QStringLiteral("Generar INSERT"));
+}
+
+bool clsGestorConexSQL::booGenerarSELECT(const QString &p_strConexion, runtime::Collection &p_Datos,
+                                         objects::clsgestorObjetos &p_GestorObjetos,
+                                         Sentencias &p_SQL)
+{
+    return booGenerarSentencias(p_strConexion, p_Datos, p_GestorObjetos, p_SQL, tsSELECT,
+                                QStringLiteral("Generar SELECT"));
+}
+
+bool clsGestorConexSQL::booGenerarUPDATE(const QString &p_strConexion, runtime::Collection &p_Datos,
+                                         objects::clsgestorObjetos &p_GestorObjetos,
+                                         Sentencias &p_SQL)
+{
+    return booGenerarSentencias(p_strConexion, p_Datos, p_GestorObjetos, p_SQL, tsUPDATE,
+                                QStringLiteral("Generar UPDATE"));
+}
+
+bool clsGestorConexSQL::booGenerarDELETE(const QString &p_strConexion, runtime::Collection &p_Datos,
+                                         objects::clsgestorObjetos &p_GestorObjetos,
+                                         Sentencias &p_SQL)
 {
     return booGenerarSentencias(p_strConexion, p_Datos, p_GestorObjetos, p_SQL, tsDELETE,
                                 QStringLiteral("Generar DELETE"));

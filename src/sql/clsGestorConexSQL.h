@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/db/SqlText.h"
 #include "runtime/Collection.h"
 
 #include <QString>
+#include <vector>
 
 namespace common {
 class InterfazAlmacenamiento;
@@ -58,6 +60,18 @@ public:
                           objects::clsgestorObjetos &p_GestorObjetos, runtime::Collection &p_SQL);
     bool booGenerarDELETE(const QString &p_strConexion, runtime::Collection &p_Datos,
                           objects::clsgestorObjetos &p_GestorObjetos, runtime::Collection &p_SQL);
+    // The same statements with their values at "?" marks, to be run with the values bound
+    // (the database interface takes them as they are); each one's text() is the statement
+    // above. One statement text serves every value, so it is prepared once.
+    using Sentencias = std::vector<platform::db::BoundStatement>;
+    bool booGenerarINSERT(const QString &p_strConexion, runtime::Collection &p_Datos,
+                          objects::clsgestorObjetos &p_GestorObjetos, Sentencias &p_SQL);
+    bool booGenerarSELECT(const QString &p_strConexion, runtime::Collection &p_Datos,
+                          objects::clsgestorObjetos &p_GestorObjetos, Sentencias &p_SQL);
+    bool booGenerarUPDATE(const QString &p_strConexion, runtime::Collection &p_Datos,
+                          objects::clsgestorObjetos &p_GestorObjetos, Sentencias &p_SQL);
+    bool booGenerarDELETE(const QString &p_strConexion, runtime::Collection &p_Datos,
+                          objects::clsgestorObjetos &p_GestorObjetos, Sentencias &p_SQL);
 
     // Empties p_Lista and fills it with one {"TABLA", "CAMPOS"} per mapped table that is
     // not external, names bracketed.
@@ -74,10 +88,10 @@ public:
                               const QString &p_strPropiedad) const;
 
 private:
+    template <typename Lista>
     bool booGenerarSentencias(const QString &p_strConexion, runtime::Collection &p_Datos,
-                              objects::clsgestorObjetos &p_GestorObjetos,
-                              runtime::Collection &p_SQL, int p_intTipo,
-                              const QString &p_strTitulo);
+                              objects::clsgestorObjetos &p_GestorObjetos, Lista &p_SQL,
+                              int p_intTipo, const QString &p_strTitulo);
     const clsConexion &conexion(const QString &p_strConexion) const;
 
     runtime::Collection m_colTablasExternas;

@@ -198,7 +198,9 @@ bool clsListView::booAgregarFila(const runtime::Collection &p_colFila, const QSt
         if (item) {
             QTreeWidgetItem *nuevo = item.release();
             l->addTopLevelItem(nuevo);
-            nuevo->setSelected(false);
+            // A new item is not selected: asking the selection again changes nothing.
+            if (nuevo->isSelected())
+                nuevo->setSelected(false);
             if (m_booOrdenar)
                 Ordenar();
         }

@@ -1,6 +1,8 @@
 #include "Importes.h"
 #include "TestRegistry.h"
 #include "common/FuncConversionBaseDatos.h"
+#include "common/FuncConversionMoneda.h"
+#include "common/FuncConversionYColecciones.h"
 #include "runtime/Date.h"
 
 #include <QTest>
@@ -129,6 +131,67 @@ private Q_SLOTS:
                  importe(esperado));
         QCOMPARE(ok, mensajes.isEmpty());
         QCOMPARE(cajas(*rec), mensajes);
+    }
+
+    // Plain amounts are read in one pass: the same amount and flag as the long way (the
+    // last point made the decimal comma, then the screen reading), for every sign, length,
+    // separator and number of places, near the largest amount too.
+    void curCurrencyBAS_MEMAsTheLongWay()
+    {
+        namespace Y = common::FuncConversionYColecciones;
+        quint64 x = 0x9E3779B97F4A7C15ULL;
+        auto siguiente = [&] {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            return x;
+        };
+        const QStringList bordes = {"922337203685476.9999",
+                                    "922337203685476.99995",
+                                    "-922337203685477",
+                                    "922337203685477.5807",
+                                    "0000000000000000000012,5",
+                                    "-0,5",
+                                    "+7.",
+                                    ",25",
+                                    "-",
+                                    "1 2",
+                                    "١٢",
+                                    "12.5.0"};
+        QStringList textos = bordes;
+        for (int i = 0; i < 20000; ++i) {
+            QString t;
+            const quint64 r = siguiente();
+            t += r % 3 == 0 ? "-" : r % 7 == 0 ? "+" : "";
+            for (int d = int(siguiente() % 17); d > 0; --d)
+                t += QChar(u'0' + char16_t(siguiente() % 10));
+            const quint64 s = siguiente() % 4;
+            if (s != 0)
+                t += s == 1 ? "." : ",";
+            for (int d = int(siguiente() % 7); d > 0 && s != 0; --d)
+                t += QChar(u'0' + char16_t(siguiente() % 10));
+            textos << t;
+        }
+        platform::ScopedMessageRecorder rec;
+        for (const QString &t : textos) {
+            for (int decimales = -1; decimales <= 5; ++decimales) {
+                QString largo = t;
+                if (const qsizetype punto = largo.lastIndexOf('.'); punto >= 0)
+                    largo[punto] = ',';
+                bool okLargo = true;
+                const runtime::Currency esperado = Y::detail::curCurrencyPAN_MEM(
+                    largo, decimales, &common::FuncConversionMoneda::curFormarCurrency, &okLargo);
+                const QStringList cajasLargo = cajas(*rec);
+                rec->clear();
+                bool ok = true;
+                QCOMPARE(
+                    common::FuncConversionBaseDatos::curCurrencyBAS_MEM(t, decimales, &ok).raw(),
+                    esperado.raw());
+                QCOMPARE(ok, okLargo);
+                QCOMPARE(cajas(*rec), cajasLargo);
+                rec->clear();
+            }
+        }
     }
 
     void strLongMEM_PAN_data()

@@ -44,6 +44,25 @@ private Q_SLOTS:
         QCOMPARE(strCurrencyMEM_FIC(importe(valor), decimales), esperado);
         QVERIFY(rec->messages().empty());
     }
+    // Any amount and places: the currency's own fixed text ("." point, halves away from
+    // zero), zero as the empty text, a negative that rounds to zero without its sign.
+    void textoBaseDatosComoFijo()
+    {
+        quint64 x = 0x9E6C63D0676A9A99ULL;
+        platform::ScopedMessageRecorder rec;
+        for (int i = 0; i < 20000; ++i) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            const int64_t raw = int64_t(x >> (2 + x % 61)) * ((x >> 9) % 2 ? -1 : 1);
+            const int decimales = int(x % 8) - 2;
+            const runtime::Currency c = runtime::Currency::fromRaw(raw);
+            const QString esperado = c.isZero() ? QString() : c.toFixed(decimales);
+            QCOMPARE(strCurrencyMEM_BAS(c, decimales), esperado);
+        }
+        QVERIFY(rec->messages().empty());
+    }
+
     void decimalesFueraDe16Bits()
     {
         platform::ScopedMessageRecorder rec;

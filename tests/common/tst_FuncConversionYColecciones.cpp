@@ -283,6 +283,37 @@ private Q_SLOTS:
               "esperado");
     }
 
+    // Any amount and places as the currency's own fixed text shows them (halves away from
+    // zero), with the decimal comma and, when asked, a point every three integer digits.
+    void strCurrencyMEM_PANAsFixed()
+    {
+        quint64 x = 0x2545F4914F6CDD1DULL;
+        for (int i = 0; i < 20000; ++i) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            const int64_t raw = int64_t(x >> (2 + x % 50)) * ((x >> 7) % 2 ? -1 : 1);
+            const int decimales = int(x % 7) - 1;
+            const bool miles = (x >> 11) % 2;
+            const Currency c = Currency::fromRaw(raw);
+            QString fijo = c.toFixed(decimales);
+            const bool negativo = fijo.startsWith('-');
+            if (negativo)
+                fijo.remove(0, 1);
+            QString enteros = fijo.section('.', 0, 0);
+            const QString fraccion = fijo.section('.', 1);
+            for (qsizetype k = enteros.size() - 3; miles && k > 0; k -= 3)
+                enteros.insert(k, '.');
+            const QString esperado = raw == 0
+                                         ? QString()
+                                         : (negativo ? "-" : "") + enteros +
+                                               (fraccion.isEmpty() ? QString() : "," + fraccion);
+            QCOMPARE(
+                common::FuncConversionYColecciones::strCurrencyMEM_PAN(c, miles, decimales, false),
+                esperado);
+        }
+    }
+
     void strStringMEM_PAN_data()
     {
         QTest::addColumn<QString>("texto");

@@ -106,6 +106,64 @@ private Q_SLOTS:
     }
     // An integer part beyond the currency range fails the amount; its decimals alone
     // would be a wrong amount.
+    // Plain amounts are read and written in one pass: the same text, flag and boxes as
+    // the long way (read to its value, then written), for any sign, length, separator
+    // and places, near the largest amount too, in each currency.
+    void strCurrencyBAS_PANAsTheLongWay()
+    {
+        quint64 x = 0xD1B54A32D192ED03ULL;
+        auto siguiente = [&] {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            return x;
+        };
+        QStringList textos = {"",
+                              "  ",
+                              " 12,5 ",
+                              "922337203685476,995",
+                              "922337203685477",
+                              "-922337203685476,99",
+                              "0000000000000000000012,5",
+                              "-0,005",
+                              "-0,004",
+                              "+7.",
+                              ",25",
+                              "-",
+                              "1 2",
+                              "1.234,5",
+                              "12e3"};
+        for (int i = 0; i < 20000; ++i) {
+            QString t;
+            const quint64 r = siguiente();
+            t += r % 3 == 0 ? "-" : r % 7 == 0 ? "+" : "";
+            for (int d = int(siguiente() % 17); d > 0; --d)
+                t += QChar(u'0' + char16_t(siguiente() % 10));
+            const quint64 sep = siguiente() % 4;
+            if (sep != 0)
+                t += sep == 1 ? "." : ",";
+            for (int d = int(siguiente() % 6); d > 0 && sep != 0; --d)
+                t += QChar(u'0' + char16_t(siguiente() % 10));
+            textos << t;
+        }
+        platform::ScopedMessageRecorder rec;
+        for (const QString &t : textos) {
+            for (const char *moneda : {"E", "P", "X"}) {
+                bool leido = true, escrito = true;
+                const runtime::Currency valor = common::KOV_FOR::curBAS_VAL(t, moneda, &leido);
+                const QString esperado =
+                    leido ? common::KOV_FOR::strCurrencyVAL_PAN(valor, moneda, &escrito) : "";
+                const QStringList cajasLargo = cajas(*rec);
+                rec->clear();
+                bool ok = true;
+                QCOMPARE(common::KOV_FOR::strCurrencyBAS_PAN(t, moneda, &ok), esperado);
+                QCOMPARE(ok, leido && escrito);
+                QCOMPARE(cajas(*rec), cajasLargo);
+                rec->clear();
+            }
+        }
+    }
+
     void importeDemasiadoGrande()
     {
         platform::ScopedMessageRecorder rec;

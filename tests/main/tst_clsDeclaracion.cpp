@@ -7,8 +7,10 @@
 #include "main/clsDeclarante.h"
 #include "objects/clsgestorObjetos.h"
 #include "platform/MessageService.h"
+#include "platform/db/Database.h"
 #include "runtime/Currency.h"
 #include "runtime/Error.h"
+#include "sql/clsGestorConexSQL.h"
 
 #include <QProcess>
 #include <QScopeGuard>
@@ -383,6 +385,114 @@ private Q_SLOTS:
         QCOMPARE(prop, "SIN TOCAR");
         QCOMPARE(rec->titles(), QStringList{"(Cabecera) VALIDAR"});
         QVERIFY(!rec->texts().value(0).trimmed().isEmpty());
+    }
+
+    // A save binds its values: the row holds what the statement with them written in
+    // would store (the same storage class and value in every column), and loads back as
+    // it was saved.
+    void savedAsWrittenIn_data()
+    {
+        QTest::addColumn<QString>("periodo");
+        QTest::addColumn<QList<int>>("cuentas");   // boxes 01..11
+        QTest::addColumn<QStringList>("importes"); // boxes 12..33, 37, 38
+        // Whether every amount and total reads back whole (its stored real has at most 15
+        // digits, as the engine's text of a real gives them).
+        QTest::addColumn<bool>("vuelve");
+        QTest::newRow("all empty") << "1T" << QList<int>{} << QStringList{} << true;
+        QTest::newRow("amounts of every shape")
+            << "04M" << QList<int>{1, 0, -3, 999999999}
+            << QStringList{"0.0001", "-7.0001",      "12.5", "1500.25", "9999999.9999",
+                           "-0.5",   "1234567.8901", "0",    "3",       "-9999999.9999"}
+            << true;
+        QTest::newRow("amounts past the exact reals")
+            << "2T" << QList<int>{5}
+            << QStringList{"922337203685.4775", "900719925474.0993", "-900719925474.0992",
+                           "99999999999.9999"}
+            << false;
+    }
+
+    void savedAsWrittenIn()
+    {
+        QFETCH(QString, periodo);
+        QFETCH(QList<int>, cuentas);
+        QFETCH(QStringList, importes);
+        QFETCH(bool, vuelve);
+        platform::ScopedMessageRecorder rec;
+        auto d = declarante("D'ALBA0Z");
+        auto dec = declaracion(2004, periodo);
+        const int cajas[] = {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
+                             24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 37, 38};
+        for (int i = 0; i < cuentas.size(); ++i)
+            om().AsignarValor("DEC110", casilla(i + 1), cuentas[i], *dec);
+        for (int i = 0; i < importes.size(); ++i)
+            om().AsignarValor("DEC110", casilla(cajas[i]), moneda(importes[i]), *dec);
+        clsDeclaracion o;
+        o.CALCULAR(dec);
+        auto c = conjunto(dec, d);
+        QVERIFY(o.booMEM_BAS(c, true, "C"));
+
+        // The same row written in, into a table of the same columns.
+        runtime::Collection escrita;
+        QVERIFY(VarGlobal::goGestorConexSQL->booGenerarINSERT(
+            "DATOS_DEC110", c, *VarGlobal::goGestorObjetos, escrita));
+        QCOMPARE(escrita.count(), 1);
+        QString texto = escrita.item(1).toString();
+        QVERIFY(texto.startsWith("INSERT INTO [DECLARACION110] "));
+        texto.replace("INSERT INTO [DECLARACION110] ", "INSERT INTO [ESCRITA] ");
+        QVERIFY(q("CREATE TABLE ESCRITA AS SELECT * FROM DECLARACION110 WHERE 0").isEmpty());
+        const auto borrar = qScopeGuard([&] { q("DROP TABLE ESCRITA"); });
+        QVERIFY(q(texto).isEmpty());
+        QString columnas;
+        for (const auto &f : q("SELECT name FROM pragma_table_info('DECLARACION110')"))
+            columnas += QStringLiteral(", typeof(%1), quote(%1)").arg(f[0]);
+        columnas.remove(0, 1);
+        const auto guardada = q("SELECT" + columnas + " FROM DECLARACION110");
+        QCOMPARE(guardada.size(), 1);
+        QCOMPARE(guardada, q("SELECT" + columnas + " FROM ESCRITA"));
+
+        runtime::CollectionPtr leida;
+        QVERIFY(o.booBAS_MEM(leida, d, 2004, periodo, dec->item("CONTADOR").toLong()));
+        for (int n = 1; n <= 39 && vuelve; ++n)
+            QVERIFY2(leida->item(casilla(n)) == dec->item(casilla(n)),
+                     qPrintable(casilla(n) + ": " + leida->item(casilla(n)).toString() +
+                                " != " + dec->item(casilla(n)).toString()));
+        for (const char *p : {"EJERCICIO", "PERIODO", "CONTADOR", "MODELO", "COMPLEMENTARIA"})
+            QCOMPARE(leida->item(p), dec->item(p));
+        QVERIFY2(rec->texts().isEmpty(), qPrintable(rec->texts().join('|')));
+    }
+
+    // Saves and loads bind their values: the statement a save or a load runs holds no value
+    // of its own, so every save runs the one insert (or update) text, and every load the
+    // one select, prepared once.
+    void statementsCarryNoValues()
+    {
+        QStringList vistas;
+        platform::db::Database::setStatementObserver([&](const QString &s) { vistas << s; });
+        const auto dejar = qScopeGuard([] { platform::db::Database::setStatementObserver({}); });
+        clsDeclaracion o;
+        QList<runtime::CollectionPtr> guardadas;
+        for (const auto &[nif, periodo, importe] :
+             {std::tuple{"12345678Z", "1T", "12.5"}, std::tuple{"X1234567L", "2T", "-7.0001"}}) {
+            auto d = declarante(nif);
+            auto dec = declaracion(2004, periodo);
+            om().AsignarValor("DEC110", "PARTIDA12", moneda(importe), *dec);
+            auto c = conjunto(dec, d);
+            QVERIFY(o.booMEM_BAS(c, true, "C"));
+            runtime::CollectionPtr leida;
+            QVERIFY(o.booBAS_MEM(leida, d, 2004, periodo, dec->item("CONTADOR").toLong()));
+            QCOMPARE(leida->item("PARTIDA12").toCurrency().toPlainString(), QString(importe));
+            om().AsignarValor("DEC110", "PARTIDA13", moneda("3"), *leida);
+            auto c2 = conjunto(leida, d);
+            QVERIFY(o.booMEM_BAS(c2, false, "C"));
+        }
+        for (const char *inicio : {"INSERT INTO [DECLARACION110]", "UPDATE [DECLARACION110]",
+                                   "SELECT [COMPLEMENTARIA]"}) {
+            const QStringList estas = vistas.filter(QString(inicio));
+            QCOMPARE(estas.size(), 2);
+            QCOMPARE(estas[0], estas[1]);
+            QVERIFY2(!estas[0].contains("12345678Z") && !estas[0].contains('\''),
+                     qPrintable(estas[0]));
+        }
     }
 
     void countersOfTwoWorkstations()

@@ -5,7 +5,9 @@
 #include "main/clsDeclarante.h"
 #include "objects/clsgestorObjetos.h"
 #include "platform/MessageService.h"
+#include "sql/clsGestorConexSQL.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace mainprogram;
@@ -153,6 +155,14 @@ private Q_SLOTS:
         auto nuevo = conjunto(declarante("X1234567L", "BEÑAT"));
         QVERIFY(!o.booMEM_BAS(nuevo, true, "C", false));
         QCOMPARE(rec->messages().size(), size_t(1)); // the interface's box
+        // It shows the statement with its values written in.
+        runtime::Collection escrita;
+        QVERIFY(VarGlobal::goGestorConexSQL->booGenerarINSERT(
+            "DATOS_DECLARANTE", nuevo, *VarGlobal::goGestorObjetos, escrita));
+        QVERIFY2(rec->texts().value(0).endsWith("\n\n" + escrita.item(1).toString()),
+                 qPrintable(rec->texts().value(0)));
+        QVERIFY(escrita.item(1).toString().contains("'BEÑAT'") ||
+                escrita.item(1).toString().contains("'X1234567L'"));
         QCOMPARE(q("SELECT * FROM PERSONAS ORDER BY NIF"), antes);
 
         auto cambio = declarante("12345678Z", "OTRO NOMBRE");
@@ -167,6 +177,56 @@ private Q_SLOTS:
         QVERIFY(!o.booMEM_BAS(imp, true, "C", true));
         QVERIFY(rec->texts().isEmpty());
         QCOMPARE(q("SELECT * FROM PERSONAS ORDER BY NIF"), antes);
+    }
+
+    // Both rows hold what the statements with their values written in would store (a
+    // quote, a blank value as NULL, a number), for a new declarant and for a change.
+    void savedAsWrittenIn()
+    {
+        platform::ScopedMessageRecorder rec;
+        clsDeclarante o;
+        auto datos = declarante("12345678Z", "O'NEIL D'ALBA");
+        const auto &om = *VarGlobal::goGestorObjetos;
+        om.AsignarValor("DECLARANTE", "TELEFONO", QString("   "), *datos);
+        om.AsignarValor("DECLARANTE", "CUENTA", QString("0000012345"), *datos);
+        for (const bool alta : {true, false}) {
+            if (!alta) {
+                om.AsignarValor("DECLARANTE", "NOMBRE", QString("GOÑI 'EL' MIKEL"), *datos);
+                om.AsignarValor("DECLARANTE", "PRO_COD", 0, *datos);
+            }
+            auto c = conjunto(datos);
+            QVERIFY(o.booMEM_BAS(c, alta, "C", false));
+            for (const auto &[conexion, tabla] :
+                 {std::pair{"DATOS_PERSONA", "PERSONAS"}, {"DATOS_DECLARANTE", "DECLARANTES"}}) {
+                runtime::Collection escrita;
+                QVERIFY(VarGlobal::goGestorConexSQL->booGenerarINSERT(
+                    conexion, c, *VarGlobal::goGestorObjetos, escrita));
+                QString texto = escrita.item(1).toString();
+                texto.replace(QStringLiteral("INSERT INTO [%1] ").arg(tabla),
+                              "INSERT INTO [ESCRITA] ");
+                QVERIFY(
+                    q(QStringLiteral("CREATE TABLE ESCRITA AS SELECT * FROM %1 WHERE 0").arg(tabla))
+                        .isEmpty());
+                const auto borrar = qScopeGuard([&] { q("DROP TABLE ESCRITA"); });
+                QVERIFY(q(texto).isEmpty());
+                QString columnas;
+                for (const auto &f :
+                     q(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(tabla)))
+                    columnas += QStringLiteral(", typeof(%1), quote(%1)").arg(f[0]);
+                columnas.remove(0, 1);
+                const auto guardada = q("SELECT" + columnas + " FROM " + tabla);
+                QCOMPARE(guardada.size(), 1);
+                QCOMPARE(guardada, q("SELECT" + columnas + " FROM ESCRITA"));
+            }
+        }
+        QCOMPARE(q("SELECT NOMBRE, typeof(TELEFONO), typeof(PRO_COD) FROM PERSONAS"),
+                 (QList<QStringList>{{"GOÑI 'EL' MIKEL", "null", "null"}}));
+        runtime::CollectionPtr leido;
+        QVERIFY(o.booBAS_MEM(leido, "12345678Z"));
+        QCOMPARE(leido->item("NOMBRE").toString(), "GOÑI 'EL' MIKEL");
+        QCOMPARE(leido->item("CUENTA").toString(), "0000012345");
+        QCOMPARE(leido->item("TELEFONO").toString(), "");
+        QVERIFY(rec->texts().isEmpty());
     }
 
     void modifyOfAVanishedDeclarantFails()

@@ -535,13 +535,35 @@ private Q_SLOTS:
 
     void crearObjetoConTipoDesconocido()
     {
-        Collection instancia;
+        // Every creation says so, not only the first.
+        for (int vez = 1; vez <= 2; ++vez) {
+            Collection instancia;
+            platform::ScopedMessageRecorder boxes;
+            QVERIFY(gestor.booCrearObjeto("DEC110", instancia));
+            QVERIFY(!instancia.contains("RARO"));
+            QCOMPARE(instancia.count(), 5);
+            QCOMPARE(boxes->titles(), QStringList{"Crear Objeto"});
+            QCOMPARE(boxes->texts(), QStringList{"Propiedad de tipo desconocido 'XYZ'"});
+        }
+    }
+
+    void instanciasIndependientes()
+    {
+        // Instances made one after another share nothing: a value written in one is in no
+        // other, and creating again into a used one brings back every default.
+        Collection a = nuevo("DECLARANTE");
+        gestor.AsignarValor("DECLARANTE", "NIF", Variant("12345678Z"), a);
+        gestor.AsignarValor("DECLARANTE", "JURIDICA", Variant(false), a);
+        Collection b = nuevo("DECLARANTE");
+        QVERIFY(b.item("NIF") == Variant(QString()));
+        QVERIFY(b.item("JURIDICA") == Variant(true));
+        QVERIFY(a.item("NIF") == Variant("12345678Z"));
         platform::ScopedMessageRecorder boxes;
-        QVERIFY(gestor.booCrearObjeto("DEC110", instancia));
-        QVERIFY(!instancia.contains("RARO"));
-        QCOMPARE(instancia.count(), 5);
-        QCOMPARE(boxes->titles(), QStringList{"Crear Objeto"});
-        QCOMPARE(boxes->texts(), QStringList{"Propiedad de tipo desconocido 'XYZ'"});
+        QVERIFY(gestor.booCrearObjeto("DECLARANTE", a));
+        QCOMPARE(claves(a), (QStringList{"NIF", "NOMBRE", "ENTIDAD", "JURIDICA", "NOTAS"}));
+        QVERIFY(a.item("NIF") == Variant(QString()));
+        QVERIFY(a.item("JURIDICA") == Variant(true));
+        QCOMPARE(boxes->texts(), QStringList());
     }
 
     void crearObjetoSinDefinicion()
@@ -641,14 +663,17 @@ private Q_SLOTS:
         QCOMPARE(boxes->titles(), (QStringList{"Recuperar Valor", "Asignar Valor"}));
     }
 
-    void asignarDosVecesDejaUnaEntradaAlFinal()
+    void asignarDosVecesDejaUnaEntradaEnSuSitio()
     {
+        // Written in place: one entry, its key as created, its position kept.
         Collection instancia = nuevo("DECLARANTE");
         platform::ScopedMessageRecorder boxes;
         QVERIFY(gestor.AsignarValor("DECLARANTE", "nif", Variant("A"), instancia));
         QVERIFY(gestor.AsignarValor("DECLARANTE", "NIF", Variant("B"), instancia));
-        QCOMPARE(claves(instancia), (QStringList{"NOMBRE", "ENTIDAD", "JURIDICA", "NOTAS", "NIF"}));
+        QVERIFY(gestor.AsignarValor("DECLARANTE", "ENTIDAD", Variant(2095), instancia));
+        QCOMPARE(claves(instancia), (QStringList{"NIF", "NOMBRE", "ENTIDAD", "JURIDICA", "NOTAS"}));
         QVERIFY(instancia.item("NIF") == Variant("B"));
+        QVERIFY(instancia.item("ENTIDAD") == Variant(2095));
         QCOMPARE(boxes->texts(), QStringList());
     }
 

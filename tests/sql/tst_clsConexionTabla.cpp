@@ -95,6 +95,22 @@ bool generate(Definitions &d, Kind kind, const QString &mapping, runtime::Collec
     return false;
 }
 
+bool generate(Definitions &d, Kind kind, const QString &mapping, runtime::Collection &set,
+              sql::clsGestorConexSQL::Sentencias &statements)
+{
+    switch (kind) {
+    case Insert:
+        return d.builder.booGenerarINSERT(mapping, set, d.objetos, statements);
+    case Update:
+        return d.builder.booGenerarUPDATE(mapping, set, d.objetos, statements);
+    case Delete:
+        return d.builder.booGenerarDELETE(mapping, set, d.objetos, statements);
+    case Select:
+        return d.builder.booGenerarSELECT(mapping, set, d.objetos, statements);
+    }
+    return false;
+}
+
 runtime::CollectionPtr condition(const QString &campo, const QString &operador)
 {
     auto c = runtime::newCollection();
@@ -150,6 +166,65 @@ private Q_SLOTS:
         QVERIFY(generate(d, Kind(kind), "socios_alta", *socioSet(), statements));
         QCOMPARE(textos(statements), QStringList({statement}));
         QCOMPARE(rec->messages().size(), size_t(0));
+    }
+
+    // With the values bound: one "?" per value in the order of the statement, one
+    // statement text whatever the values, the very statement above once written in, and
+    // the same boxes when it cannot be made.
+    void boundStatements_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("fecha");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("cuota");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("caja");
+        for (const auto &[kind, name, title] :
+             {std::tuple{Insert, "INSERT", ""}, std::tuple{Update, "UPDATE", "Generar Update"},
+              std::tuple{Select, "SELECT", ""}, std::tuple{Delete, "DELETE", "Generar Delete"}}) {
+            QTest::addRow("%s", name) << int(kind) << "05-03-2004" << 7 << "12.5"
+                                      << "D'Alba"
+                                      << "";
+            QTest::addRow("%s, empty values", name) << int(kind) << "" << 7 << "0"
+                                                    << ""
+                                                    << "";
+            QTest::addRow("%s, no key", name) << int(kind) << "05-03-2004" << 0 << "-0.125"
+                                              << "x" << QString(title);
+        }
+    }
+    void boundStatements()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, fecha);
+        QFETCH(int, codigo);
+        QFETCH(QString, cuota);
+        QFETCH(QString, nombre);
+        QFETCH(QString, caja);
+        Definitions d;
+        runtime::Collection texts;
+        QStringList textBoxes;
+        {
+            platform::ScopedMessageRecorder rec;
+            generate(d, Kind(kind), "SOCIOS_ALTA", *socioSet(fecha, codigo, cuota, nombre), texts);
+            textBoxes = rec->texts();
+        }
+        platform::ScopedMessageRecorder rec;
+        sql::clsGestorConexSQL::Sentencias bound;
+        const bool ok =
+            generate(d, Kind(kind), "SOCIOS_ALTA", *socioSet(fecha, codigo, cuota, nombre), bound);
+        QCOMPARE(rec->texts(), textBoxes);
+        QCOMPARE(rec->titles(), caja.isEmpty() ? QStringList() : QStringList{caja});
+        QCOMPARE(ok, caja.isEmpty());
+        QCOMPARE(int(bound.size()), texts.count());
+        if (!ok)
+            return;
+        QCOMPARE(bound[0].text(), texts.item(1).toString());
+        QCOMPARE(int(bound[0].sql.count(QLatin1Char('?'))), int(bound[0].literals.size()));
+        QVERIFY(!bound[0].sql.contains(QLatin1Char('\'')));
+        sql::clsGestorConexSQL::Sentencias other;
+        QVERIFY(generate(d, Kind(kind), "SOCIOS_ALTA", *socioSet("01-01-2005", 9, "3", "Zubia"),
+                         other));
+        QCOMPARE(other[0].sql, bound[0].sql);
     }
 
     void zeroAndEmptyAreWrittenAsNull()
@@ -377,6 +452,46 @@ private Q_SLOTS:
         QCOMPARE(rec->texts(),
                  QStringList{QStringLiteral(
                      "El valor de «Nombre del socio» tiene 5 caracteres; admite como máximo 3.")});
+    }
+
+    // What a column reads of the definitions (the property's type and length) is that of
+    // the object manager it is given each time: another one's definitions, or the same
+    // one's loaded again, are read anew.
+    void definitionsOfTheManagerGiven()
+    {
+        Definitions d;
+        QVERIFY(d.ok);
+        runtime::Collection statements;
+        QVERIFY(d.builder.booGenerarINSERT("SOCIOS_ALTA", *socioSet(), d.objetos, statements));
+        QCOMPARE(textos(statements), QStringList({kInsert}));
+
+        // CUOTA with no decimals, NOMBRE of at most 3 characters.
+        MemoryStorage otras;
+        QList<QStringList> filas = {objetoRow("SOCIO", 1, "CODIGO", "LNG", 5),
+                                    objetoRow("SOCIO", 2, "NOMBRE", "STR", 3),
+                                    objetoRow("SOCIO", 3, "CUOTA", "CUR", 0),
+                                    objetoRow("SOCIO", 4, "FECHA_ALTA", "STR", 10),
+                                    objetoRow("SOCIO", 5, "VIGENTE", "BOO", 1)};
+        otras.setTable("OBJETOS", objetosColumns(), filas);
+        objects::clsgestorObjetos otro;
+        QVERIFY(otro.booCargarGestorObjetos(otras));
+        statements.clear();
+        auto corto = socioSet("05-03-2004", 7, "12.5", "Ane");
+        QVERIFY(d.builder.booGenerarINSERT("SOCIOS_ALTA", *corto, otro, statements));
+        QCOMPARE(textos(statements),
+                 QStringList({"INSERT INTO [SOCIOS] ([ALTA], [CODIGO], [CUOTA], [NOMBRE], "
+                              "[VIGENTE]) VALUES ('2004-03-05', 7, 13, 'Ane', 'S')"}));
+        auto cargado = d.newSet("SOCIO");
+        QVERIFY(d.builder.booBAS_MEM("SOCIOS_ALTA", *row({"2004-03-05", "7", "2.5", "Anabel", "S"}),
+                                     *cargado, otro));
+        QCOMPARE(cargado->item("SOCIO").toCollection()->item("CUOTA"), runtime::Variant(cur("3")));
+        QCOMPARE(cargado->item("SOCIO").toCollection()->item("NOMBRE"), runtime::Variant("Ana"));
+
+        // The first manager again, loaded once more from its own rows.
+        QVERIFY(d.objetos.Objetos->count() > 0);
+        statements.clear();
+        QVERIFY(d.builder.booGenerarINSERT("SOCIOS_ALTA", *socioSet(), d.objetos, statements));
+        QCOMPARE(textos(statements), QStringList({kInsert}));
     }
 
     void textOfLengthFits()

@@ -309,14 +309,24 @@ bool parseIsoDate(const QString &s, runtime::Date &out)
     return false;
 }
 
-runtime::Variant columnValue(sqlite3_stmt *stmt, int i, const QString &declared)
+// What a column's declared type asks of its values, worked out once per statement.
+struct ColumnKind
+{
+    bool money = false;
+    bool date = false;
+    explicit ColumnKind(const QString &declared)
+        : money(isMoneyType(declared)), date(isDateType(declared))
+    {}
+};
+
+runtime::Variant columnValue(sqlite3_stmt *stmt, int i, const ColumnKind &kind)
 {
     switch (sqlite3_column_type(stmt, i)) {
     case SQLITE_NULL:
         return runtime::Variant::null();
     case SQLITE_INTEGER: {
         const sqlite3_int64 v = sqlite3_column_int64(stmt, i);
-        if (isMoneyType(declared))
+        if (kind.money)
             return runtime::Currency::fromLong(v);
         if (v >= INT32_MIN && v <= INT32_MAX)
             return runtime::Variant(int(v));
@@ -324,7 +334,7 @@ runtime::Variant columnValue(sqlite3_stmt *stmt, int i, const QString &declared)
     }
     case SQLITE_FLOAT: {
         const double v = sqlite3_column_double(stmt, i);
-        if (isMoneyType(declared)) {
+        if (kind.money) {
             try {
                 return runtime::Currency::fromDouble(v);
             } catch (const runtime::Error &) {
@@ -336,7 +346,7 @@ runtime::Variant columnValue(sqlite3_stmt *stmt, int i, const QString &declared)
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
         const QString s = QString::fromUtf8(text, sqlite3_column_bytes(stmt, i));
         runtime::Date d;
-        if (isDateType(declared) && parseIsoDate(s, d))
+        if (kind.date && parseIsoDate(s, d))
             return d;
         return s;
     }
@@ -354,7 +364,129 @@ struct Statement
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
+// A kept statement in use: reset and unbound on every way out, so that it holds no lock and
+// no value between uses.
+struct InUse
+{
+    sqlite3_stmt *stmt;
+    ~InUse()
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+// Statements kept per database; past this many, all are dropped and kept anew.
+constexpr int kPreparedKept = 48;
+
+int reprepareCount(sqlite3_stmt *stmt)
+{
+    return sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+}
+
+// The value SQLite reads from a plain number written in a statement, when a bound value
+// gives exactly that one: a whole number within 64 bits, or one with at most four decimals
+// whose digits make less than 2^53 (a real then rounds once, as any reading of the text
+// does). Otherwise false: the number is written in.
+bool exactNumber(const QString &t, SqlValue &out)
+{
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        negative = t[i++] == QLatin1Char('-');
+    constexpr quint64 kLimit = quint64(1) << 53;
+    quint64 digits = 0;
+    int whole = 0, decimals = 0;
+    bool large = false;
+    for (; i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'); ++i, ++whole) {
+        const quint64 d = quint64(t[i].unicode() - u'0');
+        if (digits > (quint64(INT64_MAX) - d) / 10)
+            large = true;
+        else
+            digits = digits * 10 + d;
+    }
+    if (whole == 0)
+        return false;
+    if (i == n) {
+        if (large)
+            return false;
+        out = negative ? -sqlite3_int64(digits) : sqlite3_int64(digits);
+        return true;
+    }
+    if (t[i] != QLatin1Char('.'))
+        return false;
+    for (++i; i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'); ++i, ++decimals) {
+        if (digits >= kLimit)
+            large = true;
+        else
+            digits = digits * 10 + quint64(t[i].unicode() - u'0');
+    }
+    if (i != n || decimals == 0 || decimals > 4 || large || digits >= kLimit)
+        return false;
+    // Both exact, so the one division rounds as a correct reading of the text does.
+    static constexpr double kPowers[] = {1, 10, 100, 1000, 10000};
+    const double v = double(digits) / kPowers[decimals];
+    out = negative ? -v : v;
+    return true;
+}
+
+// The statement to prepare for a bound one, and the values for its marks: a literal that
+// cannot be bound exactly is written in at its mark.
+QString boundText(const QString &sql, const std::vector<Literal> &literals,
+                  std::vector<SqlValue> &values)
+{
+    values.clear();
+    values.reserve(literals.size());
+    std::vector<bool> writeIn(literals.size(), false);
+    bool any = false;
+    for (size_t k = 0; k < literals.size(); ++k) {
+        const Literal &l = literals[k];
+        SqlValue v;
+        if (l.kind == Literal::Kind::Text)
+            v = l.value.toUtf8();
+        else if (l.kind == Literal::Kind::Number && !exactNumber(l.value, v))
+            writeIn[k] = any = true;
+        if (!writeIn[k])
+            values.push_back(std::move(v));
+    }
+    if (!any)
+        return sql;
+    BoundStatement partly{sql, {}};
+    for (size_t k = 0; k < literals.size(); ++k)
+        partly.literals.push_back(writeIn[k] ? literals[k] : Literal::number(QStringLiteral("?")));
+    return partly.text();
+}
+
 } // namespace
+
+// A kept statement and what its columns are, read once: valid while the statement has not
+// been prepared again (after a change of the database's design).
+struct PreparedStatement
+{
+    sqlite3_stmt *stmt = nullptr;
+    int layoutFor = -1; // reprepareCount when the columns were read
+    std::vector<Field> fields;
+    std::vector<ColumnKind> kinds;
+    std::shared_ptr<const FieldIndex> index;
+
+    ~PreparedStatement() { sqlite3_finalize(stmt); }
+
+    void readColumns()
+    {
+        layoutFor = reprepareCount(stmt);
+        fields.clear();
+        kinds.clear();
+        const int columns = sqlite3_column_count(stmt);
+        for (int i = 0; i < columns; ++i) {
+            const char *type = sqlite3_column_decltype(stmt, i);
+            const QString declared = type ? QString::fromUtf8(type) : QString();
+            kinds.emplace_back(declared);
+            fields.emplace_back(QString::fromUtf8(sqlite3_column_name(stmt, i)), declared);
+        }
+        index = std::make_shared<const FieldIndex>(fields);
+    }
+};
 
 // Reaches the private state of a database from the SQLite callbacks.
 struct DatabaseInternals
@@ -514,6 +646,7 @@ void Database::setStatementObserver(std::function<void(const QString &)> observe
 
 void Database::close()
 {
+    forgetPrepared();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -561,21 +694,80 @@ void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QList<runtime::Variant> &par
         bindValue(stmt, i + 1, parameters[i], db);
 }
 
+void bindValues(sqlite3 *db, sqlite3_stmt *stmt, const std::vector<SqlValue> &values)
+{
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (size_t(expected) != values.size())
+        raiseEngine(engine::TooFewParameters,
+                    QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(expected));
+    for (int i = 0; i < expected; ++i) {
+        const int rc = std::visit(
+            Overloaded{[&](std::monostate) { return sqlite3_bind_null(stmt, i + 1); },
+                       [&](sqlite3_int64 n) { return sqlite3_bind_int64(stmt, i + 1, n); },
+                       [&](double d) { return sqlite3_bind_double(stmt, i + 1, d); },
+                       [&](const QByteArray &t) {
+                           return sqlite3_bind_text(stmt, i + 1, t.constData(), int(t.size()),
+                                                    SQLITE_TRANSIENT);
+                       }},
+            values[size_t(i)]);
+        if (rc != SQLITE_OK)
+            raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(db)), QString(), QString());
+    }
+}
+
 } // namespace
+
+std::shared_ptr<PreparedStatement> Database::prepared(const QString &sql)
+{
+    const auto it = m_prepared.constFind(sql);
+    if (it != m_prepared.constEnd())
+        return it.value();
+    Statement s;
+    prepareOne(m_db, sql, m_name, s);
+    if (m_prepared.size() >= kPreparedKept)
+        forgetPrepared();
+    auto kept = std::make_shared<PreparedStatement>();
+    kept->stmt = s.stmt;
+    s.stmt = nullptr;
+    m_prepared.insert(sql, kept);
+    return kept;
+}
+
+void Database::forgetPrepared()
+{
+    m_prepared.clear();
+}
 
 int Database::execute(const QString &sql, const QList<runtime::Variant> &parameters)
 {
+    return run(sql, parameters, nullptr);
+}
+
+int Database::execute(const BoundStatement &statement)
+{
+    return run(statement.sql, {}, &statement.literals);
+}
+
+int Database::run(const QString &sql, const QList<runtime::Variant> &parameters,
+                  const std::vector<Literal> *literals)
+{
     checkOpen();
     m_recordsAffected = 0;
-    observe(sql);
-    Statement s;
-    prepareOne(m_db, sql, m_name, s);
-    if (sqlite3_stmt_readonly(s.stmt) && sqlite3_column_count(s.stmt) > 0)
+    std::vector<SqlValue> values;
+    const QString text = literals ? boundText(sql, *literals, values) : sql;
+    observe(text);
+    const std::shared_ptr<PreparedStatement> kept = prepared(text);
+    sqlite3_stmt *stmt = kept->stmt;
+    const InUse inUse{stmt};
+    if (sqlite3_stmt_readonly(stmt) && sqlite3_column_count(stmt) > 0)
         raiseEngine(engine::SelectNotExecutable);
-    bindAll(m_db, s.stmt, parameters);
+    if (literals)
+        bindValues(m_db, stmt, values);
+    else
+        bindAll(m_db, stmt, parameters);
     const sqlite3_int64 before = sqlite3_total_changes64(m_db);
     int rc;
-    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
         raiseSqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), sql,
@@ -591,44 +783,64 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString &sql,
     return query(sql, parameters, nullptr);
 }
 
+std::unique_ptr<Recordset> Database::openRecordset(const BoundStatement &statement)
+{
+    return query(statement.sql, {}, nullptr, &statement.literals);
+}
+
 std::unique_ptr<Recordset>
 Database::query(const QString &sql, const QList<runtime::Variant> &parameters,
-                const std::vector<std::pair<QString, runtime::Variant>> *queryParameters)
+                const std::vector<std::pair<QString, runtime::Variant>> *queryParameters,
+                const std::vector<Literal> *literals)
 {
     checkOpen();
     // A bare table or query name opens all its rows.
     QString text = sql.trimmed();
     if (text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']')))
         text = text.mid(1, text.size() - 2);
-    const QString statement =
-        isPlainName(text) ? QStringLiteral("SELECT * FROM [") + text + QLatin1Char(']') : sql;
+    std::vector<SqlValue> values;
+    const QString statement = isPlainName(text)
+                                  ? QStringLiteral("SELECT * FROM [") + text + QLatin1Char(']')
+                              : literals ? boundText(sql, *literals, values)
+                                         : sql;
 
     observe(statement);
-    Statement s;
-    prepareOne(m_db, statement, m_name, s);
-    if (!sqlite3_stmt_readonly(s.stmt) || sqlite3_column_count(s.stmt) == 0)
+    const std::shared_ptr<PreparedStatement> keptStatement = prepared(statement);
+    PreparedStatement &kept = *keptStatement;
+    sqlite3_stmt *stmt = kept.stmt;
+    const InUse inUse{stmt};
+    if (!sqlite3_stmt_readonly(stmt) || sqlite3_column_count(stmt) == 0)
         raiseEngine(engine::InvalidOperation);
-    bindAll(m_db, s.stmt, parameters);
-
-    std::vector<Field> fields;
-    const int columns = sqlite3_column_count(s.stmt);
-    std::vector<QString> declared;
-    for (int i = 0; i < columns; ++i) {
-        const char *type = sqlite3_column_decltype(s.stmt, i);
-        declared.push_back(type ? QString::fromUtf8(type) : QString());
-        fields.emplace_back(QString::fromUtf8(sqlite3_column_name(s.stmt, i)), declared.back());
-    }
+    if (literals)
+        bindValues(m_db, stmt, values);
+    else
+        bindAll(m_db, stmt, parameters);
 
     std::vector<std::vector<runtime::Variant>> rows;
     m_queryParameters = queryParameters;
     m_missingParameter.clear();
     int rc;
-    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
-        std::vector<runtime::Variant> row;
-        row.reserve(size_t(columns));
-        for (int i = 0; i < columns; ++i)
-            row.push_back(columnValue(s.stmt, i, declared[size_t(i)]));
-        rows.push_back(std::move(row));
+    // A statement prepared again while stepping (the design changed meanwhile) may have
+    // other columns: its rows are read once more with them.
+    for (int attempt = 0;; ++attempt) {
+        if (kept.layoutFor != reprepareCount(stmt))
+            kept.readColumns();
+        const int columns = int(kept.fields.size());
+        rows.clear();
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (attempt == 0 && kept.layoutFor != reprepareCount(stmt))
+                break;
+            const int present = std::min(columns, sqlite3_column_count(stmt));
+            std::vector<runtime::Variant> row;
+            row.reserve(size_t(columns));
+            for (int i = 0; i < present; ++i)
+                row.push_back(columnValue(stmt, i, kept.kinds[size_t(i)]));
+            row.resize(size_t(columns), runtime::Variant::null());
+            rows.push_back(std::move(row));
+        }
+        if (kept.layoutFor == reprepareCount(stmt) || attempt > 0)
+            break;
+        sqlite3_reset(stmt);
     }
     m_queryParameters = nullptr;
     if (rc != SQLITE_DONE) {
@@ -637,7 +849,7 @@ Database::query(const QString &sql, const QList<runtime::Variant> &parameters,
         raiseSqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)),
                     statement, m_name);
     }
-    return std::make_unique<Recordset>(std::move(fields), std::move(rows));
+    return std::make_unique<Recordset>(kept.fields, std::move(rows), kept.index);
 }
 
 bool Database::lookUp(const QString &name, const QString &type, QString &storedName,

@@ -2,9 +2,11 @@
 
 #include "platform/db/QueryDef.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqlText.h"
 #include "platform/db/TableDef.h"
 #include "runtime/Variant.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,8 +14,11 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform::db {
+
+struct PreparedStatement;
 
 // One open database file, the stand-in for the original engine's database object over
 // SQLite. Every failure raises runtime::Error with an engine number (EngineErrors.h).
@@ -52,6 +57,9 @@ public:
     // Boolean as -1/0, Currency and Double as real, Date as ISO text). Answers the rows that
     // an INSERT, UPDATE or DELETE changed, 0 for other statements.
     int execute(const QString &sql, const QList<runtime::Variant> &parameters = {});
+    // The same with a statement's literals bound to its marks (a number that no bound value
+    // would give exactly as the text does is written in instead).
+    int execute(const BoundStatement &statement);
     // Rows changed by the last execute.
     int recordsAffected() const { return m_recordsAffected; }
 
@@ -59,6 +67,7 @@ public:
     // opens all its rows. A statement that would change the database raises 3219.
     std::unique_ptr<Recordset> openRecordset(const QString &sql,
                                              const QList<runtime::Variant> &parameters = {});
+    std::unique_ptr<Recordset> openRecordset(const BoundStatement &statement);
 
     // Definitions, names compared without regard to case; a missing one raises 3265.
     bool hasTable(const QString &name) const;
@@ -83,7 +92,14 @@ private:
     void checkOpen() const;
     std::unique_ptr<Recordset>
     query(const QString &sql, const QList<runtime::Variant> &parameters,
-          const std::vector<std::pair<QString, runtime::Variant>> *queryParameters);
+          const std::vector<std::pair<QString, runtime::Variant>> *queryParameters,
+          const std::vector<Literal> *literals = nullptr);
+    int run(const QString &sql, const QList<runtime::Variant> &parameters,
+            const std::vector<Literal> *literals);
+    // The statement of the text, prepared once and kept while the database is open; reset
+    // and unbound by the caller after each use.
+    std::shared_ptr<PreparedStatement> prepared(const QString &sql);
+    void forgetPrepared();
     std::vector<FieldDef> fieldsOf(const QString &storedName) const;
     // The stored name and kind ("table"/"view") of a table or view; false when none.
     bool lookUp(const QString &name, const QString &type, QString &storedName,
@@ -99,6 +115,7 @@ private:
     // Values of the stored query being opened, read by PARAMETRO().
     const std::vector<std::pair<QString, runtime::Variant>> *m_queryParameters = nullptr;
     QString m_missingParameter;
+    QHash<QString, std::shared_ptr<PreparedStatement>> m_prepared;
 };
 
 } // namespace platform::db

@@ -4,10 +4,40 @@
 
 namespace platform::db {
 
-Recordset::Recordset(std::vector<Field> fields, std::vector<std::vector<runtime::Variant>> rows)
-    : m_fields(std::move(fields)), m_rows(std::move(rows))
+FieldIndex::FieldIndex(const std::vector<Field> &fields) : m_first(fields.size(), false)
+{
+    for (int i = int(fields.size()) - 1; i >= 0; --i)
+        m_positions.insert(fields[size_t(i)].name().toCaseFolded(), i); // the first one stays
+    for (int i = 0; i < int(fields.size()); ++i)
+        m_first[size_t(i)] = m_positions.value(fields[size_t(i)].name().toCaseFolded()) == i;
+}
+
+int FieldIndex::find(const QString &name) const
+{
+    return m_positions.value(name.toCaseFolded(), -1);
+}
+
+Recordset::Recordset(std::vector<Field> fields, std::vector<std::vector<runtime::Variant>> rows,
+                     std::shared_ptr<const FieldIndex> index)
+    : m_fields(std::move(fields)), m_index(std::move(index)), m_rows(std::move(rows))
 {
     load();
+}
+
+const FieldIndex &Recordset::index() const
+{
+    if (!m_index)
+        m_index = std::make_shared<const FieldIndex>(m_fields);
+    return *m_index;
+}
+
+int Recordset::fieldIndex(const QString &name, int hint) const
+{
+    checkOpen();
+    if (hint >= 0 && hint < int(m_fields.size()) && index().isFirst(hint) &&
+        m_fields[size_t(hint)].name().compare(name, Qt::CaseInsensitive) == 0)
+        return hint;
+    return index().find(name);
 }
 
 void Recordset::checkOpen() const
@@ -62,22 +92,15 @@ const Field &Recordset::field(int index) const
 
 const Field &Recordset::field(const QString &name) const
 {
-    checkOpen();
-    for (const Field &f : m_fields) {
-        if (f.name().compare(name, Qt::CaseInsensitive) == 0)
-            return f;
-    }
-    raiseEngine(engine::ItemNotFound);
+    const int i = fieldIndex(name);
+    if (i < 0)
+        raiseEngine(engine::ItemNotFound);
+    return m_fields[size_t(i)];
 }
 
 bool Recordset::hasField(const QString &name) const
 {
-    checkOpen();
-    for (const Field &f : m_fields) {
-        if (f.name().compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return fieldIndex(name) >= 0;
 }
 
 QStringList Recordset::fieldNames() const

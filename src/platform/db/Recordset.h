@@ -3,18 +3,38 @@
 #include "platform/db/Field.h"
 #include "runtime/Variant.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace platform::db {
+
+// The positions of a statement's fields by name: the first field of each name, names
+// compared without regard to case.
+class FieldIndex
+{
+public:
+    explicit FieldIndex(const std::vector<Field> &fields);
+    // -1 when no field has the name.
+    int find(const QString &name) const;
+    // Whether no field before the one at the position has its name.
+    bool isFirst(int position) const { return m_first[size_t(position)]; }
+
+private:
+    QHash<QString, int> m_positions; // case-folded name -> position
+    std::vector<bool> m_first;
+};
 
 // A forward-only, read-only snapshot: the rows are read when it is opened, so it holds no
 // lock on the database and stays valid after the database closes.
 class Recordset
 {
 public:
-    Recordset(std::vector<Field> fields, std::vector<std::vector<runtime::Variant>> rows);
+    // The index, when given, is that of the fields (kept with a prepared statement).
+    Recordset(std::vector<Field> fields, std::vector<std::vector<runtime::Variant>> rows,
+              std::shared_ptr<const FieldIndex> index = {});
 
     bool eof() const;
     // True only for a snapshot without rows (a forward-only recordset never moves back).
@@ -30,6 +50,9 @@ public:
     // Name compared without regard to case; the first of equal names; raises 3265.
     const Field &field(const QString &name) const;
     bool hasField(const QString &name) const;
+    // The position field(name) reads, -1 when none; a position that may be it is tried
+    // first.
+    int fieldIndex(const QString &name, int hint = -1) const;
     QStringList fieldNames() const;
 
     // After closing, every member but isOpen raises 3420.
@@ -40,7 +63,10 @@ private:
     void checkOpen() const;
     void load();
 
+    const FieldIndex &index() const;
+
     std::vector<Field> m_fields;
+    mutable std::shared_ptr<const FieldIndex> m_index;
     std::vector<std::vector<runtime::Variant>> m_rows;
     size_t m_position = 0;
     bool m_open = true;

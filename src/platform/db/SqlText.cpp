@@ -59,4 +59,43 @@ bool isPlainNumber(const QString &text)
     return digits > 0 && i == n;
 }
 
+QString Literal::sql() const
+{
+    switch (kind) {
+    case Kind::Null:
+        return QStringLiteral("NULL");
+    case Kind::Number:
+        return value;
+    case Kind::Text:
+        break;
+    }
+    return quoteText(value);
+}
+
+QString BoundStatement::text() const
+{
+    QString out;
+    out.reserve(sql.size() + 16 * qsizetype(literals.size()));
+    size_t next = 0;
+    QChar quote;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            out += c;
+        } else if (c == QLatin1Char('[')) {
+            quote = QLatin1Char(']');
+            out += c;
+        } else if (c == QLatin1Char('?') && next < literals.size()) {
+            out += literals[next++].sql();
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace platform::db

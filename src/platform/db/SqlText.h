@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 namespace platform::db {
 
@@ -18,5 +19,33 @@ void checkPlainName(const QString &name);
 
 // A number as the database writes it: optional sign, digits, "." point ("-12.50", "7").
 bool isPlainNumber(const QString &text);
+
+// A value as a statement text spells it: NULL, a plain number ("-12.50", "7") or a text
+// (held without its quotes).
+struct Literal
+{
+    enum class Kind { Null, Number, Text };
+    Kind kind = Kind::Null;
+    QString value;
+
+    static Literal null() { return {}; }
+    static Literal number(const QString &digits) { return {Kind::Number, digits}; }
+    static Literal text(const QString &text) { return {Kind::Text, text}; }
+    // NULL, the digits, or the text between quotes (quoteText).
+    QString sql() const;
+};
+
+// A statement whose values stand at "?" marks, one literal for each mark in order: run with
+// the values bound, it does what the statement with the literals written in does (the
+// same storage class and value), and one prepared statement serves every value. Outside
+// quotes and brackets the text holds no other "?".
+struct BoundStatement
+{
+    QString sql;
+    std::vector<Literal> literals;
+
+    // The statement with every literal written in at its mark (for messages).
+    QString text() const;
+};
 
 } // namespace platform::db

@@ -429,6 +429,111 @@ private Q_SLOTS:
         db->execute("DELETE FROM DECLARANTES");
         QCOMPARE(seen, (QStringList{"SELECT NIF FROM PERSONAS", "DELETE FROM DECLARANTES"}));
     }
+
+    // A statement run with its literals bound stores, in a column of each affinity, what
+    // the statement with them written in stores: the same storage class and value.
+    void boundAsWrittenIn_data()
+    {
+        using platform::db::Literal;
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("value");
+        const auto n = int(Literal::Kind::Number);
+        const auto t = int(Literal::Kind::Text);
+        QTest::newRow("null") << int(Literal::Kind::Null) << QString();
+        QTest::newRow("text with a quote") << t << "D'Alba";
+        QTest::newRow("empty text") << t << "";
+        QTest::newRow("blanks around") << t << "  x ";
+        QTest::newRow("date") << t << "2004-03-05";
+        QTest::newRow("digits as text") << t << "0012";
+        QTest::newRow("whole") << n << "7";
+        QTest::newRow("negative") << n << "-12";
+        QTest::newRow("zero") << n << "0";
+        QTest::newRow("minus zero") << n << "-0";
+        QTest::newRow("amount") << n << "12.5000";
+        QTest::newRow("negative amount") << n << "-7.0001";
+        QTest::newRow("smallest amount") << n << "0.0001";
+        QTest::newRow("whole amount") << n << "12.00";
+        QTest::newRow("negative zero amount") << n << "-0.00";
+        QTest::newRow("largest bound amount") << n << "99999999999.9999";
+        QTest::newRow("amount past 2^53 digits") << n << "922337203685477.5807";
+        QTest::newRow("five decimals") << n << "1.23456";
+        QTest::newRow("largest whole") << n << "9223372036854775807";
+        QTest::newRow("past the largest whole") << n << "9223372036854775808";
+        QTest::newRow("smallest whole") << n << "-9223372036854775808";
+        QTest::newRow("many digits") << n << "123456789012345678901234";
+    }
+
+    void boundAsWrittenIn()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, value);
+        const platform::db::Literal literal{platform::db::Literal::Kind(kind), value};
+        auto db = Database::open(m_path, false, false);
+        const QString columns = QStringLiteral("(N NUMERIC, R REAL, T TEXT, I INTEGER, B)");
+        db->execute(QStringLiteral("CREATE TABLE WRITTEN ") + columns);
+        db->execute(QStringLiteral("CREATE TABLE BOUND ") + columns);
+        const platform::db::BoundStatement bound{
+            QStringLiteral("INSERT INTO [BOUND] ([N], [R], [T], [I], [B]) VALUES (?, ?, ?, ?, ?)"),
+            {literal, literal, literal, literal, literal}};
+        const QString l = literal.sql();
+        QCOMPARE(bound.text(), QStringLiteral("INSERT INTO [BOUND] ([N], [R], [T], [I], [B]) "
+                                              "VALUES (%1, %1, %1, %1, %1)")
+                                   .arg(l));
+        QCOMPARE(db->execute(bound), 1);
+        db->execute(QStringLiteral("INSERT INTO WRITTEN VALUES (%1, %1, %1, %1, %1)").arg(l));
+        // And by a key: the bound value finds the row the written one finds.
+        const platform::db::BoundStatement byKey{
+            QStringLiteral("SELECT COUNT(*) FROM [BOUND] WHERE [N]=? AND [T]=? AND [B]=?"),
+            {literal, literal, literal}};
+        const auto found = db->openRecordset(byKey)->field(0).value().toLong();
+        db.reset();
+        const QString read = QStringLiteral(
+            "SELECT typeof(N), quote(N), typeof(R), quote(R), typeof(T), quote(T), typeof(I), "
+            "quote(I), typeof(B), quote(B) FROM ");
+        const auto written = dbtest::rawQuery(m_path, read + QStringLiteral("WRITTEN"));
+        QCOMPARE(dbtest::rawQuery(m_path, read + QStringLiteral("BOUND")), written);
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(found, dbtest::rawQuery(m_path, QStringLiteral("SELECT COUNT(*) FROM WRITTEN "
+                                                                "WHERE N=%1 AND T=%1 AND B=%1")
+                                                     .arg(l))[0][0]
+                            .toInt());
+    }
+
+    // Statements are prepared once and kept: a kept one holds no lock between uses, sees
+    // a change of the design made through another connection, and goes with the database.
+    void keptStatements()
+    {
+        auto db = Database::open(m_path, false, false);
+        const QString select = QStringLiteral("SELECT * FROM PERSONAS WHERE NIF = ?");
+        QCOMPARE(db->openRecordset(select, {runtime::Variant("A1")})->fieldCount(), 4);
+        {
+            auto other = Database::open(m_path, false, false);
+            other->execute(QStringLiteral("ALTER TABLE PERSONAS ADD COLUMN NOTA TEXT"));
+            other->execute(QStringLiteral("UPDATE PERSONAS SET NOTA = 'x' WHERE NIF = 'A1'"));
+        }
+        auto rs = db->openRecordset(select, {runtime::Variant("A1")});
+        QCOMPARE(rs->fieldCount(), 5);
+        QCOMPARE(rs->field(QStringLiteral("nota")).value().toString(), QStringLiteral("x"));
+        db->execute(QStringLiteral("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES (?, ?)"),
+                    {runtime::Variant("C3"), runtime::Variant("Cris")});
+        {
+            auto other = Database::open(m_path, false, false);
+            other->execute(QStringLiteral("ALTER TABLE PERSONAS DROP COLUMN NOTA"));
+            other->execute(QStringLiteral("DELETE FROM PERSONAS WHERE NIF = 'C3'"));
+        }
+        QCOMPARE(db->openRecordset(select, {runtime::Variant("A1")})->fieldCount(), 4);
+        QCOMPARE(db->execute(QStringLiteral("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES (?, ?)"),
+                             {runtime::Variant("C3"), runtime::Variant("Cris")}),
+                 1);
+        db.reset();
+        // Nothing kept stays behind the closed database.
+        auto exclusive = Database::open(m_path, true, false);
+        QCOMPARE(exclusive->openRecordset(QStringLiteral("SELECT COUNT(*) FROM PERSONAS"))
+                     ->field(0)
+                     .value()
+                     .toLong(),
+                 3);
+    }
 };
 
 QZ_REGISTER_TEST(tst_Database)

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 using platform::db::Database;
 using namespace platform::db::engine;
 using dbtest::errorOf;
@@ -86,6 +88,50 @@ private Q_SLOTS:
         QCOMPARE(rst->field(field).text(), text);
         QCOMPARE(rst->field(field).value().varType(), varType);
         QCOMPARE(rst->field(field).isNull(), varType == int(runtime::VarType::Null));
+    }
+
+    // A real's text is the conversion's, whichever way it is made: decimals of up to four
+    // places and fifteen digits, and every other real (beyond the digits, exponents, sums
+    // that are no such decimal, the smallest and largest).
+    void realTexts()
+    {
+        QList<double> reales = {0.0,
+                                -0.0,
+                                0.1 + 0.2,
+                                1e-5,
+                                0.0001,
+                                -0.0001,
+                                1e15,
+                                999999999999999.0,
+                                123456789012345.6,
+                                1e20,
+                                5e-324,
+                                1.7976931348623157e308,
+                                0.5,
+                                2.675,
+                                -1234.5,
+                                99999999999.9999,
+                                0.30000000000000004,
+                                1.0 / 3};
+        quint64 x = 88172645463325252ULL;
+        for (int i = 0; i < 20000; ++i) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            const int decimales = int(x % 5);
+            const qint64 entero =
+                qint64((x >> 8) % 1000000000000000ULL) / qint64(x % 4 == 0 ? 1 : 1000);
+            const double v = double(entero) / std::pow(10.0, decimales) * ((x >> 3) % 2 ? -1 : 1);
+            reales << v << std::nextafter(v, 1e300);
+        }
+        std::vector<std::vector<runtime::Variant>> filas;
+        for (double v : reales)
+            filas.push_back({runtime::Variant(v)});
+        platform::db::Recordset rst({platform::db::Field("R", "REAL")}, std::move(filas));
+        for (double v : reales) {
+            QCOMPARE(rst.field(0).text(), runtime::Variant(v).toString());
+            rst.moveNext();
+        }
     }
 
     void fields()
