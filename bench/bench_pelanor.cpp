@@ -128,7 +128,7 @@ int main(int argc, char **argv)
     const QString vasquel = QStringLiteral(QZ_BINARY_DIR "/programa/Vasquel");
     const QString exe = vasquel + "/pelanor";
     QTemporaryDir dir;
-    copiarCarpeta(vasquel, dir.path() + "/Vasquel");
+    copiarCarpeta(QStringLiteral(QZ_SHIPPED_DIR "/Vasquel"), dir.path() + "/Vasquel");
 
     // Peak memory first: the children's maximum is then this run's.
     if (correr(exe, dir.path(), 1000, false) < 0) {

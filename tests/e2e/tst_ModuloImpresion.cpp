@@ -3,6 +3,7 @@
 // in their order, the built program run unattended on its own program folder.
 
 #include "../platform/print/PdfTools.h"
+#include "ProgramaConstruido.h"
 #include "SalidaModulo.h"
 #include "TestRegistry.h"
 #include "general/FuncionesBasicas.h"
@@ -26,7 +27,7 @@ namespace {
 
 QString vasquel(const QString &n = QString())
 {
-    return QStringLiteral(QZ_BINARY_DIR "/programa/Vasquel/") + n;
+    return testsupport::shippedFile(QStringLiteral("Vasquel/") + n);
 }
 
 const QByteArray kClave = "CLAVE E2E";

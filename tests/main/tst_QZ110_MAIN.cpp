@@ -7,6 +7,7 @@
 #include "common/KOV_FINI.h"
 #include "main/F_ESCUDO.h"
 #include "main/F_RED.h"
+#include "main/FicherosPrograma.h"
 #include "main/Mdi.h"
 #include "main/QZ110_MAIN.h"
 #include "main/VarGlobal.h"
@@ -21,7 +22,9 @@
 
 #include <QDirIterator>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace mainprogram;
@@ -173,6 +176,62 @@ private Q_SLOTS:
         QVERIFY(VarGlobal::goGestorRed->booConectado());
         mdi.reset();
         QVERIFY(!VarGlobal::goBDEscritura);
+    }
+
+    // What running the program leaves in the program folder (settings, work data, the users'
+    // folder, locks, exchange files) never reaches a test's copy: it holds the data as built
+    // and the print module.
+    void programCopyAsBuilt()
+    {
+        QTemporaryDir fake;
+        const QString hecho = fake.filePath("data/programa");
+        const QString usado = fake.filePath("programa");
+        const QMap<QString, QByteArray> construidos = {{"QZ110_BDE.MDB", "datos vacios"},
+                                                       {"WQ11003RED.MDB", "bloqueos"},
+                                                       {"Vasquel/_PRN/F_ENT.TXT", "formatos"}};
+        for (auto it = construidos.cbegin(); it != construidos.cend(); ++it) {
+            QVERIFY(testsupport::writeFile(hecho + "/" + it.key(), it.value()));
+            QVERIFY(testsupport::writeFile(usado + "/" + it.key(), it.value()));
+        }
+        QVERIFY(testsupport::writeFile(usado + "/quelvix", "principal"));
+        QVERIFY(testsupport::writeFile(usado + "/Vasquel/pelanor", "modulo"));
+        // One run of the program.
+        QVERIFY(testsupport::writeFile(usado + "/QZ110_BDE.MDB", "datos del usuario"));
+        for (const char *f :
+             {"quelvix.INI", "quelvix.INI.lck", "~1234.lck", "_Usuarios/Usuario_0001.TXT",
+              "Vasquel/ZELERR.TXT", "Vasquel/HALVENOR.INI", "ZELDAT.TXT"})
+            QVERIFY(testsupport::writeFile(usado + "/" + f, "del uso"));
+
+        const QString copia = fake.filePath("copia");
+        QVERIFY(testsupport::copyBuiltProgram(copia, hecho, usado));
+        QMap<QString, QByteArray> copiados;
+        QDirIterator it(copia, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            copiados[QDir(copia).relativeFilePath(f)] = testsupport::readFile(f);
+        }
+        QMap<QString, QByteArray> esperados = construidos;
+        esperados["Vasquel/pelanor"] = "modulo";
+        QCOMPARE(copiados, esperados);
+        QVERIFY(!QFileInfo::exists(copia + "/_Usuarios"));
+        // Without the build's own data there is nothing to copy.
+        QVERIFY(
+            !testsupport::copyBuiltProgram(fake.filePath("otra"), fake.filePath("nada"), usado));
+
+        // The copy this test runs on: the built data, byte for byte.
+        QDirIterator real(m_prog, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        int ficheros = 0;
+        while (real.hasNext()) {
+            const QString f = real.next();
+            const QString rel = QDir(m_prog).relativeFilePath(f);
+            if (rel == QLatin1String(ficheros::MODULO_IMPRESION))
+                continue;
+            ++ficheros;
+            QVERIFY2(QFileInfo::exists(testsupport::shippedFile(rel)), qPrintable(rel));
+            QCOMPARE(testsupport::readFile(f),
+                     testsupport::readFile(testsupport::shippedFile(rel)));
+        }
+        QVERIFY(ficheros > 10);
     }
 
     // The shared helpers on the services of a real start.

@@ -1,5 +1,6 @@
 #include "DialogDriver.h"
 #include "Fixtures.h"
+#include "ProgramaConstruido.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "main/FicherosPrograma.h"
@@ -788,7 +789,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, idioma);
         namespace f = mainprogram::ficheros;
-        const QString programa = QStringLiteral(QZ_BINARY_DIR "/programa/");
+        const QString programa = testsupport::shippedFile() + "/";
         if (!QFileInfo::exists(programa + f::BD_DEFINICIONES) ||
             !QFileInfo::exists(programa + f::BD_DATOS))
             QSKIP("the shipped databases are not built");
