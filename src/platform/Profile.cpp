@@ -1,6 +1,7 @@
 #include "Profile.h"
 
 #include "CodePages.h"
+#include "Folders.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -200,43 +201,54 @@ QMutex &fileMutex()
 
 // Across processes (other workstations of a shared folder too) the read-modify-write holds
 // an exclusive flock on "<file>.lck", and reads a shared one. The settings file itself is
-// replaced by rename, so its own inode cannot carry the lock. The lock file stays: removing
-// it would let two writers lock two different files. Without one (a folder nobody may
-// write to) a read still sees a whole file, because every write is a rename.
+// replaced by rename, so its own inode cannot carry the lock. The last holder deletes the
+// lock file on release; a taker whose file was deleted between its open and its lock
+// takes a new one, so two writers never lock two different files. Without one (a folder
+// nobody may write to) a read still sees a whole file, because every write is a rename.
 class FileLock
 {
 public:
-    FileLock(const QString &file, bool exclusive)
+    FileLock(const QString &file, bool exclusive) : m_name(file + QStringLiteral(".lck"))
     {
-        const QByteArray name = QFile::encodeName(file + QStringLiteral(".lck"));
-        if (exclusive) {
-            m_fd =
-                ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-            if (m_fd >= 0) {
-                // Others who may write the settings file may lock it too.
-                struct stat settings;
-                if (::stat(QFile::encodeName(file).constData(), &settings) == 0)
-                    ::fchmod(m_fd, settings.st_mode & 0666);
-            } else {
-                m_fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        const QByteArray name = QFile::encodeName(m_name);
+        // Each new try follows a release by another process, so this ends.
+        for (;;) {
+            bool existed = false;
+            if (exclusive) {
+                m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                              0666);
+                if (m_fd >= 0) {
+                    // Others who may write the settings file may lock it too.
+                    struct stat settings;
+                    if (::stat(QFile::encodeName(file).constData(), &settings) == 0)
+                        ::fchmod(m_fd, settings.st_mode & 0666);
+                } else {
+                    existed = errno == EEXIST;
+                    m_fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+                }
             }
-        }
-        if (m_fd < 0)
-            m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (m_fd < 0)
-            return;
-        while (::flock(m_fd, exclusive ? LOCK_EX : LOCK_SH) != 0 && errno == EINTR) {
-        }
-    }
-    ~FileLock()
-    {
-        if (m_fd >= 0)
+            if (m_fd < 0)
+                m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (m_fd < 0) {
+                // Its last holder deleted it between our two opens.
+                if (existed && errno == ENOENT)
+                    continue;
+                return;
+            }
+            while (::flock(m_fd, exclusive ? LOCK_EX : LOCK_SH) != 0 && errno == EINTR) {
+            }
+            if (lockfile::namesOpenFile(m_fd, m_name))
+                return;
             ::close(m_fd);
+            m_fd = -1;
+        }
     }
+    ~FileLock() { lockfile::release(m_fd, m_name); }
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
 private:
+    QString m_name;
     int m_fd = -1;
 };
 

@@ -11,7 +11,8 @@ namespace platform {
 // one pair of surrounding quotes on read; the default applies only when the key is
 // missing; a result is cut to the caller's buffer size minus one. Files are
 // Windows-1252; writes replace the file atomically and keep every other line as it was.
-// Other processes are kept out of a read-modify-write by a flock on "<file>.lck".
+// Other processes are kept out of a read-modify-write by a flock on "<file>.lck", which
+// goes when nobody holds it any more.
 namespace profile {
 
 constexpr int kNoLimit = 0;

@@ -176,6 +176,11 @@ private Q_SLOTS:
         QVERIFY(VarGlobal::goGestorRed->booConectado());
         mdi.reset();
         QVERIFY(!VarGlobal::goBDEscritura);
+        // Once the program has ended it leaves no lock file behind.
+        VarGlobal::goGestorRed.reset();
+        QDirIterator locks(m_prog, {"*.lck"}, QDir::Files | QDir::Hidden,
+                           QDirIterator::Subdirectories);
+        QVERIFY2(!locks.hasNext(), qPrintable(locks.hasNext() ? locks.next() : QString()));
     }
 
     // What running the program leaves in the program folder (settings, work data, the users'

@@ -195,10 +195,9 @@ private Q_SLOTS:
         QVERIFY(done);
         QCOMPARE(QFile::exists(path), !after.isNull());
         QCOMPARE(contents(path), after);
-        // Nothing else left behind in the folder but the lock file that stays.
-        QStringList left = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
-        left.removeAll(QStringLiteral("test.ini.lck"));
-        QCOMPARE(left.size(), after.isNull() ? 0 : 1);
+        // Nothing else left behind in the folder, not even the lock file.
+        const QStringList left = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, after.isNull() ? QStringList() : QStringList{QStringLiteral("test.ini")});
     }
 
     void writeThenRead()
@@ -308,6 +307,7 @@ private Q_SLOTS:
         QStringList sections = profile::getSections(path);
         sections.sort();
         QCOMPARE(sections, (QStringList{"P0", "P1"}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"shared.ini"});
     }
 
     void missingFolder()

@@ -24,6 +24,9 @@ namespace platform::db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+// Waits for a sharing lock found held, each twice the one before.
+constexpr int kLockWaits = 5;
+constexpr useconds_t kLockWaitUs = 1000;
 
 std::function<void(const QString &)> &statementObserver()
 {
@@ -64,10 +67,10 @@ QString lockPathOf(const QString &file, struct stat &database)
            QString::number(qulonglong(database.st_ino)) + QStringLiteral(".lck");
 }
 
-int openLockFile(const QString &file)
+int openLockFile(const QString &file, QString &lockPath)
 {
     struct stat database;
-    const QString lockPath = lockPathOf(file, database);
+    lockPath = lockPathOf(file, database);
     if (lockPath.isEmpty())
         return -1;
     const QByteArray lockName = QFile::encodeName(lockPath);
@@ -419,20 +422,37 @@ std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bo
     db->m_exclusive = exclusive;
     db->m_readOnly = readOnly;
 
-    // The sharing lock.
-    int fd = openLockFile(file);
+    // The sharing lock. The last holder deletes the lock file as it lets go, so a lock
+    // taken on a file that no longer has the name is taken again on the new one (each such
+    // try follows another's release), and a file found locked is tried a few times more:
+    // its holder may have locked it only to delete it.
+    QString lockPath;
+    int fd = -1;
+    int rc = 0;
+    int error = 0;
+    for (int waits = 0;;) {
+        fd = openLockFile(file, lockPath);
+        if (fd < 0)
+            break;
+        do {
+            rc = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+        } while (rc != 0 && errno == EINTR);
+        error = rc != 0 ? errno : 0;
+        const bool named = lockfile::namesOpenFile(fd, lockPath);
+        if (named && (rc == 0 || error != EWOULDBLOCK || waits == kLockWaits))
+            break;
+        ::close(fd);
+        fd = -1;
+        if (named)
+            ::usleep(kLockWaitUs << waits++);
+    }
     if (fd == kNoLockFile) {
         if (exclusive || !readOnly)
             raiseEngine(CannotOpen, cannotOpen);
     } else if (fd < 0) {
         raiseEngine(CannotOpen, cannotOpen);
     } else {
-        int rc;
-        do {
-            rc = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
-        } while (rc != 0 && errno == EINTR);
         if (rc != 0) {
-            const int error = errno;
             ::close(fd);
             if (error != EWOULDBLOCK)
                 raiseEngine(CannotOpen, cannotOpen);
@@ -446,6 +466,7 @@ std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bo
                                            "datos esté disponible."));
         }
         db->m_lockFd = fd;
+        db->m_lockPath = lockPath;
     }
 
     // A writer that died mid-commit leaves a hot journal that a read-only connection cannot
@@ -462,7 +483,7 @@ std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bo
     const QByteArray utf8 = file.toUtf8();
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                       SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(utf8.constData(), &db->m_db, flags, nullptr);
+    rc = sqlite3_open_v2(utf8.constData(), &db->m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db->m_db ? QString::fromUtf8(sqlite3_errmsg(db->m_db)) : QString();
         db->close();
@@ -519,7 +540,7 @@ void Database::close()
         m_db = nullptr;
     }
     if (m_lockFd >= 0) {
-        ::close(m_lockFd);
+        lockfile::release(m_lockFd, m_lockPath);
         m_lockFd = -1;
     }
     m_transactionLevel = 0;
