@@ -1,3 +1,4 @@
+#include "Letras.h"
 #include "TestRegistry.h"
 #include "platform/print/LinePrinter.h"
 
@@ -219,10 +220,12 @@ private Q_SLOTS:
         QCOMPARE(impresora.fontName(), QStringLiteral("Courier New"));
         const QString usada = impresora.fontFamilyUsed();
         QVERIFY(QFontDatabase::families().contains(usada));
-        QVERIFY(QFontInfo(QFont(usada)).fixedPitch());
+        QVERIFY2(letras::mismoAvance(usada), qPrintable(usada));
         impresora.setFont(QStringLiteral("Tipo Que No Existe"), 8, false);
         QCOMPARE(impresora.fontName(), impresora.fontFamilyUsed());
-        QVERIFY(QFontInfo(QFont(impresora.fontFamilyUsed())).fixedPitch());
+        QVERIFY2(letras::mismoAvance(impresora.fontFamilyUsed()),
+                 qPrintable(impresora.fontFamilyUsed()));
+        QVERIFY(QFontDatabase::isFixedPitch(impresora.fontFamilyUsed()));
     }
 
     void destinoImposible()
