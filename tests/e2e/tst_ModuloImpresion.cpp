@@ -182,7 +182,7 @@ struct Caso
         env.insert("XDG_CONFIG_HOME", ruta("xdg"));
         env.insert("TMPDIR", dir.path());
         p.setProcessEnvironment(env);
-        p.start(vasquel("pelanor"), {ruta("PARAM.INI")});
+        p.start(testsupport::builtPrintModule(), {ruta("PARAM.INI")});
         if (p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit)
             codigo = p.exitCode();
     }
@@ -201,7 +201,7 @@ class tst_ModuloImpresion : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!QFile::exists(vasquel("pelanor")))
+        if (!QFile::exists(testsupport::builtPrintModule()))
             QSKIP("the print module is not built");
     }
 

@@ -75,7 +75,7 @@ struct Ejecucion
         env.insert("QZ_HIDE_PDF_PRINTER", "0");
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
-        p.start(vasquel("pelanor"), argumentos);
+        p.start(testsupport::builtPrintModule(), argumentos);
         if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
             return -1;
         stdErr = QString::fromUtf8(p.readAllStandardError());
@@ -117,7 +117,7 @@ class tst_Pelanor : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!QFile::exists(vasquel("pelanor")) || !QFile::exists(prn("F_ENT.TXT")))
+        if (!QFile::exists(testsupport::builtPrintModule()) || !QFile::exists(prn("F_ENT.TXT")))
             QSKIP("the print module is not built");
     }
 

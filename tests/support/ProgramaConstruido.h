@@ -31,6 +31,13 @@ inline QString shippedFile(const QString &relative = QString())
     return relative.isEmpty() ? shippedDir() : shippedDir() + QLatin1Char('/') + relative;
 }
 
+// The print module's executable as built.
+inline QString builtPrintModule()
+{
+    return builtProgramDir() + QLatin1Char('/') +
+           QString::fromLatin1(mainprogram::ficheros::MODULO_IMPRESION);
+}
+
 // Copies into `to` the shipped data of `shipped` and, when built, the print module of
 // `program` (the main program's executable is left out: the tests link its code). False on
 // the first file that cannot be copied.
