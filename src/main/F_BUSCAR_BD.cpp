@@ -5,6 +5,7 @@
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/Twips.h"
+#include "platform/dialogs/StandardTexts.h"
 #include "runtime/Strings.h"
 
 #include <QFileDialog>
@@ -125,6 +126,10 @@ void F_BUSCAR_BD::Examinar()
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
     dialogo.setFileMode(QFileDialog::ExistingFile);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    // In the window's own language: Spanish for the previous year's data.
+    platform::localizeFileDialog(dialogo, booEuskera() && !booRecuperarAñoAnterior
+                                              ? QStringLiteral("E")
+                                              : QStringLiteral("C"));
     // "*.mdb" in any letter case, as on the system the files come from.
     dialogo.setFilter(dialogo.filter() & ~QDir::CaseSensitive);
     const QStringList lista = filtros(strFiltro);

@@ -146,6 +146,7 @@ void Mdi::setStrIdioma(const QString &p_strIdioma)
     m_strIdioma = runtime::uCase(runtime::trim(p_strIdioma)) == QLatin1String("E")
                       ? QStringLiteral("E")
                       : QStringLiteral("C");
+    platform::setMessageLanguage(m_strIdioma);
 }
 
 void Mdi::showEvent(QShowEvent *event)
@@ -211,6 +212,7 @@ void Mdi::CambiarIdioma(const QString &p_strIdioma)
         mnuIdEus->setChecked(!booCas);
         if (m_strIdioma != p_strIdioma) {
             m_strIdioma = p_strIdioma;
+            platform::setMessageLanguage(m_strIdioma);
             booInicializarPantalla(QStringLiteral("MDI"), *this, m_strIdioma, false);
             common::B_Utilidades_Comun::PonerVersionCaption(*this);
         }

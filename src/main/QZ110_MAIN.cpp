@@ -226,6 +226,7 @@ Mdi *Main()
         strIdioma = B::strLeerINI(strCarpetaINIPrograma(), strNombreINIPrograma(),
                                   QStringLiteral("Opciones"), QStringLiteral("Idioma"),
                                   QStringLiteral("C"));
+        platform::setMessageLanguage(strIdioma);
         return true;
     });
     // 2. Installation configuration.

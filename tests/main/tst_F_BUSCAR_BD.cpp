@@ -145,6 +145,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         whenModal<QFileDialog>([](QFileDialog &d) {
             QCOMPARE(d.selectedNameFilter(), "Archivos de Base de Datos (*.mdb)");
+            QCOMPARE(d.labelText(QFileDialog::Accept), "&Abrir");
+            QCOMPARE(d.labelText(QFileDialog::Reject), "&Cancelar");
+            QCOMPARE(d.labelText(QFileDialog::LookIn), "Buscar en:");
             d.reject();
         });
         pulsar(w, 0);
@@ -161,6 +164,29 @@ private Q_SLOTS:
         QTRY_COMPARE(testsupport::pendingModals(), 0);
         QCOMPARE(txt(w)->text(), m_dir.filePath("QZ190_BDE.MDB"));
         QVERIFY(!w.booAceptado);
+    }
+
+    // The chooser speaks the window's language.
+    void examinarEnEuskera()
+    {
+        F_BUSCAR_BD w;
+        w.strBDE = m_dir.filePath("QZ190_BDE.MDB");
+        w.strIdioma = "E";
+        w.booRecuperarAñoAnterior = false;
+        w.setWindowModality(Qt::NonModal);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList textos;
+        whenModal<QFileDialog>([&textos](QFileDialog &d) {
+            for (auto l : {QFileDialog::Accept, QFileDialog::Reject, QFileDialog::LookIn,
+                           QFileDialog::FileName, QFileDialog::FileType})
+                textos << d.labelText(l);
+            d.reject();
+        });
+        pulsar(w, 0);
+        QTRY_COMPARE(testsupport::pendingModals(), 0);
+        QCOMPARE(textos, (QStringList{"&Ireki", "&Utzi",
+                                      "Bilatu hemen:", "Fitxategiaren izena:", "Fitxategi mota:"}));
     }
 };
 

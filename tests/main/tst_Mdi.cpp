@@ -182,6 +182,12 @@ private Q_SLOTS:
         QVERIFY(accion("mnuIdEus_0")->isChecked());
         QVERIFY(!accion("mnuIdCas_0")->isChecked());
         QCOMPARE(accion("mnuHacerCS_0")->text(), "Segurtasun-kopia egin");
+        // The standard boxes follow the program's language.
+        QCOMPARE(platform::messageLanguage(), "E");
+        accion("mnuIdCas_0")->trigger();
+        QCOMPARE(platform::messageLanguage(), "C");
+        accion("mnuIdEus_0")->trigger();
+        QCOMPARE(platform::messageLanguage(), "E");
         accion("mnuIdCas_0")->trigger();
         QCOMPARE(accion("mnuHacerCS_0")->text(), "Hacer Copia de Seguridad");
         QCOMPARE(m_mdi->windowTitle(), "Declaraciones de retenciones: modelos 110 y 111 (v1.1)");

@@ -42,16 +42,18 @@ struct Ejecucion
     QString ruta(const QString &n) const { return dir.filePath(n); }
     QString prog(const QString &n = QString()) const { return dir.filePath("prog/" + n); }
 
-    void parametros(const QString &internet = QString(), int adm = 1, int inter = 1)
+    void parametros(const QString &internet = QString(), int adm = 1, int inter = 1,
+                    const QString &idioma = QStringLiteral("C"))
     {
         const QString t =
             QStringLiteral("[Parametros]\r\nFICHERODATOS=%1\r\nFICHEROERRORES=%2\r\n"
                            "FICHEROINTERNET=%3\r\nCOPIASINTERESADO=%4\r\n"
                            "COPIASADMINISTRACION=%5\r\nIMPRESORA=Fichero PDF\r\nZEL=S\r\n"
-                           "IDIOMA=C\r\n")
+                           "IDIOMA=%6\r\n")
                 .arg(ruta("datos.txt"), ruta("errores.txt"), internet)
                 .arg(inter)
-                .arg(adm);
+                .arg(adm)
+                .arg(idioma);
         QVERIFY(platform::writeAnsiFile(ruta("par.ini"), t));
     }
     void datos(const QList<Declaracion> &ds)
@@ -229,6 +231,35 @@ private Q_SLOTS:
         e.datos({Declaracion::valida()});
         QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 1);
         QCOMPARE(e.registros(), (QStringList{"094 MEN", "098 MEN", "208 GRV", "210 GRV"}));
+    }
+
+    // The print module's boxes speak the language its parameters name.
+    void idiomaDeLasCajas_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("E") << "E";
+        QTest::newRow("C") << "C";
+    }
+    void idiomaDeLasCajas()
+    {
+        QFETCH(QString, idioma);
+        Ejecucion e;
+        e.parametros(QString(), 1, 1, idioma);
+        e.datos({Declaracion::valida()});
+        ScopedEnv programa("QZ_PROGRAM_DIR", QFile::encodeName(e.prog()));
+        ScopedEnv pdf("QZ_PDF_FOLDER", QFile::encodeName(e.ruta("pdf")));
+        platform::printers::ScopedInstalledPrinters impresoras(QStringList{});
+        platform::ScopedMessageRecorder cajas;
+        platform::setMessageLanguage(idioma == "E" ? "C" : "E");
+        printmodule::clsMain driver;
+        driver.strLineaComandos = e.ruta("par.ini");
+        progress::clsGestorProgreso progreso;
+        QVERIFY(driver.booRealizarDeclaraciones(progreso));
+        const QString dicho = platform::messageLanguage();
+        platform::setMessageLanguage("C");
+        QCOMPARE(dicho, idioma);
+        printing::B_Impresion::AbandonarDocumento();
+        printing::B_Impresion::setImpresoraActual(QString());
     }
 
     // A cancel confirmed in the progress window: "111", "099", then "210" of type GRV.
