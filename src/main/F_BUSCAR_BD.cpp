@@ -64,21 +64,32 @@ void F_BUSCAR_BD::Form_Load()
     platform::failure::step(QStringLiteral("Form Load"), [&] {
         booAceptado = false;
         if (booRecuperarAñoAnterior) {
-            Lbl[0]->setText(QStringLiteral("Indique la ubicación del archivo ") +
-                            common::KOV_FIC::strExtraerNombreFichero(strBDE) +
-                            QStringLiteral(" si desea importar los datos que tenía grabados en "
-                                           "la versión anterior."));
-            setWindowTitle(strAplicacion +
-                           QStringLiteral(" - Recuperación de datos de la versión anterior."));
+            const QString fichero = common::KOV_FIC::strExtraerNombreFichero(strBDE);
+            if (booEuskera()) {
+                Lbl[0]->setText(QStringLiteral("Adierazi ") + fichero +
+                                QStringLiteral(" fitxategiaren kokapena, aurreko bertsioan "
+                                               "gordetako datuak inportatu nahi badituzu."));
+                Lbl[1]->setText(
+                    QStringLiteral("Oharra: prozesu hau une honetan bakarrik egin ahal izango "
+                                   "duzu. "));
+                setWindowTitle(strAplicacion +
+                               QStringLiteral(" - Aurreko bertsioko datuak berreskuratzea."));
+            } else {
+                Lbl[0]->setText(QStringLiteral("Indique la ubicación del archivo ") + fichero +
+                                QStringLiteral(" si desea importar los datos que tenía grabados "
+                                               "en la versión anterior."));
+                setWindowTitle(strAplicacion +
+                               QStringLiteral(" - Recuperación de datos de la versión anterior."));
+            }
         } else {
             Lbl[0]->setText(strMensaje);
             setWindowTitle(strTitulo);
-            if (booEuskera()) {
-                Cmd[1]->setText(QStringLiteral("&Onartu"));
-                Cmd[2]->setText(QStringLiteral("&Utzi"));
-                Cmd[0]->setText(QStringLiteral("&Bilatu"));
-            }
             Lbl[1]->setVisible(false);
+        }
+        if (booEuskera()) {
+            Cmd[1]->setText(QStringLiteral("&Onartu"));
+            Cmd[2]->setText(QStringLiteral("&Utzi"));
+            Cmd[0]->setText(QStringLiteral("&Bilatu"));
         }
         Txt[0]->setText(strBDE);
     });
@@ -126,10 +137,7 @@ void F_BUSCAR_BD::Examinar()
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
     dialogo.setFileMode(QFileDialog::ExistingFile);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
-    // In the window's own language: Spanish for the previous year's data.
-    platform::localizeFileDialog(dialogo, booEuskera() && !booRecuperarAñoAnterior
-                                              ? QStringLiteral("E")
-                                              : QStringLiteral("C"));
+    platform::localizeFileDialog(dialogo, strIdioma);
     // "*.mdb" in any letter case, as on the system the files come from.
     dialogo.setFilter(dialogo.filter() & ~QDir::CaseSensitive);
     const QStringList lista = filtros(strFiltro);

@@ -10,6 +10,7 @@
 #include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
+#include "printing/B_Impresion.h"
 #include "printing/ClsProcesadorImpresion.h"
 #include "printmodule/clsDeclaracion110.h"
 #include "printservices/ClsGestorErrores.h"
@@ -400,6 +401,11 @@ bool clsPV110::booImprimirDeclaracion(Collection &p_Valores, const QString &,
                 runtime::raise(5, QStringLiteral("No se ha podido leer OTROS.MODELO"));
             return modelo;
         };
+        // The copies' file, on "Fichero PDF", after what it holds.
+        auto nombrarDocumento = [&](const QString &modelo) {
+            printing::B_Impresion::setNombreDocumento(
+                strMensaje(QStringLiteral("214"), kMEN).replace(QStringLiteral("%1"), modelo));
+        };
         auto limpiarBarras = [&] {
             QString bmp;
             if (!g.RecuperarValor(kOTROS, QStringLiteral("PDF_BMP_01"), bmp, otros))
@@ -412,6 +418,7 @@ bool clsPV110::booImprimirDeclaracion(Collection &p_Valores, const QString &,
             Collection mapa;
             escribir(QStringLiteral("EJEMPLAR"), strMensaje(QStringLiteral("122"), kMEN));
             const QString modelo = leerModelo();
+            nombrarDocumento(modelo);
             clsDeclaracion110 dec;
             if (!dec.booObtenerMAC_IMP(g, p_Valores, mapa))
                 correcto = false;
@@ -428,6 +435,7 @@ bool clsPV110::booImprimirDeclaracion(Collection &p_Valores, const QString &,
             Collection mapa;
             escribir(QStringLiteral("EJEMPLAR"), strMensaje(QStringLiteral("123"), kMEN));
             const QString modelo = leerModelo();
+            nombrarDocumento(modelo);
             limpiarBarras();
             clsDeclaracion110 dec;
             // Copies only from a map built whole.
@@ -1102,6 +1110,8 @@ bool clsPV110::booImprimirHojaInternet(Collection &p_colValores,
                 mapas.push_back(mapa);
             }
             if (correcto && !p_GestorProgreso.booCancelado()) {
+                printing::B_Impresion::setNombreDocumento(
+                    strMensaje(QStringLiteral("215"), kMEN).replace(QStringLiteral("%1"), modelo));
                 if (mapas.size() == 1) {
                     correcto = ClsProcesadorImpresion->ImprimirPagina(
                         *mapas.front(), modelo + QStringLiteral("02"),

@@ -570,6 +570,7 @@ void F_SELECCION::ImprimirLista()
     try {
         impresora.setFont(QStringLiteral("Courier New"), 8, false);
         impresora.setOrientation(QPageLayout::Landscape);
+        impresora.setDocumentName(strTexto("M_IMPRESO_TITULO"));
         auto linea = [&impresora](const QString &t) {
             if (!impresora.printLine(t))
                 runtime::raise(482, impresora.lastError().isEmpty()

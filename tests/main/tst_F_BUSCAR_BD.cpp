@@ -85,7 +85,9 @@ private Q_SLOTS:
         QTest::newRow("castellano")
             << false << "C" << QStringList{"Examinar", "&Aceptar", "&Cancelar"} << false;
         QTest::newRow("anterior en euskera")
-            << true << "E" << QStringList{"Examinar", "&Aceptar", "&Cancelar"} << true;
+            << true << "E" << QStringList{"&Bilatu", "&Onartu", "&Utzi"} << true;
+        QTest::newRow("anterior en castellano")
+            << true << "C" << QStringList{"Examinar", "&Aceptar", "&Cancelar"} << true;
     }
     void textos()
     {
@@ -109,7 +111,13 @@ private Q_SLOTS:
         QCOMPARE(b, botones);
         QCOMPARE(w.findChild<QLabel *>("Lbl_1")->isVisible(), nota);
         QCOMPARE(txt(w)->text(), w.strBDE);
-        if (anterior) {
+        if (anterior && idioma == "E") {
+            QCOMPARE(w.windowTitle(), "Modelo 110, 111 - Aurreko bertsioko datuak berreskuratzea.");
+            QCOMPARE(w.findChild<QLabel *>("Lbl_0")->text(),
+                     "Adierazi QZ110_BDE.mdb fitxategiaren kokapena, aurreko bertsioan gordetako "
+                     "datuak inportatu nahi badituzu.");
+            QVERIFY(w.findChild<QLabel *>("Lbl_1")->text().startsWith("Oharra:"));
+        } else if (anterior) {
             QCOMPARE(w.windowTitle(),
                      "Modelo 110, 111 - Recuperación de datos de la versión anterior.");
             QCOMPARE(
@@ -172,7 +180,6 @@ private Q_SLOTS:
         F_BUSCAR_BD w;
         w.strBDE = m_dir.filePath("QZ190_BDE.MDB");
         w.strIdioma = "E";
-        w.booRecuperarAñoAnterior = false;
         w.setWindowModality(Qt::NonModal);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -233,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(e.registros(), (QStringList{"094 MEN", "098 MEN", "208 GRV", "210 GRV"}));
     }
 
-    // The print module's boxes speak the language its parameters name.
+    // The print module's boxes and its files speak the language its parameters name.
     void idiomaDeLasCajas_data()
     {
         QTest::addColumn<QString>("idioma");
@@ -258,6 +258,12 @@ private Q_SLOTS:
         const QString dicho = platform::messageLanguage();
         platform::setMessageLanguage("C");
         QCOMPARE(dicho, idioma);
+        // The copies' file is named after them in that language too.
+        const QStringList pdfs = QDir(e.ruta("pdf")).entryList({"*.pdf"}, QDir::Files);
+        QCOMPARE(pdfs.size(), 1);
+        QVERIFY2(pdfs[0].startsWith(idioma == "E" ? "110 ereduko aitorpena-"
+                                                  : "Declaración modelo 110-"),
+                 qPrintable(pdfs[0]));
         printing::B_Impresion::AbandonarDocumento();
         printing::B_Impresion::setImpresoraActual(QString());
     }

@@ -499,6 +499,37 @@ private Q_SLOTS:
         QVERIFY(rec->messages().empty());
     }
 
+    // The list's file on "Fichero PDF" is named after the list, in the user's language.
+    void listFileName_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("C") << "C"
+                           << "Lista de declaraciones-";
+        QTest::newRow("E") << "E"
+                           << "Aitorpenen zerrenda-";
+    }
+    void listFileName()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QString, nombre);
+        platform::ScopedMessageRecorder rec;
+        auto g = gestorListado(2);
+        g->strIdioma = idioma;
+        g->objGestorMensajes->strIdioma = idioma;
+        for (const runtime::Variant &v : *g->colCampos) {
+            const auto c = v.objectAs<clsCampoConsulta>();
+            c->strCampoTablaEus = c->strCampoTablaCas;
+        }
+        F_SELECCION w;
+        w.objGesPresentacion = g.get();
+        w.ImprimirLista();
+        QVERIFY2(rec->messages().empty(), qPrintable(rec->texts().join('|')));
+        const QStringList pdfs = pdfprueba::pdfs(path("pdf"));
+        QCOMPARE(pdfs.size(), 1);
+        QVERIFY2(pdfs[0].startsWith(nombre), qPrintable(pdfs[0]));
+    }
+
     void listPicture()
     {
         platform::ScopedMessageRecorder rec;
