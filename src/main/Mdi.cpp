@@ -84,7 +84,8 @@ Mdi::Mdi(QWidget *parent) : QMainWindow(parent)
     auto [aDeclarante, mDeclarante] =
         titulo(QStringLiteral("MnuDeclarante"), QStringLiteral("Declarante_"));
     QAction *abrir = crearAccion(QStringLiteral("MnuDec"), 1, QStringLiteral("&Abrir_"));
-    QAction *separador = crearAccion(QStringLiteral("MnuDec"), 2, QStringLiteral("-"));
+    // A separator draws no text: Qt would show a separator's text as a section title.
+    QAction *separador = crearAccion(QStringLiteral("MnuDec"), 2, QString());
     separador->setSeparator(true);
     QAction *salir = crearAccion(QStringLiteral("MnuDec"), 3, QStringLiteral("&Salir_"));
     mDeclarante->addActions({abrir, separador, salir});

@@ -8,6 +8,7 @@
 #include "backup/F_GUARDAR.h"
 #include "backup/FolderTree.h"
 #include "backup/clsGestorCopiaSeguridad.h"
+#include "common/Controles.h"
 #include "common/KOV_FINI.h"
 #include "database/clsInterfazAlmacDAO36.h"
 #include "main/F_ATTCON.h"
@@ -30,6 +31,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -174,6 +176,34 @@ private Q_SLOTS:
         QCOMPARE(titulo, QZ110_MAIN::strObtenerMensaje("PAN", 20, "C").toString());
         QVERIFY(!titulo.isEmpty());
         QVERIFY2(recorder->messages().empty(), qPrintable(recorder->texts().join('\n')));
+    }
+
+    // The declarant menu's separator is a line without text, in both languages; read by
+    // name its caption is still "-".
+    void menuSeparator()
+    {
+        QVERIFY(arrancar("[Opciones]\r\nIdioma=E\r\n[Instalacion]\r\nPrimeraVez=N\r\n"));
+        for (const char *idioma : {"mnuIdEus_0", "mnuIdCas_0"}) {
+            accion(idioma)->trigger();
+            QAction *s = accion("MnuDec_2");
+            QVERIFY(s && s->isSeparator());
+            QCOMPARE(s->text(), QString());
+            QCOMPARE(common::controles::leer(s, "Caption").toString(), "-");
+            QMenu *menu = accion("MnuDeclarante_0")->menu();
+            QCOMPARE(menu->actions().size(), 3);
+            QVERIFY(menu->actions().at(1) == s);
+            if (qEnvironmentVariableIsSet("QZ_CAPTURA")) {
+                menu->popup(m_mdi->mapToGlobal(QPoint(10, 30)));
+                QVERIFY(QTest::qWaitForWindowExposed(menu));
+                menu->grab().save(qEnvironmentVariable("QZ_CAPTURA") + "/menu_" + idioma + ".png");
+                menu->hide();
+            }
+        }
+        common::controles::escribir(accion("MnuDec_1"), "Caption", QString("-"));
+        QVERIFY(accion("MnuDec_1")->isSeparator() && accion("MnuDec_1")->text().isEmpty());
+        common::controles::escribir(accion("MnuDec_1"), "Caption", QString("&Abrir"));
+        QVERIFY(!accion("MnuDec_1")->isSeparator());
+        QCOMPARE(accion("MnuDec_1")->text(), "&Abrir");
     }
 
     void languageSwitch()
