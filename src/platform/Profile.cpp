@@ -274,11 +274,24 @@ QStringList uniqueNames(const QStringList &names)
     return out;
 }
 
+// File names compare without regard to case, as on the system the settings files come
+// from: a file of the folder whose name differs from the one given only in case is that
+// file, for reads and writes alike (and so is its lock).
+QString resolvedPath(const QString &file)
+{
+    if (QFileInfo::exists(file))
+        return file;
+    const QFileInfo info(file);
+    const QString found = findFileIgnoringCase(info.path(), info.fileName());
+    return found.isEmpty() ? file : found;
+}
+
 } // namespace
 
-QString getString(const QString &file, const QString &section, const QString &key,
+QString getString(const QString &given, const QString &section, const QString &key,
                   const QString &defaultValue, int bufferSize)
 {
+    const QString file = resolvedPath(given);
     Document doc;
     {
         QMutexLocker lock(&fileMutex());
@@ -291,8 +304,9 @@ QString getString(const QString &file, const QString &section, const QString &ke
     return cut(trailingTrimmed(defaultValue), bufferSize);
 }
 
-QStringList getKeys(const QString &file, const QString &section)
+QStringList getKeys(const QString &given, const QString &section)
 {
+    const QString file = resolvedPath(given);
     Document doc;
     {
         QMutexLocker lock(&fileMutex());
@@ -311,8 +325,9 @@ QStringList getKeys(const QString &file, const QString &section)
     return uniqueNames(keys);
 }
 
-QStringList getSections(const QString &file)
+QStringList getSections(const QString &given)
 {
+    const QString file = resolvedPath(given);
     Document doc;
     {
         QMutexLocker lock(&fileMutex());
@@ -327,9 +342,10 @@ QStringList getSections(const QString &file)
     return uniqueNames(sections);
 }
 
-bool writeString(const QString &file, const QString &section, const QString &key,
+bool writeString(const QString &given, const QString &section, const QString &key,
                  const QString &value)
 {
+    const QString file = resolvedPath(given);
     const QString sectionName = trimmed(section);
     const QString keyName = trimmed(key);
     if (sectionName.isEmpty() || keyName.isEmpty() || !roundTrips(sectionName, keyName, value))
@@ -378,8 +394,9 @@ bool writeString(const QString &file, const QString &section, const QString &key
     return save(file, doc);
 }
 
-bool deleteKey(const QString &file, const QString &section, const QString &key)
+bool deleteKey(const QString &given, const QString &section, const QString &key)
 {
+    const QString file = resolvedPath(given);
     QMutexLocker lock(&fileMutex());
     FileLock exclusive(file, QFileInfo::exists(file));
     Document doc;
@@ -400,8 +417,9 @@ bool deleteKey(const QString &file, const QString &section, const QString &key)
     return removed ? save(file, doc) : true;
 }
 
-bool deleteSection(const QString &file, const QString &section)
+bool deleteSection(const QString &given, const QString &section)
 {
+    const QString file = resolvedPath(given);
     QMutexLocker lock(&fileMutex());
     FileLock exclusive(file, QFileInfo::exists(file));
     Document doc;
