@@ -11,6 +11,7 @@
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/Process.h"
+#include "platform/TextOrder.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 #include "sql/FuncSQL.h"
@@ -438,8 +439,16 @@ QString clsGesPresentacion::strSQL_SELECT(QList<runtime::Variant> &p_parametros)
             sql = QStringLiteral("SELECT ") + strListaCampos(*colCampos) +
                   QStringLiteral(" FROM ") + entreCorchetes(strConsulta) +
                   strClausulaWhere(&p_parametros);
-            if (colOrden->count() > 0)
-                sql += QStringLiteral(" ORDER BY ") + strListaCampos(*colOrden);
+            // Texts in the order of the user's language, as the original engine sorted.
+            QStringList orden;
+            for (const runtime::Variant &v : *colOrden) {
+                const QString nombre = campo(v)->strCampoTabla();
+                exigirNombreSimple(nombre);
+                orden << entreCorchetes(nombre) + QStringLiteral(" COLLATE ") +
+                             QLatin1String(platform::kTextCollation);
+            }
+            if (!orden.isEmpty())
+                sql += QStringLiteral(" ORDER BY ") + orden.join(QLatin1Char(','));
         })) {
         p_parametros.clear();
         return QString();

@@ -154,6 +154,41 @@ private Q_SLOTS:
         QCOMPARE(c, QStringLiteral("9"));
     }
 
+    // By description the list follows the language shown: accented capitals among the
+    // others, not after "z".
+    void sortsAccentsInTheLanguagesOrder_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QStringList>("ordenados");
+        QTest::newRow("C") << "C"
+                           << QStringList{"Álava", "Ávila", "burgos", "Nájera", "Ñandú", "zeta"};
+        QTest::newRow("E") << "E" << QStringList{"Ábila", "Araba", "Burgos", "Ñandu", "Zeta"};
+    }
+    void sortsAccentsInTheLanguagesOrder()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QStringList, ordenados);
+        const QList<QStringList> items = {{"1", "zeta", "Zeta"},     {"2", "Ávila", "Ábila"},
+                                          {"3", "Álava", "Araba"},   {"4", "Ñandú", "Ñandu"},
+                                          {"5", "Nájera", "Burgos"}, {"6", "burgos", ""}};
+        QList<QStringList> lista = items;
+        if (idioma == "E")
+            lista.removeLast();
+        platform::setMessageLanguage(idioma);
+        QStringList porDescripcion;
+        QString c, d;
+        elegir(
+            lista, idioma,
+            [&](F_LISTA &f) {
+                QTest::mouseClick(opt(f, 1), Qt::LeftButton);
+                porDescripcion = columna(grid(f), 1);
+                QTest::keyClick(&f, Qt::Key_Escape);
+            },
+            c, d);
+        platform::setMessageLanguage("C");
+        QCOMPARE(porDescripcion, ordenados);
+    }
+
     void emptyList()
     {
         QString c = QStringLiteral("x"), d;

@@ -405,6 +405,42 @@ private Q_SLOTS:
         QCOMPARE(boxes->texts(), QStringList{});
     }
 
+    // Names order as the user's language orders them, accented capitals among the others.
+    void orderByNameInTheUsersLanguage_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("Spanish") << "C"
+                                 << "NOMBRE";
+        QTest::newRow("Basque") << "E"
+                                << "IZENA";
+    }
+    void orderByNameInTheUsersLanguage()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QString, campo);
+        platform::ScopedMessageRecorder boxes;
+        QVERIFY(dbtest::rawQuery(path("datos.db"),
+                                 "UPDATE DECL SET NOMBRE = CASE NIF WHEN '11111111H' THEN 'zeta' "
+                                 "WHEN '22222222J' THEN '\u00C1vila' WHEN '33333333P' THEN "
+                                 "'\u00C1lava' ELSE 'burgos' END")
+                    .isEmpty());
+        QVERIFY(dbtest::rawQuery(path("datos.db"), "UPDATE DECL SET IZENA = NOMBRE").isEmpty());
+        platform::setMessageLanguage(idioma);
+        auto g = manager(idioma);
+        QVERIFY(g->booCargarConfiguracion(path("defs.db")));
+        g->colOrden->clear();
+        g->colOrden->add(runtime::Variant(columna(*g, "NOMBRE")), "NOMBRE");
+        const bool cargado = g->booCargarDeclaraciones();
+        platform::setMessageLanguage("C");
+        QVERIFY(cargado);
+        QStringList nombres;
+        for (const runtime::Variant &v : *g->colDeclaraciones)
+            nombres << v.toCollection()->item(campo).toString();
+        QCOMPARE(nombres, (QStringList{"\u00C1lava", "\u00C1vila", "burgos", "zeta"}));
+        QCOMPARE(boxes->texts(), QStringList{});
+    }
+
     void amountsReplacedInPlace()
     {
         auto g = manager();

@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/Folders.h"
+#include "platform/TextOrder.h"
 #include "platform/db/EngineErrors.h"
 #include "platform/db/SqlText.h"
 #include "runtime/Error.h"
@@ -43,6 +44,14 @@ void observe(const QString &sql)
 QString quoted(const QString &name)
 {
     return QLatin1Char('\'') + name + QLatin1Char('\'');
+}
+
+// Texts as the user's language orders them (the collation named kTextCollation).
+int compareInUsersLanguage(void *, int sizeA, const void *a, int sizeB, const void *b)
+{
+    const QString ta = QString::fromRawData(static_cast<const QChar *>(a), sizeA / 2);
+    const QString tb = QString::fromRawData(static_cast<const QChar *>(b), sizeB / 2);
+    return platform::compareText(ta, tb);
 }
 
 // Answered by openLockFile when no lock file exists and none can be made there.
@@ -495,6 +504,8 @@ std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bo
     sqlite3_busy_timeout(db->m_db, kBusyTimeoutMs);
     sqlite3_create_function_v2(db->m_db, "PARAMETRO", 1, SQLITE_UTF8, db.get(),
                                &DatabaseInternals::parameterFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(db->m_db, platform::kTextCollation, SQLITE_UTF16_ALIGNED, nullptr,
+                                &compareInUsersLanguage, nullptr);
 
     // Reads the schema first, so that a file that is no database fails here. Related-row
     // checks only matter to a connection that writes.
