@@ -104,7 +104,11 @@ QStringList F_BUSCAR_BD::filtros(const QString &p_strFiltro)
         patron.replace(QLatin1Char(';'), QLatin1Char(' '));
         if (patron.isEmpty())
             continue;
-        r << runtime::trim(partes.at(i)) + QStringLiteral(" (") + patron + QLatin1Char(')');
+        // A description that already shows its pattern ("Todos los archivos (*.*)") keeps
+        // it once.
+        const QString descripcion = runtime::trim(partes.at(i));
+        const QString sufijo = QStringLiteral("(") + patron + QLatin1Char(')');
+        r << (descripcion.endsWith(sufijo) ? descripcion : descripcion + QLatin1Char(' ') + sufijo);
     }
     return r;
 }

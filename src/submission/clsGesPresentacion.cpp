@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <cerrno>
 #include <exception>
 
 namespace submission {
@@ -758,20 +759,26 @@ bool booLanzarProceso(const QString &p_strPrograma, const QStringList &p_Argumen
     if (programa.isEmpty())
         return true;
     bool iniciado = false;
+    int error = 0;
     try {
         if (p_booEsperar) {
-            iniciado = platform::runAndWait(programa, p_Argumentos, p_intCodigoSalida);
+            iniciado = platform::runAndWait(programa, p_Argumentos, p_intCodigoSalida, &error);
         } else {
-            iniciado = platform::startProcess(programa, p_Argumentos) != 0;
+            iniciado = platform::startProcess(programa, p_Argumentos, &error) != 0;
         }
     } catch (const std::exception &e) {
         platform::failure::show(QStringLiteral("booLanzarProceso"), e);
         return false;
     }
-    if (!iniciado)
-        platform::failure::show(QStringLiteral("booLanzarProceso"),
-                                QStringLiteral("No se ha podido iniciar el programa '") + programa +
-                                    QStringLiteral("'."));
+    // The system's run-time error for a program it cannot start.
+    if (!iniciado) {
+        int numero = 5;
+        if (error == ENOENT || error == ENOTDIR)
+            numero = 53;
+        else if (error == EACCES || error == EPERM)
+            numero = 70;
+        platform::failure::show(QStringLiteral("booLanzarProceso"), runtime::Error(numero));
+    }
     return iniciado;
 }
 

@@ -137,7 +137,10 @@ private Q_SLOTS:
     {
         QCOMPARE(
             F_BUSCAR_BD::filtros("Todos los archivos (*.*)|*.*|Archivos de Base de Datos |*.mdb"),
-            (QStringList{"Todos los archivos (*.*) (*.*)", "Archivos de Base de Datos (*.mdb)"}));
+            (QStringList{"Todos los archivos (*.*)", "Archivos de Base de Datos (*.mdb)"}));
+        QCOMPARE(F_BUSCAR_BD::filtros("Artxibo guztiak (*.*)|*.*|Datu-baseak (*.mdb)|*.mdb"),
+                 (QStringList{"Artxibo guztiak (*.*)", "Datu-baseak (*.mdb)"}));
+        QCOMPARE(F_BUSCAR_BD::filtros("Texto (*.txt)|*.mdb"), QStringList{"Texto (*.txt) (*.mdb)"});
         QCOMPARE(F_BUSCAR_BD::filtros("A|*.a;*.b|"), QStringList{"A (*.a *.b)"});
     }
 

@@ -16,10 +16,12 @@
 #include "objects/clsgestorObjetos.h"
 #include "platform/MessageService.h"
 #include "platform/db/Database.h"
+#include "screens/F_INICIO.h"
 #include "sql/clsGestorConexSQL.h"
 
 #include "platform/Folders.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QLabel>
 #include <QMap>
@@ -32,7 +34,7 @@ using namespace mainprogram;
 namespace {
 
 const QStringList kEstados = {
-    "Abriendo el Interfaz de Red",         "Abriendo base de datos de lectura",
+    "Abriendo el Interfaz de Red ...",     "Abriendo base de datos de lectura",
     "Abriendo base de datos de escritura", "Cargando el gestor de mensajes",
     "Cargando el gestor de pantallas",     "Cargando el gestor de objetos",
     "Cargando el gestor de validaciones",  "Cargando el gestor de conexiones SQL",
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<maintest::ProgramaCopiado> m_dir;
     QString m_prog;
     QStringList m_estados;
+    QStringList m_ventana;
 
     QString ini() const { return m_prog + "/quelvix.INI"; }
 
@@ -60,7 +63,15 @@ private Q_SLOTS:
         QVERIFY(m_dir->ok());
         m_prog = m_dir->programa();
         m_estados.clear();
-        QZ110_MAIN::setObservadorEstados([this](const QString &s) { m_estados << s; });
+        m_ventana.clear();
+        QZ110_MAIN::setObservadorEstados([this](const QString &s) {
+            m_estados << s;
+            // What the start-up window shows at that moment.
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *inicio = qobject_cast<screens::F_INICIO *>(w))
+                    if (auto *l = inicio->findChild<QLabel *>("lblMensaje"))
+                        m_ventana << l->text();
+        });
     }
 
     void cleanup()
@@ -152,6 +163,9 @@ private Q_SLOTS:
         textos.replaceInStrings("<prog>", m_prog);
         QCOMPARE(recorder->texts(), textos);
         QCOMPARE(m_estados, kEstados.mid(0, estados));
+        // The window adds its own " ..." to each status.
+        QCOMPARE(m_ventana.value(0), "Abriendo el Interfaz de Red ... ...");
+        QCOMPARE(m_ventana.size(), estados);
         QCOMPARE(mdi != nullptr, arranca);
         const QString primera =
             common::KOV_FINI::strLeerValorINI(ini(), "Instalacion", "PrimeraVez", "S");

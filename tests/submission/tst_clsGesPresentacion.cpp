@@ -719,12 +719,19 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("started");
         QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("text"); // the system's description of a failed start
 
-        QTest::newRow("true") << "/bin/true" << QStringList{} << true << 0;
-        QTest::newRow("blank") << "   " << QStringList{} << true << 99;
-        QTest::newRow("missing") << "/no/such/program" << QStringList{} << false << 99;
-        QTest::newRow("exit 3") << "sh" << QStringList{"-c", "exit 3"} << true << 3;
-        QTest::newRow("crash") << "sh" << QStringList{"-c", "kill -SEGV $$"} << true << -1;
+        QTest::newRow("true") << "/bin/true" << QStringList{} << true << 0 << "";
+        QTest::newRow("blank") << "   " << QStringList{} << true << 99 << "";
+        QTest::newRow("missing") << "/no/such/program" << QStringList{} << false << 99
+                                 << "No se ha encontrado el archivo";
+        QTest::newRow("not on the path") << "no-such-program-qz" << QStringList{} << false << 99
+                                         << "No se ha encontrado el archivo";
+        QTest::newRow("not executable")
+            << "<noexec>" << QStringList{} << false << 99 << "Permiso denegado";
+        QTest::newRow("a folder") << "/tmp" << QStringList{} << false << 99 << "Permiso denegado";
+        QTest::newRow("exit 3") << "sh" << QStringList{"-c", "exit 3"} << true << 3 << "";
+        QTest::newRow("crash") << "sh" << QStringList{"-c", "kill -SEGV $$"} << true << -1 << "";
     }
 
     void launchProcess()
@@ -733,12 +740,18 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(bool, started);
         QFETCH(int, exitCode);
+        QFETCH(QString, text);
+        if (program == "<noexec>") {
+            program = path("datos.txt");
+            QVERIFY(writeFile(program, "no program"));
+        }
         platform::ScopedMessageRecorder boxes;
         clsGesPresentacion g;
         int code = 99;
         QCOMPARE(g.booLlamarBrekovar(program, arguments, &code), started);
         QCOMPARE(code, exitCode);
         QCOMPARE(boxes->titles(), started ? QStringList{} : QStringList{"booLanzarProceso"});
+        QCOMPARE(boxes->texts(), started ? QStringList{} : QStringList{text});
     }
 
     void launchWaitsForTheEnd()
