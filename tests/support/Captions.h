@@ -120,12 +120,13 @@ inline QStringList cutCaptions(QWidget *window)
                 found << detail::nameOf(texts[i].first) + " runs into " +
                              detail::nameOf(texts[j].first);
         }
-    // The window manager's title bar: its buttons and borders take about 110 pixels.
+    // The window manager's title bar draws its bold letter about a tenth wider than the
+    // window's own; its icon, buttons and borders take about 110 pixels.
     QFont bold = window->font();
     bold.setBold(true);
     const QString title = window->windowTitle();
     if (window->isWindow() && !title.isEmpty() &&
-        QFontMetrics(bold).horizontalAdvance(title) + 110 > window->width())
+        QFontMetrics(bold).horizontalAdvance(title) * 11 / 10 + 110 > window->width())
         found << QStringLiteral("title \"") + title + QStringLiteral("\" longer than the window");
     return found;
 }
