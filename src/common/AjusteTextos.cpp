@@ -1,0 +1,123 @@
+#include "common/AjusteTextos.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+
+namespace common::AjusteTextos {
+
+namespace {
+
+constexpr double kMenorLetra = 6;
+constexpr int kBlanco = 5; // pixels between two captions of a row
+
+QString visible(QString texto)
+{
+    texto.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    texto.remove(QLatin1Char('&'));
+    texto.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return texto;
+}
+
+bool esTexto(const QWidget *w)
+{
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return !l->wordWrap() && l->textFormat() != Qt::RichText && !l->text().contains('<') &&
+               !visible(l->text()).trimmed().isEmpty();
+    if (qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w))
+        return !visible(static_cast<const QAbstractButton *>(w)->text()).trimmed().isEmpty();
+    return false;
+}
+
+// The left edge of the nearest control to the right on the same row, in the parent's
+// coordinates; the parent's width when there is none.
+int siguiente(const QWidget *w)
+{
+    const QWidget *padre = w->parentWidget();
+    int borde = padre->width();
+    const QRect g = w->geometry();
+    for (const QObject *o : padre->children()) {
+        auto *otro = qobject_cast<const QWidget *>(o);
+        if (!otro || otro == w || otro->isWindow() || !otro->isVisibleTo(padre))
+            continue;
+        // On the row: sharing at least half the height of the lower of the two.
+        const QRect h = otro->geometry();
+        const int comun = qMin(g.bottom(), h.bottom()) - qMax(g.top(), h.top()) + 1;
+        if (h.left() > g.left() && 2 * comun >= qMin(g.height(), h.height()))
+            borde = qMin(borde, h.left());
+    }
+    return borde;
+}
+
+// The width the text needs in the widget's current letter.
+int necesita(const QWidget *w, const QFont &f)
+{
+    const int texto = QFontMetrics(f).horizontalAdvance(
+        visible(qobject_cast<const QLabel *>(w) ? static_cast<const QLabel *>(w)->text()
+                                                : static_cast<const QAbstractButton *>(w)->text()));
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return texto + 2 * l->margin() + qMax(0, l->indent()) +
+               (l->width() - l->contentsRect().width());
+    // Indicator and spacing: what the size hint adds to the text.
+    const int resto = w->sizeHint().width() - QFontMetrics(w->font()).horizontalAdvance(visible(
+                                                  static_cast<const QAbstractButton *>(w)->text()));
+    return texto + resto;
+}
+
+void encoger(QWidget *w, int ancho)
+{
+    QFont f = w->font();
+    while (f.pointSizeF() > kMenorLetra && necesita(w, f) > ancho)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    if (f != w->font())
+        w->setFont(f);
+}
+
+} // namespace
+
+void AjustarTextos(QWidget *p_Ventana)
+{
+    if (!p_Ventana)
+        return;
+    const auto porPuntos = [](QWidget *w) {
+        // A pixel size cannot shrink by points: the same letter by points first.
+        if (w->font().pointSizeF() <= 0) {
+            QFont f = w->font();
+            f.setPointSizeF(QFontInfo(f).pointSizeF());
+            w->setFont(f);
+        }
+    };
+    for (QPushButton *b : p_Ventana->findChildren<QPushButton *>()) {
+        // A button keeps its size: its frame and a little air around a smaller letter.
+        const QString t = visible(b->text());
+        if (t.trimmed().isEmpty() ||
+            QFontMetrics(b->font()).horizontalAdvance(t) + 10 <= b->width())
+            continue;
+        porPuntos(b);
+        QFont f = b->font();
+        while (f.pointSizeF() > kMenorLetra &&
+               QFontMetrics(f).horizontalAdvance(t) + 10 > b->width())
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        b->setFont(f);
+    }
+    for (QWidget *w : p_Ventana->findChildren<QWidget *>()) {
+        if (!esTexto(w) || !w->isVisibleTo(p_Ventana) || !w->parentWidget())
+            continue;
+        const int hasta = siguiente(w) - (siguiente(w) == w->parentWidget()->width() ? 2 : kBlanco);
+        const int libre = hasta - w->x();
+        if (necesita(w, w->font()) <= w->width() && w->width() <= libre)
+            continue;
+        porPuntos(w);
+        // Never past the next caption; a caption that needs it may take the room up to it.
+        const int ancho = qMax(1, qMin(libre, qMax(w->width(), necesita(w, w->font()))));
+        w->resize(ancho, w->height());
+        encoger(w, ancho);
+    }
+}
+
+} // namespace common::AjusteTextos
