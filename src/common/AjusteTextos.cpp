@@ -78,6 +78,17 @@ void encoger(QWidget *w, int ancho)
         w->setFont(f);
 }
 
+// The lines of a button's text with its frame and a little air around them.
+bool cabeEnBoton(const QPushButton *b, const QString &texto, const QFont &f)
+{
+    const QFontMetrics fm(f);
+    const QStringList lineas = visible(texto).split(QLatin1Char('\n'));
+    int ancho = 0;
+    for (const QString &l : lineas)
+        ancho = qMax(ancho, fm.horizontalAdvance(l));
+    return ancho + 10 <= b->width() && int(lineas.size()) * fm.height() + 4 <= b->height();
+}
+
 } // namespace
 
 void AjustarTextos(QWidget *p_Ventana)
@@ -93,17 +104,39 @@ void AjustarTextos(QWidget *p_Ventana)
         }
     };
     for (QPushButton *b : p_Ventana->findChildren<QPushButton *>()) {
-        // A button keeps its size: its frame and a little air around a smaller letter.
-        const QString t = visible(b->text());
-        if (t.trimmed().isEmpty() ||
-            QFontMetrics(b->font()).horizontalAdvance(t) + 10 <= b->width())
+        // A button keeps its size: its text on two lines where it has the height, or in a
+        // smaller letter, the largest letter that fits first.
+        const QString texto = b->text();
+        if (visible(texto).trimmed().isEmpty() || cabeEnBoton(b, texto, b->font()))
             continue;
+        QStringList opciones{texto};
+        if (!texto.contains(QLatin1Char('\n')))
+            for (qsizetype i = texto.indexOf(QLatin1Char(' ')); i > 0;
+                 i = texto.indexOf(QLatin1Char(' '), i + 1))
+                opciones << texto.left(i) + QLatin1Char('\n') + texto.mid(i + 1);
         porPuntos(b);
         QFont f = b->font();
-        while (f.pointSizeF() > kMenorLetra &&
-               QFontMetrics(f).horizontalAdvance(t) + 10 > b->width())
+        bool hecho = false;
+        for (; !hecho && f.pointSizeF() >= kMenorLetra; f.setPointSizeF(f.pointSizeF() - 0.5))
+            for (const QString &o : opciones)
+                if (cabeEnBoton(b, o, f)) {
+                    b->setFont(f);
+                    b->setText(o);
+                    hecho = true;
+                    break;
+                }
+    }
+    for (QLabel *l : p_Ventana->findChildren<QLabel *>()) {
+        // A text of several lines keeps its box: a smaller letter when its lines do not fit.
+        if (!l->wordWrap() || l->text().trimmed().isEmpty() || !l->isVisibleTo(p_Ventana) ||
+            l->heightForWidth(l->width()) <= l->height())
+            continue;
+        porPuntos(l);
+        QFont f = l->font();
+        while (f.pointSizeF() > kMenorLetra && l->heightForWidth(l->width()) > l->height()) {
             f.setPointSizeF(f.pointSizeF() - 0.5);
-        b->setFont(f);
+            l->setFont(f);
+        }
     }
     for (QWidget *w : p_Ventana->findChildren<QWidget *>()) {
         if (!esTexto(w) || !w->isVisibleTo(p_Ventana) || !w->parentWidget())

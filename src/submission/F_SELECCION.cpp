@@ -1,5 +1,6 @@
 #include "submission/F_SELECCION.h"
 
+#include "common/AjusteTextos.h"
 #include "common/KOV_BAS_Controles.h"
 #include "platform/FailureBox.h"
 #include "platform/MessageService.h"
@@ -218,6 +219,7 @@ void F_SELECCION::Form_Load()
     });
     booCargando = true;
     InicializarPantalla();
+    common::AjusteTextos::AjustarTextos(this);
     CargarLista();
     booCargando = false;
 }

@@ -1,4 +1,5 @@
 #include "Ayudas.h"
+#include "Captions.h"
 #include "DialogDriver.h"
 #include "Fixtures.h"
 #include "Pdf.h"
@@ -422,6 +423,30 @@ private Q_SLOTS:
         QTest::mouseClick(cmd(e, 3), Qt::LeftButton);
         QCOMPARE(rec->titles().last(), QStringLiteral("Aldatu Ordainera"));
         e.close();
+    }
+
+    // Every caption of the screen whole, in both languages, the list without a needless
+    // horizontal scroll bar.
+    void captionsWhole_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("C") << "C";
+        QTest::newRow("E") << "E";
+    }
+    void captionsWhole()
+    {
+        QFETCH(QString, idioma);
+        platform::ScopedMessageRecorder rec;
+        auto g = gestor(true);
+        g->strIdioma = idioma;
+        g->objGestorMensajes->strIdioma = idioma;
+        F_SELECCION w;
+        w.objGesPresentacion = g.get();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testsupport::saveShot(&w, "F_SELECCION_" + idioma);
+        QZ_VERIFY_CAPTIONS(&w);
+        w.close();
     }
 
     void onlinePromptOnlyAfterAGoodInternetRun_data()

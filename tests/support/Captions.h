@@ -100,8 +100,13 @@ inline QStringList cutCaptions(QWidget *window)
                 found << detail::nameOf(b) + ": \"" + detail::shown(b->text()) + "\" cut";
         } else if (auto *p = qobject_cast<QPushButton *>(w)) {
             const QString t = detail::shown(p->text());
-            // The button's frame and a little air on each side.
-            if (!t.trimmed().isEmpty() && fm.horizontalAdvance(t) + 8 > p->width())
+            // The button's frame and a little air around each line.
+            const QStringList lines = t.split(QLatin1Char('\n'));
+            int widest = 0;
+            for (const QString &line : lines)
+                widest = qMax(widest, fm.horizontalAdvance(line));
+            if (!t.trimmed().isEmpty() &&
+                (widest + 8 > p->width() || int(lines.size()) * fm.height() + 4 > p->height()))
                 found << detail::nameOf(p) + ": \"" + t + "\" cramped";
         } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
             const QString t = detail::shown(g->title());
