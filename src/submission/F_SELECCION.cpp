@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -221,6 +222,9 @@ void F_SELECCION::Form_Load()
     InicializarPantalla();
     common::AjusteTextos::AjustarTextos(this);
     CargarLista();
+    // Widths the user has not chosen yet fit the columns to their texts.
+    if (!m_booAnchosGuardados)
+        m_lista.AjustarAnchos();
     booCargando = false;
 }
 
@@ -268,6 +272,8 @@ void F_SELECCION::InicializarPantalla()
     paso([&] {
         QString fichero;
         m_lista.CargarConfiguracion(fichero);
+        const QFileInfo guardado(fichero);
+        m_booAnchosGuardados = guardado.exists() && guardado.size() > 0;
     });
     paso([&] {
         if (!g || !g->colCombos)
@@ -303,6 +309,16 @@ void F_SELECCION::InicializarPantalla()
             }
             lblCombo[i]->setText(d->strDescripcion);
             d->CargarComboBox(cboSeleccion[i]);
+            // As wide as its longest entry ("(Guztiak)"), the next combos further on, while
+            // the row has room before the buttons at its right.
+            QComboBox *cbo = cboSeleccion[i];
+            const int cabe = cmdSelAll->x() - 6 - cbo->x();
+            const int necesita = qMin(cbo->sizeHint().width(), cabe);
+            if (necesita > cbo->width()) {
+                m_cboWidthTwips[i] = necesita * int(platform::kTwipsPerPixel);
+                cbo->resize(necesita, cbo->height());
+                lblCombo[i]->resize(qMax(lblCombo[i]->width(), necesita), lblCombo[i]->height());
+            }
             ++i;
         }
     });

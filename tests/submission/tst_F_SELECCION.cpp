@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -437,6 +438,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, idioma);
         platform::ScopedMessageRecorder rec;
+        // Long names: without remembered widths every column shows its texts whole.
+        QVERIFY(
+            dbtest::rawQuery(path("datos.db"),
+                             "UPDATE DECL SET NOMBRE = 'ZUBIA ERAIKUNTZAK ETA ZERBITZUAK SA', "
+                             "IZENA = 'ETXEBERRIA GOIKOETXEA ANE MIREN' WHERE NIF = '33333333P'")
+                .isEmpty());
         auto g = gestor(true);
         g->strIdioma = idioma;
         g->objGestorMensajes->strIdioma = idioma;
@@ -446,6 +453,16 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         testsupport::saveShot(&w, "F_SELECCION_" + idioma);
         QZ_VERIFY_CAPTIONS(&w);
+        QTreeWidget *l = lista(w);
+        QVERIFY(!l->horizontalScrollBar()->isVisible());
+        const QFontMetrics fm(l->font());
+        for (int c = 0; c < l->columnCount(); ++c) {
+            QVERIFY2(fm.horizontalAdvance(l->headerItem()->text(c)) < l->columnWidth(c),
+                     qPrintable(l->headerItem()->text(c)));
+            for (int r = 0; r < l->topLevelItemCount(); ++r)
+                QVERIFY2(fm.horizontalAdvance(l->topLevelItem(r)->text(c)) < l->columnWidth(c),
+                         qPrintable(l->topLevelItem(r)->text(c)));
+        }
         w.close();
     }
 
