@@ -153,4 +153,36 @@ void AjustarTextos(QWidget *p_Ventana)
     }
 }
 
+int AnchoParaTitulo(const QWidget *p_Ventana)
+{
+    if (!p_Ventana)
+        return 0;
+    QFont negrita = p_Ventana->font();
+    negrita.setBold(true);
+    const int titulo = QFontMetrics(negrita).horizontalAdvance(p_Ventana->windowTitle());
+    return titulo * 11 / 10 + 120;
+}
+
+void EnsancharParaTitulo(QWidget *p_Ventana, const Ensanche &p_Cambios)
+{
+    if (!p_Ventana)
+        return;
+    const int mas = AnchoParaTitulo(p_Ventana) - p_Ventana->width();
+    if (mas <= 0)
+        return;
+    const int mitad = mas / 2;
+    for (QWidget *w : p_Cambios.estirar)
+        w->resize(w->width() + mas, w->height());
+    for (QWidget *w : p_Cambios.estirarMitad)
+        w->resize(w->width() + mitad, w->height());
+    for (QWidget *w : p_Cambios.mover)
+        w->move(w->x() + mas, w->y());
+    for (QWidget *w : p_Cambios.moverMitad)
+        w->move(w->x() + mitad, w->y());
+    if (p_Ventana->minimumWidth() == p_Ventana->maximumWidth())
+        p_Ventana->setFixedWidth(p_Ventana->width() + mas);
+    else
+        p_Ventana->resize(p_Ventana->width() + mas, p_Ventana->height());
+}
+
 } // namespace common::AjusteTextos

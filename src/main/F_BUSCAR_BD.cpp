@@ -1,5 +1,6 @@
 #include "main/F_BUSCAR_BD.h"
 
+#include "common/AjusteTextos.h"
 #include "common/KOV_FIC.h"
 #include "platform/FailureBox.h"
 #include "platform/Folders.h"
@@ -92,6 +93,10 @@ void F_BUSCAR_BD::Form_Load()
             Cmd[0]->setText(QStringLiteral("&Bilatu"));
         }
         Txt[0]->setText(strBDE);
+        // As wide as its title: the frame, its texts and the path box widen, the buttons
+        // keep to the right.
+        common::AjusteTextos::EnsancharParaTitulo(
+            this, {{Fra, Lbl[0], Lbl[1], Txt[0]}, {Cmd[0], Cmd[1], Cmd[2]}});
     });
 }
 

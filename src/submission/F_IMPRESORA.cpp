@@ -1,5 +1,6 @@
 #include "submission/F_IMPRESORA.h"
 
+#include "common/AjusteTextos.h"
 #include "common/B_Utilidades_Comun.h"
 #include "common/KOV_FIC.h"
 #include "general/clsValFecha.h"
@@ -196,14 +197,10 @@ void F_IMPRESORA::AcomodarTiras()
     }
 }
 
-// The designed width, or what the title needs in the window manager's title bar: its bold
-// letter drawn a little wider than ours, its icon, buttons and borders.
+// The designed width, or what the title needs in the window manager's title bar.
 int F_IMPRESORA::AnchoVentana() const
 {
-    QFont negrita = font();
-    negrita.setBold(true);
-    const int titulo = QFontMetrics(negrita).horizontalAdvance(windowTitle());
-    return qMax(platform::twipsToPixels(4650), titulo * 11 / 10 + 120);
+    return qMax(platform::twipsToPixels(4650), common::AjusteTextos::AnchoParaTitulo(this));
 }
 
 QString F_IMPRESORA::tr2(const char *es, const char *eu) const

@@ -1,3 +1,4 @@
+#include "Captions.h"
 #include "DialogDriver.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -131,6 +132,8 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsSet("QZ_CAPTURA"))
             w.grab().save(qEnvironmentVariable("QZ_CAPTURA") + "/F_BUSCAR_BD_" +
                           QTest::currentDataTag() + ".png");
+        // Every caption whole, the title within the window.
+        QZ_VERIFY_CAPTIONS(&w);
     }
 
     void filtros()

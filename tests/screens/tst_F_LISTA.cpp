@@ -1,3 +1,4 @@
+#include "Captions.h"
 #include "DialogDriver.h"
 #include "TestRegistry.h"
 #include "platform/MessageService.h"
@@ -187,6 +188,28 @@ private Q_SLOTS:
             c, d);
         platform::setMessageLanguage("C");
         QCOMPARE(porDescripcion, ordenados);
+    }
+
+    // Every caption whole and apart, in both languages.
+    void captionsWhole_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("C") << "C";
+        QTest::newRow("E") << "E";
+    }
+    void captionsWhole()
+    {
+        QFETCH(QString, idioma);
+        QStringList cortados;
+        QString c, d;
+        elegir(
+            kProvincias, idioma,
+            [&](F_LISTA &f) {
+                cortados = testsupport::cutCaptions(&f);
+                QTest::keyClick(&f, Qt::Key_Escape);
+            },
+            c, d);
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join('\n')));
     }
 
     void emptyList()

@@ -66,8 +66,14 @@ inline QRect textRect(const QWidget *window, const QWidget *w)
         x = w->contentsRect().right() - advance;
     else if (align & Qt::AlignHCenter)
         x = (w->width() - advance) / 2;
-    const QPoint origin = w->mapTo(window, QPoint(x, 0));
-    return QRect(origin.x(), origin.y(), qMin(advance, w->width() - x), w->height());
+    // The line of text itself, where the alignment puts it.
+    int y = (w->height() - fm.height()) / 2;
+    if (align & Qt::AlignTop)
+        y = w->contentsRect().top();
+    else if (align & Qt::AlignBottom)
+        y = w->contentsRect().bottom() - fm.height();
+    const QPoint origin = w->mapTo(window, QPoint(x, y));
+    return QRect(origin.x(), origin.y(), qMin(advance, w->width() - x), fm.height());
 }
 
 } // namespace detail
