@@ -93,7 +93,7 @@ int main(int argc, char **argv)
     const QString vasquel = QStringLiteral(QZ_BINARY_DIR "/programa/Vasquel");
     const QString exe = vasquel + "/pelanor";
     QTemporaryDir dir;
-    copiarCarpeta(vasquel, dir.path() + "/Vasquel");
+    copiarCarpeta(QStringLiteral(QZ_SHIPPED_DIR "/Vasquel"), dir.path() + "/Vasquel");
 
     const QStringList corta = declaracion(32000);
     const QStringList larga = declaracion(64000);

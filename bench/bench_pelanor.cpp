@@ -149,7 +149,7 @@ public:
 
     bool preparar()
     {
-        copiarCarpeta(QStringLiteral(QZ_BINARY_DIR "/programa/Vasquel"), vasquel());
+        copiarCarpeta(QStringLiteral(QZ_SHIPPED_DIR "/Vasquel"), vasquel());
         QDir().mkpath(ruta("desnudo"));
         return platform::writeAnsiFile(ruta("vacio.txt"), QString());
     }

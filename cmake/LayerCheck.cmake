@@ -8,7 +8,7 @@
 set(widgets_allowed
     "^screens/" "^backup/" "^submission/" "^progress/" "^printservices/" "^main/"
     "^printmodule/" "^platform/dialogs/"
-    "^common/(Controles|VistaPreviaTeclado|clsMiniGesObj|clsManejadorControles|B_Utilidades_ComunVentanas|KOV_BAS_Controles)\\.(h|cpp)$")
+    "^common/(Controles|VistaPreviaTeclado|clsMiniGesObj|clsManejadorControles|B_Utilidades_ComunVentanas|KOV_BAS_Controles|AjusteTextos)\\.(h|cpp)$")
 # Printers and images: Qt Gui and PrintSupport, no widgets.
 set(gui_allowed "^platform/print/" "^platform/pdf417/" "^printing/")
 # Edges against the order that are known and still to be removed: "from -> to".

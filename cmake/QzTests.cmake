@@ -48,7 +48,9 @@ function(qz_add_tests folder)
     target_compile_definitions(${target} PRIVATE
         QZ_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
         QZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-        QZ_BINARY_DIR="${CMAKE_BINARY_DIR}")
+        QZ_BINARY_DIR="${CMAKE_BINARY_DIR}"
+        QZ_BUILT_PROGRAM_DIR="${QZ_PROGRAM_DIR}"
+        QZ_SHIPPED_DIR="${QZ_SHIPPED_DIR}")
     foreach(src IN LISTS ARG_SOURCES)
         get_filename_component(name ${src} NAME_WE)
         if(ARG_DESKTOP)

@@ -1,6 +1,7 @@
 #include "backup/F_ELEGIR.h"
 
 #include "backup/FolderTree.h"
+#include "common/AjusteTextos.h"
 #include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
@@ -73,6 +74,12 @@ void F_ELEGIR::Form_Load()
                 : QStringLiteral("Seleccionar el fichero de copia de seguridad para restaurar"));
         cmd[0]->setText(booEuskera() ? QStringLiteral("&Onartu") : QStringLiteral("&Aceptar"));
         cmd[1]->setText(booEuskera() ? QStringLiteral("&Ezeztatu") : QStringLiteral("&Cancelar"));
+        // As wide as its title: the folder tree and the file list share the room gained.
+        common::AjusteTextos::Ensanche e;
+        e.estirarMitad = {Carpeta, Archivo, cboExtension};
+        e.moverMitad = {Archivo};
+        e.mover = {cmd[0], cmd[1]};
+        common::AjusteTextos::EnsancharParaTitulo(this, e);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "backup/F_GUARDAR.h"
 
 #include "backup/FolderTree.h"
+#include "common/AjusteTextos.h"
 #include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/Twips.h"
@@ -47,6 +48,9 @@ void F_GUARDAR::Form_Load()
                       "Indicar el nombre del fichero donde crear la copia de seguridad"));
         cmd[0]->setText(booEuskera() ? QStringLiteral("&Onartu") : QStringLiteral("&Aceptar"));
         cmd[1]->setText(booEuskera() ? QStringLiteral("&Ezeztatu") : QStringLiteral("&Cancelar"));
+        // As wide as its title: the folder tree and the name box widen, the buttons keep
+        // to the right.
+        common::AjusteTextos::EnsancharParaTitulo(this, {{Carpeta, txtArchivo}, {cmd[0], cmd[1]}});
         txtArchivo_Change();
     });
 }

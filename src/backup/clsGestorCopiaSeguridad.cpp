@@ -343,8 +343,8 @@ QString clsGestorCopiaSeguridad::strRutaMiembro(const QString &p_strSubRuta,
 
 QString clsGestorCopiaSeguridad::strNombreDefecto() const
 {
-    return QStringLiteral("Copia Seguridad ") + strModelo + QLatin1Char(' ') +
-           QString::number(intEjercicio);
+    return strTexto(QStringLiteral("Copia Seguridad "), QStringLiteral("Segurtasun Kopia ")) +
+           strModelo + QLatin1Char(' ') + QString::number(intEjercicio);
 }
 
 // A name must fit its field whole and stay inside the base folder.

@@ -86,7 +86,7 @@ QString caption(const QObject *c)
     if (auto *g = qobject_cast<const QGroupBox *>(c))
         return g->title();
     if (auto *a = qobject_cast<const QAction *>(c))
-        return a->text();
+        return a->isSeparator() ? QStringLiteral("-") : a->text();
     if (auto *w = qobject_cast<const QWidget *>(c); esFormulario(w))
         return w->windowTitle();
     sinPropiedad();
@@ -100,9 +100,11 @@ void setCaption(QObject *c, const QString &t)
         b->setText(t);
     else if (auto *g = qobject_cast<QGroupBox *>(c))
         g->setTitle(t);
-    else if (auto *a = qobject_cast<QAction *>(c))
-        a->setText(t);
-    else if (auto *w = qobject_cast<QWidget *>(c); esFormulario(w))
+    else if (auto *a = qobject_cast<QAction *>(c)) {
+        // The caption "-" makes a menu item a separator, which shows no text.
+        a->setSeparator(t == QLatin1String("-"));
+        a->setText(a->isSeparator() ? QString() : t);
+    } else if (auto *w = qobject_cast<QWidget *>(c); esFormulario(w))
         w->setWindowTitle(t);
     else
         sinPropiedad();

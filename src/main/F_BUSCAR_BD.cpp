@@ -1,10 +1,12 @@
 #include "main/F_BUSCAR_BD.h"
 
+#include "common/AjusteTextos.h"
 #include "common/KOV_FIC.h"
 #include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/Twips.h"
+#include "platform/dialogs/StandardTexts.h"
 #include "runtime/Strings.h"
 
 #include <QFileDialog>
@@ -63,23 +65,38 @@ void F_BUSCAR_BD::Form_Load()
     platform::failure::step(QStringLiteral("Form Load"), [&] {
         booAceptado = false;
         if (booRecuperarAñoAnterior) {
-            Lbl[0]->setText(QStringLiteral("Indique la ubicación del archivo ") +
-                            common::KOV_FIC::strExtraerNombreFichero(strBDE) +
-                            QStringLiteral(" si desea importar los datos que tenía grabados en "
-                                           "la versión anterior."));
-            setWindowTitle(strAplicacion +
-                           QStringLiteral(" - Recuperación de datos de la versión anterior."));
+            const QString fichero = common::KOV_FIC::strExtraerNombreFichero(strBDE);
+            if (booEuskera()) {
+                Lbl[0]->setText(QStringLiteral("Adierazi ") + fichero +
+                                QStringLiteral(" fitxategiaren kokapena, aurreko bertsioan "
+                                               "gordetako datuak inportatu nahi badituzu."));
+                Lbl[1]->setText(
+                    QStringLiteral("Oharra: prozesu hau une honetan bakarrik egin ahal izango "
+                                   "duzu. "));
+                setWindowTitle(strAplicacion +
+                               QStringLiteral(" - Aurreko bertsioko datuak berreskuratzea."));
+            } else {
+                Lbl[0]->setText(QStringLiteral("Indique la ubicación del archivo ") + fichero +
+                                QStringLiteral(" si desea importar los datos que tenía grabados "
+                                               "en la versión anterior."));
+                setWindowTitle(strAplicacion +
+                               QStringLiteral(" - Recuperación de datos de la versión anterior."));
+            }
         } else {
             Lbl[0]->setText(strMensaje);
             setWindowTitle(strTitulo);
-            if (booEuskera()) {
-                Cmd[1]->setText(QStringLiteral("&Onartu"));
-                Cmd[2]->setText(QStringLiteral("&Utzi"));
-                Cmd[0]->setText(QStringLiteral("&Bilatu"));
-            }
             Lbl[1]->setVisible(false);
         }
+        if (booEuskera()) {
+            Cmd[1]->setText(QStringLiteral("&Onartu"));
+            Cmd[2]->setText(QStringLiteral("&Utzi"));
+            Cmd[0]->setText(QStringLiteral("&Bilatu"));
+        }
         Txt[0]->setText(strBDE);
+        // As wide as its title: the frame, its texts and the path box widen, the buttons
+        // keep to the right.
+        common::AjusteTextos::EnsancharParaTitulo(
+            this, {{Fra, Lbl[0], Lbl[1], Txt[0]}, {Cmd[0], Cmd[1], Cmd[2]}});
     });
 }
 
@@ -92,7 +109,11 @@ QStringList F_BUSCAR_BD::filtros(const QString &p_strFiltro)
         patron.replace(QLatin1Char(';'), QLatin1Char(' '));
         if (patron.isEmpty())
             continue;
-        r << runtime::trim(partes.at(i)) + QStringLiteral(" (") + patron + QLatin1Char(')');
+        // A description that already shows its pattern ("Todos los archivos (*.*)") keeps
+        // it once.
+        const QString descripcion = runtime::trim(partes.at(i));
+        const QString sufijo = QStringLiteral("(") + patron + QLatin1Char(')');
+        r << (descripcion.endsWith(sufijo) ? descripcion : descripcion + QLatin1Char(' ') + sufijo);
     }
     return r;
 }
@@ -125,6 +146,7 @@ void F_BUSCAR_BD::Examinar()
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
     dialogo.setFileMode(QFileDialog::ExistingFile);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    platform::localizeFileDialog(dialogo, strIdioma);
     // "*.mdb" in any letter case, as on the system the files come from.
     dialogo.setFilter(dialogo.filter() & ~QDir::CaseSensitive);
     const QStringList lista = filtros(strFiltro);

@@ -119,6 +119,20 @@ F_DECLARANTE::F_DECLARANTE(QWidget *parent)
         lbl[i]->setFixedWidth(platform::twipsSize(kCajas[i].width + 100, 0).width());
     lbl[11]->setFixedWidth(platform::twipsSize(1300, 0).width());
     lbl[13]->setFixedWidth(platform::twipsSize(880, 0).width());
+    // Nor reach the next one of their row: a blank's width stays between two captions, and a
+    // caption that needs more is set smaller on load.
+    for (int i = 0; i < kTxt; ++i) {
+        int siguiente = -1;
+        for (int j = 0; j < kTxt; ++j)
+            if (kCajas[j].top == kCajas[i].top && kCajas[j].left > kCajas[i].left &&
+                (siguiente < 0 || kCajas[j].left < siguiente))
+                siguiente = kCajas[j].left;
+        if (siguiente < 0)
+            continue;
+        const int hueco = platform::twipsSize(siguiente - kCajas[i].left, 0).width() - 5;
+        if (lbl[i]->width() > hueco)
+            lbl[i]->setFixedWidth(hueco);
+    }
 
     chk = new QCheckBox(QStringLiteral("Gran Empresa"), this);
     chk->setObjectName(QStringLiteral("chk_0"));

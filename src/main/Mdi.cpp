@@ -87,7 +87,8 @@ Mdi::Mdi(QWidget *parent) : QMainWindow(parent)
     auto [aDeclarante, mDeclarante] =
         titulo(QStringLiteral("MnuDeclarante"), QStringLiteral("Declarante_"));
     QAction *abrir = crearAccion(QStringLiteral("MnuDec"), 1, QStringLiteral("&Abrir_"));
-    QAction *separador = crearAccion(QStringLiteral("MnuDec"), 2, QStringLiteral("-"));
+    // A separator draws no text: Qt would show a separator's text as a section title.
+    QAction *separador = crearAccion(QStringLiteral("MnuDec"), 2, QString());
     separador->setSeparator(true);
     QAction *salir = crearAccion(QStringLiteral("MnuDec"), 3, QStringLiteral("&Salir_"));
     mDeclarante->addActions({abrir, separador, salir});
@@ -149,6 +150,7 @@ void Mdi::setStrIdioma(const QString &p_strIdioma)
     m_strIdioma = runtime::uCase(runtime::trim(p_strIdioma)) == QLatin1String("E")
                       ? QStringLiteral("E")
                       : QStringLiteral("C");
+    platform::setMessageLanguage(m_strIdioma);
 }
 
 void Mdi::showEvent(QShowEvent *event)
@@ -214,6 +216,7 @@ void Mdi::CambiarIdioma(const QString &p_strIdioma)
         mnuIdEus->setChecked(!booCas);
         if (m_strIdioma != p_strIdioma) {
             m_strIdioma = p_strIdioma;
+            platform::setMessageLanguage(m_strIdioma);
             booInicializarPantalla(QStringLiteral("MDI"), *this, m_strIdioma, false);
             common::B_Utilidades_Comun::PonerVersionCaption(*this);
         }

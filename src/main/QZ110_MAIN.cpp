@@ -251,10 +251,10 @@ Mdi *Main()
             booFallo = true;
     };
     const auto estado = [&frmInicio](const char *texto) {
-        if (observador())
-            observador()(QString::fromUtf8(texto));
         if (frmInicio)
             frmInicio->strMensaje(QString::fromUtf8(texto));
+        if (observador())
+            observador()(QString::fromUtf8(texto));
     };
 
     // 1. Language.
@@ -262,6 +262,7 @@ Mdi *Main()
         strIdioma = B::strLeerINI(strCarpetaINIPrograma(), strNombreINIPrograma(),
                                   QStringLiteral("Opciones"), QStringLiteral("Idioma"),
                                   QStringLiteral("C"));
+        platform::setMessageLanguage(strIdioma);
         return true;
     });
     // 2. Installation configuration.
@@ -307,7 +308,7 @@ Mdi *Main()
     });
     // 6. Network mode.
     paso(false, [&] {
-        estado("Abriendo el Interfaz de Red");
+        estado("Abriendo el Interfaz de Red ...");
         if (!goGestorRed)
             goGestorRed = std::make_unique<clsGestorRed>();
         if (!goGestorRed->booInicializar(

@@ -243,6 +243,19 @@ bool namesOpenFile(int fd, const QString &path)
     return fd >= 0 && sameFile(fd, QFile::encodeName(path));
 }
 
+void release(int fd, const QString &path)
+{
+    if (fd < 0)
+        return;
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0 && namesOpenFile(fd, path))
+        ::unlink(QFile::encodeName(path).constData());
+    ::close(fd);
+}
+
 int acquire(const QString &path, bool create)
 {
     const QByteArray name = QFile::encodeName(path);

@@ -48,6 +48,10 @@ constexpr int kUnusable = -2; // no file could be made in the folder
 int acquire(const QString &path, bool create);
 // The name names the open file (same device and inode; a link is not followed).
 bool namesOpenFile(int fd, const QString &path);
+// Closes the descriptor of a lock file opened by `path` and first deletes the file when no
+// other descriptor holds a lock on it. Safe only for lock files whose every taker checks,
+// after taking its lock, that the name still names the file it locked.
+void release(int fd, const QString &path);
 } // namespace lockfile
 
 namespace path {

@@ -139,6 +139,27 @@ void setMessageService(std::shared_ptr<MessageService> service)
     currentService() = std::move(service);
 }
 
+namespace {
+QString &languageCode()
+{
+    static QString code = QStringLiteral("C");
+    return code;
+}
+} // namespace
+
+void setMessageLanguage(const QString &code)
+{
+    const bool basque = code.trimmed().compare(QLatin1String("E"), Qt::CaseInsensitive) == 0;
+    QMutexLocker lock(&serviceMutex());
+    languageCode() = basque ? QStringLiteral("E") : QStringLiteral("C");
+}
+
+QString messageLanguage()
+{
+    QMutexLocker lock(&serviceMutex());
+    return languageCode();
+}
+
 Answer msgBox(const QString &text, Buttons buttons, Icon icon, const QString &title)
 {
     // Hold a reference for the length of the call, in case the service is rebound meanwhile.

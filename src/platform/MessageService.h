@@ -65,6 +65,11 @@ private:
 MessageService &messages();
 void setMessageService(std::shared_ptr<MessageService> service);
 
+// The user's language ("C" Spanish, "E" Basque; anything else reads as "C") for the texts
+// the boxes themselves carry, such as their buttons. Each program sets it from its own.
+void setMessageLanguage(const QString &code);
+QString messageLanguage();
+
 // Convenience calls on the service in use.
 Answer msgBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
               const QString &title = QString());

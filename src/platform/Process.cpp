@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <signal.h>
@@ -38,6 +39,19 @@ void prepare(QProcess &process, const QString &program, const QStringList &argum
     process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
+}
+
+// The errno behind a start that failed: QProcess only tells it as the text of the system's
+// description ("execvp: No such file or directory").
+int startErrorOf(const QProcess &process)
+{
+    const QString text = process.errorString();
+    for (const int e : {ENOENT, EACCES, ENOEXEC, ENOTDIR, ELOOP, ENAMETOOLONG, E2BIG, ENOMEM,
+                        ETXTBSY, EPERM, EMFILE, EAGAIN}) {
+        if (text.endsWith(QString::fromLocal8Bit(std::strerror(e))))
+            return e;
+    }
+    return EIO;
 }
 
 int exitCodeOf(const QProcess &process)
@@ -79,13 +93,16 @@ QString computerName()
     return QString::fromLocal8Bit(name);
 }
 
-qint64 startProcess(const QString &program, const QStringList &arguments)
+qint64 startProcess(const QString &program, const QStringList &arguments, int *startError)
 {
     auto process = std::make_unique<QProcess>();
     prepare(*process, program, arguments);
     process->start();
-    if (!process->waitForStarted(-1))
+    if (!process->waitForStarted(-1)) {
+        if (startError)
+            *startError = startErrorOf(*process);
         return 0;
+    }
     const qint64 pid = process->processId();
     if (pid <= 0)
         return 0;
@@ -96,13 +113,17 @@ qint64 startProcess(const QString &program, const QStringList &arguments)
     return pid;
 }
 
-bool runAndWait(const QString &program, const QStringList &arguments, int *exitCode)
+bool runAndWait(const QString &program, const QStringList &arguments, int *exitCode,
+                int *startError)
 {
     QProcess process;
     prepare(process, program, arguments);
     process.start();
-    if (!process.waitForStarted(-1))
+    if (!process.waitForStarted(-1)) {
+        if (startError)
+            *startError = startErrorOf(process);
         return false;
+    }
     process.waitForFinished(-1);
     if (exitCode)
         *exitCode = exitCodeOf(process);

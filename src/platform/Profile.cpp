@@ -1,6 +1,7 @@
 #include "Profile.h"
 
 #include "CodePages.h"
+#include "Folders.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -200,43 +201,54 @@ QMutex &fileMutex()
 
 // Across processes (other workstations of a shared folder too) the read-modify-write holds
 // an exclusive flock on "<file>.lck", and reads a shared one. The settings file itself is
-// replaced by rename, so its own inode cannot carry the lock. The lock file stays: removing
-// it would let two writers lock two different files. Without one (a folder nobody may
-// write to) a read still sees a whole file, because every write is a rename.
+// replaced by rename, so its own inode cannot carry the lock. The last holder deletes the
+// lock file on release; a taker whose file was deleted between its open and its lock
+// takes a new one, so two writers never lock two different files. Without one (a folder
+// nobody may write to) a read still sees a whole file, because every write is a rename.
 class FileLock
 {
 public:
-    FileLock(const QString &file, bool exclusive)
+    FileLock(const QString &file, bool exclusive) : m_name(file + QStringLiteral(".lck"))
     {
-        const QByteArray name = QFile::encodeName(file + QStringLiteral(".lck"));
-        if (exclusive) {
-            m_fd =
-                ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-            if (m_fd >= 0) {
-                // Others who may write the settings file may lock it too.
-                struct stat settings;
-                if (::stat(QFile::encodeName(file).constData(), &settings) == 0)
-                    ::fchmod(m_fd, settings.st_mode & 0666);
-            } else {
-                m_fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        const QByteArray name = QFile::encodeName(m_name);
+        // Each new try follows a release by another process, so this ends.
+        for (;;) {
+            bool existed = false;
+            if (exclusive) {
+                m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                              0666);
+                if (m_fd >= 0) {
+                    // Others who may write the settings file may lock it too.
+                    struct stat settings;
+                    if (::stat(QFile::encodeName(file).constData(), &settings) == 0)
+                        ::fchmod(m_fd, settings.st_mode & 0666);
+                } else {
+                    existed = errno == EEXIST;
+                    m_fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+                }
             }
-        }
-        if (m_fd < 0)
-            m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (m_fd < 0)
-            return;
-        while (::flock(m_fd, exclusive ? LOCK_EX : LOCK_SH) != 0 && errno == EINTR) {
-        }
-    }
-    ~FileLock()
-    {
-        if (m_fd >= 0)
+            if (m_fd < 0)
+                m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (m_fd < 0) {
+                // Its last holder deleted it between our two opens.
+                if (existed && errno == ENOENT)
+                    continue;
+                return;
+            }
+            while (::flock(m_fd, exclusive ? LOCK_EX : LOCK_SH) != 0 && errno == EINTR) {
+            }
+            if (lockfile::namesOpenFile(m_fd, m_name))
+                return;
             ::close(m_fd);
+            m_fd = -1;
+        }
     }
+    ~FileLock() { lockfile::release(m_fd, m_name); }
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
 private:
+    QString m_name;
     int m_fd = -1;
 };
 
@@ -262,11 +274,24 @@ QStringList uniqueNames(const QStringList &names)
     return out;
 }
 
+// File names compare without regard to case, as on the system the settings files come
+// from: a file of the folder whose name differs from the one given only in case is that
+// file, for reads and writes alike (and so is its lock).
+QString resolvedPath(const QString &file)
+{
+    if (QFileInfo::exists(file))
+        return file;
+    const QFileInfo info(file);
+    const QString found = findFileIgnoringCase(info.path(), info.fileName());
+    return found.isEmpty() ? file : found;
+}
+
 } // namespace
 
-QString getString(const QString &file, const QString &section, const QString &key,
+QString getString(const QString &given, const QString &section, const QString &key,
                   const QString &defaultValue, int bufferSize)
 {
+    const QString file = resolvedPath(given);
     Document doc;
     {
         QMutexLocker lock(&fileMutex());
@@ -279,8 +304,9 @@ QString getString(const QString &file, const QString &section, const QString &ke
     return cut(trailingTrimmed(defaultValue), bufferSize);
 }
 
-QStringList getKeys(const QString &file, const QString &section)
+QStringList getKeys(const QString &given, const QString &section)
 {
+    const QString file = resolvedPath(given);
     Document doc;
     {
         QMutexLocker lock(&fileMutex());
@@ -299,8 +325,9 @@ QStringList getKeys(const QString &file, const QString &section)
     return uniqueNames(keys);
 }
 
-QStringList getSections(const QString &file)
+QStringList getSections(const QString &given)
 {
+    const QString file = resolvedPath(given);
     Document doc;
     {
         QMutexLocker lock(&fileMutex());
@@ -315,9 +342,10 @@ QStringList getSections(const QString &file)
     return uniqueNames(sections);
 }
 
-bool writeString(const QString &file, const QString &section, const QString &key,
+bool writeString(const QString &given, const QString &section, const QString &key,
                  const QString &value)
 {
+    const QString file = resolvedPath(given);
     const QString sectionName = trimmed(section);
     const QString keyName = trimmed(key);
     if (sectionName.isEmpty() || keyName.isEmpty() || !roundTrips(sectionName, keyName, value))
@@ -366,8 +394,9 @@ bool writeString(const QString &file, const QString &section, const QString &key
     return save(file, doc);
 }
 
-bool deleteKey(const QString &file, const QString &section, const QString &key)
+bool deleteKey(const QString &given, const QString &section, const QString &key)
 {
+    const QString file = resolvedPath(given);
     QMutexLocker lock(&fileMutex());
     FileLock exclusive(file, QFileInfo::exists(file));
     Document doc;
@@ -388,8 +417,9 @@ bool deleteKey(const QString &file, const QString &section, const QString &key)
     return removed ? save(file, doc) : true;
 }
 
-bool deleteSection(const QString &file, const QString &section)
+bool deleteSection(const QString &given, const QString &section)
 {
+    const QString file = resolvedPath(given);
     QMutexLocker lock(&fileMutex());
     FileLock exclusive(file, QFileInfo::exists(file));
     Document doc;

@@ -6,12 +6,14 @@
 
 namespace platform {
 
-// Settings (INI) files with the semantics of the Windows profile functions:
-// section and key names compare without regard to case; values are trimmed and lose
-// one pair of surrounding quotes on read; the default applies only when the key is
-// missing; a result is cut to the caller's buffer size minus one. Files are
-// Windows-1252; writes replace the file atomically and keep every other line as it was.
-// Other processes are kept out of a read-modify-write by a flock on "<file>.lck".
+// Settings (INI) files with the semantics of the Windows profile functions: file, section
+// and key names compare without regard to case (an existing "L.INI" is the file "l.ini");
+// values are trimmed and lose one pair of surrounding quotes on read; the default applies
+// only when the key is missing; a result is cut to the caller's buffer size minus one.
+// Files are Windows-1252; writes replace the file atomically and keep every other line as
+// it was.
+// Other processes are kept out of a read-modify-write by a flock on "<file>.lck", which
+// goes when nobody holds it any more.
 namespace profile {
 
 constexpr int kNoLimit = 0;

@@ -38,6 +38,7 @@ struct Estado
     QString titulo;
     bool tituloFijado = false;
     QString ficheroPdf;
+    QString nombreDocumento;
     std::unique_ptr<platform::PrintDocument> documento;
     bool hojaPendiente = false; // nuevaPagina() was called after a drawing
     bool hojaUsada = false;     // something was drawn on the current sheet
@@ -131,11 +132,17 @@ void setTituloPrograma(const QString &p_strTitulo)
     estado().tituloFijado = true;
 }
 
+void setNombreDocumento(const QString &p_strNombre)
+{
+    estado().nombreDocumento = p_strNombre;
+}
+
 QPainter *pintor()
 {
     Estado &e = estado();
     if (!e.documento) {
         auto doc = std::make_unique<platform::PrintDocument>();
+        doc->setFileStem(e.nombreDocumento);
         const QString impresora = impresoraActual();
         const bool pdf = !e.ficheroPdf.isEmpty() || platform::printers::isPdfPrinter(impresora);
         if (!doc->begin(impresora, strTituloPrograma(), disposicion(impresora, pdf),
@@ -253,6 +260,7 @@ void NuevaPagina()
 bool FinalizarDocumento()
 {
     Estado &e = estado();
+    e.nombreDocumento.clear();
     if (!e.documento) {
         const bool ok = !e.fallo;
         e.fallo = false;
@@ -273,6 +281,7 @@ bool FinalizarDocumento()
 void AbandonarDocumento()
 {
     Estado &e = estado();
+    e.nombreDocumento.clear();
     if (e.documento)
         e.documento->abandon();
     e.documento.reset();

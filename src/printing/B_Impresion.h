@@ -25,6 +25,10 @@ void setOrientacion(int32_t p_lngOrientacion);
 QString strTituloPrograma();
 void setTituloPrograma(const QString &p_strTitulo);
 
+// What the next document is, in the user's language: the name of the file it writes on
+// "Fichero PDF" (the title's when empty). Forgotten once that document ends.
+void setNombreDocumento(const QString &p_strNombre);
+
 // The painter of the current sheet, in device units: begins the document or the sheet
 // marked by nuevaPagina() when needed. Null when it cannot (the reason in
 // strUltimoError()); the document then is not delivered whole.

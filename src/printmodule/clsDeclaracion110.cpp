@@ -329,7 +329,9 @@ bool clsDeclaracion110::booValidarEjercicioModeloPeriodo(objects::clsgestorObjet
             bool correcto = true;
             QString modelo = leer<QString>(g, d, QStringLiteral("OTROS"), QStringLiteral("MODELO"));
             if (modelo != QLatin1String("110") && modelo != QLatin1String("111")) {
-                Hallazgo(QStringLiteral("005"), QString(), ref, p_Errores);
+                // The text ends in ":": the model it refuses follows ('' when there is none).
+                Hallazgo(QStringLiteral("005"), modelo.isEmpty() ? QStringLiteral("''") : modelo,
+                         ref, p_Errores);
                 correcto = false;
             }
             const double p = runtime::val(
@@ -403,12 +405,15 @@ bool clsDeclaracion110::booValidarPartidas(objects::clsgestorObjetos &g, Collect
             r += ri;
             if (ni == 0 && ai.isZero() && ri.isZero())
                 continue;
+            // The text ends in ":": the box that is missing follows, as for mandatory data.
             if (ni == 0) {
-                Hallazgo(QStringLiteral("095"), QString(), ref, p_Errores);
+                Hallazgo(QStringLiteral("095"), g.strDescripcion(o, partida(i), strIdioma()), ref,
+                         p_Errores);
                 correcto = false;
             }
             if (ai.isZero()) {
-                Hallazgo(QStringLiteral("095"), QString(), ref, p_Errores);
+                Hallazgo(QStringLiteral("095"), g.strDescripcion(o, partida(i + 11), strIdioma()),
+                         ref, p_Errores);
                 correcto = false;
             }
         }

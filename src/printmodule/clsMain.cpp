@@ -213,6 +213,7 @@ bool clsMain::booInicializarAplicacion()
         m_booAceptado = aceptado;
         if (!m_booAceptado)
             return true;
+        platform::setMessageLanguage(clsGestorParametros->strParametro(QStringLiteral("IDIOMA")));
 
         paso = QStringLiteral("Validando Fichero de parámetros ...");
         QString error;

@@ -10,6 +10,7 @@
 #include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
+#include "printing/B_Impresion.h"
 #include "printing/ClsProcesadorImpresion.h"
 #include "printmodule/clsDeclaracion110.h"
 #include "printservices/ClsGestorErrores.h"
@@ -427,6 +428,11 @@ bool clsPV110::booImprimirDeclaracion(Collection &p_Valores, const QString &,
                 m_strFondoFallido = fondo;
             return ok && fondo.isEmpty();
         };
+        // The copies' file, on "Fichero PDF", after what it holds.
+        auto nombrarDocumento = [&](const QString &modelo) {
+            printing::B_Impresion::setNombreDocumento(
+                strMensaje(QStringLiteral("217"), kMEN).replace(QStringLiteral("%1"), modelo));
+        };
         auto limpiarBarras = [&] {
             QString bmp;
             if (!g.RecuperarValor(kOTROS, QStringLiteral("PDF_BMP_01"), bmp, otros))
@@ -439,6 +445,7 @@ bool clsPV110::booImprimirDeclaracion(Collection &p_Valores, const QString &,
             Collection mapa;
             escribir(QStringLiteral("EJEMPLAR"), strMensaje(QStringLiteral("122"), kMEN));
             const QString modelo = leerModelo();
+            nombrarDocumento(modelo);
             clsDeclaracion110 dec;
             if (!dec.booObtenerMAC_IMP(g, p_Valores, mapa))
                 correcto = false;
@@ -452,6 +459,7 @@ bool clsPV110::booImprimirDeclaracion(Collection &p_Valores, const QString &,
             Collection mapa;
             escribir(QStringLiteral("EJEMPLAR"), strMensaje(QStringLiteral("123"), kMEN));
             const QString modelo = leerModelo();
+            nombrarDocumento(modelo);
             limpiarBarras();
             clsDeclaracion110 dec;
             // Copies only from a map built whole.
@@ -1127,6 +1135,8 @@ bool clsPV110::booImprimirHojaInternet(Collection &p_colValores,
                 mapas.push_back(mapa);
             }
             if (correcto && !p_GestorProgreso.booCancelado()) {
+                printing::B_Impresion::setNombreDocumento(
+                    strMensaje(QStringLiteral("218"), kMEN).replace(QStringLiteral("%1"), modelo));
                 if (mapas.size() == 1) {
                     correcto = ClsProcesadorImpresion->ImprimirPagina(
                         *mapas.front(), modelo + QStringLiteral("02"),

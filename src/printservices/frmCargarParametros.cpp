@@ -5,6 +5,7 @@
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/Twips.h"
+#include "platform/dialogs/StandardTexts.h"
 #include "platform/print/Printers.h"
 #include "runtime/Error.h"
 
@@ -222,6 +223,7 @@ void frmCargarParametros::cmdEscogerFichero_Click(int p_intIndice)
     dialogo.setFileMode(QFileDialog::ExistingFile);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    platform::localizeFileDialog(dialogo);
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return;
     const QString fichero = dialogo.selectedFiles().first();

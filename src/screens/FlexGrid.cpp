@@ -1,5 +1,6 @@
 #include "screens/FlexGrid.h"
 
+#include "platform/TextOrder.h"
 #include "platform/Twips.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
@@ -264,7 +265,7 @@ void FlexGrid::setSort(int p_intSort)
             return na < nb;
         if (numA != numB)
             return numA;
-        return QString::compare(ta, tb, Qt::CaseInsensitive) < 0;
+        return platform::compareText(ta, tb) < 0;
     });
     for (int r = 0; r < filas.size(); ++r)
         for (int c = 0; c < cols; ++c)

@@ -436,6 +436,7 @@ void clsControladorGrid::ImprimirFlexGrid(const QString &p_strTitulo, const QStr
     platform::LinePrinter &impresora = platform::linePrinter();
     step(titulo, [&] {
         impresora.setOrientation(p_booHorizontal ? QPageLayout::Landscape : QPageLayout::Portrait);
+        impresora.setDocumentName(p_strTitulo);
     });
     Collection propiedades;
     QList<int> anchos;

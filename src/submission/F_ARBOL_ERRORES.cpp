@@ -357,6 +357,7 @@ void F_ARBOL_ERRORES::Imprimir()
             const QString fecha = ahora.toString(QStringLiteral("dd/MM/yyyy"));
             const QString hora = ahora.toString(QStringLiteral("HH:mm:ss"));
             const QString titulo = windowTitle();
+            platform::linePrinter().setDocumentName(titulo);
             int pagina = 0;
             int enPagina = 0;
             for (const QString &linea : lineas) {

@@ -1,5 +1,6 @@
 #include "submission/F_AVISOFORMAPAGO.h"
 
+#include "common/AjusteTextos.h"
 #include "platform/FailureBox.h"
 #include "platform/Twips.h"
 #include "runtime/Strings.h"
@@ -115,6 +116,7 @@ void F_AVISOFORMAPAGO::MEM_PAN()
             Lbl[2]->hide();
             Lbl[3]->show();
         }
+        common::AjusteTextos::AjustarTextos(this);
     });
 }
 

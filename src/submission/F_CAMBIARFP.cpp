@@ -1,5 +1,6 @@
 #include "submission/F_CAMBIARFP.h"
 
+#include "common/AjusteTextos.h"
 #include "general/clsValBanco.h"
 #include "platform/FailureBox.h"
 #include "platform/MessageService.h"
@@ -118,6 +119,7 @@ void F_CAMBIARFP::Form_Load()
         Fra->setEnabled(!BooDeshabilitado);
         cmd[0]->setEnabled(!BooDeshabilitado);
         MEM_PAN();
+        common::AjusteTextos::AjustarTextos(this);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "submission/F_CARTAPAGO.h"
 
+#include "common/AjusteTextos.h"
 #include "platform/FailureBox.h"
 #include "platform/Twips.h"
 #include "submission/Fuentes.h"
@@ -135,6 +136,7 @@ void F_CARTAPAGO::Form_Load()
         Fra[0]->resize(Fra[0]->width(), Fra[0]->height() + extra);
         Fra[1]->move(Fra[1]->x(), Fra[1]->y() + extra);
         resize(width(), height() + extra);
+        common::AjusteTextos::AjustarTextos(this);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "submission/F_IMPRESORA.h"
 
+#include "common/AjusteTextos.h"
 #include "common/B_Utilidades_Comun.h"
 #include "common/KOV_FIC.h"
 #include "general/clsValFecha.h"
@@ -160,6 +161,48 @@ F_IMPRESORA::F_IMPRESORA(QWidget *parent) : QDialog(parent)
     setFixedSize(platform::twipsSize(4650, m_intAltoBase));
 }
 
+// A strip whose two captions do not fit side by side shows them one under the other; the
+// designed places are kept where the captions fit them.
+void F_IMPRESORA::AcomodarTiras()
+{
+    const int margen = platform::twipsToPixels(120);
+    const int arriba = platform::twipsToPixels(75);
+    const int alto = platform::twipsToPixels(255);
+    const int ancho = platform::twipsToPixels(2100);
+    const int derecha = platform::twipsToPixels(2340);
+    const std::pair<QCheckBox *, QCheckBox *> tiras[2] = {{Chk[0], Chk[1]}, {Chk[3], Chk[2]}};
+    QFrame *marcos[2] = {Fra[2], Fra[3]};
+    for (int t = 0; t < 2; ++t) {
+        auto [izq, der] = tiras[t];
+        QFrame *f = marcos[t];
+        const int hi = izq->sizeHint().width();
+        const int hd = der->sizeHint().width();
+        const int libre = f->width() - margen;
+        f->resize(f->width(), platform::twipsToPixels(390));
+        if (hi <= ancho && hd <= ancho) {
+            izq->setGeometry(margen, arriba, ancho, alto);
+            der->setGeometry(derecha, arriba, ancho, alto);
+            continue;
+        }
+        // Side by side still, the right one moved or narrowed; else one under the other.
+        const int xDer = qMax(margen + hi + 6, qMin(derecha, libre - hd));
+        if (xDer + hd <= libre) {
+            izq->setGeometry(margen, arriba, xDer - 6 - margen, alto);
+            der->setGeometry(xDer, arriba, libre - xDer, alto);
+        } else {
+            izq->setGeometry(margen, arriba, libre - margen, alto);
+            der->setGeometry(margen, arriba + alto + 2, libre - margen, alto);
+            f->resize(f->width(), f->height() + alto + 2);
+        }
+    }
+}
+
+// The designed width, or what the title needs in the window manager's title bar.
+int F_IMPRESORA::AnchoVentana() const
+{
+    return qMax(platform::twipsToPixels(4650), common::AjusteTextos::AnchoParaTitulo(this));
+}
+
 QString F_IMPRESORA::tr2(const char *es, const char *eu) const
 {
     return QString::fromUtf8(booEspanol() ? es : eu);
@@ -238,8 +281,10 @@ void F_IMPRESORA::Form_Load()
         for (QCheckBox *c : Chk)
             c->setChecked(false);
     });
+    paso([this] { AcomodarTiras(); });
     paso([this] {
         int alto = m_intAltoBase;
+        const auto tira = [](const QFrame *f) { return f->height() * 15; };
         if (booImpresion) {
             Fra[0]->setVisible(true);
             Fra[1]->setVisible(false);
@@ -249,12 +294,12 @@ void F_IMPRESORA::Form_Load()
             int arriba = 2040;
             if (booHabilCompleSustit) {
                 Fra[3]->move(platform::twipsRect(60, arriba, 0, 0).topLeft());
-                alto += 390 + 50;
-                arriba += 390 + 50;
+                alto += tira(Fra[3]) + 50;
+                arriba += tira(Fra[3]) + 50;
             }
             if (booHabilDeudaAplaza) {
                 Fra[2]->move(platform::twipsRect(60, arriba, 0, 0).topLeft());
-                alto += 390 + 50;
+                alto += tira(Fra[2]) + 50;
             }
             setWindowTitle(tr2("Opciones de Impresión", "Inprimatzeko aukerak"));
         } else {
@@ -265,7 +310,16 @@ void F_IMPRESORA::Form_Load()
             setWindowTitle(tr2("Obtener fichero para presentar por Internet",
                                "Eskuratu Interneten bidez aurkezteko Fitxategia"));
         }
-        setFixedSize(platform::twipsSize(4650, alto));
+        // As wide as its title needs: the Internet file's frame, box and note widen, the
+        // buttons keep their place at the right.
+        const int ancho = AnchoVentana();
+        const int mas = ancho - platform::twipsToPixels(4650);
+        Fra[1]->resize(platform::twipsToPixels(4545) + mas, Fra[1]->height());
+        txtFichero->resize(platform::twipsToPixels(4245) + mas, txtFichero->height());
+        LblInternet->resize(platform::twipsToPixels(4245) + mas, LblInternet->height());
+        for (int i = 0; i < 2; ++i)
+            Cmd[i]->move(platform::twipsToPixels(i == 0 ? 2385 : 3510) + mas, Cmd[i]->y());
+        setFixedSize(ancho, platform::twipsSize(0, alto).height());
     });
     paso([this] {
         cboImpresoras->clear();

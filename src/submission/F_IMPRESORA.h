@@ -57,6 +57,8 @@ private:
     void Cmd_Click(int p_intIndice);
     void Chk_Click(int p_intIndice);
     void fijar(const QString &p_strClave, const QString &p_strValor);
+    void AcomodarTiras();
+    int AnchoVentana() const;
 
     QStringList m_claves;
     QHash<QString, QString> m_valores; // upper-case key -> value

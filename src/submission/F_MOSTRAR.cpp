@@ -150,6 +150,7 @@ void F_MOSTRAR::Imprimir()
                     }
             }
             impresora.setFont(QStringLiteral("Courier New"), 8.25, false);
+            impresora.setDocumentName(windowTitle());
             bool correcto = true;
             for (const QString &l : colMensajes)
                 if (!(correcto = impresora.printLine(l)))

@@ -1,5 +1,6 @@
 #include "submission/F_ORDEN.h"
 
+#include "common/AjusteTextos.h"
 #include "platform/FailureBox.h"
 #include "platform/Twips.h"
 #include "submission/Fuentes.h"
@@ -85,6 +86,15 @@ void F_ORDEN::Form_Load()
         if (objGesPresentacion && objGesPresentacion->objGestorMensajes)
             objGesPresentacion->objGestorMensajes->CargarMensajes(this,
                                                                   QStringLiteral("M_FORM_ORDEN"));
+    });
+    platform::failure::step(QStringLiteral("Form Load"), [&] {
+        // As wide as its title: both lists share the room gained.
+        common::AjusteTextos::Ensanche e;
+        e.estirar = {Fra};
+        e.estirarMitad = {lst[0], lst[1], lbl[0], lbl[1]};
+        e.moverMitad = {lst[1], lbl[1], cmd[0], cmd[1], cmd[2], cmd[3]};
+        e.mover = {cmdSalir};
+        common::AjusteTextos::EnsancharParaTitulo(this, e);
     });
     platform::failure::step(QStringLiteral("Form Load"), [&] { CargarListaDisponibles(); });
     platform::failure::step(QStringLiteral("Form Load"), [&] { CargarListaOrden(); });

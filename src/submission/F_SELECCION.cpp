@@ -1,5 +1,6 @@
 #include "submission/F_SELECCION.h"
 
+#include "common/AjusteTextos.h"
 #include "common/KOV_BAS_Controles.h"
 #include "platform/FailureBox.h"
 #include "platform/MessageService.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -218,7 +220,11 @@ void F_SELECCION::Form_Load()
     });
     booCargando = true;
     InicializarPantalla();
+    common::AjusteTextos::AjustarTextos(this);
     CargarLista();
+    // Widths the user has not chosen yet fit the columns to their texts.
+    if (!m_booAnchosGuardados)
+        m_lista.AjustarAnchos();
     booCargando = false;
 }
 
@@ -266,6 +272,8 @@ void F_SELECCION::InicializarPantalla()
     paso([&] {
         QString fichero;
         m_lista.CargarConfiguracion(fichero);
+        const QFileInfo guardado(fichero);
+        m_booAnchosGuardados = guardado.exists() && guardado.size() > 0;
     });
     paso([&] {
         if (!g || !g->colCombos)
@@ -301,6 +309,16 @@ void F_SELECCION::InicializarPantalla()
             }
             lblCombo[i]->setText(d->strDescripcion);
             d->CargarComboBox(cboSeleccion[i]);
+            // As wide as its longest entry ("(Guztiak)"), the next combos further on, while
+            // the row has room before the buttons at its right.
+            QComboBox *cbo = cboSeleccion[i];
+            const int cabe = cmdSelAll->x() - 6 - cbo->x();
+            const int necesita = qMin(cbo->sizeHint().width(), cabe);
+            if (necesita > cbo->width()) {
+                m_cboWidthTwips[i] = necesita * int(platform::kTwipsPerPixel);
+                cbo->resize(necesita, cbo->height());
+                lblCombo[i]->resize(qMax(lblCombo[i]->width(), necesita), lblCombo[i]->height());
+            }
             ++i;
         }
     });
@@ -570,6 +588,7 @@ void F_SELECCION::ImprimirLista()
     try {
         impresora.setFont(QStringLiteral("Courier New"), 8, false);
         impresora.setOrientation(QPageLayout::Landscape);
+        impresora.setDocumentName(strTexto("M_IMPRESO_TITULO"));
         auto linea = [&impresora](const QString &t) {
             if (!impresora.printLine(t))
                 runtime::raise(482, impresora.lastError().isEmpty()

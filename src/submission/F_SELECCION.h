@@ -66,6 +66,7 @@ private:
     bool booCargando = false;
     bool booEnProceso = false;
     bool m_booCargado = false;
+    bool m_booAnchosGuardados = false; // the list's widths come from its settings file
 
     QFrame *fra;
     QList<QLabel *> lblCombo;

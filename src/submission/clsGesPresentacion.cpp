@@ -11,6 +11,7 @@
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
 #include "platform/Process.h"
+#include "platform/TextOrder.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 #include "sql/FuncSQL.h"
@@ -23,6 +24,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <cerrno>
 #include <exception>
 
 namespace submission {
@@ -438,8 +440,16 @@ QString clsGesPresentacion::strSQL_SELECT(QList<runtime::Variant> &p_parametros)
             sql = QStringLiteral("SELECT ") + strListaCampos(*colCampos) +
                   QStringLiteral(" FROM ") + entreCorchetes(strConsulta) +
                   strClausulaWhere(&p_parametros);
-            if (colOrden->count() > 0)
-                sql += QStringLiteral(" ORDER BY ") + strListaCampos(*colOrden);
+            // Texts in the order of the user's language, as the original engine sorted.
+            QStringList orden;
+            for (const runtime::Variant &v : *colOrden) {
+                const QString nombre = campo(v)->strCampoTabla();
+                exigirNombreSimple(nombre);
+                orden << entreCorchetes(nombre) + QStringLiteral(" COLLATE ") +
+                             QLatin1String(platform::kTextCollation);
+            }
+            if (!orden.isEmpty())
+                sql += QStringLiteral(" ORDER BY ") + orden.join(QLatin1Char(','));
         })) {
         p_parametros.clear();
         return QString();
@@ -750,20 +760,26 @@ bool booLanzarProceso(const QString &p_strPrograma, const QStringList &p_Argumen
     if (programa.isEmpty())
         return true;
     bool iniciado = false;
+    int error = 0;
     try {
         if (p_booEsperar) {
-            iniciado = platform::runAndWait(programa, p_Argumentos, p_intCodigoSalida);
+            iniciado = platform::runAndWait(programa, p_Argumentos, p_intCodigoSalida, &error);
         } else {
-            iniciado = platform::startProcess(programa, p_Argumentos) != 0;
+            iniciado = platform::startProcess(programa, p_Argumentos, &error) != 0;
         }
     } catch (const std::exception &e) {
         platform::failure::show(QStringLiteral("booLanzarProceso"), e);
         return false;
     }
-    if (!iniciado)
-        platform::failure::show(QStringLiteral("booLanzarProceso"),
-                                QStringLiteral("No se ha podido iniciar el programa '") + programa +
-                                    QStringLiteral("'."));
+    // The system's run-time error for a program it cannot start.
+    if (!iniciado) {
+        int numero = 5;
+        if (error == ENOENT || error == ENOTDIR)
+            numero = 53;
+        else if (error == EACCES || error == EPERM)
+            numero = 70;
+        platform::failure::show(QStringLiteral("booLanzarProceso"), runtime::Error(numero));
+    }
     return iniciado;
 }
 

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <memory>
@@ -290,6 +291,46 @@ void clsListView::CargarConfiguracion(QString &p_strFichero)
             if (ancho > 0)
                 l->setColumnWidth(c, twipsAPixeles(ancho));
         }
+    } catch (...) {
+    }
+}
+
+void clsListView::AjustarAnchos()
+{
+    try {
+        QTreeWidget *l = lista();
+        const int n = l->columnCount();
+        if (n == 0)
+            return;
+        QList<int> anchos, minimos;
+        int total = 0;
+        for (int c = 0; c < n; ++c) {
+            l->resizeColumnToContents(c);
+            minimos << l->header()->sectionSizeHint(c);
+            anchos << qMax(l->columnWidth(c) + 8, minimos.last());
+            total += anchos.last();
+        }
+        // Room for a vertical scroll bar the rows may bring.
+        const int sitio = l->contentsRect().width() -
+                          l->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, l) - 2;
+        while (total > sitio) {
+            // The widest that may still give way, down to the next width below its own.
+            int mayor = -1;
+            for (int c = 0; c < n; ++c)
+                if (anchos[c] > minimos[c] && (mayor < 0 || anchos[c] > anchos[mayor]))
+                    mayor = c;
+            if (mayor < 0)
+                break;
+            int debajo = minimos[mayor];
+            for (int c = 0; c < n; ++c)
+                if (anchos[c] < anchos[mayor])
+                    debajo = qMax(debajo, anchos[c]);
+            const int paso = qMax(1, qMin(total - sitio, anchos[mayor] - debajo));
+            anchos[mayor] -= paso;
+            total -= paso;
+        }
+        for (int c = 0; c < n; ++c)
+            l->setColumnWidth(c, anchos[c]);
     } catch (...) {
     }
 }

@@ -35,6 +35,10 @@ public:
     void SeleccionarTodos();
     void GuardarConfiguracion(QString &p_strFichero);
     void CargarConfiguracion(QString &p_strFichero);
+    // Columns as wide as their titles and texts need; when they do not all fit the list,
+    // the widest give way (never below their titles), so that no column runs past the
+    // list. For lists without remembered widths.
+    void AjustarAnchos();
     void Clear();
     void SeleccionarFila(qint32 p_lngFila);
 

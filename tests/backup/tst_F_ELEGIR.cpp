@@ -1,3 +1,4 @@
+#include "Captions.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "backup/F_ELEGIR.h"
@@ -56,6 +57,27 @@ private Q_SLOTS:
         for (const char *name : {"b.ZEL", "a.zel", "notas.txt", "c.ZEL"})
             QVERIFY(testsupport::writeFile(m_dir.filePath(name), "x"));
         QVERIFY(QDir(m_dir.path()).mkdir("sub.ZEL")); // a folder is not a file
+    }
+
+    // Every caption whole and the title within the window, in both languages.
+    void captionsWhole_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("C") << "C";
+        QTest::newRow("E") << "E";
+    }
+    void captionsWhole()
+    {
+        QFETCH(QString, idioma);
+        F_ELEGIR w;
+        fill(w, idioma);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testsupport::saveShot(&w, "F_ELEGIR_" + idioma);
+        QZ_VERIFY_CAPTIONS(&w);
+        // The tree and the file list side by side, neither under the buttons.
+        QVERIFY(w.findChild<FolderTree *>("Carpeta")->geometry().right() < Archivo(w)->x());
+        QVERIFY(Archivo(w)->geometry().right() < w.width());
     }
 
     void typesAndFileList()

@@ -1,7 +1,9 @@
+#include "Captions.h"
 #include "TestRegistry.h"
 #include "backup/F_ELEGIR.h"
 #include "backup/F_GUARDAR.h"
 #include "backup/FolderTree.h"
+#include "platform/Twips.h"
 
 #include <QDir>
 #include <QFileSystemModel>
@@ -25,6 +27,30 @@ private:
     static QLineEdit *txtArchivo(QWidget &w) { return w.findChild<QLineEdit *>("txtArchivo"); }
 
 private Q_SLOTS:
+    // Every caption whole and the title within the window, in both languages.
+    void captionsWhole_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("C") << "C";
+        QTest::newRow("E") << "E";
+    }
+    void captionsWhole()
+    {
+        QFETCH(QString, idioma);
+        QTemporaryDir dir;
+        F_GUARDAR w;
+        w.strIdioma = idioma;
+        w.strPathDefecto = dir.path();
+        w.strArchivoDefecto = QStringLiteral("Copia Seguridad 110 2004");
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testsupport::saveShot(&w, "F_GUARDAR_" + idioma);
+        QZ_VERIFY_CAPTIONS(&w);
+        // The folder tree and the name box widen with the window, the buttons keep right.
+        QCOMPARE(cmd(w, 0)->geometry().right() + 1 + platform::twipsToPixels(150), w.width());
+        QVERIFY(w.findChild<FolderTree *>("Carpeta")->geometry().right() < cmd(w, 0)->x());
+    }
+
     void chosenPath_data()
     {
         QTest::addColumn<QString>("sub"); // folder under the temporary one; "/" = root

@@ -933,6 +933,40 @@ private Q_SLOTS:
                  QStringList{"QZ110_BDE.mdb"});
     }
 
+    // The proposed name of a new copy is in the user's language.
+    void proposedName_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("C") << "C"
+                           << "Copia Seguridad 110 2004";
+        QTest::newRow("E") << "E"
+                           << "Segurtasun Kopia 110 2004";
+    }
+    void proposedName()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QString, nombre);
+        Work w;
+        QVERIFY(testsupport::writeFile(w.live() + "/QZ110_BDE.mdb", "datos"));
+        platform::ScopedMessageRecorder recorder;
+        clsGestorCopiaSeguridad g;
+        prepare(g, w.live(), {{QString(), "QZ110_BDE.mdb"}});
+        g.strIdioma = idioma;
+        QString propuesto;
+        const QString copias = w.copies();
+        whenModal<F_GUARDAR>([&propuesto, copias](F_GUARDAR &f) {
+            propuesto = f.findChild<QLineEdit *>("txtArchivo")->text();
+            f.findChild<FolderTree *>("Carpeta")->setPath(copias);
+            QTest::mouseClick(cmd(f, 0), Qt::LeftButton);
+        });
+        QString path;
+        bool cancelled = true;
+        QVERIFY(g.booSalvar(path, cancelled));
+        QCOMPARE(propuesto, nombre);
+        QCOMPARE(path, copias + "/" + nombre + ".ZEL");
+    }
+
     void basqueMessages()
     {
         Work w;

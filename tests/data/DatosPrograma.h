@@ -1,8 +1,9 @@
 #pragma once
 
-// The shipped data as the build laid it into the program folder, and the master counter
+// The shipped data as the build made it for the program folder, and the master counter
 // table it was numbered from.
 
+#include "ProgramaConstruido.h"
 #include "main/FicherosPrograma.h"
 
 #include <QFile>
@@ -15,8 +16,7 @@ namespace datos {
 
 inline QString programa(const QString &nombre = QString())
 {
-    const QString carpeta = QStringLiteral(QZ_PROGRAMA);
-    return nombre.isEmpty() ? carpeta : carpeta + QLatin1Char('/') + nombre;
+    return testsupport::shippedFile(nombre);
 }
 
 inline QString prn(const QString &nombre)

@@ -3,6 +3,7 @@
 // in their order, the built program run unattended on its own program folder.
 
 #include "../platform/print/PdfTools.h"
+#include "ProgramaConstruido.h"
 #include "SalidaModulo.h"
 #include "TestRegistry.h"
 #include "general/FuncionesBasicas.h"
@@ -27,7 +28,7 @@ namespace {
 
 QString vasquel(const QString &n = QString())
 {
-    return QStringLiteral(QZ_BINARY_DIR "/programa/Vasquel/") + n;
+    return testsupport::shippedFile(QStringLiteral("Vasquel/") + n);
 }
 
 const QByteArray kClave = "CLAVE E2E";
@@ -190,7 +191,7 @@ struct Caso
         env.insert("XDG_CONFIG_HOME", ruta("xdg"));
         env.insert("TMPDIR", dir.path());
         p.setProcessEnvironment(env);
-        p.start(vasquel("pelanor"), {fParametros});
+        p.start(testsupport::builtPrintModule(), {fParametros});
         if (p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit)
             codigo = p.exitCode();
     }
@@ -229,7 +230,7 @@ class tst_ModuloImpresion : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!QFile::exists(vasquel("pelanor")))
+        if (!QFile::exists(testsupport::builtPrintModule()))
             QSKIP("the print module is not built");
     }
 

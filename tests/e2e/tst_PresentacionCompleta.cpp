@@ -8,6 +8,7 @@
 #include "../platform/db/DbFixture.h"
 #include "../platform/print/PdfTools.h"
 #include "DialogDriver.h"
+#include "ProgramaConstruido.h"
 #include "SalidaModulo.h"
 #include "ScopedEnv.h"
 #include "SmallFileSystem.h"
@@ -200,7 +201,7 @@ private Q_SLOTS:
         m_trabajo = std::make_unique<QTemporaryDir>();
         QVERIFY(m_trabajo->isValid());
         for (const char *f : {"QZ110_BDE.MDB", "WQ11003RED.MDB"})
-            QVERIFY(QFile::copy(QStringLiteral(QZ_BINARY_DIR "/programa/") + f, trabajo(f)));
+            QVERIFY(QFile::copy(testsupport::shippedFile(QLatin1String(f)), trabajo(f)));
         QDir().mkpath(trabajo("pdf"));
         m_desatendido = std::make_unique<testsupport::ScopedEnv>("QZ_UNATTENDED", "1");
         m_pdf = std::make_unique<testsupport::ScopedEnv>("QZ_PDF_FOLDER",

@@ -1,3 +1,4 @@
+#include "ProgramaConstruido.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "filing/clsGestor_XML.h"
@@ -647,8 +648,8 @@ private Q_SLOTS:
     void shippedFormat()
     {
         namespace f = mainprogram::ficheros;
-        const QString prn = QStringLiteral(QZ_BINARY_DIR "/programa/") + f::CARPETA_IMPRESION +
-                            "/" + f::CARPETA_DEFINICIONES + "/";
+        const QString prn = testsupport::shippedFile() + "/" + f::CARPETA_IMPRESION + "/" +
+                            f::CARPETA_DEFINICIONES + "/";
         if (!QFileInfo::exists(prn + f::FORMATO_INTERNET_110))
             QSKIP("the print module's files are not built");
         platform::ScopedMessageRecorder boxes;

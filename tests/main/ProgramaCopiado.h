@@ -1,14 +1,12 @@
 #pragma once
 
-// A copy of the built program folder in a temporary folder, named by QZ_PROGRAM_DIR for the
-// life of the object, with its own Windows and per-user folders.
+// A copy of the program folder as the build lays it, in a temporary folder, named by
+// QZ_PROGRAM_DIR for the life of the object, with its own Windows and per-user folders.
 
+#include "ProgramaConstruido.h"
 #include "platform/Folders.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 #include <optional>
@@ -23,7 +21,7 @@ public:
         for (const char *name : {"QZ_PROGRAM_DIR", "QZ_WINDOWS_DIR", "XDG_DATA_HOME"})
             m_saved[name] =
                 qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
-        m_ok = copiar(QStringLiteral(QZ_BINARY_DIR "/programa"), programa());
+        m_ok = testsupport::copyBuiltProgram(programa());
         qputenv("QZ_PROGRAM_DIR", QFile::encodeName(programa()));
         qputenv("QZ_WINDOWS_DIR", QFile::encodeName(ruta(QStringLiteral("windows"))));
         qputenv("XDG_DATA_HOME", QFile::encodeName(ruta(QStringLiteral("datos"))));
@@ -45,22 +43,6 @@ public:
     QString ini() const { return programa() + QStringLiteral("/quelvix.INI"); }
 
 private:
-    static bool copiar(const QString &de, const QString &a)
-    {
-        QDirIterator it(de, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString f = it.next();
-            const QString nombre = QFileInfo(f).fileName();
-            if (nombre == QLatin1String("quelvix") || nombre.endsWith(QLatin1String(".lck")))
-                continue;
-            const QString destino = a + QLatin1Char('/') + QDir(de).relativeFilePath(f);
-            QDir().mkpath(QFileInfo(destino).absolutePath());
-            if (!QFile::copy(f, destino))
-                return false;
-        }
-        return true;
-    }
-
     QTemporaryDir m_dir;
     QHash<QByteArray, std::optional<QByteArray>> m_saved;
     bool m_ok = false;

@@ -1,3 +1,4 @@
+#include "Captions.h"
 #include "DialogDriver.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -85,7 +86,9 @@ private Q_SLOTS:
         QTest::newRow("castellano")
             << false << "C" << QStringList{"Examinar", "&Aceptar", "&Cancelar"} << false;
         QTest::newRow("anterior en euskera")
-            << true << "E" << QStringList{"Examinar", "&Aceptar", "&Cancelar"} << true;
+            << true << "E" << QStringList{"&Bilatu", "&Onartu", "&Utzi"} << true;
+        QTest::newRow("anterior en castellano")
+            << true << "C" << QStringList{"Examinar", "&Aceptar", "&Cancelar"} << true;
     }
     void textos()
     {
@@ -109,7 +112,13 @@ private Q_SLOTS:
         QCOMPARE(b, botones);
         QCOMPARE(w.findChild<QLabel *>("Lbl_1")->isVisible(), nota);
         QCOMPARE(txt(w)->text(), w.strBDE);
-        if (anterior) {
+        if (anterior && idioma == "E") {
+            QCOMPARE(w.windowTitle(), "Modelo 110, 111 - Aurreko bertsioko datuak berreskuratzea.");
+            QCOMPARE(w.findChild<QLabel *>("Lbl_0")->text(),
+                     "Adierazi QZ110_BDE.mdb fitxategiaren kokapena, aurreko bertsioan gordetako "
+                     "datuak inportatu nahi badituzu.");
+            QVERIFY(w.findChild<QLabel *>("Lbl_1")->text().startsWith("Oharra:"));
+        } else if (anterior) {
             QCOMPARE(w.windowTitle(),
                      "Modelo 110, 111 - Recuperación de datos de la versión anterior.");
             QCOMPARE(
@@ -123,13 +132,18 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsSet("QZ_CAPTURA"))
             w.grab().save(qEnvironmentVariable("QZ_CAPTURA") + "/F_BUSCAR_BD_" +
                           QTest::currentDataTag() + ".png");
+        // Every caption whole, the title within the window.
+        QZ_VERIFY_CAPTIONS(&w);
     }
 
     void filtros()
     {
         QCOMPARE(
             F_BUSCAR_BD::filtros("Todos los archivos (*.*)|*.*|Archivos de Base de Datos |*.mdb"),
-            (QStringList{"Todos los archivos (*.*) (*.*)", "Archivos de Base de Datos (*.mdb)"}));
+            (QStringList{"Todos los archivos (*.*)", "Archivos de Base de Datos (*.mdb)"}));
+        QCOMPARE(F_BUSCAR_BD::filtros("Artxibo guztiak (*.*)|*.*|Datu-baseak (*.mdb)|*.mdb"),
+                 (QStringList{"Artxibo guztiak (*.*)", "Datu-baseak (*.mdb)"}));
+        QCOMPARE(F_BUSCAR_BD::filtros("Texto (*.txt)|*.mdb"), QStringList{"Texto (*.txt) (*.mdb)"});
         QCOMPARE(F_BUSCAR_BD::filtros("A|*.a;*.b|"), QStringList{"A (*.a *.b)"});
     }
 
@@ -145,6 +159,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         whenModal<QFileDialog>([](QFileDialog &d) {
             QCOMPARE(d.selectedNameFilter(), "Archivos de Base de Datos (*.mdb)");
+            QCOMPARE(d.labelText(QFileDialog::Accept), "&Abrir");
+            QCOMPARE(d.labelText(QFileDialog::Reject), "&Cancelar");
+            QCOMPARE(d.labelText(QFileDialog::LookIn), "Buscar en:");
             d.reject();
         });
         pulsar(w, 0);
@@ -161,6 +178,28 @@ private Q_SLOTS:
         QTRY_COMPARE(testsupport::pendingModals(), 0);
         QCOMPARE(txt(w)->text(), m_dir.filePath("QZ190_BDE.MDB"));
         QVERIFY(!w.booAceptado);
+    }
+
+    // The chooser speaks the window's language.
+    void examinarEnEuskera()
+    {
+        F_BUSCAR_BD w;
+        w.strBDE = m_dir.filePath("QZ190_BDE.MDB");
+        w.strIdioma = "E";
+        w.setWindowModality(Qt::NonModal);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList textos;
+        whenModal<QFileDialog>([&textos](QFileDialog &d) {
+            for (auto l : {QFileDialog::Accept, QFileDialog::Reject, QFileDialog::LookIn,
+                           QFileDialog::FileName, QFileDialog::FileType})
+                textos << d.labelText(l);
+            d.reject();
+        });
+        pulsar(w, 0);
+        QTRY_COMPARE(testsupport::pendingModals(), 0);
+        QCOMPARE(textos, (QStringList{"&Ireki", "&Utzi",
+                                      "Bilatu hemen:", "Fitxategiaren izena:", "Fitxategi mota:"}));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "../platform/db/DbFixture.h"
+#include "Captions.h"
 #include "DialogDriver.h"
 #include "ProgramaArrancado.h"
 #include "Teclado.h"
@@ -203,6 +204,34 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(rec->texts().join("|"), QString());
+    }
+
+    // Every caption of the entry window whole, in both languages and both models.
+    void captionsWhole_data()
+    {
+        QTest::addColumn<QString>("periodo");
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("110 C") << "1T"
+                               << "C";
+        QTest::newRow("110 E") << "1T"
+                               << "E";
+        QTest::newRow("111 C") << "02M"
+                               << "C";
+        QTest::newRow("111 E") << "02M"
+                               << "E";
+    }
+    void captionsWhole()
+    {
+        QFETCH(QString, periodo);
+        QFETCH(QString, idioma);
+        F_DECLARACION110 *w = abrir(periodo, idioma);
+        QVERIFY(w);
+        testsupport::saveShot(m_prog->mdi(),
+                              QStringLiteral("F_DECLARACION110_") + QTest::currentDataTag());
+        const QStringList cortados = testsupport::cutCaptions(w);
+        QTest::mouseClick(boton(w, 1), Qt::LeftButton);
+        delete w;
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join('\n')));
     }
 
     void windowShape()

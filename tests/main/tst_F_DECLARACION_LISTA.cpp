@@ -1,4 +1,5 @@
 #include "../platform/db/DbFixture.h"
+#include "Captions.h"
 #include "DialogDriver.h"
 #include "ProgramaArrancado.h"
 #include "ProgramaRed.h"
@@ -352,6 +353,10 @@ private Q_SLOTS:
         QCOMPARE(g->TextMatrix(2, ancho5 ? 4 : 5).trimmed(), texto);
         QCOMPARE(g->TextMatrix(2, 3).trimmed(), "110");
         QCOMPARE(g->TextMatrix(1, 3).trimmed(), "111");
+        // Both lists' captions whole in the language.
+        testsupport::saveShot(m_prog->mdi(), QStringLiteral("LISTA_") + QTest::currentDataTag());
+        QZ_VERIFY_CAPTIONS(w);
+        QZ_VERIFY_CAPTIONS(m_prog->mdi()->findChild<F_DECLARANTE_LISTA *>());
         // The first row is selected; the row's buttons are enabled.
         QCOMPARE(g->RowSel(), 1);
         for (int i : {0, 1, 2, 3, 4})

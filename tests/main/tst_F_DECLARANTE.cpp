@@ -1,4 +1,5 @@
 #include "../platform/db/DbFixture.h"
+#include "Captions.h"
 #include "DialogDriver.h"
 #include "ProgramaArrancado.h"
 #include "Teclado.h"
@@ -86,6 +87,26 @@ private Q_SLOTS:
             QCOMPARE(caja(w, i)->Text().toUpper(), e.section('=', 1));
         }
         QVERIFY(rec->texts().isEmpty());
+        w.close();
+    }
+
+    // Every caption whole and apart from its neighbours, in both languages.
+    void captionsWhole_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("C") << "C";
+        QTest::newRow("E") << "E";
+    }
+    void captionsWhole()
+    {
+        QFETCH(QString, idioma);
+        F_DECLARANTE w;
+        w.strIdioma = idioma;
+        w.setWindowModality(Qt::NonModal);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testsupport::saveShot(&w, "F_DECLARANTE_" + idioma);
+        QZ_VERIFY_CAPTIONS(&w);
         w.close();
     }
 

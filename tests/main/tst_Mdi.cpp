@@ -8,6 +8,7 @@
 #include "backup/F_GUARDAR.h"
 #include "backup/FolderTree.h"
 #include "backup/clsGestorCopiaSeguridad.h"
+#include "common/Controles.h"
 #include "common/KOV_FINI.h"
 #include "database/clsInterfazAlmacDAO36.h"
 #include "main/F_ATTCON.h"
@@ -34,6 +35,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -183,12 +185,46 @@ private Q_SLOTS:
         QVERIFY2(recorder->messages().empty(), qPrintable(recorder->texts().join('\n')));
     }
 
+    // The declarant menu's separator is a line without text, in both languages; read by
+    // name its caption is still "-".
+    void menuSeparator()
+    {
+        QVERIFY(arrancar("[Opciones]\r\nIdioma=E\r\n[Instalacion]\r\nPrimeraVez=N\r\n"));
+        for (const char *idioma : {"mnuIdEus_0", "mnuIdCas_0"}) {
+            accion(idioma)->trigger();
+            QAction *s = accion("MnuDec_2");
+            QVERIFY(s && s->isSeparator());
+            QCOMPARE(s->text(), QString());
+            QCOMPARE(common::controles::leer(s, "Caption").toString(), "-");
+            QMenu *menu = accion("MnuDeclarante_0")->menu();
+            QCOMPARE(menu->actions().size(), 3);
+            QVERIFY(menu->actions().at(1) == s);
+            if (qEnvironmentVariableIsSet("QZ_CAPTURA")) {
+                menu->popup(m_mdi->mapToGlobal(QPoint(10, 30)));
+                QVERIFY(QTest::qWaitForWindowExposed(menu));
+                menu->grab().save(qEnvironmentVariable("QZ_CAPTURA") + "/menu_" + idioma + ".png");
+                menu->hide();
+            }
+        }
+        common::controles::escribir(accion("MnuDec_1"), "Caption", QString("-"));
+        QVERIFY(accion("MnuDec_1")->isSeparator() && accion("MnuDec_1")->text().isEmpty());
+        common::controles::escribir(accion("MnuDec_1"), "Caption", QString("&Abrir"));
+        QVERIFY(!accion("MnuDec_1")->isSeparator());
+        QCOMPARE(accion("MnuDec_1")->text(), "&Abrir");
+    }
+
     void languageSwitch()
     {
         QVERIFY(arrancar("[Opciones]\r\nIdioma=E\r\n[Instalacion]\r\nPrimeraVez=N\r\n"));
         QVERIFY(accion("mnuIdEus_0")->isChecked());
         QVERIFY(!accion("mnuIdCas_0")->isChecked());
         QCOMPARE(accion("mnuHacerCS_0")->text(), "Segurtasun-kopia egin");
+        // The standard boxes follow the program's language.
+        QCOMPARE(platform::messageLanguage(), "E");
+        accion("mnuIdCas_0")->trigger();
+        QCOMPARE(platform::messageLanguage(), "C");
+        accion("mnuIdEus_0")->trigger();
+        QCOMPARE(platform::messageLanguage(), "E");
         accion("mnuIdCas_0")->trigger();
         QCOMPARE(accion("mnuHacerCS_0")->text(), "Hacer Copia de Seguridad");
         QCOMPARE(m_mdi->windowTitle(), "Declaraciones de retenciones: modelos 110 y 111 (v1.1)");

@@ -7,6 +7,7 @@
 #include "common/KOV_FINI.h"
 #include "main/F_ESCUDO.h"
 #include "main/F_RED.h"
+#include "main/FicherosPrograma.h"
 #include "main/Mdi.h"
 #include "main/QZ110_MAIN.h"
 #include "main/VarGlobal.h"
@@ -25,7 +26,9 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMap>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace mainprogram;
@@ -33,7 +36,7 @@ using namespace mainprogram;
 namespace {
 
 const QStringList kEstados = {
-    "Abriendo el Interfaz de Red",         "Abriendo base de datos de lectura",
+    "Abriendo el Interfaz de Red ...",     "Abriendo base de datos de lectura",
     "Abriendo base de datos de escritura", "Cargando el gestor de mensajes",
     "Cargando el gestor de pantallas",     "Cargando el gestor de objetos",
     "Cargando el gestor de validaciones",  "Cargando el gestor de conexiones SQL",
@@ -51,6 +54,7 @@ private:
     std::unique_ptr<maintest::ProgramaCopiado> m_dir;
     QString m_prog;
     QStringList m_estados;
+    QStringList m_ventana;
 
     QString ini() const { return m_prog + "/quelvix.INI"; }
 
@@ -61,7 +65,15 @@ private Q_SLOTS:
         QVERIFY(m_dir->ok());
         m_prog = m_dir->programa();
         m_estados.clear();
-        QZ110_MAIN::setObservadorEstados([this](const QString &s) { m_estados << s; });
+        m_ventana.clear();
+        QZ110_MAIN::setObservadorEstados([this](const QString &s) {
+            m_estados << s;
+            // What the start-up window shows at that moment.
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *inicio = qobject_cast<screens::F_INICIO *>(w))
+                    if (auto *l = inicio->findChild<QLabel *>("lblMensaje"))
+                        m_ventana << l->text();
+        });
     }
 
     void cleanup()
@@ -169,6 +181,9 @@ private Q_SLOTS:
         textos.replaceInStrings("<prog>", m_prog);
         QCOMPARE(recorder->texts(), textos);
         QCOMPARE(m_estados, kEstados.mid(0, estados));
+        // The window adds its own " ..." to each status.
+        QCOMPARE(m_ventana.value(0), "Abriendo el Interfaz de Red ... ...");
+        QCOMPARE(m_ventana.size(), estados);
         QCOMPARE(mdi != nullptr, arranca);
         const QString primera =
             common::KOV_FINI::strLeerValorINI(ini(), "Instalacion", "PrimeraVez", "S");
@@ -193,6 +208,67 @@ private Q_SLOTS:
         QVERIFY(VarGlobal::goGestorRed->booConectado());
         mdi.reset();
         QVERIFY(!VarGlobal::goBDEscritura);
+        // Once the program has ended it leaves no lock file behind.
+        VarGlobal::goGestorRed.reset();
+        QDirIterator locks(m_prog, {"*.lck"}, QDir::Files | QDir::Hidden,
+                           QDirIterator::Subdirectories);
+        QVERIFY2(!locks.hasNext(), qPrintable(locks.hasNext() ? locks.next() : QString()));
+    }
+
+    // What running the program leaves in the program folder (settings, work data, the users'
+    // folder, locks, exchange files) never reaches a test's copy: it holds the data as built
+    // and the print module.
+    void programCopyAsBuilt()
+    {
+        QTemporaryDir fake;
+        const QString hecho = fake.filePath("data/programa");
+        const QString usado = fake.filePath("programa");
+        const QMap<QString, QByteArray> construidos = {{"QZ110_BDE.MDB", "datos vacios"},
+                                                       {"WQ11003RED.MDB", "bloqueos"},
+                                                       {"Vasquel/_PRN/F_ENT.TXT", "formatos"}};
+        for (auto it = construidos.cbegin(); it != construidos.cend(); ++it) {
+            QVERIFY(testsupport::writeFile(hecho + "/" + it.key(), it.value()));
+            QVERIFY(testsupport::writeFile(usado + "/" + it.key(), it.value()));
+        }
+        QVERIFY(testsupport::writeFile(usado + "/quelvix", "principal"));
+        QVERIFY(testsupport::writeFile(usado + "/Vasquel/pelanor", "modulo"));
+        // One run of the program.
+        QVERIFY(testsupport::writeFile(usado + "/QZ110_BDE.MDB", "datos del usuario"));
+        for (const char *f :
+             {"quelvix.INI", "quelvix.INI.lck", "~1234.lck", "_Usuarios/Usuario_0001.TXT",
+              "Vasquel/ZELERR.TXT", "Vasquel/HALVENOR.INI", "ZELDAT.TXT"})
+            QVERIFY(testsupport::writeFile(usado + "/" + f, "del uso"));
+
+        const QString copia = fake.filePath("copia");
+        QVERIFY(testsupport::copyBuiltProgram(copia, hecho, usado));
+        QMap<QString, QByteArray> copiados;
+        QDirIterator it(copia, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            copiados[QDir(copia).relativeFilePath(f)] = testsupport::readFile(f);
+        }
+        QMap<QString, QByteArray> esperados = construidos;
+        esperados["Vasquel/pelanor"] = "modulo";
+        QCOMPARE(copiados, esperados);
+        QVERIFY(!QFileInfo::exists(copia + "/_Usuarios"));
+        // Without the build's own data there is nothing to copy.
+        QVERIFY(
+            !testsupport::copyBuiltProgram(fake.filePath("otra"), fake.filePath("nada"), usado));
+
+        // The copy this test runs on: the built data, byte for byte.
+        QDirIterator real(m_prog, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        int ficheros = 0;
+        while (real.hasNext()) {
+            const QString f = real.next();
+            const QString rel = QDir(m_prog).relativeFilePath(f);
+            if (rel == QLatin1String(ficheros::MODULO_IMPRESION))
+                continue;
+            ++ficheros;
+            QVERIFY2(QFileInfo::exists(testsupport::shippedFile(rel)), qPrintable(rel));
+            QCOMPARE(testsupport::readFile(f),
+                     testsupport::readFile(testsupport::shippedFile(rel)));
+        }
+        QVERIFY(ficheros > 10);
     }
 
     // At the first start the previous year's question comes in a real box while the start-up

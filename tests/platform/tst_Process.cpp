@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <sys/stat.h>
 
 using namespace platform;
@@ -16,6 +17,27 @@ class tst_Process : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A start that fails tells the system's reason.
+    void startErrors_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<int>("error");
+        QTest::newRow("missing") << "/no/such/program" << ENOENT;
+        QTest::newRow("not on the path") << "no-such-program-qz" << ENOENT;
+        QTest::newRow("a folder") << "/tmp" << EACCES;
+    }
+    void startErrors()
+    {
+        QFETCH(QString, program);
+        QFETCH(int, error);
+        int reason = 0;
+        QVERIFY(!platform::runAndWait(program, {}, nullptr, &reason));
+        QCOMPARE(reason, error);
+        reason = 0;
+        QCOMPARE(platform::startProcess(program, {}, &reason), qint64(0));
+        QCOMPARE(reason, error);
+    }
+
     void runAndWait_data()
     {
         QTest::addColumn<QString>("program");

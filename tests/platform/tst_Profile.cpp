@@ -1,8 +1,10 @@
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "platform/Profile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -195,10 +197,9 @@ private Q_SLOTS:
         QVERIFY(done);
         QCOMPARE(QFile::exists(path), !after.isNull());
         QCOMPARE(contents(path), after);
-        // Nothing else left behind in the folder but the lock file that stays.
-        QStringList left = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
-        left.removeAll(QStringLiteral("test.ini.lck"));
-        QCOMPARE(left.size(), after.isNull() ? 0 : 1);
+        // Nothing else left behind in the folder, not even the lock file.
+        const QStringList left = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, after.isNull() ? QStringList() : QStringList{QStringLiteral("test.ini")});
     }
 
     void writeThenRead()
@@ -308,6 +309,42 @@ private Q_SLOTS:
         QStringList sections = profile::getSections(path);
         sections.sort();
         QCOMPARE(sections, (QStringList{"P0", "P1"}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"shared.ini"});
+    }
+
+    // A file named in another case is the file there: read, written in place and emptied
+    // of a key through any spelling of its name.
+    void fileNameInAnyCase_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("L.INI as l.ini") << "L.INI"
+                                        << "l.ini";
+        QTest::newRow("ZEL.INI as zel.ini") << "ZEL.INI"
+                                            << "zel.ini";
+        QTest::newRow("quelvix.INI as QUELVIX.ini") << "quelvix.INI"
+                                                    << "QUELVIX.ini";
+    }
+    void fileNameInAnyCase()
+    {
+        QFETCH(QString, existing);
+        QFETCH(QString, asked);
+        QTemporaryDir dir;
+        const QString real = dir.filePath(existing);
+        const QString other = dir.filePath(asked);
+        QVERIFY(testsupport::writeFile(real, "[PROGRAMAS DE AYUDA]\r\nJX03=C:\\ZEL\\J.INI\r\n"));
+        QCOMPARE(profile::getString(other, "programas de ayuda", "jx03", "no"), "C:\\ZEL\\J.INI");
+        QCOMPARE(profile::getSections(other), QStringList{"PROGRAMAS DE AYUDA"});
+        QCOMPARE(profile::getKeys(other, "PROGRAMAS DE AYUDA"), QStringList{"JX03"});
+        QVERIFY(profile::writeString(other, "PROGRAMAS DE AYUDA", "RJ03", "C:\\R.INI"));
+        QVERIFY(profile::deleteKey(other, "PROGRAMAS DE AYUDA", "JX03"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{existing});
+        QCOMPARE(contents(real), QByteArray("[PROGRAMAS DE AYUDA]\r\nRJ03=C:\\R.INI\r\n"));
+        QVERIFY(profile::deleteSection(other, "PROGRAMAS DE AYUDA"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{existing});
+        // With no file in any case, the name given is the one made.
+        QVERIFY(profile::writeString(dir.filePath("nuevo.ini"), "S", "K", "v"));
+        QVERIFY(QFileInfo::exists(dir.filePath("nuevo.ini")));
     }
 
     void missingFolder()

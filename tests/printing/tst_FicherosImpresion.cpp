@@ -1,3 +1,4 @@
+#include "ProgramaConstruido.h"
 #include "TestRegistry.h"
 #include "common/InterfazAlmacenamiento.h"
 #include "objects/clsgestorObjetos.h"
@@ -20,7 +21,7 @@ namespace {
 
 QString carpeta(const char *nombre)
 {
-    return QStringLiteral(QZ_BINARY_DIR "/programa/Vasquel/") + QLatin1String(nombre);
+    return testsupport::shippedFile(QStringLiteral("Vasquel/") + QLatin1String(nombre));
 }
 
 QStringList lineas(const QString &ruta)

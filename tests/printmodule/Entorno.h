@@ -3,6 +3,7 @@
 // A print-module run built from the shipped Vasquel/_PRN files: services, a parameter file
 // in a temporary folder, pages on "Fichero PDF" into that folder.
 
+#include "ProgramaConstruido.h"
 #include "ScopedEnv.h"
 #include "TestSupport.h"
 #include "externals/clsPDF.h"
@@ -31,7 +32,7 @@ namespace entorno {
 
 inline QString vasquel(const QString &nombre = QString())
 {
-    return QStringLiteral(QZ_BINARY_DIR "/programa/Vasquel/") + nombre;
+    return testsupport::shippedFile(QStringLiteral("Vasquel/") + nombre);
 }
 inline QString prn(const QString &nombre)
 {

@@ -82,7 +82,7 @@ struct Ejecucion
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QZ_UNATTENDED", "1");
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("QZ_PDF_FOLDER", ruta("pdf"));
+        env.insert("QZ_PDF_FOLDER", carpetaPdf);
         env.insert("QZ_PROGRAM_DIR", prog());
         env.insert("QZ_WINDOWS_DIR", ruta("win"));
         env.insert("XDG_DATA_HOME", ruta("xdg"));
@@ -100,7 +100,7 @@ struct Ejecucion
             guardados << QFile::encodeName(t);
             return guardados.last().data();
         };
-        args = {texto(vasquel("pelanor")), texto(ruta("par.ini")), nullptr};
+        args = {texto(testsupport::builtPrintModule()), texto(ruta("par.ini")), nullptr};
         for (const QString &v : entorno().toStringList())
             envp.push_back(texto(v));
         envp.push_back(nullptr);
@@ -121,16 +121,7 @@ struct Ejecucion
     int ejecutar(const QStringList &argumentos)
     {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QZ_UNATTENDED", "1");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("QZ_PDF_FOLDER", carpetaPdf);
-        env.insert("QZ_PROGRAM_DIR", prog());
-        env.insert("QZ_WINDOWS_DIR", ruta("win"));
-        env.insert("XDG_DATA_HOME", ruta("xdg"));
-        env.insert("XDG_CONFIG_HOME", ruta("xdg"));
-        env.insert("QZ_HIDE_PDF_PRINTER", "0");
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(entorno());
         if (limiteFicheros > 0) {
             const rlim_t limite = limiteFicheros;
             p.setChildProcessModifier([limite] {
@@ -142,7 +133,7 @@ struct Ejecucion
             });
         }
         p.setWorkingDirectory(dir.path());
-        p.start(vasquel("pelanor"), argumentos);
+        p.start(testsupport::builtPrintModule(), argumentos);
         if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
             return -1;
         stdErr = QString::fromUtf8(p.readAllStandardError());
@@ -184,7 +175,7 @@ class tst_Pelanor : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!QFile::exists(vasquel("pelanor")) || !QFile::exists(prn("F_ENT.TXT")))
+        if (!QFile::exists(testsupport::builtPrintModule()) || !QFile::exists(prn("F_ENT.TXT")))
             QSKIP("the print module is not built");
     }
 
@@ -495,6 +486,41 @@ private Q_SLOTS:
         e.datos({Declaracion::valida()});
         QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 1);
         QCOMPARE(e.registros(), (QStringList{"094 MEN", "098 MEN", "208 GRV", "210 GRV"}));
+    }
+
+    // The print module's boxes and its files speak the language its parameters name.
+    void idiomaDeLasCajas_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("E") << "E";
+        QTest::newRow("C") << "C";
+    }
+    void idiomaDeLasCajas()
+    {
+        QFETCH(QString, idioma);
+        Ejecucion e;
+        e.parametros(QString(), 1, 1, idioma);
+        e.datos({Declaracion::valida()});
+        ScopedEnv programa("QZ_PROGRAM_DIR", QFile::encodeName(e.prog()));
+        ScopedEnv pdf("QZ_PDF_FOLDER", QFile::encodeName(e.ruta("pdf")));
+        platform::printers::ScopedInstalledPrinters impresoras(QStringList{});
+        platform::ScopedMessageRecorder cajas;
+        platform::setMessageLanguage(idioma == "E" ? "C" : "E");
+        printmodule::clsMain driver;
+        driver.strLineaComandos = e.ruta("par.ini");
+        progress::clsGestorProgreso progreso;
+        QVERIFY(driver.booRealizarDeclaraciones(progreso));
+        const QString dicho = platform::messageLanguage();
+        platform::setMessageLanguage("C");
+        QCOMPARE(dicho, idioma);
+        // The copies' file is named after them in that language too.
+        const QStringList pdfs = QDir(e.ruta("pdf")).entryList({"*.pdf"}, QDir::Files);
+        QCOMPARE(pdfs.size(), 1);
+        QVERIFY2(pdfs[0].startsWith(idioma == "E" ? "110 ereduko aitorpena-"
+                                                  : "Declaración modelo 110-"),
+                 qPrintable(pdfs[0]));
+        printing::B_Impresion::AbandonarDocumento();
+        printing::B_Impresion::setImpresoraActual(QString());
     }
 
     // A cancel confirmed in the progress window: "111", "099", then "210" of type GRV.

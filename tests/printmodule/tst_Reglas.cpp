@@ -196,6 +196,44 @@ private Q_SLOTS:
             QStringList{e.mensaje("095") + e.objetos.strDescripcion("DECLARANTE", "NOMBRE", "C")});
     }
 
+    // Texts that end in ":" name what they are about: the model refused, the box missing.
+    void textosCompletos_data()
+    {
+        QTest::addColumn<QString>("cambios");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("modelo 112")
+            << "OTROS.MODELO=112;DEC110.PERIODO=1"
+            << QStringList{"Modelo de declaración no admitido (solo 110 o 111):112"};
+        QTest::newRow("sin modelo") << "OTROS.MODELO=;DEC110.PERIODO=1"
+                                    << QStringList{"Modelo de declaración no admitido (solo 110 o "
+                                                   "111):''"};
+        QTest::newRow("perceptores sin importe")
+            << "DEC110.PARTIDA02=3;DEC110.PARTIDA34=5"
+            << QStringList{"Falta un dato obligatorio:Casilla 13"};
+        QTest::newRow("solo retención")
+            << "DEC110.PARTIDA24=10;DEC110.PARTIDA36=1510;DEC110.PARTIDA39=1510"
+            << QStringList{"Falta un dato obligatorio:Casilla 02",
+                           "Falta un dato obligatorio:Casilla 13"};
+    }
+    void textosCompletos()
+    {
+        QFETCH(QString, cambios);
+        QFETCH(QStringList, textos);
+        platform::ScopedMessageRecorder cajas;
+        Entorno e;
+        QVERIFY(e.preparar());
+        Collection valores, errs;
+        QVERIFY(e.cargar(Declaracion::valida().lineas(), valores, errs));
+        QVERIFY(poner(e, valores, cambios));
+        printmodule::clsDeclaracion110 d;
+        d.clsGestorErrores = &e.errores;
+        d.clsGestorObjetos = &e.objetos;
+        d.clsGestorMensajes = &e.mensajes;
+        d.clsGestorParametros = &e.parametros;
+        QVERIFY(!d.booValidar(e.objetos, valores, errs));
+        QCOMPARE(descripciones(errs), textos);
+    }
+
     void palabras_data()
     {
         QTest::addColumn<QString>("texto");

@@ -1,3 +1,4 @@
+#include "Captions.h"
 #include "DialogDriver.h"
 #include "TestRegistry.h"
 #include "platform/MessageService.h"
@@ -189,6 +190,63 @@ private Q_SLOTS:
         QCOMPARE(filaSel, 0);
         QCOMPARE(porCodigo, (QStringList{"9", "10", "48", "A"}));
         QCOMPARE(c, QStringLiteral("9"));
+    }
+
+    // By description the list follows the language shown: accented capitals among the
+    // others, not after "z".
+    void sortsAccentsInTheLanguagesOrder_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QStringList>("ordenados");
+        QTest::newRow("C") << "C"
+                           << QStringList{"Álava", "Ávila", "burgos", "Nájera", "Ñandú", "zeta"};
+        QTest::newRow("E") << "E" << QStringList{"Ábila", "Araba", "Burgos", "Ñandu", "Zeta"};
+    }
+    void sortsAccentsInTheLanguagesOrder()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QStringList, ordenados);
+        const QList<QStringList> items = {{"1", "zeta", "Zeta"},     {"2", "Ávila", "Ábila"},
+                                          {"3", "Álava", "Araba"},   {"4", "Ñandú", "Ñandu"},
+                                          {"5", "Nájera", "Burgos"}, {"6", "burgos", ""}};
+        QList<QStringList> lista = items;
+        if (idioma == "E")
+            lista.removeLast();
+        platform::setMessageLanguage(idioma);
+        QStringList porDescripcion;
+        QString c, d;
+        elegir(
+            lista, idioma,
+            [&](F_LISTA &f) {
+                QTest::mouseClick(opt(f, 1), Qt::LeftButton);
+                porDescripcion = columna(grid(f), 1);
+                QTest::keyClick(&f, Qt::Key_Escape);
+            },
+            c, d);
+        platform::setMessageLanguage("C");
+        QCOMPARE(porDescripcion, ordenados);
+    }
+
+    // Every caption whole and apart, in both languages.
+    void captionsWhole_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("C") << "C";
+        QTest::newRow("E") << "E";
+    }
+    void captionsWhole()
+    {
+        QFETCH(QString, idioma);
+        QStringList cortados;
+        QString c, d;
+        elegir(
+            kProvincias, idioma,
+            [&](F_LISTA &f) {
+                cortados = testsupport::cutCaptions(&f);
+                QTest::keyClick(&f, Qt::Key_Escape);
+            },
+            c, d);
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join('\n')));
     }
 
     void emptyList()

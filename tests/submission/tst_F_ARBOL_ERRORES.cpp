@@ -39,6 +39,7 @@ class tst_F_ARBOL_ERRORES : public QObject
 
     QTemporaryDir m_dir;
     std::unique_ptr<clsGesMSG> m_msg;
+    QString m_ultimoFichero;
 
     // Prints the tree on "Fichero PDF" and gives the PDF's pages.
     QList<QStringList> imprimir(clsArbolErrores &arbol, const QString &idioma = QStringLiteral("C"))
@@ -57,6 +58,7 @@ class tst_F_ARBOL_ERRORES : public QObject
         const QString pdf = platform::linePrinter().outputFile();
         if (pdf.isEmpty() || !QFile::exists(pdf))
             return {};
+        m_ultimoFichero = QFileInfo(pdf).fileName();
         const auto paginas = pdfprueba::paginas(pdf);
         QFile::remove(pdf);
         m_msg->strIdioma = QStringLiteral("C");
@@ -244,6 +246,12 @@ private Q_SLOTS:
         QCOMPARE(leidas[0].last().trimmed(),
                  QStringLiteral("Erakusten ez diren akats gehiago daude."));
         QCOMPARE(conTexto(leidas[0], "Error 3"), QString());
+        // Its file is named after the list, in the user's language.
+        QVERIFY2(m_ultimoFichero.startsWith(QStringLiteral("Akatsen zerrenda-")),
+                 qPrintable(m_ultimoFichero));
+        QVERIFY(!imprimir(a, QStringLiteral("C")).isEmpty());
+        QVERIFY2(m_ultimoFichero.startsWith(QStringLiteral("Lista de errores-")),
+                 qPrintable(m_ultimoFichero));
     }
 
     void thousandGroupsAtMost()

@@ -1,3 +1,4 @@
+#include "Captions.h"
 #include "DialogDriver.h"
 #include "TestRegistry.h"
 #include "platform/MessageService.h"
@@ -323,6 +324,60 @@ private Q_SLOTS:
         QVERIFY(!w.booAceptar);
         F_CAMBIARFP sinGestor;
         QCOMPARE(sinGestor.strIdioma(), QStringLiteral("C"));
+    }
+
+    // Every caption of the payment-form windows whole, in both languages.
+    void captionsWhole_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("C") << "C";
+        QTest::newRow("E") << "E";
+    }
+    void captionsWhole()
+    {
+        QFETCH(QString, idioma);
+        ayudas::GesPresentacionPrueba ges;
+        ges.idioma = idioma;
+        QStringList cortados;
+        F_CAMBIARFP w;
+        w.objGesPresentacion = &ges;
+        whenModal<F_CAMBIARFP>([&](F_CAMBIARFP &f) {
+            cortados << testsupport::cutCaptions(&f);
+            testsupport::saveShot(&f, "F_CAMBIARFP_" + idioma);
+            QTest::mouseClick(boton(f, "cmd", 1), Qt::LeftButton);
+        });
+        w.exec();
+        for (const bool domiciliacion : {true, false}) {
+            F_AVISOFORMAPAGO aviso;
+            aviso.objGesPresentacion = &ges;
+            aviso.booDomiciliacion = domiciliacion;
+            aviso.strEntidad = QStringLiteral("2100");
+            aviso.strSucursal = QStringLiteral("0418");
+            aviso.strDC = QStringLiteral("45");
+            aviso.strCuenta = QStringLiteral("0200051332");
+            whenModal<F_AVISOFORMAPAGO>([&](F_AVISOFORMAPAGO &a) {
+                cortados << testsupport::cutCaptions(&a);
+                testsupport::saveShot(
+                    &a, QStringLiteral("F_AVISOFORMAPAGO_%1_%2").arg(idioma).arg(domiciliacion));
+                QTest::mouseClick(boton(a, "Cmd", 2), Qt::LeftButton);
+            });
+            aviso.exec();
+        }
+        F_CARTAPAGO carta;
+        carta.strIdioma = idioma;
+        for (int i = 1; i <= 3; ++i) {
+            auto item = runtime::newCollection();
+            item->add(QStringLiteral("Declarante %1").arg(i));
+            item->add(QStringLiteral("NIF%1").arg(i));
+            carta.colMensajes->add(item);
+        }
+        whenModal<F_CARTAPAGO>([&](F_CARTAPAGO &c) {
+            cortados << testsupport::cutCaptions(&c);
+            testsupport::saveShot(&c, "F_CARTAPAGO_" + idioma);
+            c.close();
+        });
+        carta.exec();
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join('\n')));
     }
 
     // ---- The payment-form notice ----

@@ -1,3 +1,4 @@
+#include "Captions.h"
 #include "DialogDriver.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -235,6 +236,36 @@ private Q_SLOTS:
         } else {
             QVERIFY(leer("Interesado").isEmpty());
         }
+    }
+
+    // Every caption whole and the title within the window, in both languages and modes.
+    void captionsWhole_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<bool>("impresion");
+        QTest::newRow("C printing") << "C" << true;
+        QTest::newRow("E printing") << "E" << true;
+        QTest::newRow("C Internet") << "C" << false;
+        QTest::newRow("E Internet") << "E" << false;
+    }
+    void captionsWhole()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(bool, impresion);
+        platform::ScopedMessageRecorder rec;
+        F_IMPRESORA w;
+        w.strIdioma = idioma;
+        w.booImpresion = impresion;
+        w.booHabilDeudaAplaza = true;
+        w.booHabilCompleSustit = true;
+        QStringList cortados;
+        whenModal<F_IMPRESORA>([&](F_IMPRESORA &d) {
+            cortados = testsupport::cutCaptions(&d);
+            testsupport::saveShot(&d, QStringLiteral("F_IMPRESORA_") + QTest::currentDataTag());
+            d.close();
+        });
+        w.exec();
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join('\n')));
     }
 
     void basqueStripsAndBoxes()

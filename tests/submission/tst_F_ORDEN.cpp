@@ -1,3 +1,5 @@
+#include "Ayudas.h"
+#include "Captions.h"
 #include "DialogDriver.h"
 #include "TestRegistry.h"
 #include "platform/MessageService.h"
@@ -6,6 +8,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace submission;
@@ -69,6 +72,39 @@ class tst_F_ORDEN : public QObject
 private Q_SLOTS:
     void init() { testsupport::clearModals(); }
     void cleanup() { QCOMPARE(testsupport::pendingModals(), 0); }
+
+    // Every caption whole and the title within the window, in both languages.
+    void captionsWhole_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("C") << "C";
+        QTest::newRow("E") << "E";
+    }
+    void captionsWhole()
+    {
+        QFETCH(QString, idioma);
+        QTemporaryDir dir;
+        clsGesPresentacion g;
+        columnas(g);
+        ordenar(g, {"B"});
+        g.objGestorMensajes = ayudas::mensajes(dir.path(), ayudas::sqlMensajes(), idioma);
+        QVERIFY(g.objGestorMensajes);
+        F_ORDEN d;
+        d.objGesPresentacion = &g;
+        QStringList cortados;
+        QString titulo;
+        whenModal<F_ORDEN>([&](F_ORDEN &w) {
+            titulo = w.windowTitle();
+            cortados = testsupport::cutCaptions(&w);
+            testsupport::saveShot(&w, "F_ORDEN_" + idioma);
+            w.close();
+        });
+        d.exec();
+        QCOMPARE(titulo, idioma == "C"
+                             ? QString::fromUtf8("Definición de la ordenación de la lista")
+                             : QStringLiteral("Zerrendaren ordenaren definizioa"));
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join('\n')));
+    }
 
     void nothingSelectedChangesNothing()
     {

@@ -1,4 +1,5 @@
 #include "Ayudas.h"
+#include "Captions.h"
 #include "DialogDriver.h"
 #include "Fixtures.h"
 #include "Pdf.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -424,6 +426,46 @@ private Q_SLOTS:
         e.close();
     }
 
+    // Every caption of the screen whole, in both languages, the list without a needless
+    // horizontal scroll bar.
+    void captionsWhole_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("C") << "C";
+        QTest::newRow("E") << "E";
+    }
+    void captionsWhole()
+    {
+        QFETCH(QString, idioma);
+        platform::ScopedMessageRecorder rec;
+        // Long names: without remembered widths every column shows its texts whole.
+        QVERIFY(
+            dbtest::rawQuery(path("datos.db"),
+                             "UPDATE DECL SET NOMBRE = 'ZUBIA ERAIKUNTZAK ETA ZERBITZUAK SA', "
+                             "IZENA = 'ETXEBERRIA GOIKOETXEA ANE MIREN' WHERE NIF = '33333333P'")
+                .isEmpty());
+        auto g = gestor(true);
+        g->strIdioma = idioma;
+        g->objGestorMensajes->strIdioma = idioma;
+        F_SELECCION w;
+        w.objGesPresentacion = g.get();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testsupport::saveShot(&w, "F_SELECCION_" + idioma);
+        QZ_VERIFY_CAPTIONS(&w);
+        QTreeWidget *l = lista(w);
+        QVERIFY(!l->horizontalScrollBar()->isVisible());
+        const QFontMetrics fm(l->font());
+        for (int c = 0; c < l->columnCount(); ++c) {
+            QVERIFY2(fm.horizontalAdvance(l->headerItem()->text(c)) < l->columnWidth(c),
+                     qPrintable(l->headerItem()->text(c)));
+            for (int r = 0; r < l->topLevelItemCount(); ++r)
+                QVERIFY2(fm.horizontalAdvance(l->topLevelItem(r)->text(c)) < l->columnWidth(c),
+                         qPrintable(l->topLevelItem(r)->text(c)));
+        }
+        w.close();
+    }
+
     void onlinePromptOnlyAfterAGoodInternetRun_data()
     {
         QTest::addColumn<QString>("tipo");
@@ -497,6 +539,37 @@ private Q_SLOTS:
         QVERIFY(!g->frmSeleccion);
         QVERIFY(g->booActivarFormularioSeleccion().isEmpty());
         QVERIFY(rec->messages().empty());
+    }
+
+    // The list's file on "Fichero PDF" is named after the list, in the user's language.
+    void listFileName_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("C") << "C"
+                           << "Lista de declaraciones-";
+        QTest::newRow("E") << "E"
+                           << "Aitorpenen zerrenda-";
+    }
+    void listFileName()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QString, nombre);
+        platform::ScopedMessageRecorder rec;
+        auto g = gestorListado(2);
+        g->strIdioma = idioma;
+        g->objGestorMensajes->strIdioma = idioma;
+        for (const runtime::Variant &v : *g->colCampos) {
+            const auto c = v.objectAs<clsCampoConsulta>();
+            c->strCampoTablaEus = c->strCampoTablaCas;
+        }
+        F_SELECCION w;
+        w.objGesPresentacion = g.get();
+        w.ImprimirLista();
+        QVERIFY2(rec->messages().empty(), qPrintable(rec->texts().join('|')));
+        const QStringList pdfs = pdfprueba::pdfs(path("pdf"));
+        QCOMPARE(pdfs.size(), 1);
+        QVERIFY2(pdfs[0].startsWith(nombre), qPrintable(pdfs[0]));
     }
 
     void listPicture()

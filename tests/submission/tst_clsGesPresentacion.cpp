@@ -1,5 +1,6 @@
 #include "DialogDriver.h"
 #include "Fixtures.h"
+#include "ProgramaConstruido.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "main/FicherosPrograma.h"
@@ -404,6 +405,42 @@ private Q_SLOTS:
         QCOMPARE(boxes->texts(), QStringList{});
     }
 
+    // Names order as the user's language orders them, accented capitals among the others.
+    void orderByNameInTheUsersLanguage_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("Spanish") << "C"
+                                 << "NOMBRE";
+        QTest::newRow("Basque") << "E"
+                                << "IZENA";
+    }
+    void orderByNameInTheUsersLanguage()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(QString, campo);
+        platform::ScopedMessageRecorder boxes;
+        QVERIFY(dbtest::rawQuery(path("datos.db"),
+                                 "UPDATE DECL SET NOMBRE = CASE NIF WHEN '11111111H' THEN 'zeta' "
+                                 "WHEN '22222222J' THEN '\u00C1vila' WHEN '33333333P' THEN "
+                                 "'\u00C1lava' ELSE 'burgos' END")
+                    .isEmpty());
+        QVERIFY(dbtest::rawQuery(path("datos.db"), "UPDATE DECL SET IZENA = NOMBRE").isEmpty());
+        platform::setMessageLanguage(idioma);
+        auto g = manager(idioma);
+        QVERIFY(g->booCargarConfiguracion(path("defs.db")));
+        g->colOrden->clear();
+        g->colOrden->add(runtime::Variant(columna(*g, "NOMBRE")), "NOMBRE");
+        const bool cargado = g->booCargarDeclaraciones();
+        platform::setMessageLanguage("C");
+        QVERIFY(cargado);
+        QStringList nombres;
+        for (const runtime::Variant &v : *g->colDeclaraciones)
+            nombres << v.toCollection()->item(campo).toString();
+        QCOMPARE(nombres, (QStringList{"\u00C1lava", "\u00C1vila", "burgos", "zeta"}));
+        QCOMPARE(boxes->texts(), QStringList{});
+    }
+
     void amountsReplacedInPlace()
     {
         auto g = manager();
@@ -682,12 +719,19 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("started");
         QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("text"); // the system's description of a failed start
 
-        QTest::newRow("true") << "/bin/true" << QStringList{} << true << 0;
-        QTest::newRow("blank") << "   " << QStringList{} << true << 99;
-        QTest::newRow("missing") << "/no/such/program" << QStringList{} << false << 99;
-        QTest::newRow("exit 3") << "sh" << QStringList{"-c", "exit 3"} << true << 3;
-        QTest::newRow("crash") << "sh" << QStringList{"-c", "kill -SEGV $$"} << true << -1;
+        QTest::newRow("true") << "/bin/true" << QStringList{} << true << 0 << "";
+        QTest::newRow("blank") << "   " << QStringList{} << true << 99 << "";
+        QTest::newRow("missing") << "/no/such/program" << QStringList{} << false << 99
+                                 << "No se ha encontrado el archivo";
+        QTest::newRow("not on the path") << "no-such-program-qz" << QStringList{} << false << 99
+                                         << "No se ha encontrado el archivo";
+        QTest::newRow("not executable")
+            << "<noexec>" << QStringList{} << false << 99 << "Permiso denegado";
+        QTest::newRow("a folder") << "/tmp" << QStringList{} << false << 99 << "Permiso denegado";
+        QTest::newRow("exit 3") << "sh" << QStringList{"-c", "exit 3"} << true << 3 << "";
+        QTest::newRow("crash") << "sh" << QStringList{"-c", "kill -SEGV $$"} << true << -1 << "";
     }
 
     void launchProcess()
@@ -696,12 +740,18 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(bool, started);
         QFETCH(int, exitCode);
+        QFETCH(QString, text);
+        if (program == "<noexec>") {
+            program = path("datos.txt");
+            QVERIFY(writeFile(program, "no program"));
+        }
         platform::ScopedMessageRecorder boxes;
         clsGesPresentacion g;
         int code = 99;
         QCOMPARE(g.booLlamarBrekovar(program, arguments, &code), started);
         QCOMPARE(code, exitCode);
         QCOMPARE(boxes->titles(), started ? QStringList{} : QStringList{"booLanzarProceso"});
+        QCOMPARE(boxes->texts(), started ? QStringList{} : QStringList{text});
     }
 
     void launchWaitsForTheEnd()
@@ -788,7 +838,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, idioma);
         namespace f = mainprogram::ficheros;
-        const QString programa = QStringLiteral(QZ_BINARY_DIR "/programa/");
+        const QString programa = testsupport::shippedFile() + "/";
         if (!QFileInfo::exists(programa + f::BD_DEFINICIONES) ||
             !QFileInfo::exists(programa + f::BD_DATOS))
             QSKIP("the shipped databases are not built");

@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/Folders.h"
+#include "platform/TextOrder.h"
 #include "platform/db/EngineErrors.h"
 #include "platform/db/SqlText.h"
 #include "runtime/Error.h"
@@ -24,6 +25,9 @@ namespace platform::db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+// Waits for a sharing lock found held, each twice the one before.
+constexpr int kLockWaits = 5;
+constexpr useconds_t kLockWaitUs = 1000;
 
 std::function<void(const QString &)> &statementObserver()
 {
@@ -40,6 +44,14 @@ void observe(const QString &sql)
 QString quoted(const QString &name)
 {
     return QLatin1Char('\'') + name + QLatin1Char('\'');
+}
+
+// Texts as the user's language orders them (the collation named kTextCollation).
+int compareInUsersLanguage(void *, int sizeA, const void *a, int sizeB, const void *b)
+{
+    const QString ta = QString::fromRawData(static_cast<const QChar *>(a), sizeA / 2);
+    const QString tb = QString::fromRawData(static_cast<const QChar *>(b), sizeB / 2);
+    return platform::compareText(ta, tb);
 }
 
 // Answered by openLockFile when no lock file exists and none can be made there.
@@ -64,10 +76,10 @@ QString lockPathOf(const QString &file, struct stat &database)
            QString::number(qulonglong(database.st_ino)) + QStringLiteral(".lck");
 }
 
-int openLockFile(const QString &file)
+int openLockFile(const QString &file, QString &lockPath)
 {
     struct stat database;
-    const QString lockPath = lockPathOf(file, database);
+    lockPath = lockPathOf(file, database);
     if (lockPath.isEmpty())
         return -1;
     const QByteArray lockName = QFile::encodeName(lockPath);
@@ -551,20 +563,37 @@ std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bo
     db->m_exclusive = exclusive;
     db->m_readOnly = readOnly;
 
-    // The sharing lock.
-    int fd = openLockFile(file);
+    // The sharing lock. The last holder deletes the lock file as it lets go, so a lock
+    // taken on a file that no longer has the name is taken again on the new one (each such
+    // try follows another's release), and a file found locked is tried a few times more:
+    // its holder may have locked it only to delete it.
+    QString lockPath;
+    int fd = -1;
+    int rc = 0;
+    int error = 0;
+    for (int waits = 0;;) {
+        fd = openLockFile(file, lockPath);
+        if (fd < 0)
+            break;
+        do {
+            rc = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+        } while (rc != 0 && errno == EINTR);
+        error = rc != 0 ? errno : 0;
+        const bool named = lockfile::namesOpenFile(fd, lockPath);
+        if (named && (rc == 0 || error != EWOULDBLOCK || waits == kLockWaits))
+            break;
+        ::close(fd);
+        fd = -1;
+        if (named)
+            ::usleep(kLockWaitUs << waits++);
+    }
     if (fd == kNoLockFile) {
         if (exclusive || !readOnly)
             raiseEngine(CannotOpen, cannotOpen);
     } else if (fd < 0) {
         raiseEngine(CannotOpen, cannotOpen);
     } else {
-        int rc;
-        do {
-            rc = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
-        } while (rc != 0 && errno == EINTR);
         if (rc != 0) {
-            const int error = errno;
             ::close(fd);
             if (error != EWOULDBLOCK)
                 raiseEngine(CannotOpen, cannotOpen);
@@ -578,6 +607,7 @@ std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bo
                                            "datos esté disponible."));
         }
         db->m_lockFd = fd;
+        db->m_lockPath = lockPath;
     }
 
     // A writer that died mid-commit leaves a hot journal that a read-only connection cannot
@@ -594,7 +624,7 @@ std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bo
     const QByteArray utf8 = file.toUtf8();
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                       SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(utf8.constData(), &db->m_db, flags, nullptr);
+    rc = sqlite3_open_v2(utf8.constData(), &db->m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db->m_db ? QString::fromUtf8(sqlite3_errmsg(db->m_db)) : QString();
         db->close();
@@ -606,6 +636,8 @@ std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bo
     sqlite3_busy_timeout(db->m_db, kBusyTimeoutMs);
     sqlite3_create_function_v2(db->m_db, "PARAMETRO", 1, SQLITE_UTF8, db.get(),
                                &DatabaseInternals::parameterFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(db->m_db, platform::kTextCollation, SQLITE_UTF16_ALIGNED, nullptr,
+                                &compareInUsersLanguage, nullptr);
 
     // Reads the schema first, so that a file that is no database fails here. Related-row
     // checks only matter to a connection that writes.
@@ -652,7 +684,7 @@ void Database::close()
         m_db = nullptr;
     }
     if (m_lockFd >= 0) {
-        ::close(m_lockFd);
+        lockfile::release(m_lockFd, m_lockPath);
         m_lockFd = -1;
     }
     m_transactionLevel = 0;

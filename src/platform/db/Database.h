@@ -28,11 +28,12 @@ struct PreparedStatement;
 // the life of the connection, shared for a shared open and exclusive for an exclusive one.
 // So an exclusive open fails while any other connection holds the file and a shared open
 // fails while another holds it exclusively, in this process or another, whatever link it
-// was opened through. The companion file is left in place, with the database's permission
-// bits. Only a read-only open in a folder where no companion file exists or can be made
-// goes without the lock. A read-only open first rolls back the journal a killed writer left,
-// when this process may write the file. Files are kept in the rollback-journal mode (never
-// WAL), so that a closed database is one plain file that may be copied.
+// was opened through. The companion file has the database's permission bits; the last
+// connection to let go of it deletes it. Only a read-only open in a folder where no
+// companion file exists or can be made goes without the lock. A read-only open first rolls
+// back the journal a killed writer left, when this process may write the file. Files are
+// kept in the rollback-journal mode (never WAL), so that a closed database is one plain
+// file that may be copied.
 class Database
 {
 public:
@@ -107,6 +108,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     int m_lockFd = -1;
+    QString m_lockPath;
     QString m_name;
     bool m_exclusive = false;
     bool m_readOnly = false;

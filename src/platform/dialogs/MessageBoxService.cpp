@@ -1,5 +1,7 @@
 #include "platform/dialogs/MessageBoxService.h"
 
+#include "platform/dialogs/StandardTexts.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -59,6 +61,7 @@ Answer MessageBoxService::show(Icon icon, Buttons buttons, const QString &title,
     const auto list = buttonsOf(buttons);
     for (const auto &[button, answer] : list)
         box.addButton(button);
+    localizeButtons(box);
     box.setDefaultButton(list.front().first);
     // Closing the box answers as its cancel button does, or as its only button.
     if (box.button(QMessageBox::Cancel))

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-// The message service over real dialogs (QMessageBox), modal to the active window.
+// The message service over real dialogs (QMessageBox), modal to the active window, their
+// buttons in messageLanguage().
 // A program binds it at start: platform::setMessageService(std::make_shared<MessageBoxService>()).
 class MessageBoxService : public MessageService
 {

@@ -76,7 +76,8 @@ bool LinePrinter::startJob()
     auto job = std::make_unique<PrintDocument>();
     const QPageLayout layout(QPageSize(QPageSize::A4), m_orientation, QMarginsF(10, 10, 10, 10),
                              QPageLayout::Millimeter);
-    const QString title = QCoreApplication::applicationName();
+    const QString title = m_documentName.trimmed().isEmpty() ? QCoreApplication::applicationName()
+                                                             : m_documentName.trimmed();
     if (!job->begin(printerName(), title, layout, pdfTarget())) {
         fail(job->lastError());
         return false;
@@ -115,6 +116,7 @@ bool LinePrinter::printLine(const QString &text)
 
 bool LinePrinter::endDoc()
 {
+    m_documentName.clear();
     if (!m_job)
         return true;
     std::unique_ptr<PrintDocument> job = std::move(m_job);
@@ -127,6 +129,7 @@ bool LinePrinter::endDoc()
 
 void LinePrinter::abandonDoc()
 {
+    m_documentName.clear();
     if (!m_job)
         return;
     m_job->abandon();

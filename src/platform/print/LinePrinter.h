@@ -47,6 +47,12 @@ public:
     double fontSize() const { return m_pointSize; }
     bool fontBold() const { return m_bold; }
 
+    // What the next job is ("Relación de declaraciones"): its title and the name of its
+    // "Fichero PDF" file; after endDoc() or abandonDoc() jobs take the application's name
+    // again.
+    void setDocumentName(const QString &name) { m_documentName = name; }
+    QString documentName() const { return m_documentName; }
+
     // Orientation of the next jobs (portrait at start); it stays set afterwards.
     void setOrientation(QPageLayout::Orientation orientation) { m_orientation = orientation; }
     QPageLayout::Orientation orientation() const { return m_orientation; }
@@ -75,6 +81,7 @@ private:
     qreal m_y = 0;
     QString m_pdfFile;
     QString m_printerName;
+    QString m_documentName;
     QString m_family = QStringLiteral("Courier New");
     double m_pointSize = 8;
     bool m_bold = false;

@@ -169,7 +169,7 @@ bool PrintDocument::begin(const QString &printerName, const QString &title,
             }
         } else {
             impl->folder = printers::pdfFolder();
-            impl->stem = stemFromTitle(title);
+            impl->stem = stemFromTitle(m_fileStem.trimmed().isEmpty() ? title : m_fileStem);
             impl->aside = std::make_unique<QTemporaryFile>(
                 path::join(impl->folder, QStringLiteral(".impresion-XXXXXX.part")));
             if (!impl->aside->open()) {

@@ -24,6 +24,9 @@ public:
     // file instead (replaced whole at the end). False with lastError() when it cannot.
     bool begin(const QString &printerName, const QString &title, const QPageLayout &layout,
                const QString &pdfFile = QString());
+    // Names the file that the next begin on "Fichero PDF" writes after what the document is
+    // (the title when empty), before its date and time.
+    void setFileStem(const QString &stem) { m_fileStem = stem; }
     bool isOpen() const;
     QPainter &painter();
     QPagedPaintDevice *device();
@@ -45,6 +48,7 @@ private:
     int m_pages = 0;
     QString m_outputFile;
     QString m_lastError;
+    QString m_fileStem;
 };
 
 } // namespace platform

@@ -184,6 +184,26 @@ QStringList metricSubstitutes(const QString &family)
     return {};
 }
 
+// The face for a name with no installed or metric-compatible face: one Qt reports fixed
+// pitch (fontconfig's "monospace" may be a face that it does not, such as Noto Sans Mono),
+// Liberation Mono first, then the system's monospace face, then the first other one.
+QString fixedPitchFallback()
+{
+    const QString liberation = installedFamily(QStringLiteral("Liberation Mono"));
+    if (!liberation.isEmpty() && QFontDatabase::isFixedPitch(liberation))
+        return liberation;
+    QFont mono(QStringLiteral("monospace"));
+    mono.setStyleHint(QFont::TypeWriter);
+    const QString system = QFontInfo(mono).family();
+    if (QFontDatabase::isFixedPitch(system))
+        return system;
+    const QStringList families = QFontDatabase::families();
+    for (const QString &f : families)
+        if (!QFontDatabase::isPrivateFamily(f) && QFontDatabase::isFixedPitch(f))
+            return f;
+    return system;
+}
+
 } // namespace
 
 ResolvedFont resolveFont(const QString &family)
@@ -208,9 +228,7 @@ ResolvedFont resolveFont(const QString &family)
         r.reportedName = family;
         return r;
     }
-    QFont mono(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::TypeWriter);
-    r.family = QFontInfo(mono).family();
+    r.family = fixedPitchFallback();
     r.reportedName = r.family;
     return r;
 }

@@ -56,7 +56,8 @@ struct ResolvedFont
 };
 
 // "Courier New" and "Courier" resolve to metric-compatible faces (Liberation Mono, Nimbus
-// Mono) when they are not installed; any other missing name to the monospace face.
+// Mono) when they are not installed; any other missing name to an installed fixed-pitch
+// face (Liberation Mono first).
 // Needs a GUI application object; without one the name comes back, not compatible.
 ResolvedFont resolveFont(const QString &family);
 

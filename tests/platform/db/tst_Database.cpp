@@ -49,6 +49,27 @@ class tst_Database : public QObject
 private Q_SLOTS:
     void init() { m_path = fresh(); }
 
+    // Every connection orders texts in the user's language by the named collation; the
+    // file itself stays plain (its schema names no collation of ours).
+    void textCollation()
+    {
+        auto db = Database::open(m_path, false, false);
+        db->execute("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('C3', 'zeta'), ('D4', ?), "
+                    "('E5', ?), ('F6', 'burgos')",
+                    {QString::fromUtf8("Ávila"), QString::fromUtf8("Álava")});
+        auto r = db->openRecordset(
+            "SELECT NOMBRE FROM PERSONAS WHERE NIF > 'B2' ORDER BY NOMBRE COLLATE ALFABETICO");
+        QStringList nombres;
+        for (; !r->eof(); r->moveNext())
+            nombres << r->field(0).value().toString();
+        QCOMPARE(nombres, QStringList({QString::fromUtf8("Álava"), QString::fromUtf8("Ávila"),
+                                       "burgos", "zeta"}));
+        db->close();
+        QCOMPARE(dbtest::rawQuery(m_path, "SELECT count(*) FROM sqlite_master WHERE sql LIKE "
+                                          "'%ALFABETICO%'"),
+                 (QList<QStringList>{{"0"}}));
+    }
+
     // A second connection against a first one in the same process.
     void sharing_data()
     {

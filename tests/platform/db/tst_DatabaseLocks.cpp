@@ -129,6 +129,77 @@ private Q_SLOTS:
         QCOMPARE(errorOf([&] { Database::open(link, true, false)->close(); }), 0);
     }
 
+    // The lock file goes with the last connection that holds it, in this process or another.
+    void lockFileGoesWithLastHolder()
+    {
+        QTemporaryDir dir;
+        const QString path = fresh(dir);
+        const QString lck = Database::lockFilePath(path);
+        auto a = Database::open(path, false, false);
+        QVERIFY(QFileInfo::exists(lck));
+        auto b = Database::open(path, false, true);
+        a->close();
+        QVERIFY(QFileInfo::exists(lck));
+        // Another process's connection comes and goes; this one still holds the file.
+        QCOMPARE(inChild([&] { return errorOf([&] { Database::open(path, false, false); }); }), 0);
+        QVERIFY(QFileInfo::exists(lck));
+        QCOMPARE(inChild([&] { return errorOf([&] { Database::open(path, true, false); }); }),
+                 FileInUse);
+        b->close();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"QZ110_BDE.MDB"});
+        // The next connection makes it again, and still keeps others out.
+        auto c = Database::open(path, true, false);
+        QVERIFY(QFileInfo::exists(lck));
+        QCOMPARE(inChild([&] { return errorOf([&] { Database::open(path, false, true); }); }),
+                 OpenedExclusively);
+        c->close();
+        QVERIFY(!QFileInfo::exists(lck));
+    }
+
+    // Exclusive connections of several processes, each reading a value and writing it back
+    // one higher in two statements, never overlap while lock files come and go.
+    void exclusiveWhileLockFilesComeAndGo()
+    {
+        QTemporaryDir dir;
+        const QString path = fresh(dir);
+        Database::open(path, false, false)->execute("UPDATE T SET V='0' WHERE N=1");
+        constexpr int kProcesses = 4;
+        constexpr int kTurns = 40;
+        std::vector<pid_t> children;
+        for (int p = 0; p < kProcesses; ++p) {
+            const pid_t pid = ::fork();
+            QVERIFY(pid >= 0);
+            if (pid == 0) {
+                for (int turn = 0; turn < kTurns;) {
+                    try {
+                        auto db = Database::open(path, true, false);
+                        auto r = db->openRecordset("SELECT V FROM T WHERE N=1");
+                        const int v = r->field(0).value().toString().toInt();
+                        r->close();
+                        db->execute("UPDATE T SET V=? WHERE N=1", {QString::number(v + 1)});
+                        db->close();
+                        ++turn;
+                    } catch (const runtime::Error &e) {
+                        if (e.number() != FileInUse && e.number() != OpenedExclusively)
+                            ::_exit(1);
+                    }
+                }
+                ::_exit(0);
+            }
+            children.push_back(pid);
+        }
+        for (const pid_t pid : children) {
+            int status = 0;
+            QCOMPARE(::waitpid(pid, &status, 0), pid);
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), 0);
+        }
+        QCOMPARE(valueOfRow1(path), QStringLiteral("%1/1").arg(kProcesses * kTurns));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"QZ110_BDE.MDB"});
+    }
+
     // The lock file made under a strict umask still serves every user who may open the file.
     void lockFileForOtherUsers()
     {

@@ -87,6 +87,73 @@ private Q_SLOTS:
                  Answer::Cancel);
     }
 
+    // The buttons speak the user's language, with an access key each that answers alone.
+    void buttonsInTheUsersLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<Buttons>("buttons");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("C ok") << "C" << Buttons::Ok << QStringList{"&Aceptar"} << int(Qt::Key_A)
+                              << Answer::Ok;
+        QTest::newRow("C ok cancel")
+            << "C" << Buttons::OkCancel << QStringList{"&Aceptar", "&Cancelar"} << int(Qt::Key_C)
+            << Answer::Cancel;
+        QTest::newRow("C yes no") << "C" << Buttons::YesNo << QStringList{"&Sí", "&No"}
+                                  << int(Qt::Key_N) << Answer::No;
+        QTest::newRow("C yes no cancel")
+            << "C" << Buttons::YesNoCancel << QStringList{"&Sí", "&No", "&Cancelar"}
+            << int(Qt::Key_S) << Answer::Yes;
+        QTest::newRow("E ok") << "E" << Buttons::Ok << QStringList{"&Onartu"} << int(Qt::Key_O)
+                              << Answer::Ok;
+        QTest::newRow("E ok cancel") << "E" << Buttons::OkCancel << QStringList{"&Onartu", "&Utzi"}
+                                     << int(Qt::Key_U) << Answer::Cancel;
+        QTest::newRow("E yes no") << "E" << Buttons::YesNo << QStringList{"&Bai", "&Ez"}
+                                  << int(Qt::Key_B) << Answer::Yes;
+        QTest::newRow("E yes no cancel")
+            << "E" << Buttons::YesNoCancel << QStringList{"&Bai", "&Ez", "&Utzi"} << int(Qt::Key_E)
+            << Answer::No;
+        QTest::newRow("e, lower case")
+            << " e" << Buttons::YesNo << QStringList{"&Bai", "&Ez"} << int(Qt::Key_E) << Answer::No;
+        QTest::newRow("unknown reads as C")
+            << "X" << Buttons::RetryCancel << QStringList{"&Reintentar", "&Cancelar"}
+            << int(Qt::Key_R) << Answer::Retry;
+        QTest::newRow("E retry cancel")
+            << "E" << Buttons::RetryCancel << QStringList{"&Saiatu berriro", "&Utzi"}
+            << int(Qt::Key_S) << Answer::Retry;
+        QTest::newRow("C abort retry ignore")
+            << "C" << Buttons::AbortRetryIgnore << QStringList{"&Anular", "&Reintentar", "&Omitir"}
+            << int(Qt::Key_O) << Answer::Ignore;
+        QTest::newRow("E abort retry ignore")
+            << "E" << Buttons::AbortRetryIgnore
+            << QStringList{"&Eten", "&Saiatu berriro", "Ez &ikusi"} << int(Qt::Key_I)
+            << Answer::Ignore;
+    }
+
+    void buttonsInTheUsersLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(Buttons, buttons);
+        QFETCH(QStringList, texts);
+        QFETCH(int, key);
+        QFETCH(Answer, answer);
+        setMessageLanguage(language);
+        QStringList shown;
+        whenModal<QMessageBox>([&](QMessageBox &box) {
+            for (QAbstractButton *b : box.buttons())
+                shown << b->text();
+            QTest::keyClick(&box, Qt::Key(key));
+        });
+        MessageBoxService service;
+        const Answer got = service.show(Icon::Question, buttons, QStringLiteral("T"), "?");
+        setMessageLanguage(QStringLiteral("C"));
+        shown.sort();
+        texts.sort();
+        QCOMPARE(shown, texts);
+        QCOMPARE(got, answer);
+    }
+
     void boundAsTheService()
     {
         ScopedMessageRecorder restoresTheServiceAfterwards;

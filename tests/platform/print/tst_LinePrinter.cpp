@@ -1,10 +1,15 @@
+#include "Letras.h"
+#include "ScopedEnv.h"
 #include "TestRegistry.h"
+#include "platform/Clock.h"
 #include "platform/print/LinePrinter.h"
 
 #include "platform/print/Printers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QProcess>
@@ -13,6 +18,7 @@
 #include <QTest>
 
 using platform::LinePrinter;
+using testsupport::ScopedEnv;
 
 namespace {
 
@@ -51,6 +57,34 @@ class tst_LinePrinter : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // On "Fichero PDF" a job's file and title name what it is; a job that names nothing
+    // takes the application's name, also after one that did.
+    void nombreDelDocumento()
+    {
+        QTemporaryDir dir;
+        ScopedEnv carpeta("QZ_PDF_FOLDER", QFile::encodeName(dir.path()));
+        platform::printers::ScopedInstalledPrinters ninguna({});
+        platform::ScopedClock reloj(QDateTime(QDate(2004, 2, 29), QTime(10, 30, 5)));
+        LinePrinter impresora;
+        impresora.setDocumentName(QStringLiteral("Aitorpenen zerrenda"));
+        QVERIFY(impresora.printLine(QStringLiteral("lerroa")));
+        QVERIFY(impresora.endDoc());
+        QCOMPARE(QFileInfo(impresora.outputFile()).fileName(),
+                 QStringLiteral("Aitorpenen zerrenda-20040229-103005.pdf"));
+        QVERIFY(ejecutar("pdfinfo", {impresora.outputFile()})
+                    .contains(QRegularExpression(QStringLiteral("Title:\\s+Aitorpenen zerrenda"))));
+        QVERIFY(impresora.documentName().isEmpty());
+        QVERIFY(impresora.printLine(QStringLiteral("linea")));
+        QVERIFY(impresora.endDoc());
+        QCOMPARE(QFileInfo(impresora.outputFile()).fileName(),
+                 QCoreApplication::applicationName() + QStringLiteral("-20040229-103005.pdf"));
+        // A name given to a job that is dropped goes with it.
+        impresora.setDocumentName(QStringLiteral("Lista de errores"));
+        QVERIFY(impresora.printLine(QStringLiteral("linea")));
+        impresora.abandonDoc();
+        QVERIFY(impresora.documentName().isEmpty());
+    }
+
     void trabajoAbiertoHastaTerminar()
     {
         QTemporaryDir dir;
@@ -219,10 +253,12 @@ private Q_SLOTS:
         QCOMPARE(impresora.fontName(), QStringLiteral("Courier New"));
         const QString usada = impresora.fontFamilyUsed();
         QVERIFY(QFontDatabase::families().contains(usada));
-        QVERIFY(QFontInfo(QFont(usada)).fixedPitch());
+        QVERIFY2(letras::mismoAvance(usada), qPrintable(usada));
         impresora.setFont(QStringLiteral("Tipo Que No Existe"), 8, false);
         QCOMPARE(impresora.fontName(), impresora.fontFamilyUsed());
-        QVERIFY(QFontInfo(QFont(impresora.fontFamilyUsed())).fixedPitch());
+        QVERIFY2(letras::mismoAvance(impresora.fontFamilyUsed()),
+                 qPrintable(impresora.fontFamilyUsed()));
+        QVERIFY(QFontDatabase::isFixedPitch(impresora.fontFamilyUsed()));
     }
 
     void destinoImposible()

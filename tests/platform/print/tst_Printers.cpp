@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "Letras.h"
 #include "PdfTools.h"
 #include "ScopedEnv.h"
 #include "SmallFileSystem.h"
@@ -340,7 +341,14 @@ private Q_SLOTS:
         QCOMPARE(r.compatible, compatible);
         QCOMPARE(r.reportedName, compatible ? pedida : r.family);
         QVERIFY(QFontDatabase::families().contains(r.family));
-        QVERIFY(QFontInfo(QFont(r.family)).fixedPitch());
+        QVERIFY2(letras::mismoAvance(r.family), qPrintable(r.family));
+        // A name with no face of its own gets one that Qt lays out as fixed pitch too, the
+        // set-up's Liberation Mono when it is there.
+        if (!compatible) {
+            QVERIFY2(QFontDatabase::isFixedPitch(r.family), qPrintable(r.family));
+            if (QFontDatabase::families().contains(QStringLiteral("Liberation Mono")))
+                QCOMPARE(r.family, QStringLiteral("Liberation Mono"));
+        }
         if (pedida.startsWith(QLatin1String("COURIER")) &&
             !QFontDatabase::families().contains(QStringLiteral("Courier New")) &&
             !QFontDatabase::families().contains(QStringLiteral("Courier")))
