@@ -152,13 +152,7 @@ void F_DECLARACION_LISTA::DatosCambiados()
 
 bool F_DECLARACION_LISTA::booFilaSeleccionada(runtime::CollectionPtr &p_Fila) const
 {
-    const int32_t lngFilas = m_Grid->lngFilas();
-    if (lngFilas < 1)
-        return false;
-    const int32_t lngFila = m_Grid->lngFilaSeleccionada();
-    if (lngFila < 1 || lngFila > lngFilas || !m_Grid->Datos || lngFila > m_Grid->Datos->count())
-        return false;
-    p_Fila = m_Grid->Datos->item(lngFila).objectAs<runtime::Collection>();
+    p_Fila = filaSeleccionada();
     return p_Fila != nullptr;
 }
 

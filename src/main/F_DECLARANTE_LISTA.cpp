@@ -95,13 +95,9 @@ void F_DECLARANTE_LISTA::DatosCambiados()
 
 bool F_DECLARANTE_LISTA::booNifSeleccionado(QString &p_strNif) const
 {
-    const int32_t lngFilas = m_Grid->lngFilas();
-    if (lngFilas < 1)
+    const runtime::CollectionPtr fila = filaSeleccionada();
+    if (!fila)
         return false;
-    const int32_t lngFila = m_Grid->lngFilaSeleccionada();
-    if (lngFila < 1 || lngFila > lngFilas || !m_Grid->Datos || lngFila > m_Grid->Datos->count())
-        return false;
-    const auto fila = m_Grid->Datos->item(lngFila).objectAs<runtime::Collection>();
     p_strNif = fila->item(QStringLiteral("NIF")).toString();
     return true;
 }
