@@ -10,6 +10,7 @@
 #include "backup/F_ELEGIR.h"
 #include "backup/F_GUARDAR.h"
 #include "backup/FolderTree.h"
+#include "TestSupport.h"
 #include "backup/clsGestorCopiaSeguridad.h"
 #include "externals/clsZelMD5.h"
 #include "platform/AtomicFile.h"
@@ -43,6 +44,7 @@
 #include <unistd.h>
 
 using namespace backup;
+using testsupport::randomBytes;
 
 namespace {
 
@@ -56,15 +58,6 @@ bool writeAll(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray randomBytes(int size, quint32 seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator g(seed);
-    for (char &c : bytes)
-        c = char(g.bounded(256));
-    return bytes;
 }
 
 // Answers the backup manager's choosers as they open.

@@ -32,6 +32,7 @@
 #include <vector>
 
 using namespace backup;
+using testsupport::randomBytes;
 
 Q_DECLARE_METATYPE(platform::Answer)
 
@@ -78,12 +79,6 @@ void answerRestore(const QString &file)
         list->setCurrentItem(found.first());
         QTest::mouseClick(cmd(w, 0), Qt::LeftButton);
     });
-}
-
-// The seed is the size.
-QByteArray randomBytes(int size)
-{
-    return testsupport::randomBytes(size, quint32(size));
 }
 
 // Every file under a folder with its contents, to prove that nothing changed.
@@ -199,7 +194,7 @@ private Q_SLOTS:
         for (int i = 0; i < 2000; ++i)
             text += "R01;B12345678;Declaración 110 periodo 1T;" + QByteArray::number(i) + "\r\n";
         QTest::newRow("small") << QByteArray("hola\r\n") << QByteArray("\x00\xff\x01", 3);
-        QTest::newRow("larger") << text << randomBytes(300000);
+        QTest::newRow("larger") << text << randomBytes(300000, 300000);
     }
 
     void saveThenRestore()
@@ -238,7 +233,7 @@ private Q_SLOTS:
     void layoutOfTheWrittenCopy()
     {
         Work w;
-        const QByteArray db = randomBytes(4000);
+        const QByteArray db = randomBytes(4000, 4000);
         QVERIFY(testsupport::writeFile(w.live() + "/QZ110_BDE.mdb", db));
         platform::ScopedMessageRecorder recorder;
         const QString copy = save(w, {{QString(), QStringLiteral("QZ110_BDE.mdb")}},
@@ -467,7 +462,7 @@ private Q_SLOTS:
         QFETCH(QStringList, texts);
         Work w;
         const QByteArray text = QByteArray("texto de la base de datos\r\n").repeated(300);
-        const QByteArray binary = randomBytes(20000);
+        const QByteArray binary = randomBytes(20000, 20000);
         writeThree(w, text, binary);
         const QString copy = save(w, kThree);
         QVERIFY(!copy.isEmpty());
@@ -692,7 +687,7 @@ private Q_SLOTS:
     void aFailedRestoreLeavesNoNewFolder()
     {
         Work w;
-        writeThree(w, "datos", randomBytes(5000));
+        writeThree(w, "datos", randomBytes(5000, 5000));
         platform::ScopedMessageRecorder recorder;
         const QString copy = save(w, kThree);
         QVERIFY(!copy.isEmpty());
@@ -797,7 +792,7 @@ private Q_SLOTS:
         QFETCH(bool, loseAMember);
         Work w;
         const QByteArray text = QByteArray("copia\r\n").repeated(500);
-        const QByteArray binary = randomBytes(40000);
+        const QByteArray binary = randomBytes(40000, 40000);
         writeThree(w, text, binary);
         const QString copy = save(w, kThree);
         QVERIFY(!copy.isEmpty());
@@ -914,7 +909,7 @@ private Q_SLOTS:
 
         testsupport::SmallFileSystem live("512k");
         QVERIFY(live.mounted());
-        const QByteArray binary = randomBytes(150000);
+        const QByteArray binary = randomBytes(150000, 150000);
         QVERIFY(testsupport::writeFile(live.filePath("QZ110_BDE.mdb"), binary));
         platform::ScopedMessageRecorder recorder;
         clsGestorCopiaSeguridad g;
