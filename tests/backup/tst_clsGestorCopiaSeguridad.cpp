@@ -1,3 +1,4 @@
+#include "Choosers.h"
 #include "DialogDriver.h"
 #include "SmallFileSystem.h"
 #include "StormOracle.h"
@@ -32,6 +33,9 @@
 #include <vector>
 
 using namespace backup;
+using backuptest::answerRestore;
+using backuptest::answerSave;
+using backuptest::cmd;
 using testsupport::randomBytes;
 
 Q_DECLARE_METATYPE(platform::Answer)
@@ -40,45 +44,9 @@ namespace {
 
 const QString kClave = QStringLiteral("COP_110/111_2004");
 
-QPushButton *cmd(QWidget &w, int i)
-{
-    return w.findChild<QPushButton *>(QStringLiteral("cmd_%1").arg(i));
-}
-
-// Answers the save chooser with a folder and a typed name; `after` runs once the window
-// has closed but before the manager goes on.
-void answerSave(const QString &folder, const QString &name, std::function<void()> after = {})
-{
-    whenModal<F_GUARDAR>([=](F_GUARDAR &w) {
-        w.findChild<FolderTree *>("Carpeta")->setPath(folder);
-        auto *txt = w.findChild<QLineEdit *>("txtArchivo");
-        txt->clear();
-        QTest::keyClicks(txt, name);
-        QTest::mouseClick(cmd(w, 0), Qt::LeftButton);
-        if (after)
-            after();
-    });
-}
-
 void cancelSave()
 {
     whenModal<F_GUARDAR>([](F_GUARDAR &w) { QTest::mouseClick(cmd(w, 1), Qt::LeftButton); });
-}
-
-// Answers the restore chooser with a file; the warning is answered by the recorder.
-void answerRestore(const QString &file)
-{
-    whenModal<F_ELEGIR>([=](F_ELEGIR &w) {
-        w.findChild<FolderTree *>("Carpeta")->setPath(QFileInfo(file).absolutePath());
-        auto *list = w.findChild<QListWidget *>("Archivo");
-        const auto found = list->findItems(QFileInfo(file).fileName(), Qt::MatchExactly);
-        if (found.isEmpty()) {
-            QTest::mouseClick(cmd(w, 1), Qt::LeftButton);
-            return;
-        }
-        list->setCurrentItem(found.first());
-        QTest::mouseClick(cmd(w, 0), Qt::LeftButton);
-    });
 }
 
 // Every file under a folder with its contents, to prove that nothing changed.
