@@ -45,7 +45,8 @@ QByteArray passwordBytes(const QString &password)
     return platform::toAnsi(password);
 }
 
-int openForReading(const QString &archive, const QString &password, Archive &a)
+// Opens the archive for reading and counts its entries.
+int openForReading(const QString &archive, const QString &password, Archive &a, zip_int64_t &count)
 {
     int error = 0;
     a.z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
@@ -54,7 +55,8 @@ int openForReading(const QString &archive, const QString &password, Archive &a)
     if (!password.isEmpty() &&
         zip_set_default_password(a.z, passwordBytes(password).constData()) != 0)
         return zip_error_code_zip(zip_get_error(a.z));
-    return Ok;
+    count = zip_get_num_entries(a.z, 0);
+    return count < 0 ? ZIP_ER_INCONS : Ok;
 }
 
 QString entryName(zip_t *z, zip_uint64_t index)
@@ -131,11 +133,9 @@ int list(const QString &archive, QStringList &names, const QString &password)
 {
     names.clear();
     Archive a;
-    if (const int status = openForReading(archive, password, a))
+    zip_int64_t count = 0;
+    if (const int status = openForReading(archive, password, a, count))
         return status;
-    const zip_int64_t count = zip_get_num_entries(a.z, 0);
-    if (count < 0)
-        return ZIP_ER_INCONS;
     for (zip_int64_t i = 0; i < count; ++i)
         names << entryName(a.z, zip_uint64_t(i));
     return Ok;
@@ -303,11 +303,9 @@ int extract(const QString &archive, const QString &folder, const QString &passwo
             QString *offending)
 {
     Archive a;
-    if (const int status = openForReading(archive, password, a))
+    zip_int64_t count = 0;
+    if (const int status = openForReading(archive, password, a, count))
         return status;
-    const zip_int64_t count = zip_get_num_entries(a.z, 0);
-    if (count < 0)
-        return ZIP_ER_INCONS;
     // Every entry is checked before anything is made: its name, then files against folders
     // among the entries, then against what the target already holds, then its data.
     Plan plan;
