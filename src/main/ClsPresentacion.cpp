@@ -280,18 +280,33 @@ bool ClsPresentacion::booValidarSeleccion(Collection &p_Datos, const QString &p_
 // ---------------------------------------------------------------------------------------
 // Filing run
 
-bool ClsPresentacion::booRealizarPresentacion(Collection &p_Datos, const QString &p_strTipo,
-                                              bool &p_booRefresh,
-                                              submission::clsGesPresentacion *p_Presentacion)
+// What the steps of one run share.
+struct ClsPresentacion::EstadoPresentacion
 {
+    EstadoPresentacion(Collection &p_Datos, const QString &p_strTipo, bool &p_booRefresh,
+                       submission::clsGesPresentacion *p_Presentacion)
+        : Datos(p_Datos), strTipo(p_strTipo), booRefresh(p_booRefresh),
+          propio(p_Presentacion == nullptr), internet(p_strTipo != QLatin1String("P")),
+          gesPres(p_Presentacion)
+    {}
+
+    // Runs one step: a failure is shown and fails the run, and the next step goes on.
+    template <typename F> void paso(F &&p_Paso)
+    {
+        if (!platform::failure::step(kTituloRun, p_Paso))
+            booFallo = true;
+    }
+
+    Collection &Datos;
+    const QString &strTipo;
+    bool &booRefresh;
+    // A run of the open declaration has its own manager; a selection's uses the caller's.
+    const bool propio;
+    const bool internet;
     bool booFallo = false;
     bool booValidacion = false;
-    p_booRefresh = false;
-    intCodigoSalida = -2;
-    const bool propio = p_Presentacion == nullptr;
-    const bool internet = p_strTipo != QLatin1String("P");
     std::unique_ptr<submission::clsGesPresentacion> oPropio;
-    submission::clsGesPresentacion *gesPres = p_Presentacion;
+    submission::clsGesPresentacion *gesPres;
     CollectionPtr oOtros = runtime::newCollection();
     general::clsFicheroTemporal oTemporal;
     QString strDatos, strParametros, strErrores;
@@ -302,400 +317,459 @@ bool ClsPresentacion::booRealizarPresentacion(Collection &p_Datos, const QString
     QString strModelo, strPeriodo, strNif, strNombre;
     qint32 intEjercicio = 0, lngNumero = 0;
     runtime::Currency curImporte;
+    bool booHabilDeudaAplaza = false;
+    submission::F_AVANCE *avance = nullptr;
+};
 
-    auto paso = [&](const std::function<void()> &f) {
-        if (!platform::failure::step(kTituloRun, [&] { f(); }))
-            booFallo = true;
-    };
+// One declaration of the run: its objects and the group of its errors.
+struct ClsPresentacion::DeclaracionPresentada
+{
+    Collection objetos;
+    CollectionPtr oDeclarante;
+    QString strNif, strNombre;
+    int intGrupo = 1;
+};
 
-    // 2. Own manager.
-    paso([&] {
-        if (!propio)
-            return;
-        oPropio = std::make_unique<submission::clsGesPresentacion>();
-        oPropio->strIdioma = strIdioma;
-        oPropio->strBD =
-            common::KOV_FIC::strComponerRuta(gstrCarpetaTrabajo, QLatin1String(ficheros::BD_DATOS));
-        oPropio->strCaption = QString();
-        oPropio->strConsulta = QStringLiteral("LST03");
-        oPropio->strFicConfiguracion = common::KOV_FIC::strComponerRuta(
-            platform::writableProgramFolder(), platform::programName() + QStringLiteral(".INI"));
-        oPropio->booExclusivo = false;
-        oPropio->booCargarConfiguracion(
-            QDir(platform::programFolder()).filePath(QLatin1String(ficheros::BD_DEFINICIONES)));
-        gesPres = oPropio.get();
-    });
-    if (!gesPres) {
+bool ClsPresentacion::booRealizarPresentacion(Collection &p_Datos, const QString &p_strTipo,
+                                              bool &p_booRefresh,
+                                              submission::clsGesPresentacion *p_Presentacion)
+{
+    p_booRefresh = false;
+    intCodigoSalida = -2;
+    EstadoPresentacion e(p_Datos, p_strTipo, p_booRefresh, p_Presentacion);
+    e.paso([&] { CrearGestorPropio(e); });
+    if (!e.gesPres) {
         platform::failure::show(kTituloRun, QStringLiteral("No hay gestor de presentaci\u00F3n."));
         return false;
     }
+    e.paso([&] { CrearFicherosIntercambio(e); });
+    e.paso([&] { LeerDatosClave(e); });
+    e.paso([&] { PedirOpcionesImpresion(e); });
+    e.paso([&] { CrearObjetoOtros(e); });
+    e.paso([&] { InicializarArbolErrores(e); });
+    if (!e.booFallo)
+        ProcesarDeclaraciones(e);
+    e.paso([&] { MostrarErroresDeclarantes(e); });
+    e.paso([&] { EscribirFicheroParametros(e); });
+    e.paso([&] { LlamarModuloImpresion(e); });
+    e.paso([&] { RegistrarPresentacion(e); });
+    // The copies of the last run are kept whatever happened.
+    e.paso([&] { GuardarCopiasEjecucion(e); });
+    e.paso([&] { CerrarGestor(e); });
+    return !e.booFallo;
+}
 
-    // 3. The exchange files.
-    paso([&] {
-        strDatos = oTemporal.strCrear(QString(), QStringLiteral("ZEL"), 0);
-        strParametros = oTemporal.strCrear(QString(), QStringLiteral("ZEL"), 0);
-        strErrores = oTemporal.strCrear(QString(), QStringLiteral("ZEL"), 0);
-        if (strDatos.isEmpty() || strParametros.isEmpty() || strErrores.isEmpty())
-            throw runtime::Error(75,
-                                 QStringLiteral("No se han podido crear los ficheros temporales."));
-    });
+void ClsPresentacion::CrearGestorPropio(EstadoPresentacion &e)
+{
+    if (!e.propio)
+        return;
+    e.oPropio = std::make_unique<submission::clsGesPresentacion>();
+    submission::clsGesPresentacion &oGestor = *e.oPropio;
+    oGestor.strIdioma = strIdioma;
+    oGestor.strBD =
+        common::KOV_FIC::strComponerRuta(gstrCarpetaTrabajo, QLatin1String(ficheros::BD_DATOS));
+    oGestor.strCaption = QString();
+    oGestor.strConsulta = QStringLiteral("LST03");
+    oGestor.strFicConfiguracion = common::KOV_FIC::strComponerRuta(
+        platform::writableProgramFolder(), platform::programName() + QStringLiteral(".INI"));
+    oGestor.booExclusivo = false;
+    oGestor.booCargarConfiguracion(
+        QDir(platform::programFolder()).filePath(QLatin1String(ficheros::BD_DEFINICIONES)));
+    e.gesPres = e.oPropio.get();
+}
 
-    // 4. Key data.
-    bool booHabilDeudaAplaza = false;
-    paso([&] {
-        if (!propio) {
-            lngNumero = p_Datos.count();
-            if (lngNumero > 0) {
-                const Collection &primera = *p_Datos.item(1).toCollection();
-                strModelo = campo(primera, QStringLiteral("MODELO"));
-                strPeriodo = campo(primera, QStringLiteral("PERIODO"));
-                intEjercicio = qint32(runtime::val(campo(primera, QStringLiteral("EJERCICIO"))));
-                if (lngNumero == 1) {
-                    strNif = campo(primera, QStringLiteral("NIF"));
-                    curImporte = importe(primera, QStringLiteral("PARTIDA39"));
-                }
-            }
-            CalcularFormaPago(lngDomi, lngCarta, p_Datos);
-        } else {
-            strModelo = texto(p_Datos, kDeclaracion, QStringLiteral("MODELO"));
-            strNif = texto(p_Datos, kDeclarante, QStringLiteral("NIF"));
-            strPeriodo = texto(p_Datos, kDeclaracion, QStringLiteral("PERIODO"));
-            intEjercicio = entero(p_Datos, kDeclaracion, QStringLiteral("EJERCICIO"));
-            strNombre = texto(p_Datos, kDeclarante, QStringLiteral("NOMBRE"));
-            curImporte = moneda(p_Datos, kDeclaracion, QStringLiteral("PARTIDA39"));
-            lngNumero = 1;
-        }
-        booHabilDeudaAplaza = curImporte > runtime::Currency();
-    });
+void ClsPresentacion::CrearFicherosIntercambio(EstadoPresentacion &e)
+{
+    e.strDatos = e.oTemporal.strCrear(QString(), QStringLiteral("ZEL"), 0);
+    e.strParametros = e.oTemporal.strCrear(QString(), QStringLiteral("ZEL"), 0);
+    e.strErrores = e.oTemporal.strCrear(QString(), QStringLiteral("ZEL"), 0);
+    if (e.strDatos.isEmpty() || e.strParametros.isEmpty() || e.strErrores.isEmpty())
+        throw runtime::Error(75, QStringLiteral("No se han podido crear los ficheros temporales."));
+}
 
-    // 5, 6. Printing options.
-    paso([&] {
-        if (booFallo)
-            return;
-        QHash<QString, QString> valores;
-        valores.insert(QStringLiteral("FIN"),
-                       strNombreFicheroInternet(*gesPres, intEjercicio, strPeriodo, lngNumero,
-                                                strModelo, strNif));
-        if (!objVentanas) {
-            platform::failure::show(
-                kTituloRun, QStringLiteral("No hay ventana de opciones de impresi\u00F3n."));
-            booFallo = true;
-            return;
-        }
-        if (!objVentanas->booOpcionesImpresion(*gesPres, strIdioma, !internet, booHabilDeudaAplaza,
-                                               valores)) {
-            booFallo = true;
-            return;
-        }
-        if (!internet) {
-            strDeuda = valores.value(QStringLiteral("DEU"), QStringLiteral("N"));
-            strAplazamiento = valores.value(QStringLiteral("APL"), QStringLiteral("N"));
-            strLocalidad = valores.value(QStringLiteral("LOC"));
-            strImpresora = valores.value(QStringLiteral("IMP"));
-            intCopiasInt = qint32(runtime::val(valores.value(QStringLiteral("INT"))));
-            intCopiasAdm = qint32(runtime::val(valores.value(QStringLiteral("ADM"))));
-            const QDate fecha = QDate::fromString(valores.value(QStringLiteral("FEC")),
-                                                  QStringLiteral("dd/MM/yyyy"));
-            if (fecha.isValid()) {
-                strDia = QString::number(fecha.day());
-                strAnyo = QString::number(fecha.year());
-                const CollectionPtr meses =
-                    colListas ? colListas->item(QStringLiteral("MESES")).toCollection() : nullptr;
-                if (meses && fecha.month() <= meses->count()) {
-                    const CollectionPtr mes = meses->item(fecha.month()).toCollection();
-                    strMes = mes->item(strIdioma == QLatin1String("C") ? QStringLiteral("DES_CAS")
-                                                                       : QStringLiteral("DES_EUS"))
-                                 .toString();
-                }
-            }
-        } else {
-            strInternet = valores.value(QStringLiteral("FIN"));
-            strImpresora = valores.value(QStringLiteral("IMP"));
-        }
-    });
-
-    // 7. OTROS.
-    paso([&] {
-        if (booFallo)
-            return;
-        if (!gestor().booCrearObjeto(kOtros, *oOtros)) {
-            booFallo = true;
-            return;
-        }
-        if (!internet) {
-            gestor().AsignarValor(kOtros, QStringLiteral("LOCALIDAD"), strLocalidad, *oOtros);
-            gestor().AsignarValor(kOtros, QStringLiteral("DIA"), strDia, *oOtros);
-            gestor().AsignarValor(kOtros, QStringLiteral("MES"), strMes, *oOtros);
-            gestor().AsignarValor(kOtros, QStringLiteral("ANYO"), strAnyo, *oOtros);
-        }
-    });
-
-    // 8. Error tree.
-    paso([&] {
-        if (gesPres->objArbolErrores)
-            gesPres->objArbolErrores->Inicializar();
-    });
-
-    auto validar = [&](Collection &p_Objetos, const QString &p_strNif, const QString &p_strNombre,
-                       int p_intGrupo) {
-        if (!goGestorValidaciones)
-            throw runtime::Error(91, QStringLiteral("No hay gestor de validaciones."));
-        goGestorValidaciones->strIdioma(strIdioma);
-        Collection errores;
-        if (!goGestorValidaciones->booValidarDeclarante(*instancia(p_Objetos, kDeclarante),
-                                                        errores)) {
-            booValidacion = true;
-            MostrarMensajesError(*gesPres, errores, p_strNif, p_strNombre, p_intGrupo);
-        }
-    };
-
-    // 9 - 12.
-    if (!booFallo) {
-        submission::F_AVANCE *avance = gesPres->frmAvance.get();
-        paso([&] {
-            if (!avance)
-                return;
-            avance->lngIncremento = 1;
-            avance->lngMaximo = 10000;
-            avance->lngMinimo = 1;
-            avance->booAutoReverse = true;
-            avance->booAutoIncremento = true;
-            avance->setStrMensaje(QString());
-            gesPres->MostrarFormularioAvance();
-        });
-        if (propio) {
-            Collection objetos;
-            paso([&] {
-                if (booFallo)
-                    return;
-                asignar(p_Datos, kDeclaracion, QStringLiteral("IDIOMA"), strIdioma);
-                AsignarValorAplazamientoDeuda(p_Datos, strDeuda, strAplazamiento);
-            });
-            paso([&] {
-                objetos.add(p_Datos.item(kDeclarante), kDeclarante);
-                objetos.add(p_Datos.item(kDeclaracion), kDeclaracion);
-                objetos.add(Variant(oOtros), kOtros);
-            });
-            paso([&] {
-                if (!booFallo)
-                    validar(objetos, strNif, strNombre, 1);
-            });
-            paso([&] {
-                if (booFallo || booValidacion || !internet)
-                    return;
-                bool cancelado = false, modificado = false;
-                AvisoInternetDatosBancarios(*gesPres, objetos, cancelado, modificado, avance);
-                if (modificado)
-                    p_booRefresh = true;
-                if (cancelado)
-                    booFallo = true;
-            });
-            paso([&] {
-                if (booFallo || booValidacion)
-                    return;
-                if (!booCrearFichero(objetos, strDatos))
-                    booFallo = true;
-            });
-        } else {
-            for (int i = 1; i <= p_Datos.count(); ++i) {
-                CollectionPtr oDeclarante, oDeclaracion;
-                Collection objetos;
-                const CollectionPtr fila = p_Datos.item(i).toCollection();
-                const QString nif = campo(*fila, QStringLiteral("NIF"));
-                const qint32 ejercicio =
-                    qint32(runtime::val(campo(*fila, QStringLiteral("EJERCICIO"))));
-                const QString periodo = campo(*fila, QStringLiteral("PERIODO"));
-                const QString nombre = campo(*fila, QStringLiteral("NOMBRE"));
-                const qint32 contador =
-                    qint32(runtime::val(campo(*fila, QStringLiteral("CONTADOR"))));
-                paso([&] {
-                    if (!objCargador || !objCargador->booCargarDeclarante(oDeclarante, nif))
-                        booFallo = true;
-                });
-                paso([&] {
-                    if (booFallo)
-                        return;
-                    if (!objCargador->booCargarDeclaracion(oDeclaracion, nif, ejercicio, periodo,
-                                                           contador))
-                        booFallo = true;
-                });
-                paso([&] {
-                    if (booFallo)
-                        return;
-                    gestor().AsignarValor(kDeclaracion, QStringLiteral("IDIOMA"), strIdioma,
-                                          *oDeclaracion);
-                    objetos.add(Variant(oDeclarante), kDeclarante);
-                    objetos.add(Variant(oDeclaracion), kDeclaracion);
-                    objetos.add(Variant(oOtros), kOtros);
-                    AsignarValorAplazamientoDeuda(objetos, strDeuda, strAplazamiento);
-                });
-                paso([&] {
-                    if (!booFallo)
-                        validar(objetos, nif, nombre, i);
-                });
-                paso([&] {
-                    if (booFallo || booValidacion || !internet)
-                        return;
-                    bool cancelado = false;
-                    if (p_Datos.count() == 1) {
-                        bool modificado = false;
-                        AvisoInternetDatosBancarios(*gesPres, objetos, cancelado, modificado,
-                                                    avance);
-                        if (modificado)
-                            p_booRefresh = true;
-                    } else if (i == 1) {
-                        gesPres->MostrarMensajeDomiciliacionCartaPago(
-                            qint16(lngDomi), qint16(lngCarta), cancelado, avance);
-                    }
-                    if (cancelado)
-                        booFallo = true;
-                });
-                paso([&] {
-                    if (booFallo || booValidacion)
-                        return;
-                    if (!booCrearFichero(objetos, strDatos))
-                        booFallo = true;
-                });
-                paso([&] {
-                    QString nombreCargado;
-                    if (oDeclarante)
-                        gestor().RecuperarValor(kDeclarante, QStringLiteral("NOMBRE"),
-                                                nombreCargado, *oDeclarante);
-                    if (avance)
-                        avance->Avanzar(nombreCargado);
-                    QCoreApplication::processEvents();
-                });
+void ClsPresentacion::LeerDatosClave(EstadoPresentacion &e)
+{
+    if (!e.propio) {
+        e.lngNumero = e.Datos.count();
+        if (e.lngNumero > 0) {
+            const Collection &primera = *e.Datos.item(1).toCollection();
+            e.strModelo = campo(primera, QStringLiteral("MODELO"));
+            e.strPeriodo = campo(primera, QStringLiteral("PERIODO"));
+            e.intEjercicio = qint32(runtime::val(campo(primera, QStringLiteral("EJERCICIO"))));
+            if (e.lngNumero == 1) {
+                e.strNif = campo(primera, QStringLiteral("NIF"));
+                e.curImporte = importe(primera, QStringLiteral("PARTIDA39"));
             }
         }
-        paso([&] {
-            if (avance)
-                avance->Descargar(true);
-            QCoreApplication::processEvents();
-        });
+        CalcularFormaPago(e.lngDomi, e.lngCarta, e.Datos);
+    } else {
+        e.strModelo = texto(e.Datos, kDeclaracion, QStringLiteral("MODELO"));
+        e.strNif = texto(e.Datos, kDeclarante, QStringLiteral("NIF"));
+        e.strPeriodo = texto(e.Datos, kDeclaracion, QStringLiteral("PERIODO"));
+        e.intEjercicio = entero(e.Datos, kDeclaracion, QStringLiteral("EJERCICIO"));
+        e.strNombre = texto(e.Datos, kDeclarante, QStringLiteral("NOMBRE"));
+        e.curImporte = moneda(e.Datos, kDeclaracion, QStringLiteral("PARTIDA39"));
+        e.lngNumero = 1;
     }
+    e.booHabilDeudaAplaza = e.curImporte > runtime::Currency();
+}
 
-    // 13. Declarant errors.
-    paso([&] {
-        if (!booValidacion)
-            return;
-        booFallo = true;
-        if (gesPres->objArbolErrores && gesPres->objGestorMensajes)
-            gesPres->objArbolErrores->MostrarVentana(*gesPres->objGestorMensajes, true);
-    });
+void ClsPresentacion::PedirOpcionesImpresion(EstadoPresentacion &e)
+{
+    if (e.booFallo)
+        return;
+    QHash<QString, QString> valores;
+    valores.insert(QStringLiteral("FIN"),
+                   strNombreFicheroInternet(*e.gesPres, e.intEjercicio, e.strPeriodo, e.lngNumero,
+                                            e.strModelo, e.strNif));
+    if (!objVentanas) {
+        platform::failure::show(kTituloRun,
+                                QStringLiteral("No hay ventana de opciones de impresi\u00F3n."));
+        e.booFallo = true;
+        return;
+    }
+    if (!objVentanas->booOpcionesImpresion(*e.gesPres, strIdioma, !e.internet,
+                                           e.booHabilDeudaAplaza, valores)) {
+        e.booFallo = true;
+        return;
+    }
+    if (e.internet) {
+        e.strInternet = valores.value(QStringLiteral("FIN"));
+        e.strImpresora = valores.value(QStringLiteral("IMP"));
+        return;
+    }
+    e.strDeuda = valores.value(QStringLiteral("DEU"), QStringLiteral("N"));
+    e.strAplazamiento = valores.value(QStringLiteral("APL"), QStringLiteral("N"));
+    e.strLocalidad = valores.value(QStringLiteral("LOC"));
+    e.strImpresora = valores.value(QStringLiteral("IMP"));
+    e.intCopiasInt = qint32(runtime::val(valores.value(QStringLiteral("INT"))));
+    e.intCopiasAdm = qint32(runtime::val(valores.value(QStringLiteral("ADM"))));
+    TomarFechaFirma(e, valores.value(QStringLiteral("FEC")));
+}
 
-    // 14. Parameter file.
-    paso([&] {
-        if (booFallo)
-            return;
-        booEscribirParametros(strParametros, strDatos, strErrores, p_strTipo, strInternet,
-                              intCopiasInt, intCopiasAdm, strImpresora);
-    });
+// The signing date as day, month name in the user's language and year.
+void ClsPresentacion::TomarFechaFirma(EstadoPresentacion &e, const QString &p_strFecha)
+{
+    const QDate fecha = QDate::fromString(p_strFecha, QStringLiteral("dd/MM/yyyy"));
+    if (!fecha.isValid())
+        return;
+    e.strDia = QString::number(fecha.day());
+    e.strAnyo = QString::number(fecha.year());
+    const CollectionPtr meses =
+        colListas ? colListas->item(QStringLiteral("MESES")).toCollection() : nullptr;
+    if (meses && fecha.month() <= meses->count()) {
+        const CollectionPtr mes = meses->item(fecha.month()).toCollection();
+        e.strMes = mes->item(strIdioma == QLatin1String("C") ? QStringLiteral("DES_CAS")
+                                                             : QStringLiteral("DES_EUS"))
+                       .toString();
+    }
+}
 
-    // 15. The print module.
-    paso([&] {
-        if (booFallo)
-            return;
-        const QString programa =
-            QDir(platform::programFolder()).filePath(QLatin1String(ficheros::MODULO_IMPRESION));
-        int codigo = -1;
-        bool iniciado = false;
-        {
-            CarpetaModuloImpresion carpeta;
-            iniciado = gesPres->booLlamarBrekovar(programa, {strParametros}, &codigo);
-        }
-        intCodigoSalida = iniciado ? codigo : -2;
-        if (!iniciado)
-            booFallo = true;
-    });
+void ClsPresentacion::CrearObjetoOtros(EstadoPresentacion &e)
+{
+    if (e.booFallo)
+        return;
+    if (!gestor().booCrearObjeto(kOtros, *e.oOtros)) {
+        e.booFallo = true;
+        return;
+    }
+    if (!e.internet) {
+        gestor().AsignarValor(kOtros, QStringLiteral("LOCALIDAD"), e.strLocalidad, *e.oOtros);
+        gestor().AsignarValor(kOtros, QStringLiteral("DIA"), e.strDia, *e.oOtros);
+        gestor().AsignarValor(kOtros, QStringLiteral("MES"), e.strMes, *e.oOtros);
+        gestor().AsignarValor(kOtros, QStringLiteral("ANYO"), e.strAnyo, *e.oOtros);
+    }
+}
 
-    // 16. Read-back and stamp.
-    paso([&] {
-        if (booFallo)
-            return;
-        const QString formatos =
-            QDir(platform::programFolder())
-                .filePath(QLatin1String(ficheros::CARPETA_IMPRESION) + QStringLiteral("/") +
-                          QLatin1String(ficheros::CARPETA_DEFINICIONES) + QStringLiteral("/") +
-                          QLatin1String(ficheros::FORMATOS_ERRORES));
-        bool leido = false;
-        if (booHayErrorGrave(strErrores, formatos, &leido)) {
-            if (objVentanas)
-                objVentanas->MostrarFichero(*gesPres, strErrores);
-            booFallo = true;
-            return;
-        }
-        // Only a run that ended well and left its errors readable counts as done.
-        if (intCodigoSalida != 0 || !leido) {
-            booFallo = true;
-            const QString texto =
-                strIdioma == QLatin1String("C")
-                    ? QStringLiteral("El m\u00F3dulo de impresi\u00F3n no ha terminado "
-                                     "correctamente (c\u00F3digo %1). No se ha registrado la "
-                                     "presentaci\u00F3n de ninguna declaraci\u00F3n.")
-                    : QStringLiteral("Inprimatze-moduluak ez du behar bezala amaitu (%1 kodea). "
-                                     "Ez da aitorpenik aurkeztutzat erregistratu.");
-            platform::showInformation(kTituloRun, texto.arg(intCodigoSalida));
-            if (QFileInfo(strErrores).size() > 0 && objVentanas)
-                objVentanas->MostrarFichero(*gesPres, strErrores);
-            return;
-        }
-        p_booRefresh = true;
-        QStringList sinRegistrar;
-        if (!propio) {
-            for (int i = 1; i <= p_Datos.count(); ++i) {
-                const Collection &fila = *p_Datos.item(i).toCollection();
-                if (!booActualizarTabla(fila, p_strTipo))
-                    sinRegistrar << runtime::trim(campo(fila, QStringLiteral("NIF")));
-            }
-        } else {
-            Collection solicitud;
-            solicitud.add(texto(p_Datos, kDeclarante, QStringLiteral("NIF")),
-                          QStringLiteral("NIF"));
-            solicitud.add(texto(p_Datos, kDeclaracion, QStringLiteral("PERIODO")),
-                          QStringLiteral("PERIODO"));
-            solicitud.add(int(entero(p_Datos, kDeclaracion, QStringLiteral("EJERCICIO"))),
-                          QStringLiteral("EJERCICIO"));
-            solicitud.add(int(entero(p_Datos, kDeclaracion, QStringLiteral("CONTADOR"))),
-                          QStringLiteral("CONTADOR"));
-            if (!booActualizarTabla(solicitud, p_strTipo))
-                sinRegistrar << runtime::trim(campo(solicitud, QStringLiteral("NIF")));
-        }
-        if (!sinRegistrar.isEmpty()) {
-            const QString texto =
-                strIdioma == QLatin1String("C")
-                    ? QStringLiteral("No se ha podido registrar la presentaci\u00F3n de las "
-                                     "declaraciones de: ")
-                    : QStringLiteral("Ezin izan da honako hauen aitorpenen aurkezpena "
-                                     "erregistratu: ");
-            platform::showInformation(kTituloRun, texto + sinRegistrar.join(QStringLiteral(", ")));
-        }
-        if (internet && propio)
-            booVelHoriaMostrado = gesPres->booMostrarConexionVelHoria();
-    });
+void ClsPresentacion::InicializarArbolErrores(EstadoPresentacion &e)
+{
+    if (e.gesPres->objArbolErrores)
+        e.gesPres->objArbolErrores->Inicializar();
+}
 
-    // 17. Kept copies, whatever happened.
-    paso([&] {
-        const QDir carpeta(platform::writableProgramFolder());
-        if (!strDatos.isEmpty())
-            MoverFichero(strDatos, carpeta.filePath(QLatin1String(ficheros::FICHERO_DATOS)));
-        if (!strErrores.isEmpty())
-            MoverFichero(strErrores, carpeta.filePath(QLatin1String(ficheros::FICHERO_ERRORES)));
-        if (!strParametros.isEmpty())
-            MoverFichero(strParametros,
-                         carpeta.filePath(QLatin1String(ficheros::FICHERO_PARAMETROS)));
-        oOtros.reset();
-    });
-
-    // 18.
-    paso([&] {
-        if (propio) {
-            oPropio->Cerrar();
-            oPropio.reset();
-        } else {
-            gesPres->booActivarFormularioSeleccion();
+// Each declaration is loaded, checked and written to the data file, under a progress window.
+void ClsPresentacion::ProcesarDeclaraciones(EstadoPresentacion &e)
+{
+    e.avance = e.gesPres->frmAvance.get();
+    e.paso([&] { MostrarAvance(e); });
+    if (e.propio) {
+        DeclaracionPresentada d;
+        PrepararDeclaracionPropia(e, d);
+        ComprobarYEscribirDeclaracion(e, d);
+    } else {
+        for (int i = 1; i <= e.Datos.count(); ++i) {
+            DeclaracionPresentada d;
+            CargarDeclaracionSeleccion(e, i, d);
+            ComprobarYEscribirDeclaracion(e, d);
+            e.paso([&] { AvanzarAvance(e, d); });
         }
+    }
+    e.paso([&] {
+        if (e.avance)
+            e.avance->Descargar(true);
+        QCoreApplication::processEvents();
     });
-    return !booFallo;
+}
+
+void ClsPresentacion::MostrarAvance(EstadoPresentacion &e)
+{
+    if (!e.avance)
+        return;
+    e.avance->lngIncremento = 1;
+    e.avance->lngMaximo = 10000;
+    e.avance->lngMinimo = 1;
+    e.avance->booAutoReverse = true;
+    e.avance->booAutoIncremento = true;
+    e.avance->setStrMensaje(QString());
+    e.gesPres->MostrarFormularioAvance();
+}
+
+void ClsPresentacion::AvanzarAvance(EstadoPresentacion &e, const DeclaracionPresentada &d)
+{
+    QString nombreCargado;
+    if (d.oDeclarante)
+        gestor().RecuperarValor(kDeclarante, QStringLiteral("NOMBRE"), nombreCargado,
+                                *d.oDeclarante);
+    if (e.avance)
+        e.avance->Avanzar(nombreCargado);
+    QCoreApplication::processEvents();
+}
+
+// The open declaration: its own objects, with the run's language and options.
+void ClsPresentacion::PrepararDeclaracionPropia(EstadoPresentacion &e, DeclaracionPresentada &d)
+{
+    d.strNif = e.strNif;
+    d.strNombre = e.strNombre;
+    e.paso([&] {
+        if (e.booFallo)
+            return;
+        asignar(e.Datos, kDeclaracion, QStringLiteral("IDIOMA"), strIdioma);
+        AsignarValorAplazamientoDeuda(e.Datos, e.strDeuda, e.strAplazamiento);
+    });
+    e.paso([&] {
+        d.objetos.add(e.Datos.item(kDeclarante), kDeclarante);
+        d.objetos.add(e.Datos.item(kDeclaracion), kDeclaracion);
+        d.objetos.add(Variant(e.oOtros), kOtros);
+    });
+}
+
+// Row p_intFila of the selection: its stored declarant and declaration.
+void ClsPresentacion::CargarDeclaracionSeleccion(EstadoPresentacion &e, int p_intFila,
+                                                 DeclaracionPresentada &d)
+{
+    const CollectionPtr fila = e.Datos.item(p_intFila).toCollection();
+    d.strNif = campo(*fila, QStringLiteral("NIF"));
+    const qint32 ejercicio = qint32(runtime::val(campo(*fila, QStringLiteral("EJERCICIO"))));
+    const QString periodo = campo(*fila, QStringLiteral("PERIODO"));
+    d.strNombre = campo(*fila, QStringLiteral("NOMBRE"));
+    const qint32 contador = qint32(runtime::val(campo(*fila, QStringLiteral("CONTADOR"))));
+    d.intGrupo = p_intFila;
+    CollectionPtr oDeclaracion;
+    e.paso([&] {
+        if (!objCargador || !objCargador->booCargarDeclarante(d.oDeclarante, d.strNif))
+            e.booFallo = true;
+    });
+    e.paso([&] {
+        if (e.booFallo)
+            return;
+        if (!objCargador->booCargarDeclaracion(oDeclaracion, d.strNif, ejercicio, periodo,
+                                               contador))
+            e.booFallo = true;
+    });
+    e.paso([&] {
+        if (e.booFallo)
+            return;
+        gestor().AsignarValor(kDeclaracion, QStringLiteral("IDIOMA"), strIdioma, *oDeclaracion);
+        d.objetos.add(Variant(d.oDeclarante), kDeclarante);
+        d.objetos.add(Variant(oDeclaracion), kDeclaracion);
+        d.objetos.add(Variant(e.oOtros), kOtros);
+        AsignarValorAplazamientoDeuda(d.objetos, e.strDeuda, e.strAplazamiento);
+    });
+}
+
+void ClsPresentacion::ComprobarYEscribirDeclaracion(EstadoPresentacion &e, DeclaracionPresentada &d)
+{
+    e.paso([&] {
+        if (!e.booFallo)
+            ValidarDeclarante(e, d);
+    });
+    e.paso([&] {
+        if (e.booFallo || e.booValidacion || !e.internet)
+            return;
+        AvisarFormaPago(e, d);
+    });
+    e.paso([&] {
+        if (e.booFallo || e.booValidacion)
+            return;
+        if (!booCrearFichero(d.objetos, e.strDatos))
+            e.booFallo = true;
+    });
+}
+
+void ClsPresentacion::ValidarDeclarante(EstadoPresentacion &e, DeclaracionPresentada &d)
+{
+    if (!goGestorValidaciones)
+        throw runtime::Error(91, QStringLiteral("No hay gestor de validaciones."));
+    goGestorValidaciones->strIdioma(strIdioma);
+    Collection errores;
+    if (!goGestorValidaciones->booValidarDeclarante(*instancia(d.objetos, kDeclarante), errores)) {
+        e.booValidacion = true;
+        MostrarMensajesError(*e.gesPres, errores, d.strNif, d.strNombre, d.intGrupo);
+    }
+}
+
+// Filing a single declaration offers its payment form; filing several says once how
+// many are paid by direct debit and how many by payment letter.
+void ClsPresentacion::AvisarFormaPago(EstadoPresentacion &e, DeclaracionPresentada &d)
+{
+    bool cancelado = false;
+    if (e.propio || e.Datos.count() == 1) {
+        bool modificado = false;
+        AvisoInternetDatosBancarios(*e.gesPres, d.objetos, cancelado, modificado, e.avance);
+        if (modificado)
+            e.booRefresh = true;
+    } else if (d.intGrupo == 1) {
+        e.gesPres->MostrarMensajeDomiciliacionCartaPago(qint16(e.lngDomi), qint16(e.lngCarta),
+                                                        cancelado, e.avance);
+    }
+    if (cancelado)
+        e.booFallo = true;
+}
+
+void ClsPresentacion::MostrarErroresDeclarantes(EstadoPresentacion &e)
+{
+    if (!e.booValidacion)
+        return;
+    e.booFallo = true;
+    if (e.gesPres->objArbolErrores && e.gesPres->objGestorMensajes)
+        e.gesPres->objArbolErrores->MostrarVentana(*e.gesPres->objGestorMensajes, true);
+}
+
+void ClsPresentacion::EscribirFicheroParametros(EstadoPresentacion &e)
+{
+    if (e.booFallo)
+        return;
+    booEscribirParametros(e.strParametros, e.strDatos, e.strErrores, e.strTipo, e.strInternet,
+                          e.intCopiasInt, e.intCopiasAdm, e.strImpresora);
+}
+
+void ClsPresentacion::LlamarModuloImpresion(EstadoPresentacion &e)
+{
+    if (e.booFallo)
+        return;
+    const QString programa =
+        QDir(platform::programFolder()).filePath(QLatin1String(ficheros::MODULO_IMPRESION));
+    int codigo = -1;
+    bool iniciado = false;
+    {
+        CarpetaModuloImpresion carpeta;
+        iniciado = e.gesPres->booLlamarBrekovar(programa, {e.strParametros}, &codigo);
+    }
+    intCodigoSalida = iniciado ? codigo : -2;
+    if (!iniciado)
+        e.booFallo = true;
+}
+
+// A run that ended well stamps its declarations as filed.
+void ClsPresentacion::RegistrarPresentacion(EstadoPresentacion &e)
+{
+    if (e.booFallo)
+        return;
+    if (!booModuloTerminoBien(e)) {
+        e.booFallo = true;
+        return;
+    }
+    e.booRefresh = true;
+    const QStringList sinRegistrar = lstMarcarPresentadas(e);
+    if (!sinRegistrar.isEmpty()) {
+        const QString texto =
+            strIdioma == QLatin1String("C")
+                ? QStringLiteral("No se ha podido registrar la presentaci\u00F3n de las "
+                                 "declaraciones de: ")
+                : QStringLiteral("Ezin izan da honako hauen aitorpenen aurkezpena "
+                                 "erregistratu: ");
+        platform::showInformation(kTituloRun, texto + sinRegistrar.join(QStringLiteral(", ")));
+    }
+    if (e.internet && e.propio)
+        booVelHoriaMostrado = e.gesPres->booMostrarConexionVelHoria();
+}
+
+// The print module's errors file holds no grave error, and the module ended well and left
+// it readable; else what went wrong is shown.
+bool ClsPresentacion::booModuloTerminoBien(EstadoPresentacion &e)
+{
+    const QString formatos =
+        QDir(platform::programFolder())
+            .filePath(QLatin1String(ficheros::CARPETA_IMPRESION) + QStringLiteral("/") +
+                      QLatin1String(ficheros::CARPETA_DEFINICIONES) + QStringLiteral("/") +
+                      QLatin1String(ficheros::FORMATOS_ERRORES));
+    bool leido = false;
+    if (booHayErrorGrave(e.strErrores, formatos, &leido)) {
+        if (objVentanas)
+            objVentanas->MostrarFichero(*e.gesPres, e.strErrores);
+        return false;
+    }
+    if (intCodigoSalida == 0 && leido)
+        return true;
+    const QString texto =
+        strIdioma == QLatin1String("C")
+            ? QStringLiteral("El m\u00F3dulo de impresi\u00F3n no ha terminado "
+                             "correctamente (c\u00F3digo %1). No se ha registrado la "
+                             "presentaci\u00F3n de ninguna declaraci\u00F3n.")
+            : QStringLiteral("Inprimatze-moduluak ez du behar bezala amaitu (%1 kodea). "
+                             "Ez da aitorpenik aurkeztutzat erregistratu.");
+    platform::showInformation(kTituloRun, texto.arg(intCodigoSalida));
+    if (QFileInfo(e.strErrores).size() > 0 && objVentanas)
+        objVentanas->MostrarFichero(*e.gesPres, e.strErrores);
+    return false;
+}
+
+// Stamps the run's declarations; the NIFs of those that could not be stamped.
+QStringList ClsPresentacion::lstMarcarPresentadas(EstadoPresentacion &e)
+{
+    QStringList sinRegistrar;
+    if (!e.propio) {
+        for (int i = 1; i <= e.Datos.count(); ++i) {
+            const Collection &fila = *e.Datos.item(i).toCollection();
+            if (!booActualizarTabla(fila, e.strTipo))
+                sinRegistrar << runtime::trim(campo(fila, QStringLiteral("NIF")));
+        }
+        return sinRegistrar;
+    }
+    Collection solicitud;
+    solicitud.add(texto(e.Datos, kDeclarante, QStringLiteral("NIF")), QStringLiteral("NIF"));
+    solicitud.add(texto(e.Datos, kDeclaracion, QStringLiteral("PERIODO")),
+                  QStringLiteral("PERIODO"));
+    solicitud.add(int(entero(e.Datos, kDeclaracion, QStringLiteral("EJERCICIO"))),
+                  QStringLiteral("EJERCICIO"));
+    solicitud.add(int(entero(e.Datos, kDeclaracion, QStringLiteral("CONTADOR"))),
+                  QStringLiteral("CONTADOR"));
+    if (!booActualizarTabla(solicitud, e.strTipo))
+        sinRegistrar << runtime::trim(campo(solicitud, QStringLiteral("NIF")));
+    return sinRegistrar;
+}
+
+void ClsPresentacion::GuardarCopiasEjecucion(EstadoPresentacion &e)
+{
+    const QDir carpeta(platform::writableProgramFolder());
+    if (!e.strDatos.isEmpty())
+        MoverFichero(e.strDatos, carpeta.filePath(QLatin1String(ficheros::FICHERO_DATOS)));
+    if (!e.strErrores.isEmpty())
+        MoverFichero(e.strErrores, carpeta.filePath(QLatin1String(ficheros::FICHERO_ERRORES)));
+    if (!e.strParametros.isEmpty())
+        MoverFichero(e.strParametros,
+                     carpeta.filePath(QLatin1String(ficheros::FICHERO_PARAMETROS)));
+    e.oOtros.reset();
+}
+
+void ClsPresentacion::CerrarGestor(EstadoPresentacion &e)
+{
+    if (e.propio) {
+        e.oPropio->Cerrar();
+        e.oPropio.reset();
+    } else {
+        e.gesPres->booActivarFormularioSeleccion();
+    }
 }
 
 void ClsPresentacion::MostrarMensajesError(submission::clsGesPresentacion &p_Presentacion,

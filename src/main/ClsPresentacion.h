@@ -121,6 +121,33 @@ public:
 private:
     QString strMensaje(const QString &p_strGrupo, int p_lngNumero) const;
     records::clsProcesadorFicheros *ficheros() const;
+
+    // ---- The steps of a filing run ----
+    struct EstadoPresentacion;
+    struct DeclaracionPresentada;
+    void CrearGestorPropio(EstadoPresentacion &e);
+    void CrearFicherosIntercambio(EstadoPresentacion &e);
+    void LeerDatosClave(EstadoPresentacion &e);
+    void PedirOpcionesImpresion(EstadoPresentacion &e);
+    void TomarFechaFirma(EstadoPresentacion &e, const QString &p_strFecha);
+    void CrearObjetoOtros(EstadoPresentacion &e);
+    void InicializarArbolErrores(EstadoPresentacion &e);
+    void ProcesarDeclaraciones(EstadoPresentacion &e);
+    void MostrarAvance(EstadoPresentacion &e);
+    void AvanzarAvance(EstadoPresentacion &e, const DeclaracionPresentada &d);
+    void PrepararDeclaracionPropia(EstadoPresentacion &e, DeclaracionPresentada &d);
+    void CargarDeclaracionSeleccion(EstadoPresentacion &e, int p_intFila, DeclaracionPresentada &d);
+    void ComprobarYEscribirDeclaracion(EstadoPresentacion &e, DeclaracionPresentada &d);
+    void ValidarDeclarante(EstadoPresentacion &e, DeclaracionPresentada &d);
+    void AvisarFormaPago(EstadoPresentacion &e, DeclaracionPresentada &d);
+    void MostrarErroresDeclarantes(EstadoPresentacion &e);
+    void EscribirFicheroParametros(EstadoPresentacion &e);
+    void LlamarModuloImpresion(EstadoPresentacion &e);
+    void RegistrarPresentacion(EstadoPresentacion &e);
+    bool booModuloTerminoBien(EstadoPresentacion &e);
+    QStringList lstMarcarPresentadas(EstadoPresentacion &e);
+    void GuardarCopiasEjecucion(EstadoPresentacion &e);
+    void CerrarGestor(EstadoPresentacion &e);
 };
 
 } // namespace mainprogram

@@ -49,17 +49,53 @@ constexpr int kNum[3] = {5400, 7140, 9720};
 constexpr int kCaja[3] = {5760, 7500, 10080};
 constexpr int kAnchoCaja[3] = {1200, 2100, 2100};
 
-const char *const kFilas[11] = {"Rendimiento de trabajo",
-                                "Retribuciones de consejeros",
-                                "Retribuciones de consejeros V.O.",
-                                "Trabajos de temporada",
-                                "Prestaciones por desempleo",
-                                "Pensiones y haberes pasivos",
-                                "Actividades artísticas, profesionales,...",
-                                "Actividades agricolas, ganaderas y forestales...",
-                                "Retribuciones en especie",
-                                "Premios",
-                                "Otros rendimientos"};
+// The header, Lbl_0 to Lbl_8: captions, and the values shown where there is no caption.
+struct CeldaCabecera
+{
+    const char *texto;
+    int left, top, width;
+};
+const CeldaCabecera kCabecera[9] = {
+    {"Declarante", 120, 810, 1200}, {nullptr, 1380, 780, 1560},  {nullptr, 3060, 780, 9060},
+    {"Periodo", 120, 1230, 1200},   {nullptr, 1380, 1200, 2700}, {"Desde", 4260, 1230, 900},
+    {nullptr, 5220, 1200, 1380},    {"Hasta", 6780, 1230, 900},  {nullptr, 7740, 1200, 1380}};
+
+// A box of a row: its number, and the entry box txt_<indice> or, computed, Lbl_<indice>.
+struct Casilla
+{
+    int numero = 0; // 0: no box in this column
+    int indice = 0;
+    bool calculada = false;
+};
+// A row of boxes: its caption Lbl_<etiqueta> (-1: none), its boxes, a bold caption, and
+// the space above the row.
+struct FilaCasillas
+{
+    int etiqueta;
+    const char *texto;
+    Casilla columnas[3];
+    bool negrita = false;
+    int hueco = 0;
+};
+const FilaCasillas kFilas[] = {
+    // The eleven rows: recipients, paid, withheld.
+    {12, "Rendimiento de trabajo", {{1, 1}, {12, 12}, {23, 23}}},
+    {13, "Retribuciones de consejeros", {{2, 2}, {13, 13}, {24, 24}}},
+    {14, "Retribuciones de consejeros V.O.", {{3, 3}, {14, 14}, {25, 25}}},
+    {15, "Trabajos de temporada", {{4, 4}, {15, 15}, {26, 26}}},
+    {16, "Prestaciones por desempleo", {{5, 5}, {16, 16}, {27, 27}}},
+    {17, "Pensiones y haberes pasivos", {{6, 6}, {17, 17}, {28, 28}}},
+    {18, "Actividades artísticas, profesionales,...", {{7, 7}, {18, 18}, {29, 29}}},
+    {19, "Actividades agricolas, ganaderas y forestales...", {{8, 8}, {19, 19}, {30, 30}}},
+    {20, "Retribuciones en especie", {{9, 9}, {20, 20}, {31, 31}}},
+    {21, "Premios", {{10, 10}, {21, 21}, {32, 32}}},
+    {22, "Otros rendimientos", {{11, 11}, {22, 22}, {33, 33}}},
+    // Totals, surcharge, the further amount and the result.
+    {23, "Totales", {{34, 24, true}, {35, 25, true}, {36, 26, true}}, true, 120},
+    {28, "Recargo", {{}, {}, {37, 34}}, false, 60},
+    {-1, nullptr, {{}, {}, {38, 35}}},
+    {29, "Deuda a ingresar", {{}, {}, {39, 27, true}}, true, 60},
+};
 
 QLabel *etiqueta(QWidget *padre, const QString &nombre, int indice, const QString &texto,
                  const QRect &geo)
@@ -69,6 +105,13 @@ QLabel *etiqueta(QWidget *padre, const QString &nombre, int indice, const QStrin
     l->setProperty("index", indice);
     l->setGeometry(geo);
     return l;
+}
+
+void negrita(QLabel *l)
+{
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
 }
 
 // A value shown, not entered, framed as the boxes beside it; the header's values are
@@ -89,7 +132,28 @@ F_DECLARACION110::F_DECLARACION110(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("F_DECLARACION110"));
     setWindowTitle(QStringLiteral("Declaración"));
+    CrearMarco();
+    CrearCabecera();
+    CrearTitulosColumnas();
+    for (int fila = 0, top = kArribaFilas; fila < int(std::size(kFilas)); ++fila) {
+        top += kFilas[fila].hueco;
+        CrearFila(fila, top);
+        top += kAltoFila;
+    }
+    CrearBotones();
 
+    mnuVacio = new QAction(this);
+    mnuVacio->setObjectName(QStringLiteral("mnuVacio"));
+    addAction(mnuVacio);
+
+    FijarOrdenTabulacion();
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
+void F_DECLARACION110::CrearMarco()
+{
     fra = new QFrame(this);
     fra->setObjectName(QStringLiteral("fra_0"));
     fra->setProperty("index", 0);
@@ -106,33 +170,30 @@ F_DECLARACION110::F_DECLARACION110(QWidget *parent) : QWidget(parent)
     grande.setBold(true);
     grande.setPointSizeF(grande.pointSizeF() * 1.4);
     lblTitulo->setFont(grande);
+}
 
-    // Header: declarant, period and its dates.
-    auto cabecera = [this](int i, const char *texto, int left, int top, int width) {
-        Lbl[i] = etiqueta(fra, QStringLiteral("Lbl"), i, QString::fromUtf8(texto),
-                          platform::twipsRect(left, top, width, 255));
-    };
-    auto valor = [this](int i, int left, int top, int width) {
-        Lbl[i] = etiqueta(fra, QStringLiteral("Lbl"), i, QString(),
-                          platform::twipsRect(left, top, width, kAltoCaja));
-        comoValor(Lbl[i], false);
-    };
-    cabecera(0, "Declarante", 120, 810, 1200);
-    valor(1, 1380, 780, 1560);
-    valor(2, 3060, 780, 9060);
-    cabecera(3, "Periodo", 120, 1230, 1200);
-    valor(4, 1380, 1200, 2700);
-    cabecera(5, "Desde", 4260, 1230, 900);
-    valor(6, 5220, 1200, 1380);
-    cabecera(7, "Hasta", 6780, 1230, 900);
-    valor(8, 7740, 1200, 1380);
-
+// Header: declarant, period and its dates, and the supplementary check box.
+void F_DECLARACION110::CrearCabecera()
+{
+    for (int i = 0; i < int(std::size(kCabecera)); ++i) {
+        const CeldaCabecera &c = kCabecera[i];
+        if (c.texto) {
+            Lbl[i] = etiqueta(fra, QStringLiteral("Lbl"), i, QString::fromUtf8(c.texto),
+                              platform::twipsRect(c.left, c.top, c.width, 255));
+        } else {
+            Lbl[i] = etiqueta(fra, QStringLiteral("Lbl"), i, QString(),
+                              platform::twipsRect(c.left, c.top, c.width, kAltoCaja));
+            comoValor(Lbl[i], false);
+        }
+    }
     chk = new QCheckBox(QStringLiteral("Complementaria"), fra);
     chk->setObjectName(QStringLiteral("chk_0"));
     chk->setProperty("index", 0);
     chk->setGeometry(platform::twipsRect(10080, 1200, 2100, kAltoCaja));
+}
 
-    // Column headings.
+void F_DECLARACION110::CrearTitulosColumnas()
+{
     const char *columnas[3] = {"Nº Contribuyentes", "Cantidades Abonadas", "Retenciones"};
     for (int c = 0; c < 3; ++c) {
         const int left = kNum[c];
@@ -141,81 +202,54 @@ F_DECLARACION110::F_DECLARACION110(QWidget *parent) : QWidget(parent)
                      platform::twipsRect(left, 1680, kCaja[c] + kAnchoCaja[c] - left, 540));
         Lbl[9 + c]->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         Lbl[9 + c]->setWordWrap(true);
-        QFont f = Lbl[9 + c]->font();
-        f.setBold(true);
-        Lbl[9 + c]->setFont(f);
+        negrita(Lbl[9 + c]);
     }
     Lbl[30] = etiqueta(fra, QStringLiteral("Lbl"), 30, QStringLiteral("Importes en euros"),
                        platform::twipsRect(120, 1920, 4560, 255));
-    {
-        QFont f = Lbl[30]->font();
-        f.setItalic(true);
-        Lbl[30]->setFont(f);
-    }
+    QFont f = Lbl[30]->font();
+    f.setItalic(true);
+    Lbl[30]->setFont(f);
+}
 
-    auto numero = [this](int n, int left, int top) {
+// A row of boxes at p_intTop: its caption, then per column the box's number and the box.
+void F_DECLARACION110::CrearFila(int p_intFila, int p_intTop)
+{
+    const FilaCasillas &fila = kFilas[p_intFila];
+    if (fila.etiqueta >= 0) {
+        Lbl[fila.etiqueta] =
+            etiqueta(fra, QStringLiteral("Lbl"), fila.etiqueta, QString::fromUtf8(fila.texto),
+                     platform::twipsRect(120, p_intTop + 30, 5220, 255));
+        if (fila.negrita)
+            negrita(Lbl[fila.etiqueta]);
+    }
+    for (int c = 0; c < 3; ++c) {
+        const Casilla &casilla = fila.columnas[c];
+        if (casilla.numero == 0)
+            continue;
+        const int n = casilla.numero;
         LblNum[n] = etiqueta(fra, QStringLiteral("LblNum"), n,
                              QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')),
-                             platform::twipsRect(left, top + 30, 330, 255));
+                             platform::twipsRect(kNum[c], p_intTop + 30, 330, 255));
         LblNum[n]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    };
-    auto caja = [this](int i, int left, int top, int width) {
+        const QRect geo = platform::twipsRect(kCaja[c], p_intTop, kAnchoCaja[c], kAltoCaja);
+        const int i = casilla.indice;
+        if (casilla.calculada) {
+            Lbl[i] = etiqueta(fra, QStringLiteral("Lbl"), i, QString(), geo);
+            comoValor(Lbl[i], true);
+            continue;
+        }
         txt[i] = new ctlTextBox(fra);
         txt[i]->setObjectName(QStringLiteral("txt_%1").arg(i));
         txt[i]->setProperty("index", i);
-        txt[i]->setGeometry(platform::twipsRect(left, top, width, kAltoCaja));
+        txt[i]->setGeometry(geo);
         connect(txt[i], &ctlTextBox::Change, this, [this, i] { Txt_Change(i); });
         connect(txt[i], &ctlTextBox::LostFocus, this, [this, i] { Txt_LostFocus(i); });
-    };
+    }
+}
 
-    // The eleven rows: recipients, paid, withheld.
-    for (int fila = 0; fila < 11; ++fila) {
-        const int top = kArribaFilas + fila * kAltoFila;
-        Lbl[12 + fila] =
-            etiqueta(fra, QStringLiteral("Lbl"), 12 + fila, QString::fromUtf8(kFilas[fila]),
-                     platform::twipsRect(120, top + 30, 5220, 255));
-        for (int c = 0; c < 3; ++c) {
-            const int n = 1 + fila + 11 * c;
-            numero(n, kNum[c], top);
-            caja(n, kCaja[c], top, kAnchoCaja[c]);
-        }
-    }
-    // Totals, surcharge, the further amount and the result.
-    const int topTotales = kArribaFilas + 11 * kAltoFila + 120;
-    Lbl[23] = etiqueta(fra, QStringLiteral("Lbl"), 23, QStringLiteral("Totales"),
-                       platform::twipsRect(120, topTotales + 30, 5220, 255));
-    {
-        QFont f = Lbl[23]->font();
-        f.setBold(true);
-        Lbl[23]->setFont(f);
-    }
-    for (int c = 0; c < 3; ++c) {
-        numero(34 + c, kNum[c], topTotales);
-        Lbl[24 + c] = etiqueta(fra, QStringLiteral("Lbl"), 24 + c, QString(),
-                               platform::twipsRect(kCaja[c], topTotales, kAnchoCaja[c], kAltoCaja));
-        comoValor(Lbl[24 + c], true);
-    }
-    const int topRecargo = topTotales + kAltoFila + 60;
-    Lbl[28] = etiqueta(fra, QStringLiteral("Lbl"), 28, QStringLiteral("Recargo"),
-                       platform::twipsRect(120, topRecargo + 30, 5220, 255));
-    numero(37, kNum[2], topRecargo);
-    caja(34, kCaja[2], topRecargo, kAnchoCaja[2]);
-    numero(38, kNum[2], topRecargo + kAltoFila);
-    caja(35, kCaja[2], topRecargo + kAltoFila, kAnchoCaja[2]);
-    const int topDeuda = topRecargo + 2 * kAltoFila + 60;
-    Lbl[29] = etiqueta(fra, QStringLiteral("Lbl"), 29, QStringLiteral("Deuda a ingresar"),
-                       platform::twipsRect(120, topDeuda + 30, 5220, 255));
-    {
-        QFont f = Lbl[29]->font();
-        f.setBold(true);
-        Lbl[29]->setFont(f);
-    }
-    numero(39, kNum[2], topDeuda);
-    Lbl[27] = etiqueta(fra, QStringLiteral("Lbl"), 27, QString(),
-                       platform::twipsRect(kCaja[2], topDeuda, kAnchoCaja[2], kAltoCaja));
-    comoValor(Lbl[27], true);
-
-    // Buttons: paper and Internet on the left with their captions, accept and cancel right.
+// Paper and Internet on the left with their captions, accept and cancel right.
+void F_DECLARACION110::CrearBotones()
+{
     const int topBotones = kAltoFra - 120 - 555;
     const char *textos[2] = {"&Aceptar", "&Cancelar"};
     for (int i = 0; i < kCmd; ++i) {
@@ -246,12 +280,11 @@ F_DECLARACION110::F_DECLARACION110(QWidget *parent) : QWidget(parent)
             Cmd_Click(i);
         });
     }
+}
 
-    mnuVacio = new QAction(this);
-    mnuVacio->setObjectName(QStringLiteral("mnuVacio"));
-    addAction(mnuVacio);
-
-    // Tab order: by rows, then the surcharge boxes, the check box and the buttons.
+// By rows, then the surcharge boxes, the check box and the buttons.
+void F_DECLARACION110::FijarOrdenTabulacion()
+{
     QList<QWidget *> orden;
     for (int fila = 0; fila < 11; ++fila)
         for (int c = 0; c < 3; ++c)
@@ -259,9 +292,6 @@ F_DECLARACION110::F_DECLARACION110(QWidget *parent) : QWidget(parent)
     orden << txt[34] << txt[35] << chk << cmd[0] << cmd[1] << cmd[2] << cmd[3];
     for (int i = 1; i < orden.size(); ++i)
         setTabOrder(orden[i - 1], orden[i]);
-    installEventFilter(this);
-    for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
 }
 
 F_DECLARACION110::~F_DECLARACION110()

@@ -88,6 +88,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The controls, part by part, in the order they are made.
+    void CrearMarco();
+    void CrearCabecera();
+    void CrearTitulosColumnas();
+    void CrearFila(int p_intFila, int p_intTop);
+    void CrearBotones();
+    void FijarOrdenTabulacion();
     void Form_Load();
     void Form_Activate();
     void Form_Unload();

@@ -152,18 +152,34 @@ void F_DECLARACION_LISTA::DatosCambiados()
 
 bool F_DECLARACION_LISTA::booFilaSeleccionada(runtime::CollectionPtr &p_Fila) const
 {
-    const int32_t lngFilas = m_Grid->lngFilas();
-    if (lngFilas < 1)
-        return false;
-    const int32_t lngFila = m_Grid->lngFilaSeleccionada();
-    if (lngFila < 1 || lngFila > lngFilas || !m_Grid->Datos || lngFila > m_Grid->Datos->count())
-        return false;
-    p_Fila = m_Grid->Datos->item(lngFila).objectAs<runtime::Collection>();
+    p_Fila = filaSeleccionada();
     return p_Fila != nullptr;
 }
 
+// The declaration a command works on.
+struct F_DECLARACION_LISTA::Trabajo
+{
+    bool booAlta = false;
+    int32_t lngEjercicio = 0;
+    QString strPeriodo;
+    int32_t lngContador = 0;
+    QString strNif;
+    bool booGranEmpresa = false;
+    runtime::CollectionPtr colTrabajo = runtime::newCollection();
+    runtime::CollectionPtr oDeclarante;
+};
+
 void F_DECLARACION_LISTA::Cmd_Click(int index)
 {
+    // Per command on a declaration: its first stage (the period) and its second (the
+    // declaration itself). A stage that returns false ends the command, without a reload.
+    using Etapa = bool (F_DECLARACION_LISTA::*)(Trabajo &);
+    static const Etapa kEtapas[4][2] = {
+        {&F_DECLARACION_LISTA::booPeriodoNuevo, &F_DECLARACION_LISTA::booEditar},
+        {nullptr, &F_DECLARACION_LISTA::booEditar},
+        {nullptr, &F_DECLARACION_LISTA::booBorrar},
+        {&F_DECLARACION_LISTA::booCambiarPeriodo, nullptr}};
+
     // The entry window and the modal windows run events: no second command starts inside
     // the first.
     if (m_booOcupado)
@@ -174,16 +190,9 @@ void F_DECLARACION_LISTA::Cmd_Click(int index)
         if (yo)
             yo->m_booOcupado = false;
     });
-    const QString titulo = kTitulo;
-    const auto paso = [&titulo](auto &&cuerpo) {
-        platform::failure::guarded(titulo, false, [&] {
-            cuerpo();
-            return true;
-        });
-    };
 
     if (index == 4) {
-        paso([&] {
+        platform::failure::step(kTitulo, [&] {
             runtime::CollectionPtr oDec = declarante();
             if (Mdi *mdi = Mdi::instancia())
                 mdi->ListaDeclarantes(oDec);
@@ -194,84 +203,84 @@ void F_DECLARACION_LISTA::Cmd_Click(int index)
     if (index < 0 || index > 3)
         return;
 
-    int32_t lngEjercicio = 0;
-    QString strPeriodo;
-    int32_t lngContador = 0;
-    QString strNif;
-    bool booGranEmpresa = false;
-    runtime::CollectionPtr colTrabajo = runtime::newCollection();
-    const runtime::CollectionPtr oDeclarante = declarante();
-    bool booSeguir = platform::failure::guarded(titulo, false, [&] {
-        if (oDeclarante->contains(QStringLiteral("GRAN_EMPRESA")))
-            booGranEmpresa =
-                oDeclarante->item(QStringLiteral("GRAN_EMPRESA")).toString() == QLatin1String("S");
-        if (index == 0)
+    Trabajo t;
+    t.booAlta = index == 0;
+    if (!booLeerSeleccion(t))
+        return;
+    for (const Etapa etapa : kEtapas[index]) {
+        if (etapa && !(this->*etapa)(t))
+            return;
+    }
+    t.colTrabajo.reset();
+    RefrescarLista(t.lngEjercicio, t.strPeriodo);
+}
+
+// Whether the declarant is a large company and, but for a new declaration, the selected
+// declaration loaded.
+bool F_DECLARACION_LISTA::booLeerSeleccion(Trabajo &t)
+{
+    t.oDeclarante = declarante();
+    return platform::failure::guarded(kTitulo, false, [&] {
+        if (t.oDeclarante->contains(QStringLiteral("GRAN_EMPRESA")))
+            t.booGranEmpresa = t.oDeclarante->item(QStringLiteral("GRAN_EMPRESA")).toString() ==
+                               QLatin1String("S");
+        if (t.booAlta)
             return true;
         runtime::CollectionPtr fila;
         if (!booFilaSeleccionada(fila))
             return false;
-        lngEjercicio = fila->item(QStringLiteral("EJERCICIO")).toLong();
-        strPeriodo = fila->item(QStringLiteral("PERIODO")).toString();
-        lngContador = fila->item(QStringLiteral("CONTADOR")).toLong();
-        strNif = fila->item(QStringLiteral("NIF")).toString();
-        m_oDeclaracion.booBAS_MEM(colTrabajo, oDeclarante, lngEjercicio, strPeriodo, lngContador);
+        t.lngEjercicio = fila->item(QStringLiteral("EJERCICIO")).toLong();
+        t.strPeriodo = fila->item(QStringLiteral("PERIODO")).toString();
+        t.lngContador = fila->item(QStringLiteral("CONTADOR")).toLong();
+        t.strNif = fila->item(QStringLiteral("NIF")).toString();
+        m_oDeclaracion.booBAS_MEM(t.colTrabajo, t.oDeclarante, t.lngEjercicio, t.strPeriodo,
+                                  t.lngContador);
         return true;
     });
-    if (!booSeguir)
-        return;
+}
 
-    // First stage.
-    if (index == 0) {
-        paso([&] {
-            F_PERIODO frm(this);
-            frm.booAlta = true;
-            frm.strIdioma = strIdioma;
-            frm.booGran_Empresa = booGranEmpresa;
-            frm.exec();
-            if (frm.booAceptar) {
-                lngEjercicio = frm.lngEjercicio;
-                strPeriodo = frm.strPeriodo;
-            }
-        });
-        if (!yo)
-            return;
-        // The period window cancelled: nothing else, not even a reload.
-        if (lngEjercicio == 0)
-            return;
-        paso([&] {
-            m_oDeclaracion.booNUEVA(colTrabajo);
-            goGestorObjetos->AsignarValor(kDeclaracion, QStringLiteral("EJERCICIO"),
-                                          int(lngEjercicio), *colTrabajo);
-            goGestorObjetos->AsignarValor(kDeclaracion, QStringLiteral("PERIODO"), strPeriodo,
-                                          *colTrabajo);
-        });
-    } else if (index == 3) {
-        CambiarPeriodo(lngEjercicio, strPeriodo, lngContador, strNif, booGranEmpresa);
-        if (!yo || booProgramaTerminado())
-            return;
-    }
+bool F_DECLARACION_LISTA::booPeriodoNuevo(Trabajo &t)
+{
+    QPointer<F_DECLARACION_LISTA> yo(this);
+    platform::failure::step(kTitulo, [&] { PedirPeriodo(t); });
+    if (!yo)
+        return false;
+    // The period window cancelled: nothing else, not even a reload.
+    if (t.lngEjercicio == 0)
+        return false;
+    platform::failure::step(kTitulo, [&] {
+        m_oDeclaracion.booNUEVA(t.colTrabajo);
+        goGestorObjetos->AsignarValor(kDeclaracion, QStringLiteral("EJERCICIO"),
+                                      int(t.lngEjercicio), *t.colTrabajo);
+        goGestorObjetos->AsignarValor(kDeclaracion, QStringLiteral("PERIODO"), t.strPeriodo,
+                                      *t.colTrabajo);
+    });
+    return true;
+}
 
-    // Second stage.
-    if (index == 0 || index == 1) {
-        paso([&] { EsperarEntrada(colTrabajo, index == 0, lngContador); });
-        // The program may have ended meanwhile: nothing is left to reload.
-        if (!yo || booProgramaTerminado())
-            return;
-        MostrarDelante();
-    } else if (index == 2) {
-        paso([&] {
-            const auto respuesta = platform::msgBox(
-                QZ110_MAIN::strObtenerMensaje(QStringLiteral("PAN"), 1, strIdioma).toString(),
-                platform::Buttons::YesNo, platform::Icon::Question,
-                QStringLiteral("Borrar Declaración"));
-            if (respuesta == platform::Answer::Yes)
-                m_oDeclaracion.booELIMINAR(colTrabajo, oDeclarante, strIdioma);
-        });
-    }
+bool F_DECLARACION_LISTA::booEditar(Trabajo &t)
+{
+    QPointer<F_DECLARACION_LISTA> yo(this);
+    platform::failure::step(kTitulo,
+                            [&] { EsperarEntrada(t.colTrabajo, t.booAlta, t.lngContador); });
+    // The program may have ended meanwhile: nothing is left to reload.
+    if (!yo || booProgramaTerminado())
+        return false;
+    MostrarDelante();
+    return true;
+}
 
-    // Last stage.
-    colTrabajo.reset();
-    RefrescarLista(lngEjercicio, strPeriodo);
+bool F_DECLARACION_LISTA::booBorrar(Trabajo &t)
+{
+    platform::failure::step(kTitulo, [&] {
+        const auto respuesta = platform::msgBox(
+            QZ110_MAIN::strObtenerMensaje(QStringLiteral("PAN"), 1, strIdioma).toString(),
+            platform::Buttons::YesNo, platform::Icon::Question,
+            QStringLiteral("Borrar Declaración"));
+        if (respuesta == platform::Answer::Yes)
+            m_oDeclaracion.booELIMINAR(t.colTrabajo, t.oDeclarante, strIdioma);
+    });
+    return true;
 }
 
 void F_DECLARACION_LISTA::EsperarEntrada(const runtime::CollectionPtr &p_Declaracion,
@@ -304,27 +313,32 @@ void F_DECLARACION_LISTA::EsperarEntrada(const runtime::CollectionPtr &p_Declara
         espera.exec();
 }
 
-void F_DECLARACION_LISTA::CambiarPeriodo(int32_t &p_lngEjercicio, QString &p_strPeriodo,
-                                         int32_t p_lngContador, const QString &p_strNif,
-                                         bool p_booGranEmpresa)
+// The period window, new or on the declaration; its period taken when accepted.
+void F_DECLARACION_LISTA::PedirPeriodo(Trabajo &t)
 {
+    F_PERIODO frm(this);
+    frm.booAlta = t.booAlta;
+    frm.strNif = t.strNif;
+    frm.strIdioma = strIdioma;
+    frm.strPeriodo = t.strPeriodo;
+    frm.lngEjercicio = t.lngEjercicio;
+    frm.lngContador = t.lngContador;
+    frm.booGran_Empresa = t.booGranEmpresa;
+    frm.exec();
+    if (frm.booAceptar) {
+        t.lngEjercicio = frm.lngEjercicio;
+        t.strPeriodo = frm.strPeriodo;
+    }
+}
+
+bool F_DECLARACION_LISTA::booCambiarPeriodo(Trabajo &t)
+{
+    QPointer<F_DECLARACION_LISTA> yo(this);
     const QString strBD = QZ110_MAIN::strFichero(gstrCarpetaTrabajo, ficheros::BD_DATOS);
-    const QString titulo = kTitulo;
-    platform::failure::guarded(titulo, false, [&] {
+    platform::failure::guarded(kTitulo, false, [&] {
         // An exclusive open fails without a box of its own.
         if (goBDEscritura->booConectar(strBD, true, false)) {
-            F_PERIODO frm(this);
-            frm.strNif = p_strNif;
-            frm.strIdioma = strIdioma;
-            frm.strPeriodo = p_strPeriodo;
-            frm.lngEjercicio = p_lngEjercicio;
-            frm.lngContador = p_lngContador;
-            frm.booGran_Empresa = p_booGranEmpresa;
-            frm.exec();
-            if (frm.booAceptar) {
-                p_lngEjercicio = frm.lngEjercicio;
-                p_strPeriodo = frm.strPeriodo;
-            }
+            PedirPeriodo(t);
         } else {
             platform::msgBox(
                 QZ110_MAIN::strObtenerMensaje(QStringLiteral("PAN"), 6, strIdioma).toString(),
@@ -334,15 +348,16 @@ void F_DECLARACION_LISTA::CambiarPeriodo(int32_t &p_lngEjercicio, QString &p_str
     });
     // Shared again; without the data database the program cannot go on.
     const bool booCompartida = platform::failure::guarded(
-        titulo, false, [&] { return goBDEscritura->booConectar(strBD, false, false); });
+        kTitulo, false, [&] { return goBDEscritura->booConectar(strBD, false, false); });
     if (!booCompartida) {
         if (Mdi *mdi = Mdi::instancia())
             mdi->Terminar();
         else
             QCoreApplication::exit(1);
-        return;
+    } else {
+        QApplication::processEvents();
     }
-    QApplication::processEvents();
+    return yo && !booProgramaTerminado();
 }
 
 } // namespace mainprogram

@@ -37,15 +37,21 @@ private:
     void Form_Load() override;
     void RefrescarLista(int32_t p_lngEjercicio, const QString &p_strPeriodo);
     void Cmd_Click(int index) override;
+    // The stages of the commands on a declaration: new, modify, delete, change of period.
+    struct Trabajo;
+    bool booLeerSeleccion(Trabajo &t);
+    bool booPeriodoNuevo(Trabajo &t);
+    // The period window in change mode on the data database opened exclusively; the
+    // shared connection is restored after it, or the program ends.
+    bool booCambiarPeriodo(Trabajo &t);
+    void PedirPeriodo(Trabajo &t);
+    bool booEditar(Trabajo &t);
+    bool booBorrar(Trabajo &t);
     runtime::CollectionPtr declarante() const;
     bool booFilaSeleccionada(runtime::CollectionPtr &p_Fila) const;
     // Shows the entry window as a maximised child and waits until it unloads.
     void EsperarEntrada(const runtime::CollectionPtr &p_Declaracion, bool p_booAlta,
                         int32_t p_lngContador);
-    // The period window in change mode on the data database opened exclusively; the
-    // shared connection is restored after it, or the program ends.
-    void CambiarPeriodo(int32_t &p_lngEjercicio, QString &p_strPeriodo, int32_t p_lngContador,
-                        const QString &p_strNif, bool p_booGranEmpresa);
 
     screens::FlexGrid *grdDeclaraciones;
     QPushButton *Cmd[kCmd];

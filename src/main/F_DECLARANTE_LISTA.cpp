@@ -95,13 +95,9 @@ void F_DECLARANTE_LISTA::DatosCambiados()
 
 bool F_DECLARANTE_LISTA::booNifSeleccionado(QString &p_strNif) const
 {
-    const int32_t lngFilas = m_Grid->lngFilas();
-    if (lngFilas < 1)
+    const runtime::CollectionPtr fila = filaSeleccionada();
+    if (!fila)
         return false;
-    const int32_t lngFila = m_Grid->lngFilaSeleccionada();
-    if (lngFila < 1 || lngFila > lngFilas || !m_Grid->Datos || lngFila > m_Grid->Datos->count())
-        return false;
-    const auto fila = m_Grid->Datos->item(lngFila).objectAs<runtime::Collection>();
     p_strNif = fila->item(QStringLiteral("NIF")).toString();
     return true;
 }
@@ -115,128 +111,148 @@ void F_DECLARANTE_LISTA::Mensaje(int p_lngNumero)
 
 void F_DECLARANTE_LISTA::Cmd_Click(int index)
 {
+    // Per button: whether it works on the selected declarant, and what it does.
+    struct Orden
+    {
+        bool booSeleccion;
+        void (F_DECLARANTE_LISTA::*accion)(const QString &p_strNif);
+    };
+    static const Orden kOrdenes[kCmd] = {
+        {false, &F_DECLARANTE_LISTA::Nuevo}, {true, &F_DECLARANTE_LISTA::Modificar},
+        {true, &F_DECLARANTE_LISTA::Borrar}, {true, &F_DECLARANTE_LISTA::Declaraciones},
+        {false, &F_DECLARANTE_LISTA::Salir}, {true, &F_DECLARANTE_LISTA::ModificarNif}};
+
     // A modal window runs its own events: no second command starts inside the first.
     if (m_booOcupado)
         return;
     m_booOcupado = true;
     auto libre = qScopeGuard([this] { m_booOcupado = false; });
+    if (index < 0 || index >= kCmd)
+        return;
     try {
         QString strNif;
-        if (index != 0 && index != 4 && !booNifSeleccionado(strNif))
+        if (kOrdenes[index].booSeleccion && !booNifSeleccionado(strNif))
             return;
-        switch (index) {
-        case 4:
-            Descargar();
-            break;
-        case 0: {
-            F_DECLARANTE frm(this);
-            frm.strIdioma = strIdioma;
-            frm.exec();
-            QApplication::processEvents();
-            goGestorRed->Desbloquear(kObjeto, QString());
-            strNif.clear();
-            if (frm.DatosGrabados) {
-                const auto oDec = frm.DatosGrabados->item(kObjeto).objectAs<runtime::Collection>();
-                strNif = oDec->item(QStringLiteral("NIF")).toString();
-            }
-            RefrescarLista(strNif);
-            break;
-        }
-        case 1: {
-            // The lock first, then the load: what is edited is what is locked.
-            if (!goGestorRed->booBloquear(kObjeto, strNif)) {
-                Mensaje(19);
-                RefrescarLista(strNif);
-                break;
-            }
-            runtime::CollectionPtr oDec = runtime::newCollection();
-            if (!m_oDeclarante.booBAS_MEM(oDec, strNif)) {
-                // Deleted or renamed elsewhere.
-                goGestorRed->Desbloquear(kObjeto, QString());
-                RefrescarLista(strNif);
-                break;
-            }
-            F_DECLARANTE frm(this);
-            frm.strIdioma = strIdioma;
-            frm.Datos->add(runtime::Variant(oDec), kObjeto);
-            frm.exec();
-            QApplication::processEvents();
-            goGestorRed->Desbloquear(kObjeto, QString());
-            if (frm.DatosGrabados) {
-                const auto oGrab = frm.DatosGrabados->item(kObjeto).objectAs<runtime::Collection>();
-                strNif = oGrab->item(QStringLiteral("NIF")).toString();
-            }
-            RefrescarLista(strNif);
-            break;
-        }
-        case 2: {
-            if (!goGestorRed->booBloquear(kObjeto, strNif)) {
-                Mensaje(19);
-                break;
-            }
-            const auto respuesta = platform::msgBox(
-                QZ110_MAIN::strObtenerMensaje(QStringLiteral("PAN"), 2, strIdioma).toString(),
-                platform::Buttons::YesNo, platform::Icon::Question,
-                QStringLiteral("Borrar Declarante"));
-            if (respuesta != platform::Answer::Yes) {
-                goGestorRed->Desbloquear(kObjeto, QString());
-                break;
-            }
-            runtime::CollectionPtr oDec = runtime::newCollection();
-            if (m_oDeclarante.booBAS_MEM(oDec, strNif))
-                m_oDeclarante.booELIMINAR(oDec, strIdioma);
-            RefrescarLista(strNif);
-            goGestorRed->Desbloquear(kObjeto, QString());
-            break;
-        }
-        case 3: {
-            if (!goGestorRed->booBloquear(kObjeto, strNif)) {
-                Mensaje(19);
-                break;
-            }
-            runtime::CollectionPtr oDec = runtime::newCollection();
-            if (!m_oDeclarante.booBAS_MEM(oDec, strNif)) {
-                goGestorRed->Desbloquear(kObjeto, QString());
-                RefrescarLista(strNif);
-                break;
-            }
-            runtime::CollectionPtr colDeclaracion = runtime::newCollection();
-            clsDeclaracion().booNUEVA(colDeclaracion);
-            // The lock stays held while the declaration list is open.
-            if (Mdi *mdi = Mdi::instancia())
-                mdi->ListaDeclaraciones(oDec, colDeclaracion);
-            Descargar();
-            break;
-        }
-        case 5: {
-            if (!goGestorRed->booConectarAccesoExclusivo()) {
-                Mensaje(6);
-                QApplication::processEvents();
-                break;
-            }
-            bool booCambio = false;
-            {
-                F_NIF frm(this);
-                frm.strNif = strNif;
-                frm.strIdioma = strIdioma;
-                frm.exec();
-                if (frm.booModificado) {
-                    strNif = frm.strNif;
-                    booCambio = true;
-                }
-            }
-            goGestorRed->booConectarAccesoCompartido();
-            QApplication::processEvents();
-            if (booCambio)
-                RefrescarLista(strNif);
-            break;
-        }
-        default:
-            break;
-        }
+        (this->*kOrdenes[index].accion)(strNif);
     } catch (const std::exception &e) {
         platform::failure::show(QStringLiteral("Lista de declantes"), e);
     }
+}
+
+void F_DECLARANTE_LISTA::Nuevo(const QString &p_strNif)
+{
+    Editar(nullptr, p_strNif);
+}
+
+void F_DECLARANTE_LISTA::Modificar(const QString &p_strNif)
+{
+    // The lock first, then the load: what is edited is what is locked.
+    if (!booBloquear(p_strNif)) {
+        RefrescarLista(p_strNif);
+        return;
+    }
+    runtime::CollectionPtr oDec = oCargarBloqueado(p_strNif);
+    if (oDec)
+        Editar(oDec, p_strNif);
+}
+
+void F_DECLARANTE_LISTA::Borrar(const QString &p_strNif)
+{
+    if (!booBloquear(p_strNif))
+        return;
+    const auto respuesta = platform::msgBox(
+        QZ110_MAIN::strObtenerMensaje(QStringLiteral("PAN"), 2, strIdioma).toString(),
+        platform::Buttons::YesNo, platform::Icon::Question, QStringLiteral("Borrar Declarante"));
+    if (respuesta != platform::Answer::Yes) {
+        goGestorRed->Desbloquear(kObjeto, QString());
+        return;
+    }
+    runtime::CollectionPtr oDec = runtime::newCollection();
+    if (m_oDeclarante.booBAS_MEM(oDec, p_strNif))
+        m_oDeclarante.booELIMINAR(oDec, strIdioma);
+    RefrescarLista(p_strNif);
+    goGestorRed->Desbloquear(kObjeto, QString());
+}
+
+void F_DECLARANTE_LISTA::Declaraciones(const QString &p_strNif)
+{
+    if (!booBloquear(p_strNif))
+        return;
+    runtime::CollectionPtr oDec = oCargarBloqueado(p_strNif);
+    if (!oDec)
+        return;
+    runtime::CollectionPtr colDeclaracion = runtime::newCollection();
+    clsDeclaracion().booNUEVA(colDeclaracion);
+    // The lock stays held while the declaration list is open.
+    if (Mdi *mdi = Mdi::instancia())
+        mdi->ListaDeclaraciones(oDec, colDeclaracion);
+    Descargar();
+}
+
+void F_DECLARANTE_LISTA::Salir(const QString &)
+{
+    Descargar();
+}
+
+void F_DECLARANTE_LISTA::ModificarNif(const QString &p_strNif)
+{
+    if (!goGestorRed->booConectarAccesoExclusivo()) {
+        Mensaje(6);
+        QApplication::processEvents();
+        return;
+    }
+    QString strNif = p_strNif;
+    bool booCambio = false;
+    {
+        F_NIF frm(this);
+        frm.strNif = strNif;
+        frm.strIdioma = strIdioma;
+        frm.exec();
+        if (frm.booModificado) {
+            strNif = frm.strNif;
+            booCambio = true;
+        }
+    }
+    goGestorRed->booConectarAccesoCompartido();
+    QApplication::processEvents();
+    if (booCambio)
+        RefrescarLista(strNif);
+}
+
+bool F_DECLARANTE_LISTA::booBloquear(const QString &p_strNif)
+{
+    if (goGestorRed->booBloquear(kObjeto, p_strNif))
+        return true;
+    Mensaje(19);
+    return false;
+}
+
+runtime::CollectionPtr F_DECLARANTE_LISTA::oCargarBloqueado(const QString &p_strNif)
+{
+    runtime::CollectionPtr oDec = runtime::newCollection();
+    if (m_oDeclarante.booBAS_MEM(oDec, p_strNif))
+        return oDec;
+    // Deleted or renamed elsewhere.
+    goGestorRed->Desbloquear(kObjeto, QString());
+    RefrescarLista(p_strNif);
+    return nullptr;
+}
+
+void F_DECLARANTE_LISTA::Editar(const runtime::CollectionPtr &p_Declarante, const QString &p_strNif)
+{
+    F_DECLARANTE frm(this);
+    frm.strIdioma = strIdioma;
+    if (p_Declarante)
+        frm.Datos->add(runtime::Variant(p_Declarante), kObjeto);
+    frm.exec();
+    QApplication::processEvents();
+    goGestorRed->Desbloquear(kObjeto, QString());
+    QString strNif = p_strNif;
+    if (frm.DatosGrabados) {
+        const auto oGrab = frm.DatosGrabados->item(kObjeto).objectAs<runtime::Collection>();
+        strNif = oGrab->item(QStringLiteral("NIF")).toString();
+    }
+    RefrescarLista(strNif);
 }
 
 } // namespace mainprogram

@@ -36,6 +36,22 @@ private:
     bool booNifSeleccionado(QString &p_strNif) const;
     void Mensaje(int p_lngNumero);
 
+    // The buttons, in order; each but new and exit on the selected declarant.
+    void Nuevo(const QString &p_strNif);
+    void Modificar(const QString &p_strNif);
+    void Borrar(const QString &p_strNif);
+    void Declaraciones(const QString &p_strNif);
+    void Salir(const QString &p_strNif);
+    void ModificarNif(const QString &p_strNif);
+    // The declarant's record lock; a message when another workstation holds it.
+    bool booBloquear(const QString &p_strNif);
+    // The locked declarant loaded; null, unlocked again and the list reloaded when it is
+    // no longer there.
+    runtime::CollectionPtr oCargarBloqueado(const QString &p_strNif);
+    // The declarant window on p_Declarante (null: a new one); then the list reloaded on
+    // the declarant saved, else on p_strNif.
+    void Editar(const runtime::CollectionPtr &p_Declarante, const QString &p_strNif);
+
     screens::FlexGrid *grdDeclarantes;
     QPushButton *Cmd[kCmd];
     clsDeclarante m_oDeclarante;

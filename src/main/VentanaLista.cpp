@@ -65,6 +65,17 @@ screens::FlexGrid *VentanaLista::crearGrid(const QString &p_strNombre, int p_int
     return grid;
 }
 
+runtime::CollectionPtr VentanaLista::filaSeleccionada() const
+{
+    const int32_t lngFilas = m_Grid->lngFilas();
+    if (lngFilas < 1)
+        return nullptr;
+    const int32_t lngFila = m_Grid->lngFilaSeleccionada();
+    if (lngFila < 1 || lngFila > lngFilas || !m_Grid->Datos || lngFila > m_Grid->Datos->count())
+        return nullptr;
+    return m_Grid->Datos->item(lngFila).objectAs<runtime::Collection>();
+}
+
 QPushButton *VentanaLista::crearBoton(int p_intIndice, const QString &p_strTexto,
                                       int p_intIzquierda, int p_intAncho)
 {

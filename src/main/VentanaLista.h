@@ -57,6 +57,9 @@ protected:
     QPushButton *crearBoton(int p_intIndice, const QString &p_strTexto, int p_intIzquierda,
                             int p_intAncho);
 
+    // The row of the grid's data that is selected; null when none is.
+    runtime::CollectionPtr filaSeleccionada() const;
+
     // Closes the window, and its child frame with it.
     void Descargar();
 

@@ -175,128 +175,156 @@ bool clsGesVal110::booValidarObligatorios(const QString &p_strObjeto, const Coll
     });
 }
 
-bool clsGesVal110::booValidarDeclarante(const Collection &p_colDatos, Collection &p_colErrores)
+// What the declarant rules share: the instance, its errors, and what the tax number tells.
+struct clsGesVal110::ValidacionDeclarante
 {
-    const QString titulo = QStringLiteral("booValidarDeclarante");
-    const QString objeto = m_strOBJ_DECLARANTE;
-    const int inicial = p_colErrores.count();
+    const QString objeto;
+    const Collection &Datos;
+    Collection &Errores;
     bool fallo = false;
-    auto texto = [&](const QString &p_strPropiedad) {
-        QString valor;
-        gestor().RecuperarValor(objeto, p_strPropiedad, valor, p_colDatos);
-        return valor;
-    };
-    auto error = [&](int32_t p_lngCodigo, const QString &p_strCampo) {
-        voidAñadirError(p_lngCodigo, objeto, kGrave, p_colErrores, p_strCampo);
-    };
-
-    // 1. Mandatory properties.
-    paso(titulo, fallo, [&] {
-        if (!booValidarObligatorios(objeto, p_colDatos, p_colErrores))
-            fallo = true;
-    });
-
-    // 2. Tax number: also tells a legal entity and a foreign natural person apart.
     bool booEntidad = false;
     bool booExtranjero = false;
-    paso(titulo, fallo, [&] {
-        general::clsValNIF nif;
-        nif.strValor(texto(QStringLiteral("NIF")));
-        if (!nif.booVal_Correcto())
-            error(7, QStringLiteral("NIF"));
-        else
-            booEntidad = nif.booPJ();
-        booExtranjero = nif.booPFExtranjeroConNie() || nif.booPFExtranjeroConNieNoResidente() ||
-                        nif.booPFExtranjeroSinNie();
-    });
+};
 
-    // 3. Name: an entity needs one word, a foreigner two, anyone else three. Blanks
-    // before, after or between words make empty pieces, which are not words.
-    paso(titulo, fallo, [&] {
-        Collection piezas;
-        common::FuncionesCadenas::DescomponerCadena(texto(QStringLiteral("NOMBRE")),
-                                                    QStringLiteral(" "), piezas, 0, true, false);
-        int palabras = 0;
-        for (const Variant &pieza : piezas)
-            if (!pieza.toString().isEmpty())
-                ++palabras;
-        if (palabras < 1 || (palabras == 1 && !booEntidad) ||
-            (palabras == 2 && !booEntidad && !booExtranjero))
-            error(3, QStringLiteral("NOMBRE"));
-    });
+bool clsGesVal110::booValidarDeclarante(const Collection &p_colDatos, Collection &p_colErrores)
+{
+    // The rules in order; a failure is shown and the next rule runs.
+    using Regla = void (clsGesVal110::*)(ValidacionDeclarante &);
+    static const Regla kReglas[] = {&clsGesVal110::ReglaObligatorios, &clsGesVal110::ReglaNif,
+                                    &clsGesVal110::ReglaNombre,       &clsGesVal110::ReglaProvincia,
+                                    &clsGesVal110::ReglaCodigoPostal, &clsGesVal110::ReglaSiglas,
+                                    &clsGesVal110::ReglaActividad,    &clsGesVal110::ReglaCuenta};
 
-    // 4. Province name, then its code. The code error names the province box, the
-    // property the user corrects (the code follows from the name).
-    paso(titulo, fallo, [&] {
+    const QString titulo = QStringLiteral("booValidarDeclarante");
+    const int inicial = p_colErrores.count();
+    ValidacionDeclarante v{m_strOBJ_DECLARANTE, p_colDatos, p_colErrores};
+    for (const Regla regla : kReglas)
+        paso(titulo, v.fallo, [&] { (this->*regla)(v); });
+    return !v.fallo && p_colErrores.count() == inicial;
+}
+
+QString clsGesVal110::strPropiedad(const ValidacionDeclarante &v, const QString &p_strPropiedad)
+{
+    QString valor;
+    gestor().RecuperarValor(v.objeto, p_strPropiedad, valor, v.Datos);
+    return valor;
+}
+
+void clsGesVal110::ErrorDeclarante(ValidacionDeclarante &v, int32_t p_lngCodigo,
+                                   const QString &p_strCampo)
+{
+    voidAñadirError(p_lngCodigo, v.objeto, kGrave, v.Errores, p_strCampo);
+}
+
+void clsGesVal110::ReglaObligatorios(ValidacionDeclarante &v)
+{
+    if (!booValidarObligatorios(v.objeto, v.Datos, v.Errores))
+        v.fallo = true;
+}
+
+// The tax number also tells a legal entity and a foreign natural person apart.
+void clsGesVal110::ReglaNif(ValidacionDeclarante &v)
+{
+    general::clsValNIF nif;
+    nif.strValor(strPropiedad(v, QStringLiteral("NIF")));
+    if (!nif.booVal_Correcto())
+        ErrorDeclarante(v, 7, QStringLiteral("NIF"));
+    else
+        v.booEntidad = nif.booPJ();
+    v.booExtranjero = nif.booPFExtranjeroConNie() || nif.booPFExtranjeroConNieNoResidente() ||
+                      nif.booPFExtranjeroSinNie();
+}
+
+// An entity needs one word, a foreigner two, anyone else three. Blanks before, after or
+// between words make empty pieces, which are not words.
+void clsGesVal110::ReglaNombre(ValidacionDeclarante &v)
+{
+    Collection piezas;
+    common::FuncionesCadenas::DescomponerCadena(strPropiedad(v, QStringLiteral("NOMBRE")),
+                                                QStringLiteral(" "), piezas, 0, true, false);
+    int palabras = 0;
+    for (const Variant &pieza : piezas)
+        if (!pieza.toString().isEmpty())
+            ++palabras;
+    if (palabras < 1 || (palabras == 1 && !v.booEntidad) ||
+        (palabras == 2 && !v.booEntidad && !v.booExtranjero))
+        ErrorDeclarante(v, 3, QStringLiteral("NOMBRE"));
+}
+
+// The province name, then its code. The code error names the province box, the property
+// the user corrects (the code follows from the name).
+void clsGesVal110::ReglaProvincia(ValidacionDeclarante &v)
+{
+    int32_t lngCodigo = 0;
+    bool booCorrecta = false;
+    if (!booValidarProvincia(*lista(QStringLiteral("PROVINCIAS")),
+                             strPropiedad(v, QStringLiteral("PROVINCIA")), booCorrecta, m_strIdioma,
+                             lngCodigo)) {
+        ErrorDeclarante(v, 13, QStringLiteral("PROVINCIA"));
+        return;
+    }
+    int32_t lngProCod = 0;
+    gestor().RecuperarValor(v.objeto, QStringLiteral("PRO_COD"), lngProCod, v.Datos);
+    if (lngProCod != lngCodigo)
+        ErrorDeclarante(v, 14, QStringLiteral("PROVINCIA"));
+}
+
+// The postcode appends its own error.
+void clsGesVal110::ReglaCodigoPostal(ValidacionDeclarante &v)
+{
+    if (!booValidarCodigoPostal(strPropiedad(v, QStringLiteral("CP")),
+                                *lista(QStringLiteral("PROVINCIAS")), v.Errores))
+        v.fallo = true;
+}
+
+void clsGesVal110::ReglaSiglas(ValidacionDeclarante &v)
+{
+    if (!booValidarSiglas(*lista(QStringLiteral("SIGLAS")),
+                          strPropiedad(v, QStringLiteral("SIGLAS"))))
+        ErrorDeclarante(v, 15, QStringLiteral("SIGLAS"));
+}
+
+// The activity section and epigraph.
+void clsGesVal110::ReglaActividad(ValidacionDeclarante &v)
+{
+    const QString seccion = strPropiedad(v, QStringLiteral("ACT_CLA"));
+    const QString epigrafe = strPropiedad(v, QStringLiteral("ACT_EPI"));
+    bool booCorrecta = false;
+    QString strCodigo;
+    if (!booValidarSeccion(*lista(QStringLiteral("SECCIONES")), seccion, booCorrecta, m_strIdioma,
+                           strCodigo)) {
+        ErrorDeclarante(v, 16, QStringLiteral("ACT_CLA"));
+        return;
+    }
+    if (seccion == QLatin1String("0") && epigrafe != QLatin1String("00000"))
+        ErrorDeclarante(v, 17, QStringLiteral("ACT_EPI"));
+    // Sections 1 to 3 have an epigraph list each.
+    if (seccion == QLatin1String("1") || seccion == QLatin1String("2") ||
+        seccion == QLatin1String("3")) {
+        bool booEncontrado = false;
         int32_t lngCodigo = 0;
-        bool booCorrecta = false;
-        if (!booValidarProvincia(*lista(QStringLiteral("PROVINCIAS")),
-                                 texto(QStringLiteral("PROVINCIA")), booCorrecta, m_strIdioma,
-                                 lngCodigo)) {
-            error(13, QStringLiteral("PROVINCIA"));
-        } else {
-            int32_t lngProCod = 0;
-            gestor().RecuperarValor(objeto, QStringLiteral("PRO_COD"), lngProCod, p_colDatos);
-            if (lngProCod != lngCodigo)
-                error(14, QStringLiteral("PROVINCIA"));
-        }
-    });
+        if (!booValidarEpigrafe(*lista(QStringLiteral("LISTA_EPIGRAFES_") + seccion), epigrafe,
+                                booEncontrado, m_strIdioma, lngCodigo))
+            ErrorDeclarante(v, 17, QStringLiteral("ACT_EPI"));
+    }
+}
 
-    // 5. Postcode (appends its own error).
-    paso(titulo, fallo, [&] {
-        if (!booValidarCodigoPostal(texto(QStringLiteral("CP")),
-                                    *lista(QStringLiteral("PROVINCIAS")), p_colErrores))
-            fallo = true;
-    });
-
-    // 6. Street type.
-    paso(titulo, fallo, [&] {
-        if (!booValidarSiglas(*lista(QStringLiteral("SIGLAS")), texto(QStringLiteral("SIGLAS"))))
-            error(15, QStringLiteral("SIGLAS"));
-    });
-
-    // 7. Activity section and epigraph.
-    paso(titulo, fallo, [&] {
-        const QString seccion = texto(QStringLiteral("ACT_CLA"));
-        const QString epigrafe = texto(QStringLiteral("ACT_EPI"));
-        bool booCorrecta = false;
-        QString strCodigo;
-        if (!booValidarSeccion(*lista(QStringLiteral("SECCIONES")), seccion, booCorrecta,
-                               m_strIdioma, strCodigo)) {
-            error(16, QStringLiteral("ACT_CLA"));
-            return;
-        }
-        if (seccion == QLatin1String("0") && epigrafe != QLatin1String("00000"))
-            error(17, QStringLiteral("ACT_EPI"));
-        // Sections 1 to 3 have an epigraph list each.
-        if (seccion == QLatin1String("1") || seccion == QLatin1String("2") ||
-            seccion == QLatin1String("3")) {
-            bool booEncontrado = false;
-            int32_t lngCodigo = 0;
-            if (!booValidarEpigrafe(*lista(QStringLiteral("LISTA_EPIGRAFES_") + seccion), epigrafe,
-                                    booEncontrado, m_strIdioma, lngCodigo))
-                error(17, QStringLiteral("ACT_EPI"));
-        }
-    });
-
-    // 8. Bank account, only when any of its parts is filled.
-    paso(titulo, fallo, [&] {
-        const QString entidad = texto(QStringLiteral("ENTIDAD"));
-        const QString sucursal = texto(QStringLiteral("SUCURSAL"));
-        const QString dc = texto(QStringLiteral("DC"));
-        const QString cuenta = texto(QStringLiteral("CUENTA"));
-        if (runtime::trim(entidad + sucursal + dc + cuenta).isEmpty())
-            return;
-        general::clsValBanco banco;
-        banco.strCuenta(cuenta);
-        banco.strDC(dc);
-        banco.strEntidad(entidad);
-        banco.strSucursal(sucursal);
-        if (!banco.booValidar())
-            error(9, QStringLiteral("DC"));
-    });
-
-    return !fallo && p_colErrores.count() == inicial;
+// The bank account, only when any of its parts is filled.
+void clsGesVal110::ReglaCuenta(ValidacionDeclarante &v)
+{
+    const QString entidad = strPropiedad(v, QStringLiteral("ENTIDAD"));
+    const QString sucursal = strPropiedad(v, QStringLiteral("SUCURSAL"));
+    const QString dc = strPropiedad(v, QStringLiteral("DC"));
+    const QString cuenta = strPropiedad(v, QStringLiteral("CUENTA"));
+    if (runtime::trim(entidad + sucursal + dc + cuenta).isEmpty())
+        return;
+    general::clsValBanco banco;
+    banco.strCuenta(cuenta);
+    banco.strDC(dc);
+    banco.strEntidad(entidad);
+    banco.strSucursal(sucursal);
+    if (!banco.booValidar())
+        ErrorDeclarante(v, 9, QStringLiteral("DC"));
 }
 
 bool clsGesVal110::booValidarCodigoPostal(QString p_strCod, const Collection &p_Lista,

@@ -109,6 +109,19 @@ private:
                             runtime::Collection &p_colErrores);
     QString strObtenerMsg(int32_t p_lngNumero) const;
 
+    // The declarant rules, in their order.
+    struct ValidacionDeclarante;
+    QString strPropiedad(const ValidacionDeclarante &v, const QString &p_strPropiedad);
+    void ErrorDeclarante(ValidacionDeclarante &v, int32_t p_lngCodigo, const QString &p_strCampo);
+    void ReglaObligatorios(ValidacionDeclarante &v);
+    void ReglaNif(ValidacionDeclarante &v);
+    void ReglaNombre(ValidacionDeclarante &v);
+    void ReglaProvincia(ValidacionDeclarante &v);
+    void ReglaCodigoPostal(ValidacionDeclarante &v);
+    void ReglaSiglas(ValidacionDeclarante &v);
+    void ReglaActividad(ValidacionDeclarante &v);
+    void ReglaCuenta(ValidacionDeclarante &v);
+
     objects::clsgestorObjetos &gestor() const;
     runtime::CollectionPtr lista(const QString &p_strNombre) const;
 

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 namespace submission {
 
 using runtime::trim;
@@ -69,13 +71,29 @@ F_IMPRESORA::F_IMPRESORA(QWidget *parent) : QDialog(parent)
     pequena.setPixelSize(10);
     m_intAltoBase = 2025;
 
-    const QStringList claves{"LOC", "FEC", "IMP", "INT", "ADM", "FIN", "APL", "DEU", "SUS", "COM"};
-    const QStringList iniciales{"", "", "", "1", "1", "", "N", "N", " ", " "};
-    for (int i = 0; i < claves.size(); ++i) {
-        m_claves << claves.at(i);
-        m_valores.insert(claves.at(i), iniciales.at(i));
+    // The options by key, with their initial values.
+    const std::pair<const char *, const char *> iniciales[] = {
+        {"LOC", ""}, {"FEC", ""},  {"IMP", ""},  {"INT", "1"}, {"ADM", "1"},
+        {"FIN", ""}, {"APL", "N"}, {"DEU", "N"}, {"SUS", " "}, {"COM", " "}};
+    for (const auto &[clave, valor] : iniciales) {
+        m_claves << QString::fromLatin1(clave);
+        m_valores.insert(QString::fromLatin1(clave), QString::fromLatin1(valor));
     }
 
+    CrearMarcos();
+    CrearCajasImpresion();
+    CrearCajasInternet();
+    CrearCasillas();
+    CrearBotones();
+    for (QWidget *w : {static_cast<QWidget *>(Fra[0]), static_cast<QWidget *>(Fra[1]),
+                       static_cast<QWidget *>(Fra[2]), static_cast<QWidget *>(Fra[3])})
+        for (QWidget *h : w->findChildren<QWidget *>())
+            h->setFont(pequena);
+    setFixedSize(platform::twipsSize(4650, m_intAltoBase));
+}
+
+void F_IMPRESORA::CrearMarcos()
+{
     for (int i = 0; i < 4; ++i) {
         Fra[i] = elemento<QFrame>(this, "Fra", i);
         Fra[i]->setFrameShape(QFrame::StyledPanel);
@@ -84,8 +102,11 @@ F_IMPRESORA::F_IMPRESORA(QWidget *parent) : QDialog(parent)
     Fra[1]->setGeometry(platform::twipsRect(60, 2200, 4545, 1485));
     Fra[2]->setGeometry(platform::twipsRect(60, 2040, 4545, 390));
     Fra[3]->setGeometry(platform::twipsRect(60, 2040, 4545, 390));
+}
 
-    // Print mode: date, locality, copies.
+// Print mode: date, locality, copies.
+void F_IMPRESORA::CrearCajasImpresion()
+{
     struct Caja
     {
         int lbl, left, top, ancho, largo;
@@ -115,8 +136,11 @@ F_IMPRESORA::F_IMPRESORA(QWidget *parent) : QDialog(parent)
             }
         });
     }
+}
 
-    // Internet mode: the file and the information sheet.
+// Internet mode: the file and the information sheet.
+void F_IMPRESORA::CrearCajasInternet()
+{
     Lbl[5] = elemento<QLabel>(Fra[1], "Lbl", 5);
     Lbl[5]->setGeometry(platform::twipsRect(150, 165, 3960, 225));
     txtFichero = new QLineEdit(Fra[1]);
@@ -131,8 +155,11 @@ F_IMPRESORA::F_IMPRESORA(QWidget *parent) : QDialog(parent)
     LblInternet->setObjectName(QStringLiteral("LblInternet"));
     LblInternet->setWordWrap(true);
     LblInternet->setGeometry(platform::twipsRect(150, 855, 4245, 495));
+}
 
-    // The strips of check boxes.
+// The strips of check boxes.
+void F_IMPRESORA::CrearCasillas()
+{
     const int fraChk[4] = {2, 2, 3, 3};
     const int leftChk[4] = {120, 2340, 2340, 120};
     for (int i = 0; i < 4; ++i) {
@@ -140,7 +167,11 @@ F_IMPRESORA::F_IMPRESORA(QWidget *parent) : QDialog(parent)
         Chk[i]->setGeometry(platform::twipsRect(leftChk[i], 75, 2100, 255));
         connect(Chk[i], &QCheckBox::clicked, this, [this, i] { Chk_Click(i); });
     }
+}
 
+// The printer list, accept and cancel.
+void F_IMPRESORA::CrearBotones()
+{
     cboImpresoras = new QComboBox(this);
     cboImpresoras->setObjectName(QStringLiteral("cboImpresoras"));
     cboImpresoras->setProperty("Tag", QStringLiteral("IMPRESORA"));
@@ -154,11 +185,6 @@ F_IMPRESORA::F_IMPRESORA(QWidget *parent) : QDialog(parent)
     }
     Cmd[0]->setDefault(true);
     Cmd[1]->setAutoDefault(false);
-    for (QWidget *w : {static_cast<QWidget *>(Fra[0]), static_cast<QWidget *>(Fra[1]),
-                       static_cast<QWidget *>(Fra[2]), static_cast<QWidget *>(Fra[3])})
-        for (QWidget *h : w->findChildren<QWidget *>())
-            h->setFont(pequena);
-    setFixedSize(platform::twipsSize(4650, m_intAltoBase));
 }
 
 // A strip whose two captions do not fit side by side shows them one under the other; the

@@ -46,6 +46,12 @@ protected:
 private:
     bool booEspanol() const { return strIdioma == QLatin1String("C"); }
     QString tr2(const char *es, const char *eu) const;
+    // The controls, part by part, in the order they are made.
+    void CrearMarcos();
+    void CrearCajasImpresion();
+    void CrearCajasInternet();
+    void CrearCasillas();
+    void CrearBotones();
     void Form_Load();
     void CargarValoresDefecto();
     void GuardarValoresDefecto();

@@ -7,9 +7,9 @@
 // Every figure printed should be 0.
 
 #include "../support/SmallFileSystem.h"
-#include "backup/F_ELEGIR.h"
-#include "backup/F_GUARDAR.h"
-#include "backup/FolderTree.h"
+#include "Choosers.h"
+#include "DialogDriver.h"
+#include "TestSupport.h"
 #include "backup/clsGestorCopiaSeguridad.h"
 #include "externals/clsZelMD5.h"
 #include "platform/AtomicFile.h"
@@ -27,12 +27,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -43,6 +39,7 @@
 #include <unistd.h>
 
 using namespace backup;
+using testsupport::randomBytes;
 
 namespace {
 
@@ -56,38 +53,6 @@ bool writeAll(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray randomBytes(int size, quint32 seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator g(seed);
-    for (char &c : bytes)
-        c = char(g.bounded(256));
-    return bytes;
-}
-
-// Answers the backup manager's choosers as they open.
-void answerChoosers(const QString &folder, const QString &name)
-{
-    auto *timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        if (auto *g = qobject_cast<F_GUARDAR *>(QApplication::activeModalWidget())) {
-            g->findChild<FolderTree *>("Carpeta")->setPath(folder);
-            auto *txt = g->findChild<QLineEdit *>("txtArchivo");
-            txt->setText(name);
-            g->findChild<QPushButton *>("cmd_0")->click();
-        } else if (auto *e = qobject_cast<F_ELEGIR *>(QApplication::activeModalWidget())) {
-            e->findChild<FolderTree *>("Carpeta")->setPath(folder);
-            auto *list = e->findChild<QListWidget *>("Archivo");
-            const auto found = list->findItems(name, Qt::MatchExactly);
-            if (!found.isEmpty()) {
-                list->setCurrentItem(found.first());
-                e->findChild<QPushButton *>("cmd_0")->click();
-            }
-        }
-    });
-    timer->start(1);
 }
 
 void prepare(clsGestorCopiaSeguridad &g, const QString &ruta)
@@ -105,10 +70,13 @@ bool save(const QString &live, const QString &copies, const QString &name)
     prepare(g, live);
     g.booAgregarFichero(QString(), "QZ110_BDE.mdb");
     g.booAgregarFichero("SUB", "Binario.dat");
-    answerChoosers(copies, name);
+    backuptest::answerSave(copies, name);
     QString path;
     bool cancelled = false;
-    return g.booSalvar(path, cancelled) && !cancelled;
+    const bool saved = g.booSalvar(path, cancelled) && !cancelled;
+    // A chooser that did not open is not waited for by the next run.
+    testsupport::clearModals();
+    return saved;
 }
 
 bool restore(const QString &live, const QString &copy)
@@ -117,9 +85,11 @@ bool restore(const QString &live, const QString &copy)
     prepare(g, live);
     g.booAgregarFichero(QString(), "QZ110_BDE.mdb");
     g.booAgregarFichero("SUB", "Binario.dat");
-    answerChoosers(QFileInfo(copy).absolutePath(), QFileInfo(copy).fileName());
+    backuptest::answerRestore(copy);
     bool cancelled = false;
-    return g.booRestaurar(cancelled) && !cancelled;
+    const bool restored = g.booRestaurar(cancelled) && !cancelled;
+    testsupport::clearModals();
+    return restored;
 }
 
 // Runs `work` in a child and kills it after a random delay up to `maxMs`; true when the

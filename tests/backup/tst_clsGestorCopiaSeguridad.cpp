@@ -1,3 +1,4 @@
+#include "Choosers.h"
 #include "DialogDriver.h"
 #include "SmallFileSystem.h"
 #include "StormOracle.h"
@@ -32,6 +33,10 @@
 #include <vector>
 
 using namespace backup;
+using backuptest::answerRestore;
+using backuptest::answerSave;
+using backuptest::cmd;
+using testsupport::randomBytes;
 
 Q_DECLARE_METATYPE(platform::Answer)
 
@@ -39,51 +44,9 @@ namespace {
 
 const QString kClave = QStringLiteral("COP_110/111_2004");
 
-QPushButton *cmd(QWidget &w, int i)
-{
-    return w.findChild<QPushButton *>(QStringLiteral("cmd_%1").arg(i));
-}
-
-// Answers the save chooser with a folder and a typed name; `after` runs once the window
-// has closed but before the manager goes on.
-void answerSave(const QString &folder, const QString &name, std::function<void()> after = {})
-{
-    whenModal<F_GUARDAR>([=](F_GUARDAR &w) {
-        w.findChild<FolderTree *>("Carpeta")->setPath(folder);
-        auto *txt = w.findChild<QLineEdit *>("txtArchivo");
-        txt->clear();
-        QTest::keyClicks(txt, name);
-        QTest::mouseClick(cmd(w, 0), Qt::LeftButton);
-        if (after)
-            after();
-    });
-}
-
 void cancelSave()
 {
     whenModal<F_GUARDAR>([](F_GUARDAR &w) { QTest::mouseClick(cmd(w, 1), Qt::LeftButton); });
-}
-
-// Answers the restore chooser with a file; the warning is answered by the recorder.
-void answerRestore(const QString &file)
-{
-    whenModal<F_ELEGIR>([=](F_ELEGIR &w) {
-        w.findChild<FolderTree *>("Carpeta")->setPath(QFileInfo(file).absolutePath());
-        auto *list = w.findChild<QListWidget *>("Archivo");
-        const auto found = list->findItems(QFileInfo(file).fileName(), Qt::MatchExactly);
-        if (found.isEmpty()) {
-            QTest::mouseClick(cmd(w, 1), Qt::LeftButton);
-            return;
-        }
-        list->setCurrentItem(found.first());
-        QTest::mouseClick(cmd(w, 0), Qt::LeftButton);
-    });
-}
-
-// The seed is the size.
-QByteArray randomBytes(int size)
-{
-    return testsupport::randomBytes(size, quint32(size));
 }
 
 // Every file under a folder with its contents, to prove that nothing changed.
@@ -199,7 +162,7 @@ private Q_SLOTS:
         for (int i = 0; i < 2000; ++i)
             text += "R01;B12345678;Declaración 110 periodo 1T;" + QByteArray::number(i) + "\r\n";
         QTest::newRow("small") << QByteArray("hola\r\n") << QByteArray("\x00\xff\x01", 3);
-        QTest::newRow("larger") << text << randomBytes(300000);
+        QTest::newRow("larger") << text << randomBytes(300000, 300000);
     }
 
     void saveThenRestore()
@@ -238,7 +201,7 @@ private Q_SLOTS:
     void layoutOfTheWrittenCopy()
     {
         Work w;
-        const QByteArray db = randomBytes(4000);
+        const QByteArray db = randomBytes(4000, 4000);
         QVERIFY(testsupport::writeFile(w.live() + "/QZ110_BDE.mdb", db));
         platform::ScopedMessageRecorder recorder;
         const QString copy = save(w, {{QString(), QStringLiteral("QZ110_BDE.mdb")}},
@@ -467,7 +430,7 @@ private Q_SLOTS:
         QFETCH(QStringList, texts);
         Work w;
         const QByteArray text = QByteArray("texto de la base de datos\r\n").repeated(300);
-        const QByteArray binary = randomBytes(20000);
+        const QByteArray binary = randomBytes(20000, 20000);
         writeThree(w, text, binary);
         const QString copy = save(w, kThree);
         QVERIFY(!copy.isEmpty());
@@ -692,7 +655,7 @@ private Q_SLOTS:
     void aFailedRestoreLeavesNoNewFolder()
     {
         Work w;
-        writeThree(w, "datos", randomBytes(5000));
+        writeThree(w, "datos", randomBytes(5000, 5000));
         platform::ScopedMessageRecorder recorder;
         const QString copy = save(w, kThree);
         QVERIFY(!copy.isEmpty());
@@ -797,7 +760,7 @@ private Q_SLOTS:
         QFETCH(bool, loseAMember);
         Work w;
         const QByteArray text = QByteArray("copia\r\n").repeated(500);
-        const QByteArray binary = randomBytes(40000);
+        const QByteArray binary = randomBytes(40000, 40000);
         writeThree(w, text, binary);
         const QString copy = save(w, kThree);
         QVERIFY(!copy.isEmpty());
@@ -914,7 +877,7 @@ private Q_SLOTS:
 
         testsupport::SmallFileSystem live("512k");
         QVERIFY(live.mounted());
-        const QByteArray binary = randomBytes(150000);
+        const QByteArray binary = randomBytes(150000, 150000);
         QVERIFY(testsupport::writeFile(live.filePath("QZ110_BDE.mdb"), binary));
         platform::ScopedMessageRecorder recorder;
         clsGestorCopiaSeguridad g;

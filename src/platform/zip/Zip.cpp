@@ -45,7 +45,8 @@ QByteArray passwordBytes(const QString &password)
     return platform::toAnsi(password);
 }
 
-int openForReading(const QString &archive, const QString &password, Archive &a)
+// Opens the archive for reading and counts its entries.
+int openForReading(const QString &archive, const QString &password, Archive &a, zip_int64_t &count)
 {
     int error = 0;
     a.z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
@@ -54,7 +55,8 @@ int openForReading(const QString &archive, const QString &password, Archive &a)
     if (!password.isEmpty() &&
         zip_set_default_password(a.z, passwordBytes(password).constData()) != 0)
         return zip_error_code_zip(zip_get_error(a.z));
-    return Ok;
+    count = zip_get_num_entries(a.z, 0);
+    return count < 0 ? ZIP_ER_INCONS : Ok;
 }
 
 QString entryName(zip_t *z, zip_uint64_t index)
@@ -131,11 +133,9 @@ int list(const QString &archive, QStringList &names, const QString &password)
 {
     names.clear();
     Archive a;
-    if (const int status = openForReading(archive, password, a))
+    zip_int64_t count = 0;
+    if (const int status = openForReading(archive, password, a, count))
         return status;
-    const zip_int64_t count = zip_get_num_entries(a.z, 0);
-    if (count < 0)
-        return ZIP_ER_INCONS;
     for (zip_int64_t i = 0; i < count; ++i)
         names << entryName(a.z, zip_uint64_t(i));
     return Ok;
@@ -158,26 +158,31 @@ int refuse(int status, const QString &name, QString *offending)
     return status;
 }
 
-} // namespace
-
-int extract(const QString &archive, const QString &folder, const QString &password,
-            QString *offending)
+// What an extraction makes: every entry's place, and the files and folders they need.
+struct Plan
 {
-    Archive a;
-    if (const int status = openForReading(archive, password, a))
-        return status;
-    const zip_int64_t count = zip_get_num_entries(a.z, 0);
-    if (count < 0)
-        return ZIP_ER_INCONS;
-
-    // Every entry is checked before anything is made: its name, then files against folders
-    // among the entries, then against what the target already holds.
     std::vector<Placement> entries;
     QHash<QString, QString> files;   // relative path -> entry name
     QHash<QString, QString> folders; // relative path -> first entry needing it
+};
+
+bool isFile(const Placement &p)
+{
+    return !p.folder && !p.relative.isEmpty();
+}
+
+QString under(const QString &base, const QString &relative)
+{
+    return relative.isEmpty() ? base : base + QLatin1Char('/') + relative;
+}
+
+// Each entry's name checked and placed, then files checked against folders among the
+// entries.
+int planEntries(zip_t *z, zip_int64_t count, Plan &plan, QString *offending)
+{
     for (zip_int64_t i = 0; i < count; ++i) {
         Placement p;
-        p.name = entryName(a.z, zip_uint64_t(i));
+        p.name = entryName(z, zip_uint64_t(i));
         if (!isSafeEntryName(p.name))
             return refuse(UnsafeName, p.name, offending);
         QString n = p.name;
@@ -190,88 +195,133 @@ int extract(const QString &archive, const QString &folder, const QString &passwo
         p.relative = parts.join(QLatin1Char('/'));
         const int folderParts = p.folder ? int(parts.size()) : int(parts.size()) - 1;
         for (int k = 1; k <= folderParts; ++k)
-            folders.insert(QStringList(parts.mid(0, k)).join(QLatin1Char('/')), p.name);
-        if (!p.folder && !p.relative.isEmpty())
-            files.insert(p.relative, p.name);
-        entries.push_back(p);
+            plan.folders.insert(QStringList(parts.mid(0, k)).join(QLatin1Char('/')), p.name);
+        if (isFile(p))
+            plan.files.insert(p.relative, p.name);
+        plan.entries.push_back(p);
     }
-    for (auto it = files.cbegin(); it != files.cend(); ++it)
-        if (folders.contains(it.key()))
-            return refuse(NameConflict, folders.value(it.key()), offending);
+    for (auto it = plan.files.cbegin(); it != plan.files.cend(); ++it)
+        if (plan.folders.contains(it.key()))
+            return refuse(NameConflict, plan.folders.value(it.key()), offending);
+    return Ok;
+}
 
-    const QFileInfo rootInfo(folder);
-    if (rootInfo.exists() && !rootInfo.isDir())
-        return TargetFolder;
-    const QString base = rootInfo.absoluteFilePath();
-    auto under = [&base](const QString &relative) {
-        return relative.isEmpty() ? base : base + QLatin1Char('/') + relative;
-    };
-    // Nothing is made or written through a link, nor over an item of the other kind.
-    for (auto it = folders.cbegin(); it != folders.cend(); ++it) {
-        const QFileInfo info(under(it.key()));
+// Nothing is made or written through a link, nor over an item of the other kind.
+int checkTarget(const Plan &plan, const QString &base, QString *offending)
+{
+    for (auto it = plan.folders.cbegin(); it != plan.folders.cend(); ++it) {
+        const QFileInfo info(under(base, it.key()));
         if (info.isSymLink())
             return refuse(UnsafeName, it.value(), offending);
         if (info.exists() && !info.isDir())
             return refuse(NameConflict, it.value(), offending);
     }
-    for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        const QFileInfo info(under(it.key()));
+    for (auto it = plan.files.cbegin(); it != plan.files.cend(); ++it) {
+        const QFileInfo info(under(base, it.key()));
         if (info.isSymLink())
             return refuse(UnsafeName, it.value(), offending);
         if (info.isDir())
             return refuse(NameConflict, it.value(), offending);
     }
+    return Ok;
+}
 
-    // Every file's data is read through once (checksum, password) before anything is made,
-    // so that a damaged later entry does not leave the earlier ones extracted.
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const Placement &p = entries[size_t(i)];
-        if (p.folder || p.relative.isEmpty())
+int openEntry(zip_t *z, size_t index, EntryFile &entry)
+{
+    entry.f = zip_fopen_index(z, zip_uint64_t(index), 0);
+    return entry.f ? Ok : zip_error_code_zip(zip_get_error(z));
+}
+
+// Reads an open entry through, handing each piece to write (false: WriteFailed).
+template <typename F> int readThrough(const EntryFile &entry, F &&write)
+{
+    char buffer[1 << 15];
+    zip_int64_t got;
+    while ((got = zip_fread(entry.f, buffer, sizeof buffer)) > 0)
+        if (!write(buffer, got))
+            return WriteFailed;
+    if (got < 0) // damaged data, bad checksum or wrong password
+        return zip_error_code_zip(zip_file_get_error(entry.f));
+    return Ok;
+}
+
+// Every file's data read through once (checksum, password) before anything is made, so
+// that a damaged later entry does not leave the earlier ones extracted.
+int checkData(zip_t *z, const Plan &plan)
+{
+    for (size_t i = 0; i < plan.entries.size(); ++i) {
+        if (!isFile(plan.entries[i]))
             continue;
         EntryFile entry;
-        entry.f = zip_fopen_index(a.z, zip_uint64_t(i), 0);
-        if (!entry.f)
-            return zip_error_code_zip(zip_get_error(a.z));
-        char buffer[1 << 15];
-        zip_int64_t got;
-        while ((got = zip_fread(entry.f, buffer, sizeof buffer)) > 0) {
-        }
-        if (got < 0)
-            return zip_error_code_zip(zip_file_get_error(entry.f));
+        if (const int status = openEntry(z, i, entry))
+            return status;
+        if (const int status = readThrough(entry, [](const char *, zip_int64_t) { return true; }))
+            return status;
     }
+    return Ok;
+}
 
+int makeFolders(const Plan &plan, const QString &base, QString *offending)
+{
     if (!QDir().mkpath(base))
         return TargetFolder;
-    QStringList needed = folders.keys();
+    QStringList needed = plan.folders.keys();
     std::sort(needed.begin(), needed.end()); // a parent before its children
     for (const QString &relative : needed) {
-        const QString path = under(relative);
+        const QString path = under(base, relative);
         if (!QFileInfo(path).isDir() && !QDir().mkdir(path))
-            return refuse(TargetFolder, folders.value(relative), offending);
+            return refuse(TargetFolder, plan.folders.value(relative), offending);
     }
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const Placement &p = entries[size_t(i)];
-        if (p.folder || p.relative.isEmpty())
+    return Ok;
+}
+
+int writeFiles(zip_t *z, const Plan &plan, const QString &base)
+{
+    for (size_t i = 0; i < plan.entries.size(); ++i) {
+        const Placement &p = plan.entries[i];
+        if (!isFile(p))
             continue;
-        const QString target = under(p.relative);
         EntryFile entry;
-        entry.f = zip_fopen_index(a.z, zip_uint64_t(i), 0);
-        if (!entry.f)
-            return zip_error_code_zip(zip_get_error(a.z));
-        platform::AtomicFile out(target);
+        if (const int status = openEntry(z, i, entry))
+            return status;
+        platform::AtomicFile out(under(base, p.relative));
         if (!out.open(QIODevice::WriteOnly))
             return WriteFailed;
-        char buffer[1 << 15];
-        zip_int64_t got;
-        while ((got = zip_fread(entry.f, buffer, sizeof buffer)) > 0)
-            if (out.write(buffer, got) != got)
-                return WriteFailed;
-        if (got < 0) // damaged data, bad checksum or wrong password
-            return zip_error_code_zip(zip_file_get_error(entry.f));
+        if (const int status = readThrough(entry, [&out](const char *data, zip_int64_t size) {
+                return out.write(data, size) == size;
+            }))
+            return status;
         if (!out.commit())
             return WriteFailed;
     }
     return Ok;
+}
+
+} // namespace
+
+int extract(const QString &archive, const QString &folder, const QString &password,
+            QString *offending)
+{
+    Archive a;
+    zip_int64_t count = 0;
+    if (const int status = openForReading(archive, password, a, count))
+        return status;
+    // Every entry is checked before anything is made: its name, then files against folders
+    // among the entries, then against what the target already holds, then its data.
+    Plan plan;
+    if (const int status = planEntries(a.z, count, plan, offending))
+        return status;
+    const QFileInfo rootInfo(folder);
+    if (rootInfo.exists() && !rootInfo.isDir())
+        return TargetFolder;
+    const QString base = rootInfo.absoluteFilePath();
+    if (const int status = checkTarget(plan, base, offending))
+        return status;
+    if (const int status = checkData(a.z, plan))
+        return status;
+    if (const int status = makeFolders(plan, base, offending))
+        return status;
+    return writeFiles(a.z, plan, base);
 }
 
 } // namespace platform::zip

@@ -1,5 +1,5 @@
-#include "Ayudas.h"
-#include "BasesPrueba.h"
+#include "../database/Ayudas.h"
+#include "../database/BasesPrueba.h"
 #include "TestRegistry.h"
 #include "common/KOV_BAS.h"
 #include "platform/MessageService.h"
