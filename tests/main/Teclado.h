@@ -19,10 +19,15 @@ inline mainprogram::ctlTextBox *caja(QWidget *w, int i)
 }
 
 // Replaces the box's text by typing; leaves it with Tab unless told otherwise
-// (Qt::Key_unknown stays in the box).
+// (Qt::Key_unknown stays in the box). A user types into the active window: on a desktop a
+// window just shown may not be active yet, and focus moves there raise no focus events.
 inline void escribir(QWidget &w, int i, const QString &texto, Qt::Key salida = Qt::Key_Tab)
 {
     QLineEdit *e = caja(w, i)->cajaInterna();
+    if (QWidget *ventana = e->window(); !ventana->isActiveWindow()) {
+        QApplication::setActiveWindow(ventana);
+        (void)QTest::qWaitForWindowActive(ventana);
+    }
     e->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
     e->selectAll();
