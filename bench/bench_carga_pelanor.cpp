@@ -5,6 +5,7 @@
 // in a temporary folder.
 
 #include "platform/CodePages.h"
+#include "CopiaCarpeta.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,18 +42,6 @@ QStringList declaracion(int lineas)
     for (int i = 0; i < lineas; ++i)
         l << casillas.at(i % casillas.size());
     return l;
-}
-
-void copiarCarpeta(const QString &origen, const QString &destino)
-{
-    QDir().mkpath(destino);
-    for (const QFileInfo &f :
-         QDir(origen).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (f.isDir())
-            copiarCarpeta(f.filePath(), destino + "/" + f.fileName());
-        else if (f.fileName() != "pelanor")
-            QFile::copy(f.filePath(), destino + "/" + f.fileName());
-    }
 }
 
 // One paper run over the lines; milliseconds, or -1 when it failed.
@@ -93,7 +82,7 @@ int main(int argc, char **argv)
     const QString vasquel = QStringLiteral(QZ_BINARY_DIR "/programa/Vasquel");
     const QString exe = vasquel + "/pelanor";
     QTemporaryDir dir;
-    copiarCarpeta(QStringLiteral(QZ_SHIPPED_DIR "/Vasquel"), dir.path() + "/Vasquel");
+    testsupport::copyFolder(QStringLiteral(QZ_SHIPPED_DIR "/Vasquel"), dir.path() + "/Vasquel");
 
     const QStringList corta = declaracion(32000);
     const QStringList larga = declaracion(64000);

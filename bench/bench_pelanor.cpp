@@ -18,6 +18,7 @@
 
 #include "platform/CodePages.h"
 #include "platform/dcl/Dcl.h"
+#include "CopiaCarpeta.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,18 +70,6 @@ QStringList declaracion(int i)
             "P00IM35+" + num(1000000, 13),
             "P00IM36+" + num(150000, 13),
             "P00IM39+" + num(150000, 13)};
-}
-
-void copiarCarpeta(const QString &origen, const QString &destino)
-{
-    QDir().mkpath(destino);
-    for (const QFileInfo &f :
-         QDir(origen).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (f.isDir())
-            copiarCarpeta(f.filePath(), destino + "/" + f.fileName());
-        else if (f.fileName() != "pelanor")
-            QFile::copy(f.filePath(), destino + "/" + f.fileName());
-    }
 }
 
 void vaciar(const QString &carpeta)
@@ -149,7 +138,7 @@ public:
 
     bool preparar()
     {
-        copiarCarpeta(QStringLiteral(QZ_SHIPPED_DIR "/Vasquel"), vasquel());
+        testsupport::copyFolder(QStringLiteral(QZ_SHIPPED_DIR "/Vasquel"), vasquel());
         QDir().mkpath(ruta("desnudo"));
         return platform::writeAnsiFile(ruta("vacio.txt"), QString());
     }

@@ -20,6 +20,12 @@ template <typename F> bool paso(const QString &titulo, F &&f)
     return platform::failure::step(titulo, std::forward<F>(f));
 }
 
+// A plain amount as the engine writes one ("-1234,5", "7", "0.25": a sign, digits, at most
+// one "." or ",", digits; no blanks) whose integer part stays below the currency's largest,
+// read in one pass to what the long way reads: the decimals rounded half away from zero to
+// `lugares` places (0 to 4). False for any other text, which takes the long way.
+bool importePlano(const QString &texto, int32_t lugares, runtime::Currency &valor);
+
 inline bool esDesbordamiento(const std::exception &e)
 {
     auto *r = dynamic_cast<const runtime::Error *>(&e);

@@ -74,66 +74,13 @@ bool booBooleanBAS_MEM(const QString &p_strTexto)
     return resultado;
 }
 
-namespace {
-
-// A plain amount as the engine writes one ("-1234,5", "7", "0.25": a sign, digits, at most
-// one "." or ",", digits) whose integer part stays below the currency's largest, read in
-// one pass to what the long way reads: the decimals rounded half away from zero to the
-// places. False for any other text, which takes the long way.
-bool importeSimple(const QString &p_strTexto, int32_t p_lngDecimales, Currency &p_curValor)
-{
-    const qsizetype n = p_strTexto.size();
-    qsizetype i = 0;
-    bool negativo = false;
-    if (i < n && (p_strTexto[i] == QLatin1Char('-') || p_strTexto[i] == QLatin1Char('+')))
-        negativo = p_strTexto[i++] == QLatin1Char('-');
-    constexpr int64_t kMaximo = Currency::kMaxRaw / Currency::kScale;
-    int64_t entero = 0;
-    int digitos = 0;
-    for (; i < n && p_strTexto[i] >= QLatin1Char('0') && p_strTexto[i] <= QLatin1Char('9'); ++i) {
-        entero = entero * 10 + (p_strTexto[i].unicode() - u'0');
-        if (entero >= kMaximo)
-            return false;
-        ++digitos;
-    }
-    const int32_t lugares = std::clamp<int32_t>(p_lngDecimales, 0, 4);
-    int64_t fraccion = 0;
-    int leidos = 0;
-    bool subir = false;
-    if (i < n && (p_strTexto[i] == QLatin1Char(',') || p_strTexto[i] == QLatin1Char('.'))) {
-        for (++i; i < n && p_strTexto[i] >= QLatin1Char('0') && p_strTexto[i] <= QLatin1Char('9');
-             ++i, ++digitos, ++leidos) {
-            if (leidos < lugares)
-                fraccion = fraccion * 10 + (p_strTexto[i].unicode() - u'0');
-            else if (leidos == lugares)
-                subir = p_strTexto[i] >= QLatin1Char('5');
-        }
-    }
-    if (i != n || digitos == 0)
-        return false;
-    for (int k = leidos; k < lugares; ++k)
-        fraccion *= 10;
-    int64_t escala = 1;
-    for (int k = 0; k < lugares; ++k)
-        escala *= 10;
-    if (subir && ++fraccion == escala) {
-        fraccion = 0;
-        if (++entero >= kMaximo)
-            return false;
-    }
-    const int64_t raw = entero * Currency::kScale + fraccion * (Currency::kScale / escala);
-    p_curValor = Currency::fromRaw(negativo ? -raw : raw);
-    return true;
-}
-
-} // namespace
-
 Currency curCurrencyBAS_MEM(const QString &p_strTexto, int32_t p_lngDecimales, bool *p_booCorrecto)
 {
     if (p_booCorrecto)
         *p_booCorrecto = true;
     Currency resultado;
-    if (importeSimple(runtime::trim(p_strTexto), p_lngDecimales, resultado))
+    if (conversion::importePlano(runtime::trim(p_strTexto), std::clamp<int32_t>(p_lngDecimales, 0, 4),
+                                 resultado))
         return resultado;
     const bool bien = conversion::paso(kTituloCurrency, [&] {
         QString texto = runtime::uCase(runtime::trim(p_strTexto));
@@ -171,3 +118,54 @@ QString strLongMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMost
 }
 
 } // namespace common::FuncConversionBaseDatos
+
+namespace common::conversion {
+
+using runtime::Currency;
+
+bool importePlano(const QString &p_strTexto, int32_t lugares, Currency &p_curValor)
+{
+    const qsizetype n = p_strTexto.size();
+    qsizetype i = 0;
+    bool negativo = false;
+    if (i < n && (p_strTexto[i] == QLatin1Char('-') || p_strTexto[i] == QLatin1Char('+')))
+        negativo = p_strTexto[i++] == QLatin1Char('-');
+    constexpr int64_t kMaximo = Currency::kMaxRaw / Currency::kScale;
+    int64_t entero = 0;
+    int digitos = 0;
+    for (; i < n && p_strTexto[i] >= QLatin1Char('0') && p_strTexto[i] <= QLatin1Char('9'); ++i) {
+        entero = entero * 10 + (p_strTexto[i].unicode() - u'0');
+        if (entero >= kMaximo)
+            return false;
+        ++digitos;
+    }
+    int64_t fraccion = 0;
+    int leidos = 0;
+    bool subir = false;
+    if (i < n && (p_strTexto[i] == QLatin1Char(',') || p_strTexto[i] == QLatin1Char('.'))) {
+        for (++i; i < n && p_strTexto[i] >= QLatin1Char('0') && p_strTexto[i] <= QLatin1Char('9');
+             ++i, ++digitos, ++leidos) {
+            if (leidos < lugares)
+                fraccion = fraccion * 10 + (p_strTexto[i].unicode() - u'0');
+            else if (leidos == lugares)
+                subir = p_strTexto[i] >= QLatin1Char('5');
+        }
+    }
+    if (i != n || digitos == 0)
+        return false;
+    for (int k = leidos; k < lugares; ++k)
+        fraccion *= 10;
+    int64_t escala = 1;
+    for (int k = 0; k < lugares; ++k)
+        escala *= 10;
+    if (subir && ++fraccion == escala) {
+        fraccion = 0;
+        if (++entero >= kMaximo)
+            return false;
+    }
+    const int64_t raw = entero * Currency::kScale + fraccion * (Currency::kScale / escala);
+    p_curValor = Currency::fromRaw(negativo ? -raw : raw);
+    return true;
+}
+
+} // namespace common::conversion

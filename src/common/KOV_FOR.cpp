@@ -42,46 +42,7 @@ bool importeSimple(const QString &p_strImporte, int32_t p_intPosiciones, Currenc
         p_curValor = Currency();
         return true;
     }
-    const qsizetype n = texto.size();
-    qsizetype i = 0;
-    bool negativo = false;
-    if (texto[i] == QLatin1Char('-') || texto[i] == QLatin1Char('+'))
-        negativo = texto[i++] == QLatin1Char('-');
-    constexpr int64_t kMaximo = Currency::kMaxRaw / Currency::kScale;
-    int64_t entero = 0;
-    int digitos = 0;
-    for (; i < n && texto[i] >= QLatin1Char('0') && texto[i] <= QLatin1Char('9'); ++i, ++digitos) {
-        entero = entero * 10 + (texto[i].unicode() - u'0');
-        if (entero >= kMaximo)
-            return false;
-    }
-    int64_t fraccion = 0;
-    int leidos = 0;
-    bool subir = false;
-    if (i < n && (texto[i] == QLatin1Char(',') || texto[i] == QLatin1Char('.'))) {
-        for (++i; i < n && texto[i] >= QLatin1Char('0') && texto[i] <= QLatin1Char('9');
-             ++i, ++leidos, ++digitos) {
-            if (leidos < p_intPosiciones)
-                fraccion = fraccion * 10 + (texto[i].unicode() - u'0');
-            else if (leidos == p_intPosiciones)
-                subir = texto[i] >= QLatin1Char('5');
-        }
-    }
-    if (i != n || digitos == 0)
-        return false;
-    for (int k = leidos; k < p_intPosiciones; ++k)
-        fraccion *= 10;
-    int64_t escala = 1;
-    for (int k = 0; k < p_intPosiciones; ++k)
-        escala *= 10;
-    if (subir && ++fraccion == escala) {
-        fraccion = 0;
-        if (++entero >= kMaximo)
-            return false;
-    }
-    const int64_t raw = entero * Currency::kScale + fraccion * (Currency::kScale / escala);
-    p_curValor = Currency::fromRaw(negativo ? -raw : raw);
-    return true;
+    return conversion::importePlano(texto, p_intPosiciones, p_curValor);
 }
 
 // The screen text of an amount as the long way writes it: zero as the empty text, else

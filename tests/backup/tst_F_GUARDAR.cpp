@@ -30,9 +30,7 @@ private Q_SLOTS:
     // Every caption whole and the title within the window, in both languages.
     void captionsWhole_data()
     {
-        QTest::addColumn<QString>("idioma");
-        QTest::newRow("C") << "C";
-        QTest::newRow("E") << "E";
+        testsupport::addLanguageRows();
     }
     void captionsWhole()
     {

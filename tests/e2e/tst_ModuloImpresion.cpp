@@ -15,6 +15,7 @@
 #include "printservices/clsInterfazAlmac.h"
 #include "records/clsProcesadorFicheros.h"
 #include "runtime/Currency.h"
+#include "CopiaCarpeta.h"
 
 #include <QDir>
 #include <QProcess>
@@ -36,18 +37,6 @@ const QByteArray kClave = "CLAVE E2E";
 using e2e::ejecutar;
 using e2e::leer;
 
-void copiarCarpeta(const QString &origen, const QString &destino)
-{
-    QDir().mkpath(destino);
-    for (const QFileInfo &f :
-         QDir(origen).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (f.isDir())
-            copiarCarpeta(f.filePath(), destino + "/" + f.fileName());
-        else if (f.fileName() != "pelanor")
-            QFile::copy(f.filePath(), destino + "/" + f.fileName());
-    }
-}
-
 struct Caso
 {
     QTemporaryDir dir;
@@ -65,7 +54,7 @@ struct Caso
 
     bool preparar()
     {
-        copiarCarpeta(vasquel(), prog());
+        testsupport::copyFolder(vasquel(), prog());
         QDir().mkpath(ruta("pdf"));
         QDir().mkpath(ruta("Internet"));
         if (!platform::writeAnsiFile(prog("HALVENOR.INI"), "[Sello]\r\nClave=\"" +

@@ -8,6 +8,7 @@
 #include "printmodule/clsMain.h"
 #include "progress/clsGestorProgreso.h"
 #include "records/clsProcesadorFicheros.h"
+#include "CopiaCarpeta.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,18 +19,6 @@ namespace {
 QString ruta(const QString &nombre)
 {
     return fuzz::scratch() + QLatin1Char('/') + nombre;
-}
-
-void copiarCarpeta(const QString &origen, const QString &destino)
-{
-    QDir().mkpath(destino);
-    for (const QFileInfo &f :
-         QDir(origen).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (f.isDir())
-            copiarCarpeta(f.filePath(), destino + QLatin1Char('/') + f.fileName());
-        else if (f.fileName() != QLatin1String("pelanor"))
-            QFile::copy(f.filePath(), destino + QLatin1Char('/') + f.fileName());
-    }
 }
 
 void parametros(const QString &fichero, const QString &internet)
@@ -48,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(*argc, *argv);
-    copiarCarpeta(QStringLiteral(QZ_BINARY_DIR "/programa/Vasquel"), ruta(QStringLiteral("prog")));
+    testsupport::copyFolder(QStringLiteral(QZ_BINARY_DIR "/programa/Vasquel"), ruta(QStringLiteral("prog")));
     QDir().mkpath(ruta(QStringLiteral("pdf")));
     qputenv("QZ_PROGRAM_DIR", QFile::encodeName(ruta(QStringLiteral("prog"))));
     qputenv("QZ_PDF_FOLDER", QFile::encodeName(ruta(QStringLiteral("pdf"))));

@@ -4,6 +4,7 @@
 #include "TestRegistry.h"
 #include "printmodule/clsMain.h"
 #include "progress/frmProgreso.h"
+#include "CopiaCarpeta.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -25,18 +26,6 @@ using runtime::Collection;
 
 namespace {
 
-void copiarCarpeta(const QString &origen, const QString &destino)
-{
-    QDir().mkpath(destino);
-    for (const QFileInfo &f :
-         QDir(origen).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (f.isDir())
-            copiarCarpeta(f.filePath(), destino + "/" + f.fileName());
-        else if (f.fileName() != "pelanor")
-            QFile::copy(f.filePath(), destino + "/" + f.fileName());
-    }
-}
-
 // One run of the built program in a folder of its own: definition files copied from the
 // program folder as built, parameter and data files written here.
 struct Ejecucion
@@ -49,7 +38,7 @@ struct Ejecucion
 
     Ejecucion()
     {
-        copiarCarpeta(vasquel(), prog());
+        testsupport::copyFolder(vasquel(), prog());
         QDir().mkpath(ruta("pdf"));
         carpetaPdf = ruta("pdf");
     }

@@ -230,9 +230,7 @@ private Q_SLOTS:
     // Every caption whole and apart, in both languages.
     void captionsWhole_data()
     {
-        QTest::addColumn<QString>("idioma");
-        QTest::newRow("C") << "C";
-        QTest::newRow("E") << "E";
+        testsupport::addLanguageRows();
     }
     void captionsWhole()
     {

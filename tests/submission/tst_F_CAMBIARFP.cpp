@@ -329,9 +329,7 @@ private Q_SLOTS:
     // Every caption of the payment-form windows whole, in both languages.
     void captionsWhole_data()
     {
-        QTest::addColumn<QString>("idioma");
-        QTest::newRow("C") << "C";
-        QTest::newRow("E") << "E";
+        testsupport::addLanguageRows();
     }
     void captionsWhole()
     {

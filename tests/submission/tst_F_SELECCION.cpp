@@ -430,9 +430,7 @@ private Q_SLOTS:
     // horizontal scroll bar.
     void captionsWhole_data()
     {
-        QTest::addColumn<QString>("idioma");
-        QTest::newRow("C") << "C";
-        QTest::newRow("E") << "E";
+        testsupport::addLanguageRows();
     }
     void captionsWhole()
     {

@@ -21,6 +21,14 @@
 
 namespace testsupport {
 
+// The "idioma" column of a data table: Spanish and Basque.
+inline void addLanguageRows()
+{
+    QTest::addColumn<QString>("idioma");
+    QTest::newRow("C") << "C";
+    QTest::newRow("E") << "E";
+}
+
 namespace detail {
 
 inline QString shown(QString text)

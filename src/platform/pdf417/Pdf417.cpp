@@ -47,15 +47,14 @@ void put32(QByteArray &out, quint32 v)
 // wide and a row 0.762 mm high, so that a symbol of 38 rows prints 30 mm high.
 constexpr quint32 kPixelsPerMetre = 7874;
 
-// A Windows bitmap file of one bit per pixel from zint's RGB raster.
-QByteArray monochromeBmp(const zint_symbol &s)
+// The file and information headers and the black-and-white palette of a one-bit bitmap,
+// followed by its rows, all bits clear. Returns the bytes of a row.
+int startBmp(QByteArray &out, int width, int height)
 {
-    const int width = s.bitmap_width;
-    const int height = s.bitmap_height;
     const int stride = ((width + 31) / 32) * 4;
     const quint32 offset = 14 + 40 + 8;
     const quint32 imageSize = quint32(stride) * quint32(height);
-    QByteArray out;
+    out.clear();
     out.reserve(int(offset + imageSize));
     out += "BM";
     put32(out, offset + imageSize);
@@ -74,8 +73,18 @@ QByteArray monochromeBmp(const zint_symbol &s)
     put32(out, 2);
     put32(out, 0x00000000); // index 0 black
     put32(out, 0x00FFFFFF); // index 1 white
-    const qsizetype header = out.size();
-    out.resize(header + qsizetype(imageSize), '\0');
+    out.resize(out.size() + qsizetype(imageSize), '\0');
+    return stride;
+}
+
+// A Windows bitmap file of one bit per pixel from zint's RGB raster.
+QByteArray monochromeBmp(const zint_symbol &s)
+{
+    const int width = s.bitmap_width;
+    const int height = s.bitmap_height;
+    QByteArray out;
+    const int stride = startBmp(out, width, height);
+    const qsizetype header = out.size() - qsizetype(stride) * height;
     unsigned char *pixels = reinterpret_cast<unsigned char *>(out.data()) + header;
     const size_t rgbStride = size_t(width) * 3;
     for (int y = height - 1; y >= 0; --y) { // bottom row first
@@ -106,30 +115,8 @@ bool moduleBmp(const zint_symbol &s, int pixels, QByteArray &out)
     constexpr int kQuiet = 2;
     const int width = (s.width + 2 * kQuiet) * pixels;
     const int height = (s.rows * rowHeight + 2 * kQuiet) * pixels;
-    const int stride = ((width + 31) / 32) * 4;
-    const quint32 offset = 14 + 40 + 8;
-    const quint32 imageSize = quint32(stride) * quint32(height);
-    out.clear();
-    out.reserve(int(offset + imageSize));
-    out += "BM";
-    put32(out, offset + imageSize);
-    put32(out, 0);
-    put32(out, offset);
-    put32(out, 40);
-    put32(out, quint32(width));
-    put32(out, quint32(height));
-    put16(out, 1);
-    put16(out, 1);
-    put32(out, 0); // no compression
-    put32(out, imageSize);
-    put32(out, kPixelsPerMetre);
-    put32(out, kPixelsPerMetre);
-    put32(out, 2);
-    put32(out, 2);
-    put32(out, 0x00000000); // index 0 black
-    put32(out, 0x00FFFFFF); // index 1 white
-    const qsizetype header = out.size();
-    out.resize(header + qsizetype(imageSize), '\0');
+    const int stride = startBmp(out, width, height);
+    const qsizetype header = out.size() - qsizetype(stride) * height;
     unsigned char *pixelsOut = reinterpret_cast<unsigned char *>(out.data()) + header;
     // One line of pixels per symbol row (white bits set), then the quiet lines.
     std::vector<unsigned char> line(static_cast<size_t>(stride));
