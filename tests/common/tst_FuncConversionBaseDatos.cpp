@@ -1,5 +1,6 @@
 #include "Importes.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "common/FuncConversionBaseDatos.h"
 #include "common/FuncConversionMoneda.h"
 #include "common/FuncConversionYColecciones.h"
@@ -139,13 +140,6 @@ private Q_SLOTS:
     void curCurrencyBAS_MEMAsTheLongWay()
     {
         namespace Y = common::FuncConversionYColecciones;
-        quint64 x = 0x9E3779B97F4A7C15ULL;
-        auto siguiente = [&] {
-            x ^= x << 13;
-            x ^= x >> 7;
-            x ^= x << 17;
-            return x;
-        };
         const QStringList bordes = {"922337203685476.9999",
                                     "922337203685476.99995",
                                     "-922337203685477",
@@ -159,19 +153,7 @@ private Q_SLOTS:
                                     "١٢",
                                     "12.5.0"};
         QStringList textos = bordes;
-        for (int i = 0; i < 20000; ++i) {
-            QString t;
-            const quint64 r = siguiente();
-            t += r % 3 == 0 ? "-" : r % 7 == 0 ? "+" : "";
-            for (int d = int(siguiente() % 17); d > 0; --d)
-                t += QChar(u'0' + char16_t(siguiente() % 10));
-            const quint64 s = siguiente() % 4;
-            if (s != 0)
-                t += s == 1 ? "." : ",";
-            for (int d = int(siguiente() % 7); d > 0 && s != 0; --d)
-                t += QChar(u'0' + char16_t(siguiente() % 10));
-            textos << t;
-        }
+        textos << testsupport::randomAmountTexts(20000, 7, 0x9E3779B97F4A7C15ULL);
         platform::ScopedMessageRecorder rec;
         for (const QString &t : textos) {
             for (int decimales = -1; decimales <= 5; ++decimales) {

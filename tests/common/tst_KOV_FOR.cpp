@@ -1,5 +1,6 @@
 #include "Importes.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "common/KOV_FOR.h"
 
 #include <QTest>
@@ -111,13 +112,6 @@ private Q_SLOTS:
     // and places, near the largest amount too, in each currency.
     void strCurrencyBAS_PANAsTheLongWay()
     {
-        quint64 x = 0xD1B54A32D192ED03ULL;
-        auto siguiente = [&] {
-            x ^= x << 13;
-            x ^= x >> 7;
-            x ^= x << 17;
-            return x;
-        };
         QStringList textos = {"",
                               "  ",
                               " 12,5 ",
@@ -133,19 +127,7 @@ private Q_SLOTS:
                               "1 2",
                               "1.234,5",
                               "12e3"};
-        for (int i = 0; i < 20000; ++i) {
-            QString t;
-            const quint64 r = siguiente();
-            t += r % 3 == 0 ? "-" : r % 7 == 0 ? "+" : "";
-            for (int d = int(siguiente() % 17); d > 0; --d)
-                t += QChar(u'0' + char16_t(siguiente() % 10));
-            const quint64 sep = siguiente() % 4;
-            if (sep != 0)
-                t += sep == 1 ? "." : ",";
-            for (int d = int(siguiente() % 6); d > 0 && sep != 0; --d)
-                t += QChar(u'0' + char16_t(siguiente() % 10));
-            textos << t;
-        }
+        textos << testsupport::randomAmountTexts(20000, 6, 0xD1B54A32D192ED03ULL);
         platform::ScopedMessageRecorder rec;
         for (const QString &t : textos) {
             for (const char *moneda : {"E", "P", "X"}) {

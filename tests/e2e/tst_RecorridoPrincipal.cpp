@@ -4,6 +4,7 @@
 // Each window the walk comes back to must be shown, active and maximised: a click lands
 // where the user sees the window, not where the widget would be.
 
+#include "../main/AlMostrarEntrada.h"
 #include "../main/ProgramaCopiado.h"
 #include "../main/Teclado.h"
 #include "../platform/db/DbFixture.h"
@@ -157,49 +158,6 @@ void foto(const QString &nombre)
         if (QTest::currentTestFailed())                                                            \
             return;                                                                                \
     } while (false)
-
-// Runs act on the next entry window once it is shown: a child window, not a modal one, met
-// while the list waits for it. A window the action leaves open is closed, so that a failing
-// check never leaves the list waiting.
-class AlMostrarEntrada : public QObject
-{
-public:
-    explicit AlMostrarEntrada(std::function<void(F_DECLARACION110 &)> act) : m_act(std::move(act))
-    {
-        qApp->installEventFilter(this);
-    }
-    bool hecho() const { return m_hecho; }
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (!m_visto && e->type() == QEvent::Show) {
-            if (auto *w = qobject_cast<F_DECLARACION110 *>(o)) {
-                m_visto = true;
-                qApp->removeEventFilter(this);
-                QPointer<F_DECLARACION110> p(w);
-                QTimer::singleShot(0, this, [this, p] {
-                    if (!p)
-                        return;
-                    m_act(*p);
-                    m_hecho = true;
-                    if (p && p->booActivo) {
-                        if (auto *sub = qobject_cast<QMdiSubWindow *>(p->parentWidget()))
-                            sub->close();
-                        if (p && p->booActivo)
-                            p->close();
-                    }
-                });
-            }
-        }
-        return false;
-    }
-
-private:
-    std::function<void(F_DECLARACION110 &)> m_act;
-    bool m_visto = false;
-    bool m_hecho = false;
-};
 
 } // namespace
 

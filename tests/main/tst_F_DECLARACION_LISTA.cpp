@@ -1,4 +1,5 @@
 #include "../platform/db/DbFixture.h"
+#include "AlMostrarEntrada.h"
 #include "Captions.h"
 #include "DialogDriver.h"
 #include "ProgramaArrancado.h"
@@ -50,52 +51,6 @@ QPushButton *cmd(QWidget *w, const char *nombre, int i)
 {
     return w->findChild<QPushButton *>(QStringLiteral("%1_%2").arg(QLatin1String(nombre)).arg(i));
 }
-
-// Runs act on the next entry window once it is shown: it is a child window, not a modal
-// one, so it is met in the list's wait. A window the action leaves open is closed, so that
-// a failing check never leaves the list waiting.
-class AlMostrarEntrada : public QObject
-{
-public:
-    explicit AlMostrarEntrada(std::function<void(F_DECLARACION110 &)> act) : m_act(std::move(act))
-    {
-        qApp->installEventFilter(this);
-    }
-    bool hecho() const { return m_hecho; }
-    bool abiertaTrasAccion() const { return m_abierta; }
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (!m_visto && e->type() == QEvent::Show) {
-            if (auto *w = qobject_cast<F_DECLARACION110 *>(o)) {
-                m_visto = true;
-                qApp->removeEventFilter(this);
-                QPointer<F_DECLARACION110> p(w);
-                QTimer::singleShot(0, this, [this, p] {
-                    if (!p)
-                        return;
-                    m_act(*p);
-                    m_hecho = true;
-                    if (p && p->booActivo) {
-                        m_abierta = true;
-                        if (auto *sub = qobject_cast<QMdiSubWindow *>(p->parentWidget()))
-                            sub->close();
-                        if (p && p->booActivo)
-                            p->close();
-                    }
-                });
-            }
-        }
-        return false;
-    }
-
-private:
-    std::function<void(F_DECLARACION110 &)> m_act;
-    bool m_visto = false;
-    bool m_hecho = false;
-    bool m_abierta = false;
-};
 
 // A click on a row of a grid, in a shown column.
 void elegir(screens::FlexGrid *g, int fila, int columna = 3)

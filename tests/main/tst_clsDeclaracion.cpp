@@ -1,4 +1,5 @@
 #include "../platform/db/DbFixture.h"
+#include "Carrera.h"
 #include "ProgramaArrancado.h"
 #include "TestRegistry.h"
 #include "main/ClsPresentacion.h"
@@ -502,28 +503,14 @@ private Q_SLOTS:
         QVERIFY(q("INSERT INTO DECLARACION110 (NIF, EJERCICIO, PERIODO, CONTADOR) "
                   "VALUES ('Y0000000Z', 2004, '1T', 7)")
                     .isEmpty());
-        QProcess p[2];
         const QString nifs[2] = {"12345678Z", "X1234567L"};
-        for (int i = 0; i < 2; ++i) {
-            p[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p[i].start(QStringLiteral(QZ_BINARY_DIR "/tests/guardar_declaraciones"),
-                       {m_prog->programa(), m_prog->datos(), nifs[i], QString::number(kCada)});
-            QVERIFY(p[i].waitForStarted(10000));
-        }
-        for (auto &proc : p) {
-            while (!proc.canReadLine())
-                QVERIFY(proc.waitForReadyRead(20000));
-            QCOMPARE(proc.readLine().trimmed(), QByteArray("READY"));
-        }
-        for (auto &proc : p) {
-            proc.write("go\n");
-            QVERIFY(proc.waitForBytesWritten(10000));
-        }
-        for (auto &proc : p) {
-            QVERIFY(proc.waitForFinished(60000));
-            QCOMPARE(proc.readAll().trimmed(), QByteArray("OK ") + QByteArray::number(kCada));
-            QCOMPARE(proc.exitCode(), 0);
-        }
+        testsupport::Carrera carrera;
+        carrera.empezar(QStringLiteral(QZ_BINARY_DIR "/tests/guardar_declaraciones"),
+                        {{m_prog->programa(), m_prog->datos(), nifs[0], QString::number(kCada)},
+                         {m_prog->programa(), m_prog->datos(), nifs[1], QString::number(kCada)}});
+        QVERIFY(!QTest::currentTestFailed());
+        carrera.terminar(60000, kCada);
+        QVERIFY(!QTest::currentTestFailed());
         const auto filas = q("SELECT CONTADOR FROM DECLARACION110 WHERE NIF <> 'Y0000000Z'");
         QCOMPARE(filas.size(), 2 * kCada);
         QSet<int> contadores;

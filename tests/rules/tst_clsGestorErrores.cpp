@@ -1,3 +1,4 @@
+#include "Carrera.h"
 #include "TestRegistry.h"
 #include "platform/CodePages.h"
 #include "platform/MessageService.h"
@@ -154,28 +155,14 @@ private Q_SLOTS:
         constexpr int kCada = 300;
         QTemporaryDir carpeta;
         const QString fichero = carpeta.filePath("Errores.txt");
-        QProcess p[2];
         const QString etiquetas[2] = {"UNO", "DOS"};
-        for (int i = 0; i < 2; ++i) {
-            p[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p[i].start(QStringLiteral(QZ_BINARY_DIR "/tests/informes_errores"),
-                       {fichero, etiquetas[i], QString::number(kCada)});
-            QVERIFY(p[i].waitForStarted(10000));
-        }
-        for (auto &proc : p) {
-            while (!proc.canReadLine())
-                QVERIFY(proc.waitForReadyRead(20000));
-            QCOMPARE(proc.readLine().trimmed(), QByteArray("READY"));
-        }
-        for (auto &proc : p) {
-            proc.write("go\n");
-            QVERIFY(proc.waitForBytesWritten(10000));
-        }
-        for (auto &proc : p) {
-            QVERIFY(proc.waitForFinished(120000));
-            QCOMPARE(proc.readAll().trimmed(), QByteArray("OK ") + QByteArray::number(kCada));
-            QCOMPARE(proc.exitCode(), 0);
-        }
+        testsupport::Carrera carrera;
+        carrera.empezar(QStringLiteral(QZ_BINARY_DIR "/tests/informes_errores"),
+                        {{fichero, etiquetas[0], QString::number(kCada)},
+                         {fichero, etiquetas[1], QString::number(kCada)}});
+        QVERIFY(!QTest::currentTestFailed());
+        carrera.terminar(120000, kCada);
+        QVERIFY(!QTest::currentTestFailed());
         QFile f(fichero);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QList<QByteArray> lineas = f.readAll().split('\n');

@@ -35,4 +35,30 @@ QByteArray randomBytes(qsizetype size, quint32 seed)
     return out;
 }
 
+QStringList randomAmountTexts(int count, int decimals, quint64 seed)
+{
+    quint64 x = seed;
+    auto siguiente = [&] {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return x;
+    };
+    QStringList textos;
+    for (int i = 0; i < count; ++i) {
+        QString t;
+        const quint64 r = siguiente();
+        t += r % 3 == 0 ? "-" : r % 7 == 0 ? "+" : "";
+        for (int d = int(siguiente() % 17); d > 0; --d)
+            t += QChar(u'0' + char16_t(siguiente() % 10));
+        const quint64 sep = siguiente() % 4;
+        if (sep != 0)
+            t += sep == 1 ? "." : ",";
+        for (int d = int(siguiente() % quint64(decimals)); d > 0 && sep != 0; --d)
+            t += QChar(u'0' + char16_t(siguiente() % 10));
+        textos << t;
+    }
+    return textos;
+}
+
 } // namespace testsupport
