@@ -127,6 +127,35 @@ void ComprobarFormatoErrores(records::clsProcesadorFicheros &p_Procesador,
     if (!booCompleto)
         runtime::raise(runtime::err::InputPastEnd, strDefinicionDanada(p_strFichero, p_strIdioma));
 }
+
+// A definition file of the print module's folder.
+QString definicion(const char *p_strNombre)
+{
+    return programa(QStringLiteral("_PRN/") + QString::fromLatin1(p_strNombre));
+}
+
+// A plain file is emptied where it is rather than deleted and made again: the main program
+// holds the one it named for the whole run, which keeps other processes from sweeping it
+// away as a stray temporary file. A link (or a file of several names) is removed, as
+// before, so that no other file is emptied through it.
+bool booVaciarFicheroErrores(const QString &p_strFichero)
+{
+    if (QFileInfo(p_strFichero).isDir()) {
+        platform::showExclamation(QStringLiteral("Fichero INI"),
+                                  QStringLiteral("El fichero de errores es una carpeta: ") +
+                                      p_strFichero);
+        return false;
+    }
+    struct stat datos;
+    const bool existe = ::lstat(QFile::encodeName(p_strFichero).constData(), &datos) == 0;
+    const bool propio = existe && S_ISREG(datos.st_mode) && datos.st_nlink == 1;
+    if (!existe || (propio ? QFile::resize(p_strFichero, 0) : QFile::remove(p_strFichero)))
+        return true;
+    platform::showExclamation(QStringLiteral("Fichero INI"),
+                              QStringLiteral("No se puede borrar el fichero de errores: ") +
+                                  p_strFichero);
+    return false;
+}
 } // namespace
 
 clsMain::clsMain()
@@ -192,117 +221,160 @@ bool clsMain::booRealizarDeclaraciones(progress::clsGestorProgreso &p_GestorProg
     return correcto;
 }
 
+// What the stages of the start-up share.
+struct clsMain::Arranque
+{
+    // The run's language, once the parameters are read; the definition checks speak it.
+    QString strIdioma;
+};
+
 bool clsMain::booInicializarAplicacion()
 {
-    QString paso;
+    // Each stage under the text that names it in a failure's box.
+    struct Etapa
+    {
+        const char *strTexto;
+        bool (clsMain::*cuerpo)(Arranque &);
+    };
+    static const Etapa kEtapas[] = {
+        {"Cargando fichero de configuración ...", &clsMain::booCargarConfiguracion},
+        {"Cargando fichero de parámetros ...", &clsMain::booCargarParametros},
+        {"Validando Fichero de parámetros ...", &clsMain::booValidarParametros},
+        {"Obteniendo nombre del fichero de datos ...", &clsMain::booObtenerNombreDatos},
+        {"Configurando el interfaz de almacenamiento ...", &clsMain::booConfigurarAlmacenamiento},
+        {"Cargando el gestor de Objetos ...", &clsMain::booCargarGestorObjetos},
+        {"Cargando el gestor de Ficheros ...", &clsMain::booCargarGestorFicheros},
+        {"Cargando el procesador del PDF ...", &clsMain::booCargarProcesadorPDF},
+        {"Cargando el gestor XML ...", &clsMain::booCargarGestorXML},
+        {"Cargando el gestor de Errores ...", &clsMain::booCargarGestorErrores},
+        {"Cargando definición de impresos ...", &clsMain::booCargarImpresos},
+        {"Cargando gestor de mensajes ...", &clsMain::booCargarGestorMensajes},
+    };
+    QString paso = QStringLiteral("Inicializando variables ...");
     try {
-        paso = QStringLiteral("Inicializando variables ...");
-        const QString parEntrada = programa(QStringLiteral("_PRN/PAR_ENTRADA.TXT"));
-        const QString fEnt = programa(QStringLiteral("_PRN/F_ENT.TXT"));
-        const QString fLog = programa(QStringLiteral("_PRN/F_LOG.TXT"));
-        const QString fPdf = programa(QStringLiteral("_PRN/F_PDF.TXT"));
-
-        paso = QStringLiteral("Cargando fichero de configuración ...");
-        ComprobarDefinicion(parEntrada, QString());
-        if (!clsGestorParametros->booCargar_FicConfiguracion(parEntrada))
-            return false;
-        paso = QStringLiteral("Cargando fichero de parámetros ...");
-        bool aceptado = false;
-        if (!clsGestorParametros->booCargar_FicParametros(strLineaComandos, aceptado))
-            return false;
-        m_booAceptado = aceptado;
-        if (!m_booAceptado)
-            return true;
-        platform::setMessageLanguage(clsGestorParametros->strParametro(QStringLiteral("IDIOMA")));
-
-        paso = QStringLiteral("Validando Fichero de parámetros ...");
-        QString error;
-        if (!clsGestorParametros->booValidarParametros(error)) {
-            platform::showExclamation(QStringLiteral("Fichero INI"), error);
-            return false;
+        Arranque e;
+        for (const Etapa &etapa : kEtapas) {
+            paso = QString::fromUtf8(etapa.strTexto);
+            if (!(this->*etapa.cuerpo)(e))
+                return false;
+            // Parameters the user did not accept: nothing more is loaded.
+            if (!m_booAceptado)
+                return true;
         }
-        paso = QStringLiteral("Obteniendo nombre del fichero de datos ...");
-        clsGestorParametros->strParametro(QStringLiteral("F_DATOS"));
-
-        paso = QStringLiteral("Configurando el interfaz de almacenamiento ...");
-        objAlmacenamiento->setStrFicheroObjetos(programa(QStringLiteral("_PRN/OBJ_OBJ.TXT")));
-        objAlmacenamiento->setStrFicheroPropiedades(programa(QStringLiteral("_PRN/OBJ_PRO.TXT")));
-
-        const QString idioma = clsGestorParametros->strParametro(QStringLiteral("IDIOMA"));
-        paso = QStringLiteral("Cargando el gestor de Objetos ...");
-        ComprobarDefinicion(programa(QStringLiteral("_PRN/OBJ_OBJ.TXT")), idioma);
-        ComprobarDefinicion(programa(QStringLiteral("_PRN/OBJ_PRO.TXT")), idioma);
-        if (!clsGestorObjetos->booCargarGestorObjetos(*objAlmacenamiento))
-            return false;
-        paso = QStringLiteral("Cargando el gestor de Ficheros ...");
-        ComprobarDefinicion(fEnt, idioma);
-        if (!clsProcesadorFicheros->booFormatos_Cargar(fEnt))
-            return false;
-        paso = QStringLiteral("Cargando el procesador del PDF ...");
-        ComprobarDefinicion(fPdf, idioma);
-        if (!clsProcesadorPDF->booFormatos_Cargar(fPdf))
-            return false;
-
-        paso = QStringLiteral("Cargando el gestor XML ...");
-        clsGestorXML->setStrZELNET(copia(QStringLiteral("ZELNET.TXT")));
-        clsGestorXML->setLngMaxDeclaraciones(25);
-        clsGestorXML->setLngMaxTamaño(5000000);
-        // A filing-file format that does not load does not stop the start-up; one that is
-        // there but cut or damaged does.
-        ComprobarDefinicion(programa(QStringLiteral("_PRN/F_XML_110.TXT")), idioma);
-        clsGestorXML->booCargarFormato(programa(QStringLiteral("_PRN/F_XML_110.TXT")));
-
-        paso = QStringLiteral("Cargando el gestor de Errores ...");
-        const QString errores = clsGestorParametros->strParametro(QStringLiteral("F_ERRORES"));
-        clsGestorErrores->strFicheroErrores = errores;
-        const QFileInfo info(errores);
-        if (info.isDir()) {
-            platform::showExclamation(QStringLiteral("Fichero INI"),
-                                      QStringLiteral("El fichero de errores es una carpeta: ") +
-                                          errores);
-            return false;
-        }
-        // A plain file is emptied where it is rather than deleted and made again: the main
-        // program holds the one it named for the whole run, which keeps other processes
-        // from sweeping it away as a stray temporary file. A link (or a file of several
-        // names) is removed, as before, so that no other file is emptied through it.
-        struct stat datos;
-        const bool existe = ::lstat(QFile::encodeName(errores).constData(), &datos) == 0;
-        const bool propio = existe && S_ISREG(datos.st_mode) && datos.st_nlink == 1;
-        const bool vaciado =
-            !existe || (propio ? QFile::resize(errores, 0) : QFile::remove(errores));
-        if (!vaciado) {
-            platform::showExclamation(QStringLiteral("Fichero INI"),
-                                      QStringLiteral("No se puede borrar el fichero de errores: ") +
-                                          errores);
-            return false;
-        }
-        ComprobarDefinicion(fLog, idioma);
-        if (!clsGestorErrores->booInicializar(fLog))
-            return false;
-        ComprobarFormatoErrores(clsGestorErrores->objProcesador(), fLog, idioma);
-
-        paso = QStringLiteral("Cargando definición de impresos ...");
-        ComprobarDefinicion(programa(QStringLiteral("_PRN/DEF_IMP.TXT")), idioma);
-        if (!ClsProcesadorImpresion->booCargar(programa(QStringLiteral("_PRN/DEF_IMP.TXT"))))
-            return false;
-        ClsProcesadorImpresion->setStrImpresora(
-            clsGestorParametros->strParametro(QStringLiteral("IMPRESORA")));
-        if (!ClsProcesadorImpresion->booInicializarImpresora())
-            return false;
-        ClsProcesadorImpresion->setStrRutaArchivo(programa(QStringLiteral("_WMF")));
-
-        paso = QStringLiteral("Cargando gestor de mensajes ...");
-        clsGestorMensajes->setStrFicheroMensajes(programa(QStringLiteral("_PRN/MENSAJES.TXT")));
-        ComprobarDefinicion(programa(QStringLiteral("_PRN/MENSAJES.TXT")), idioma);
-        if (!clsGestorMensajes->booCargarTabla())
-            return false;
         return true;
     } catch (const std::exception &e) {
         platform::showInformation(QStringLiteral("Inicializando Aplicación"),
                                   paso + QStringLiteral("\r\n") + platform::failure::describe(e));
     }
     return false;
+}
+
+bool clsMain::booCargarConfiguracion(Arranque &e)
+{
+    const QString parEntrada = definicion("PAR_ENTRADA.TXT");
+    ComprobarDefinicion(parEntrada, e.strIdioma);
+    return clsGestorParametros->booCargar_FicConfiguracion(parEntrada);
+}
+
+bool clsMain::booCargarParametros(Arranque &)
+{
+    bool aceptado = false;
+    if (!clsGestorParametros->booCargar_FicParametros(strLineaComandos, aceptado))
+        return false;
+    m_booAceptado = aceptado;
+    if (m_booAceptado)
+        platform::setMessageLanguage(clsGestorParametros->strParametro(QStringLiteral("IDIOMA")));
+    return true;
+}
+
+bool clsMain::booValidarParametros(Arranque &)
+{
+    QString error;
+    if (clsGestorParametros->booValidarParametros(error))
+        return true;
+    platform::showExclamation(QStringLiteral("Fichero INI"), error);
+    return false;
+}
+
+bool clsMain::booObtenerNombreDatos(Arranque &)
+{
+    clsGestorParametros->strParametro(QStringLiteral("F_DATOS"));
+    return true;
+}
+
+bool clsMain::booConfigurarAlmacenamiento(Arranque &e)
+{
+    objAlmacenamiento->setStrFicheroObjetos(definicion("OBJ_OBJ.TXT"));
+    objAlmacenamiento->setStrFicheroPropiedades(definicion("OBJ_PRO.TXT"));
+    e.strIdioma = clsGestorParametros->strParametro(QStringLiteral("IDIOMA"));
+    return true;
+}
+
+bool clsMain::booCargarGestorObjetos(Arranque &e)
+{
+    ComprobarDefinicion(definicion("OBJ_OBJ.TXT"), e.strIdioma);
+    ComprobarDefinicion(definicion("OBJ_PRO.TXT"), e.strIdioma);
+    return clsGestorObjetos->booCargarGestorObjetos(*objAlmacenamiento);
+}
+
+bool clsMain::booCargarGestorFicheros(Arranque &e)
+{
+    const QString fEnt = definicion("F_ENT.TXT");
+    ComprobarDefinicion(fEnt, e.strIdioma);
+    return clsProcesadorFicheros->booFormatos_Cargar(fEnt);
+}
+
+bool clsMain::booCargarProcesadorPDF(Arranque &e)
+{
+    const QString fPdf = definicion("F_PDF.TXT");
+    ComprobarDefinicion(fPdf, e.strIdioma);
+    return clsProcesadorPDF->booFormatos_Cargar(fPdf);
+}
+
+bool clsMain::booCargarGestorXML(Arranque &e)
+{
+    clsGestorXML->setStrZELNET(copia(QStringLiteral("ZELNET.TXT")));
+    clsGestorXML->setLngMaxDeclaraciones(25);
+    clsGestorXML->setLngMaxTamaño(5000000);
+    // A filing-file format that does not load does not stop the start-up; one that is
+    // there but cut or damaged does.
+    ComprobarDefinicion(definicion("F_XML_110.TXT"), e.strIdioma);
+    clsGestorXML->booCargarFormato(definicion("F_XML_110.TXT"));
+    return true;
+}
+
+bool clsMain::booCargarGestorErrores(Arranque &e)
+{
+    const QString errores = clsGestorParametros->strParametro(QStringLiteral("F_ERRORES"));
+    clsGestorErrores->strFicheroErrores = errores;
+    if (!booVaciarFicheroErrores(errores))
+        return false;
+    const QString fLog = definicion("F_LOG.TXT");
+    ComprobarDefinicion(fLog, e.strIdioma);
+    if (!clsGestorErrores->booInicializar(fLog))
+        return false;
+    ComprobarFormatoErrores(clsGestorErrores->objProcesador(), fLog, e.strIdioma);
+    return true;
+}
+
+bool clsMain::booCargarImpresos(Arranque &e)
+{
+    ComprobarDefinicion(definicion("DEF_IMP.TXT"), e.strIdioma);
+    if (!ClsProcesadorImpresion->booCargar(definicion("DEF_IMP.TXT")))
+        return false;
+    ClsProcesadorImpresion->setStrImpresora(
+        clsGestorParametros->strParametro(QStringLiteral("IMPRESORA")));
+    if (!ClsProcesadorImpresion->booInicializarImpresora())
+        return false;
+    ClsProcesadorImpresion->setStrRutaArchivo(programa(QStringLiteral("_WMF")));
+    return true;
+}
+
+bool clsMain::booCargarGestorMensajes(Arranque &e)
+{
+    clsGestorMensajes->setStrFicheroMensajes(definicion("MENSAJES.TXT"));
+    ComprobarDefinicion(definicion("MENSAJES.TXT"), e.strIdioma);
+    return clsGestorMensajes->booCargarTabla();
 }
 
 bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)

@@ -63,6 +63,21 @@ public:
 
 private:
     bool booInicializarAplicacion();
+    // ---- The stages of the start-up ----
+    struct Arranque;
+    bool booCargarConfiguracion(Arranque &e);
+    bool booCargarParametros(Arranque &e);
+    bool booValidarParametros(Arranque &e);
+    bool booObtenerNombreDatos(Arranque &e);
+    bool booConfigurarAlmacenamiento(Arranque &e);
+    bool booCargarGestorObjetos(Arranque &e);
+    bool booCargarGestorFicheros(Arranque &e);
+    bool booCargarProcesadorPDF(Arranque &e);
+    bool booCargarGestorXML(Arranque &e);
+    bool booCargarGestorErrores(Arranque &e);
+    bool booCargarImpresos(Arranque &e);
+    bool booCargarGestorMensajes(Arranque &e);
+
     bool booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso);
     bool booTratarDeclaracion(runtime::Collection &p_colRegistros,
                               runtime::Collection &p_colDatosDeclaracion,
