@@ -43,6 +43,8 @@ namespace printmodule {
 namespace {
 const QString kMEN = QStringLiteral("MEN");
 const QString kGRV = QStringLiteral("GRV");
+// The reference of a message that belongs to no declaration.
+const QString kGuiones(10, QLatin1Char('-'));
 
 QString programa(const QString &p_strRelativa)
 {
@@ -377,165 +379,203 @@ bool clsMain::booCargarGestorMensajes(Arranque &e)
     return clsGestorMensajes->booCargarTabla();
 }
 
-bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)
+// What the stages of reading the data file share.
+struct clsMain::LecturaDatos
 {
+    explicit LecturaDatos(progress::clsGestorProgreso &p_Progreso) : progreso(p_Progreso) {}
+
+    progress::clsGestorProgreso &progreso;
     Collection colDatosInternet, colErrores, colRegistros;
     bool booError = false;
-    bool leidoEntero = false;
-    const QString guiones(10, QLatin1Char('-'));
-    const QString titulo = QStringLiteral("Leer Fichero de Datos");
-    auto error = [&](const std::exception &e) {
-        platform::failure::show(titulo, e);
-        booError = true;
-    };
-    auto anotar = [&](const QString &codigo, const QString &tipo, const QString &texto,
-                      const QString &referencia) {
-        if (!clsGestorErrores->booActualizarColeccionErrores(0, codigo, tipo, texto, referencia,
-                                                             colErrores))
+    bool booLeidoEntero = false;
+    // Only the Internet batch reads the declarations' filing values: a printed run keeps
+    // none of them (some 20 KB a declaration).
+    bool booGuardarInternet = false;
+    QString strDatos;
+    QFile fichero;
+
+    // Runs one stage: a failure shows its box and marks the run, and the next stage runs.
+    template <typename F> void etapa(F &&p_Cuerpo)
+    {
+        try {
+            p_Cuerpo();
+        } catch (const std::exception &ex) {
+            platform::failure::show(QStringLiteral("Leer Fichero de Datos"), ex);
             booError = true;
-    };
-    try {
-        const QString datos = clsGestorParametros->strParametro(QStringLiteral("F_DATOS"));
-        const QString idioma = clsGestorParametros->strParametro(QStringLiteral("IDIOMA"));
-        // Only the Internet batch reads the declarations' filing values: a printed run
-        // keeps none of them (some 20 KB a declaration).
-        const bool guardarInternet =
-            !clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).trimmed().isEmpty();
-        p_GestorProgreso.setStrIdioma(idioma);
-        p_GestorProgreso.setStrTituloProceso(QStringLiteral("ZEL"));
-        p_GestorProgreso.setStrIconoAplicacion(programa(QStringLiteral("zel.ico")));
-        p_GestorProgreso.setStrMensajeCancelacion(strMensaje(QStringLiteral("112"), kMEN));
-        p_GestorProgreso.setCurProgreso(Currency());
-        p_GestorProgreso.Mostrar();
-
-        anotar(QStringLiteral("094"), kMEN,
-               strMensaje(QStringLiteral("094"), kMEN) + QLatin1Char(' ') +
-                   platform::today().toString(runtime::regional().shortDatePattern) +
-                   QLatin1Char(' ') + datos,
-               guiones);
-        // A FIFO or a device as the data file would block the run or never end.
-        QFile fichero;
-        const int intApertura =
-            QFileInfo(datos).isDir() ? ENOENT : intAbrirFicheroNormal(datos, fichero);
-        if (intApertura == kNoEsFicheroNormal)
-            runtime::raise(75, strMensaje(QStringLiteral("215"), kGRV) + QLatin1Char(' ') + datos);
-        if (intApertura != 0)
-            runtime::raise(53, QStringLiteral("No se encuentra el fichero de datos: ") + datos);
-
-        while (!p_GestorProgreso.booCancelado() && !booError && !fichero.atEnd()) {
-            QByteArray b = fichero.readLine();
-            if (b.endsWith('\n'))
-                b.chop(1);
-            if (b.endsWith('\r'))
-                b.chop(1);
-            QString linea;
-            if (clsGestorParametros->strParametro(QStringLiteral("TIPO_CARACTERES")).toUpper() ==
-                QLatin1String("ASCII"))
-                linea = platform::fromOem(b);
-            else
-                linea = platform::fromAnsi(b);
-            if (!general::FuncionesBasicas::booConvertir_Cadena_HOST(linea))
-                booError = true;
-            if (!booError && !linea.trimmed().isEmpty()) {
-                const QString tipo =
-                    clsProcesadorFicheros
-                        ->strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_REG"), QString(), 0)
-                        .trimmed();
-                if (tipo == QLatin1String("R01")) {
-                    auto decl = runtime::newCollection();
-                    if (!booTratarDeclaracion(colRegistros, *decl, colErrores, p_GestorProgreso))
-                        booError = true;
-                    else if (decl->count() > 0 && guardarInternet)
-                        colDatosInternet.add(decl);
-                    colRegistros.clear();
-                }
-                if (!booError)
-                    colRegistros.add(linea);
-            }
         }
-        fichero.close();
-        // The lines gathered so far, also those before a line that could not be converted.
-        if (!p_GestorProgreso.booCancelado()) {
+    }
+};
+
+bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)
+{
+    LecturaDatos e(p_GestorProgreso);
+    e.etapa([&] {
+        PrepararLectura(e);
+        AbrirFicheroDatos(e);
+        LeerDeclaraciones(e);
+        TratarUltimaDeclaracion(e);
+    });
+    e.etapa([&] { GenerarLoteInternet(e); });
+    bool booCorrecto = false;
+    e.etapa([&] { booCorrecto = booCerrarLote(e); });
+    return booCorrecto;
+}
+
+void clsMain::AnotarError(LecturaDatos &e, const QString &p_strCodigo, const QString &p_strTipo,
+                          const QString &p_strTexto, const QString &p_strReferencia)
+{
+    if (!clsGestorErrores->booActualizarColeccionErrores(0, p_strCodigo, p_strTipo, p_strTexto,
+                                                         p_strReferencia, e.colErrores))
+        e.booError = true;
+}
+
+void clsMain::PrepararLectura(LecturaDatos &e)
+{
+    e.strDatos = clsGestorParametros->strParametro(QStringLiteral("F_DATOS"));
+    const QString idioma = clsGestorParametros->strParametro(QStringLiteral("IDIOMA"));
+    e.booGuardarInternet =
+        !clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).trimmed().isEmpty();
+    e.progreso.setStrIdioma(idioma);
+    e.progreso.setStrTituloProceso(QStringLiteral("ZEL"));
+    e.progreso.setStrIconoAplicacion(programa(QStringLiteral("zel.ico")));
+    e.progreso.setStrMensajeCancelacion(strMensaje(QStringLiteral("112"), kMEN));
+    e.progreso.setCurProgreso(Currency());
+    e.progreso.Mostrar();
+
+    AnotarError(e, QStringLiteral("094"), kMEN,
+                strMensaje(QStringLiteral("094"), kMEN) + QLatin1Char(' ') +
+                    platform::today().toString(runtime::regional().shortDatePattern) +
+                    QLatin1Char(' ') + e.strDatos,
+                kGuiones);
+}
+
+void clsMain::AbrirFicheroDatos(LecturaDatos &e)
+{
+    // A FIFO or a device as the data file would block the run or never end.
+    const int intApertura =
+        QFileInfo(e.strDatos).isDir() ? ENOENT : intAbrirFicheroNormal(e.strDatos, e.fichero);
+    if (intApertura == kNoEsFicheroNormal)
+        runtime::raise(75, strMensaje(QStringLiteral("215"), kGRV) + QLatin1Char(' ') + e.strDatos);
+    if (intApertura != 0)
+        runtime::raise(53, QStringLiteral("No se encuentra el fichero de datos: ") + e.strDatos);
+}
+
+QString clsMain::strLeerLinea(LecturaDatos &e)
+{
+    QByteArray b = e.fichero.readLine();
+    if (b.endsWith('\n'))
+        b.chop(1);
+    if (b.endsWith('\r'))
+        b.chop(1);
+    if (clsGestorParametros->strParametro(QStringLiteral("TIPO_CARACTERES")).toUpper() ==
+        QLatin1String("ASCII"))
+        return platform::fromOem(b);
+    return platform::fromAnsi(b);
+}
+
+void clsMain::LeerDeclaraciones(LecturaDatos &e)
+{
+    while (!e.progreso.booCancelado() && !e.booError && !e.fichero.atEnd()) {
+        QString linea = strLeerLinea(e);
+        if (!general::FuncionesBasicas::booConvertir_Cadena_HOST(linea))
+            e.booError = true;
+        if (e.booError || linea.trimmed().isEmpty())
+            continue;
+        const QString tipo =
+            clsProcesadorFicheros
+                ->strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_REG"), QString(), 0)
+                .trimmed();
+        // A declaration's first record ends the one gathered before it.
+        if (tipo == QLatin1String("R01")) {
             auto decl = runtime::newCollection();
-            if (!booTratarDeclaracion(colRegistros, *decl, colErrores, p_GestorProgreso))
-                booError = true;
-            else if (guardarInternet)
-                colDatosInternet.add(decl);
-            // A run that has no declaration to print or file is no success.
-            if (!booError && m_intContadorDeclaraciones == 0) {
-                anotar(QStringLiteral("214"), kGRV, strMensaje(QStringLiteral("214"), kGRV),
-                       guiones);
-                booError = true;
-            }
-            leidoEntero = !booError;
+            if (!booTratarDeclaracion(e.colRegistros, *decl, e.colErrores, e.progreso))
+                e.booError = true;
+            else if (decl->count() > 0 && e.booGuardarInternet)
+                e.colDatosInternet.add(decl);
+            e.colRegistros.clear();
         }
-        colRegistros.clear();
-    } catch (const std::exception &e) {
-        error(e);
+        if (!e.booError)
+            e.colRegistros.add(linea);
     }
+    e.fichero.close();
+}
 
-    // Internet batch.
-    try {
-        if (!p_GestorProgreso.booCancelado() && !booError) {
-            p_GestorProgreso.setCurProgreso(Currency());
-            const QString internet =
-                clsGestorParametros->strParametro(QStringLiteral("F_INTERNET"));
-            if (!internet.trimmed().isEmpty()) {
-                p_GestorProgreso.setStrProcesoEnCurso(strMensaje(QStringLiteral("113"), kMEN));
-                clsPV110 pv;
-                AsignarServicios(pv);
-                Collection colXML;
-                QCoreApplication::processEvents();
-                if (!p_GestorProgreso.booCancelado() &&
-                    !pv.booValidarModeloEjercicioPeriodoXML(colDatosInternet, colErrores, colXML))
-                    booError = true;
-                QCoreApplication::processEvents();
-                if (!booError && !p_GestorProgreso.booCancelado()) {
-                    if (colXML.isEmpty() || common::KOV_FIC::strExtensionFichero(internet) !=
-                                                colXML.item(1).toString()) {
-                        booError = true;
-                        anotar(QStringLiteral("208"), kGRV,
-                               strMensaje(QStringLiteral("208"), kGRV).trimmed(), guiones);
-                    }
-                }
-                if (!p_GestorProgreso.booCancelado() && !booError &&
-                    !pv.booGenerarFicheroInternet(internet, colDatosInternet, colErrores, colXML))
-                    booError = true;
-                QCoreApplication::processEvents();
-                if (!p_GestorProgreso.booCancelado() && !booError &&
-                    !pv.booImprimirHojaInternet(colDatosInternet, p_GestorProgreso))
-                    booError = true;
-                p_GestorProgreso.setCurProgreso(p_GestorProgreso.curProgreso() +
-                                                Currency::fromLong(50));
-            }
+// The lines gathered so far, also those before a line that could not be converted.
+void clsMain::TratarUltimaDeclaracion(LecturaDatos &e)
+{
+    if (!e.progreso.booCancelado()) {
+        auto decl = runtime::newCollection();
+        if (!booTratarDeclaracion(e.colRegistros, *decl, e.colErrores, e.progreso))
+            e.booError = true;
+        else if (e.booGuardarInternet)
+            e.colDatosInternet.add(decl);
+        // A run that has no declaration to print or file is no success.
+        if (!e.booError && m_intContadorDeclaraciones == 0) {
+            AnotarError(e, QStringLiteral("214"), kGRV, strMensaje(QStringLiteral("214"), kGRV),
+                        kGuiones);
+            e.booError = true;
         }
-    } catch (const std::exception &e) {
-        error(e);
+        e.booLeidoEntero = !e.booError;
     }
+    e.colRegistros.clear();
+}
 
-    // Batch end: a clean "209" only when the whole file was read and every step finished.
-    try {
-        const bool cancelado = p_GestorProgreso.booCancelado();
-        if (cancelado)
-            m_booCancelado = true;
-        const QString texto114 = strMensaje(QStringLiteral("114"), kMEN);
-        if (!cancelado)
-            p_GestorProgreso.setStrProcesoEnCurso(texto114);
-        const bool limpio = !booError && !cancelado && leidoEntero;
-        if (limpio)
-            anotar(QStringLiteral("209"), kMEN, strMensaje(QStringLiteral("209"), kMEN), QString());
-        else
-            anotar(QStringLiteral("210"), kGRV, strMensaje(QStringLiteral("210"), kMEN), QString());
-        if (!clsGestorErrores->booGrabarListaErrores(colErrores))
-            booError = true;
-        if (!cancelado)
-            p_GestorProgreso.setCurProgreso(p_GestorProgreso.curProgreso() +
-                                            Currency::fromLong(50));
-        return limpio && !booError;
-    } catch (const std::exception &e) {
-        error(e);
+void clsMain::GenerarLoteInternet(LecturaDatos &e)
+{
+    if (e.progreso.booCancelado() || e.booError)
+        return;
+    e.progreso.setCurProgreso(Currency());
+    const QString internet = clsGestorParametros->strParametro(QStringLiteral("F_INTERNET"));
+    if (internet.trimmed().isEmpty())
+        return;
+    e.progreso.setStrProcesoEnCurso(strMensaje(QStringLiteral("113"), kMEN));
+    clsPV110 pv;
+    AsignarServicios(pv);
+    Collection colXML;
+    QCoreApplication::processEvents();
+    if (!e.progreso.booCancelado() &&
+        !pv.booValidarModeloEjercicioPeriodoXML(e.colDatosInternet, e.colErrores, colXML))
+        e.booError = true;
+    QCoreApplication::processEvents();
+    if (!e.booError && !e.progreso.booCancelado()) {
+        if (colXML.isEmpty() ||
+            common::KOV_FIC::strExtensionFichero(internet) != colXML.item(1).toString()) {
+            e.booError = true;
+            AnotarError(e, QStringLiteral("208"), kGRV,
+                        strMensaje(QStringLiteral("208"), kGRV).trimmed(), kGuiones);
+        }
     }
-    return false;
+    if (!e.progreso.booCancelado() && !e.booError &&
+        !pv.booGenerarFicheroInternet(internet, e.colDatosInternet, e.colErrores, colXML))
+        e.booError = true;
+    QCoreApplication::processEvents();
+    if (!e.progreso.booCancelado() && !e.booError &&
+        !pv.booImprimirHojaInternet(e.colDatosInternet, e.progreso))
+        e.booError = true;
+    e.progreso.setCurProgreso(e.progreso.curProgreso() + Currency::fromLong(50));
+}
+
+// Batch end: a clean "209" only when the whole file was read and every step finished.
+bool clsMain::booCerrarLote(LecturaDatos &e)
+{
+    const bool cancelado = e.progreso.booCancelado();
+    if (cancelado)
+        m_booCancelado = true;
+    const QString texto114 = strMensaje(QStringLiteral("114"), kMEN);
+    if (!cancelado)
+        e.progreso.setStrProcesoEnCurso(texto114);
+    const bool limpio = !e.booError && !cancelado && e.booLeidoEntero;
+    if (limpio)
+        AnotarError(e, QStringLiteral("209"), kMEN, strMensaje(QStringLiteral("209"), kMEN),
+                    QString());
+    else
+        AnotarError(e, QStringLiteral("210"), kGRV, strMensaje(QStringLiteral("210"), kMEN),
+                    QString());
+    if (!clsGestorErrores->booGrabarListaErrores(e.colErrores))
+        e.booError = true;
+    if (!cancelado)
+        e.progreso.setCurProgreso(e.progreso.curProgreso() + Currency::fromLong(50));
+    return limpio && !e.booError;
 }
 
 bool clsMain::booTratarDeclaracion(Collection &p_colRegistros, Collection &p_colDatosDeclaracion,

@@ -79,6 +79,18 @@ private:
     bool booCargarGestorMensajes(Arranque &e);
 
     bool booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso);
+    // ---- The stages of reading the data file ----
+    struct LecturaDatos;
+    void AnotarError(LecturaDatos &e, const QString &p_strCodigo, const QString &p_strTipo,
+                     const QString &p_strTexto, const QString &p_strReferencia);
+    void PrepararLectura(LecturaDatos &e);
+    void AbrirFicheroDatos(LecturaDatos &e);
+    QString strLeerLinea(LecturaDatos &e);
+    void LeerDeclaraciones(LecturaDatos &e);
+    void TratarUltimaDeclaracion(LecturaDatos &e);
+    void GenerarLoteInternet(LecturaDatos &e);
+    bool booCerrarLote(LecturaDatos &e);
+
     bool booTratarDeclaracion(runtime::Collection &p_colRegistros,
                               runtime::Collection &p_colDatosDeclaracion,
                               runtime::Collection &p_colErrores,
