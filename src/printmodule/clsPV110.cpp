@@ -873,149 +873,199 @@ void clsPV110::CalcularDatosXML(Calculo &c)
 
 // ---- One declaration ----
 
+// What the steps of one declaration share.
+struct clsPV110::Proceso
+{
+    Proceso(Collection &p_Registros, Collection &p_DatosInternet, Collection &p_colErrores,
+            const QString &p_strReferencia, progress::clsGestorProgreso &p_Progreso)
+        : Registros(p_Registros), DatosInternet(p_DatosInternet), colErrores(p_colErrores),
+          referencia(p_strReferencia), progreso(p_Progreso)
+    {}
+
+    bool booPuede() const { return !fallo && !progreso.booCancelado(); }
+    void avanzar(int p_intIncremento)
+    {
+        progreso.setCurProgreso(progreso.curProgreso() + Currency::fromLong(p_intIncremento));
+    }
+
+    Collection &Registros;
+    Collection &DatosInternet;
+    Collection &colErrores;
+    QString referencia;
+    progress::clsGestorProgreso &progreso;
+    bool fallo = false;
+    Collection valores;
+    std::unique_ptr<externals::clsPDF> barras = std::make_unique<externals::clsPDF>();
+    runtime::CollectionPtr colPDF = runtime::newCollection();
+    bool zel = false, internet = false;
+};
+
+namespace {
+const QString kTituloProceso = QStringLiteral("Procesar Declaración");
+}
+
 bool clsPV110::booProcesarDeclaracion(Collection &p_Registros, Collection &p_DatosInternet,
                                       Collection &p_colErrores, const QString &p_strReferencia,
                                       progress::clsGestorProgreso &p_GestorProgreso)
 {
-    bool fallo = false;
-    QString referencia = p_strReferencia;
-    Collection valores;
-    std::unique_ptr<externals::clsPDF> barras;
-    runtime::CollectionPtr colPDF;
-    bool zel = false, internet = false;
-    const QString titulo = QStringLiteral("Procesar Declaración");
-    auto avanzar = [&](int incremento) {
-        p_GestorProgreso.setCurProgreso(p_GestorProgreso.curProgreso() +
-                                        Currency::fromLong(incremento));
+    // Each step in order: the first runs always, the others while nothing failed and the
+    // run goes on. A step with a progress text shows it first; one that succeeds moves the
+    // bar on by its share.
+    struct Paso
+    {
+        bool booSiempre;
+        const char *strTexto;
+        int intAvance;
+        bool (clsPV110::*cuerpo)(Proceso &);
     };
-    auto puede = [&] { return !fallo && !p_GestorProgreso.booCancelado(); };
-    auto texto = [&](const char *codigo) {
-        p_GestorProgreso.setStrProcesoEnCurso(strMensaje(QString::fromLatin1(codigo), kMEN));
+    static const Paso kPasos[] = {
+        {true, nullptr, 0, &clsPV110::booIniciarProgreso},
+        {false, "115", 15, &clsPV110::booComprobarFormatoDeclaracion},
+        {false, nullptr, 0, &clsPV110::booTomarReferencia},
+        {false, "116", 15, &clsPV110::booComprobarCondicionesDeclaracion},
+        {false, nullptr, 0, &clsPV110::booCrearDeclaracion},
+        {false, "117", 15, &clsPV110::booCargarValores},
+        {false, nullptr, 0, &clsPV110::booVolcarValores},
+        {false, "118", 15, &clsPV110::booValidarDeclaracion},
+        {false, nullptr, 0, &clsPV110::booLeerModoSalida},
+        {false, nullptr, 0, &clsPV110::booCalcularValores},
+        {false, "119", 15, &clsPV110::booObtenerPDF},
+        {false, nullptr, 30, &clsPV110::booEntregarDeclaracion},
     };
-    auto paso = [&](const std::function<bool()> &f) {
-        if (!platform::failure::step(titulo, [&] {
-                if (!f())
-                    fallo = true;
+    Proceso e(p_Registros, p_DatosInternet, p_colErrores, p_strReferencia, p_GestorProgreso);
+    for (const Paso &paso : kPasos) {
+        if (!paso.booSiempre && !e.booPuede())
+            continue;
+        if (!platform::failure::step(kTituloProceso, [&] {
+                if (paso.strTexto)
+                    MostrarTextoProceso(e, paso.strTexto);
+                if (!(this->*paso.cuerpo)(e))
+                    e.fallo = true;
+                else if (paso.intAvance)
+                    e.avanzar(paso.intAvance);
             }))
-            fallo = true;
-    };
-    // A step under its progress text that moves the bar on by its share when it succeeds.
-    auto etapa = [&](const char *codigo, int incremento, const std::function<bool()> &f) {
-        paso([&] {
-            texto(codigo);
-            if (!f())
-                return false;
-            avanzar(incremento);
-            return true;
-        });
-    };
-    paso([&] {
-        p_GestorProgreso.setCurProgreso(Currency());
-        QCoreApplication::processEvents();
-        return true;
-    });
-    if (puede())
-        etapa("115", 15,
-              [&] { return booComprobarFormatoRegistros(p_Registros, p_colErrores, referencia); });
-    if (puede())
-        paso([&] {
-            const QString r = strReferenciaDeclaracion(p_Registros, QStringLiteral("R04"),
-                                                       QStringLiteral("REFERENCIA"))
-                                  .trimmed();
-            if (!r.isEmpty())
-                referencia = r;
-            return true;
-        });
-    if (puede())
-        etapa("116", 15, [&] {
-            return booComprobarCondicionesRegistros(p_Registros, p_colErrores, referencia);
-        });
-    if (puede())
-        paso([&] {
-            clsDeclaracion110 dec;
-            return dec.booNuevo(*clsGestorObjetos, valores) &&
-                   dec.booNuevo(*clsGestorObjetos, p_DatosInternet);
-        });
-    if (puede())
-        etapa("117", 15,
-              [&] { return booCargarDeclaracion(p_Registros, valores, p_colErrores, referencia); });
-    if (puede())
-        paso([&] {
-            clsDeclaracion110 dec;
-            dec.DebugValores(platform::programFolder(), *clsGestorObjetos, valores);
-            return true;
-        });
-    if (puede())
-        paso([&] {
-            texto("118");
-            clsDeclaracion110 dec;
-            dec.setIntNumeroDeclaracionProceso(m_intNumero);
-            dec.clsGestorErrores = clsGestorErrores;
-            dec.clsGestorObjetos = clsGestorObjetos;
-            dec.clsGestorMensajes = clsGestorMensajes;
-            dec.clsGestorParametros = clsGestorParametros;
-            if (!dec.booValidar(*clsGestorObjetos, valores, p_colErrores))
-                return false;
-            avanzar(15);
-            return true;
-        });
-    barras = std::make_unique<externals::clsPDF>();
-    if (puede())
-        paso([&] {
-            // Read raw: only an exact "S" counts here.
-            zel = general::FuncionesBasicas::INI_strLeerString(
-                      clsGestorParametros->strFicheroParametros, QStringLiteral("Parametros"),
-                      QStringLiteral("ZEL"), QStringLiteral("N")) == QLatin1String("S");
-            internet = !clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty();
-            return true;
-        });
-    if (puede())
-        paso([&] { return booObtenerValoresCalculados(valores, p_DatosInternet, internet, zel); });
-    colPDF = runtime::newCollection();
-    if (puede())
-        etapa("119", 15, [&] {
-            return booObtenerFicheroPDF(valores, internet, zel, *barras, *colPDF, p_colErrores,
-                                        referencia);
-        });
-    if (puede())
-        paso([&] {
-            bool correcto;
-            if (!clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty()) {
-                texto("120");
-                correcto =
-                    booAcumularDeclaracionInternet(valores, colPDF, p_colErrores, referencia);
-            } else {
-                texto("121");
-                correcto = booImprimirDeclaracion(valores, referencia, p_GestorProgreso);
-                if (!m_strFondoFallido.isEmpty())
-                    Anotar(QStringLiteral("216"), kGRV,
-                           strMensaje(QStringLiteral("216"), kGRV) + QLatin1Char(' ') +
-                               m_strFondoFallido,
-                           referencia, p_colErrores);
-            }
-            if (!correcto)
-                return false;
-            avanzar(30);
-            return true;
-        });
-    // End: always.
-    if (!platform::failure::step(titulo, [&] {
-            colPDF.reset();
-            barras.reset();
-            valores.clear();
-            QCoreApplication::processEvents();
-            if (p_GestorProgreso.booCancelado())
-                Anotar(QStringLiteral("111"), kMEN, strMensaje(QStringLiteral("111"), kMEN),
-                       referencia, p_colErrores);
-            if (!p_GestorProgreso.booCancelado() && !fallo)
-                Anotar(QStringLiteral("098"), kMEN, strMensaje(QStringLiteral("098"), kMEN),
-                       referencia, p_colErrores);
-            else
-                Anotar(QStringLiteral("099"), kMEN, strMensaje(QStringLiteral("099"), kMEN),
-                       referencia, p_colErrores);
-        }))
-        fallo = true;
-    return !fallo;
+            e.fallo = true;
+    }
+    if (!platform::failure::step(kTituloProceso, [&] { TerminarDeclaracion(e); }))
+        e.fallo = true;
+    return !e.fallo;
+}
+
+void clsPV110::MostrarTextoProceso(Proceso &e, const char *p_strCodigo)
+{
+    e.progreso.setStrProcesoEnCurso(strMensaje(QString::fromLatin1(p_strCodigo), kMEN));
+}
+
+bool clsPV110::booIniciarProgreso(Proceso &e)
+{
+    e.progreso.setCurProgreso(Currency());
+    QCoreApplication::processEvents();
+    return true;
+}
+
+bool clsPV110::booComprobarFormatoDeclaracion(Proceso &e)
+{
+    return booComprobarFormatoRegistros(e.Registros, e.colErrores, e.referencia);
+}
+
+bool clsPV110::booTomarReferencia(Proceso &e)
+{
+    const QString r =
+        strReferenciaDeclaracion(e.Registros, QStringLiteral("R04"), QStringLiteral("REFERENCIA"))
+            .trimmed();
+    if (!r.isEmpty())
+        e.referencia = r;
+    return true;
+}
+
+bool clsPV110::booComprobarCondicionesDeclaracion(Proceso &e)
+{
+    return booComprobarCondicionesRegistros(e.Registros, e.colErrores, e.referencia);
+}
+
+bool clsPV110::booCrearDeclaracion(Proceso &e)
+{
+    clsDeclaracion110 dec;
+    return dec.booNuevo(*clsGestorObjetos, e.valores) &&
+           dec.booNuevo(*clsGestorObjetos, e.DatosInternet);
+}
+
+bool clsPV110::booCargarValores(Proceso &e)
+{
+    return booCargarDeclaracion(e.Registros, e.valores, e.colErrores, e.referencia);
+}
+
+bool clsPV110::booVolcarValores(Proceso &e)
+{
+    clsDeclaracion110 dec;
+    dec.DebugValores(platform::programFolder(), *clsGestorObjetos, e.valores);
+    return true;
+}
+
+bool clsPV110::booValidarDeclaracion(Proceso &e)
+{
+    clsDeclaracion110 dec;
+    dec.setIntNumeroDeclaracionProceso(m_intNumero);
+    dec.clsGestorErrores = clsGestorErrores;
+    dec.clsGestorObjetos = clsGestorObjetos;
+    dec.clsGestorMensajes = clsGestorMensajes;
+    dec.clsGestorParametros = clsGestorParametros;
+    return dec.booValidar(*clsGestorObjetos, e.valores, e.colErrores);
+}
+
+bool clsPV110::booLeerModoSalida(Proceso &e)
+{
+    // Read raw: only an exact "S" counts here.
+    e.zel = general::FuncionesBasicas::INI_strLeerString(
+                clsGestorParametros->strFicheroParametros, QStringLiteral("Parametros"),
+                QStringLiteral("ZEL"), QStringLiteral("N")) == QLatin1String("S");
+    e.internet = !clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty();
+    return true;
+}
+
+bool clsPV110::booCalcularValores(Proceso &e)
+{
+    return booObtenerValoresCalculados(e.valores, e.DatosInternet, e.internet, e.zel);
+}
+
+bool clsPV110::booObtenerPDF(Proceso &e)
+{
+    return booObtenerFicheroPDF(e.valores, e.internet, e.zel, *e.barras, *e.colPDF, e.colErrores,
+                                e.referencia);
+}
+
+// Into the filing file in an Internet batch, else printed.
+bool clsPV110::booEntregarDeclaracion(Proceso &e)
+{
+    if (!clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty()) {
+        MostrarTextoProceso(e, "120");
+        return booAcumularDeclaracionInternet(e.valores, e.colPDF, e.colErrores, e.referencia);
+    }
+    MostrarTextoProceso(e, "121");
+    const bool correcto = booImprimirDeclaracion(e.valores, e.referencia, e.progreso);
+    if (!m_strFondoFallido.isEmpty())
+        Anotar(QStringLiteral("216"), kGRV,
+               strMensaje(QStringLiteral("216"), kGRV) + QLatin1Char(' ') + m_strFondoFallido,
+               e.referencia, e.colErrores);
+    return correcto;
+}
+
+// The end of every declaration, whatever happened.
+void clsPV110::TerminarDeclaracion(Proceso &e)
+{
+    e.colPDF.reset();
+    e.barras.reset();
+    e.valores.clear();
+    QCoreApplication::processEvents();
+    if (e.progreso.booCancelado())
+        Anotar(QStringLiteral("111"), kMEN, strMensaje(QStringLiteral("111"), kMEN), e.referencia,
+               e.colErrores);
+    if (!e.progreso.booCancelado() && !e.fallo)
+        Anotar(QStringLiteral("098"), kMEN, strMensaje(QStringLiteral("098"), kMEN), e.referencia,
+               e.colErrores);
+    else
+        Anotar(QStringLiteral("099"), kMEN, strMensaje(QStringLiteral("099"), kMEN), e.referencia,
+               e.colErrores);
 }
 
 // ---- Internet batch ----

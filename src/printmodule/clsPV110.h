@@ -149,6 +149,23 @@ private:
     void CalcularFormaPagoXML(Calculo &c);
     void CalcularDatosXML(Calculo &c);
 
+    // ---- The steps of one declaration ----
+    struct Proceso;
+    void MostrarTextoProceso(Proceso &e, const char *p_strCodigo);
+    bool booIniciarProgreso(Proceso &e);
+    bool booComprobarFormatoDeclaracion(Proceso &e);
+    bool booTomarReferencia(Proceso &e);
+    bool booComprobarCondicionesDeclaracion(Proceso &e);
+    bool booCrearDeclaracion(Proceso &e);
+    bool booCargarValores(Proceso &e);
+    bool booVolcarValores(Proceso &e);
+    bool booValidarDeclaracion(Proceso &e);
+    bool booLeerModoSalida(Proceso &e);
+    bool booCalcularValores(Proceso &e);
+    bool booObtenerPDF(Proceso &e);
+    bool booEntregarDeclaracion(Proceso &e);
+    void TerminarDeclaracion(Proceso &e);
+
     int16_t m_intNumero = 0;
     QString m_strFondoFallido;
 };
