@@ -27,7 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <functional>
+#include <initializer_list>
 #include <limits>
 
 using runtime::Collection;
@@ -573,6 +573,14 @@ struct clsPV110::Calculo
     {
         return leer(valores, obj, prop, QString());
     }
+    // The declaration's values of an object's properties, a blank between each two.
+    QString strUnidos(const QString &obj, std::initializer_list<QString> props)
+    {
+        QStringList textos;
+        for (const QString &prop : props)
+            textos << S(D, obj, prop);
+        return textos.join(QLatin1Char(' '));
+    }
     void escribir(Collection &valores, const QString &obj, const QString &prop,
                   const Variant &valor)
     {
@@ -730,9 +738,8 @@ void clsPV110::CalcularTelefono(Calculo &c)
 void clsPV110::CalcularFechaImpresion(Calculo &c)
 {
     c.escribir(c.D, kOTROS, QStringLiteral("IMP_FECHA"),
-               c.S(c.D, kOTROS, QStringLiteral("DIA")) + QLatin1Char(' ') +
-                   c.S(c.D, kOTROS, QStringLiteral("MES")) + QLatin1Char(' ') +
-                   c.S(c.D, kOTROS, QStringLiteral("ANYO")));
+               c.strUnidos(kOTROS,
+                           {QStringLiteral("DIA"), QStringLiteral("MES"), QStringLiteral("ANYO")}));
 }
 
 void clsPV110::CalcularPeriodo(Calculo &c)
@@ -790,9 +797,8 @@ void clsPV110::VaciarCuentaImpresa(Calculo &c)
 void clsPV110::CalcularDireccionXML(Calculo &c)
 {
     c.escribir(c.D, kXMLIMP, QStringLiteral("XML_ELEM"),
-               c.S(c.D, kDECLARANTE, QStringLiteral("LETRA")) + QLatin1Char(' ') +
-                   c.S(c.D, kDECLARANTE, QStringLiteral("PISO")) + QLatin1Char(' ') +
-                   c.S(c.D, kDECLARANTE, QStringLiteral("MANO")));
+               c.strUnidos(kDECLARANTE, {QStringLiteral("LETRA"), QStringLiteral("PISO"),
+                                         QStringLiteral("MANO")}));
 }
 
 // The result's kind and amount, and the account filled with zeros to its width, or none.
