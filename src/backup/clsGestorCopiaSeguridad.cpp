@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -419,120 +420,141 @@ bool clsGestorCopiaSeguridad::booAgregarFichero(const QString &p_strSubRuta,
     });
 }
 
+// What the steps of saving a copy share; the wait cursor ends before the temporary files go.
+struct clsGestorCopiaSeguridad::Salvado
+{
+    QString &strFichero;
+    bool &booCancelado;
+    Temporales oTemporales;
+    // The members one after the other, each compressed.
+    QString strDatos;
+    std::optional<CursorEspera> oCursor;
+};
+
 bool clsGestorCopiaSeguridad::booSalvar(QString &p_strFichero, bool &p_booCancelado)
 {
-    const QString strTitulo = QStringLiteral("Salvar fichero");
     p_booCancelado = false;
-    return platform::failure::guarded(strTitulo, false, [&] {
+    return platform::failure::guarded(QStringLiteral("Salvar fichero"), false, [&] {
         if (!booRecuperarRestauracion())
             return false;
-        Temporales oTemporales;
-        QString strCampo;
-        if (!FormatoZEL::booAjustar(strClave, FormatoZEL::kAnchoClave, strCampo)) {
-            platform::showInformation(
-                strTitulo,
-                strTexto(QStringLiteral("El texto no cabe en su campo de %1 caracteres de la "
-                                        "copia de seguridad: %2"),
-                         QStringLiteral("Testua ez da sartzen segurtasun kopiaren %1 "
-                                        "karaktereko eremuan: %2"))
-                    .arg(QString::number(FormatoZEL::kAnchoClave), runtime::trim(strClave)));
+        Salvado e{p_strFichero, p_booCancelado};
+        if (!booClaveCabe())
             return false;
-        }
         if (m_colFicheros.size() > FormatoZEL::kMaxMiembros)
             runtime::raise(runtime::err::Overflow);
-
-        const QString strDatos = oTemporales.add(strNuevoTemporal());
-
-        QString strElegido;
-        {
-            F_GUARDAR frmGuardar(QApplication::activeWindow());
-            frmGuardar.strIdioma = strIdioma;
-            frmGuardar.strPathDefecto = platform::path::native(strRuta);
-            frmGuardar.strArchivoDefecto = strNombreDefecto();
-            frmGuardar.exec();
-            if (frmGuardar.booAceptar)
-                strElegido = frmGuardar.strArchivoEscogido();
-            else
-                p_booCancelado = true;
-        }
-        if (p_booCancelado)
+        e.strDatos = e.oTemporales.add(strNuevoTemporal());
+        if (!booElegirFicheroSalvado(e))
             return true;
-
-        strElegido = platform::path::native(strElegido);
-        // An existing copy is replaced only when the user says so.
-        if (common::KOV_FIC::booExisteRuta(strElegido)) {
-            const QString strPregunta =
-                strTexto(QStringLiteral("Ya existe el fichero %1. ¿Desea sustituirlo?"),
-                         QStringLiteral("%1 fitxategia badago lehendik. Ordeztu nahi duzu?"))
-                    .arg(strElegido);
-            if (platform::messages().show(platform::Icon::Question, platform::Buttons::YesNo,
-                                          kTituloZEL, strPregunta) != platform::Answer::Yes) {
-                p_booCancelado = true;
-                return true;
-            }
-        }
-        p_strFichero = strElegido;
-
-        CursorEspera oCursor;
-        bool booOK = true;
-        m_colMiembros.clear();
-        externals::clsCompresorPkware oCompresor;
-        for (const Fichero &oFichero : m_colFicheros) {
-            const QString strOrigen = strRutaMiembro(oFichero.SUBRUTINA, oFichero.NOMBRE);
-            const QString strComprimido = oTemporales.add(strNuevoTemporal());
-            if (!oCompresor.bPKWCompress(strOrigen, strComprimido)) {
-                platform::showInformation(
-                    kTituloZEL, strTexto(QStringLiteral("No se ha podido comprimir el fichero"),
-                                         QStringLiteral("Fitxategia ezin izan da konprimatu")));
-                booOK = false;
-                break;
-            }
-            RellenarCabeceras(oFichero, strComprimido, strOrigen);
-            if (!AgregarFicheroBinario(strDatos, strComprimido)) {
-                booOK = false;
-                break;
-            }
-            oTemporales.borrar(strComprimido);
-        }
-        if (!booOK)
-            return false;
-
-        if (runtime::trim(p_strFichero).isEmpty())
-            return false;
-
-        // The copy is written and verified under a temporary name beside its place, and
-        // takes the chosen name only when it has proved sound.
-        const QString strCarpeta = platform::path::folderOf(p_strFichero);
-        errno = 0;
-        const QString strNuevo = oTemporales.add(
-            strCarpeta.isEmpty() ? QString()
-                                 : platform::tempFileName(strCarpeta, QStringLiteral("ZEL")));
-        if (strNuevo.isEmpty()) {
-            const int intError = errno;
-            // A folder that is there but refuses the file says why.
-            platform::failure::show(
-                QStringLiteral("Crear fichero"),
-                runtime::Error(!strCarpeta.isEmpty() && QFileInfo(strCarpeta).isDir()
-                                   ? platform::writeErrorNumber(intError)
-                                   : runtime::err::PathNotFound));
-            p_strFichero.clear();
-            return false;
-        }
-        if (!booCrearFichero(strNuevo, strDatos)) {
-            p_strFichero.clear();
-            return false;
-        }
-        if (!booComprobarCopiaSeguridad(strNuevo))
-            return false;
-        igualarPermisos(strNuevo, p_strFichero);
-        const QString strError = strRenombrar(strNuevo, p_strFichero);
-        if (!strError.isEmpty()) {
-            platform::showInformation(QStringLiteral("Crear fichero"), strError);
-            p_strFichero.clear();
-            return false;
-        }
-        return true;
+        e.oCursor.emplace();
+        return booComprimirMiembros(e) && booEscribirCopia(e);
     });
+}
+
+bool clsGestorCopiaSeguridad::booClaveCabe()
+{
+    QString strCampo;
+    if (FormatoZEL::booAjustar(strClave, FormatoZEL::kAnchoClave, strCampo))
+        return true;
+    platform::showInformation(
+        QStringLiteral("Salvar fichero"),
+        strTexto(QStringLiteral("El texto no cabe en su campo de %1 caracteres de la "
+                                "copia de seguridad: %2"),
+                 QStringLiteral("Testua ez da sartzen segurtasun kopiaren %1 "
+                                "karaktereko eremuan: %2"))
+            .arg(QString::number(FormatoZEL::kAnchoClave), runtime::trim(strClave)));
+    return false;
+}
+
+// The file the copy goes to, chosen by the user; false when the user gives up.
+bool clsGestorCopiaSeguridad::booElegirFicheroSalvado(Salvado &e)
+{
+    QString strElegido;
+    {
+        F_GUARDAR frmGuardar(QApplication::activeWindow());
+        frmGuardar.strIdioma = strIdioma;
+        frmGuardar.strPathDefecto = platform::path::native(strRuta);
+        frmGuardar.strArchivoDefecto = strNombreDefecto();
+        frmGuardar.exec();
+        if (!frmGuardar.booAceptar) {
+            e.booCancelado = true;
+            return false;
+        }
+        strElegido = frmGuardar.strArchivoEscogido();
+    }
+    strElegido = platform::path::native(strElegido);
+    // An existing copy is replaced only when the user says so.
+    if (common::KOV_FIC::booExisteRuta(strElegido)) {
+        const QString strPregunta =
+            strTexto(QStringLiteral("Ya existe el fichero %1. ¿Desea sustituirlo?"),
+                     QStringLiteral("%1 fitxategia badago lehendik. Ordeztu nahi duzu?"))
+                .arg(strElegido);
+        if (platform::messages().show(platform::Icon::Question, platform::Buttons::YesNo,
+                                      kTituloZEL, strPregunta) != platform::Answer::Yes) {
+            e.booCancelado = true;
+            return false;
+        }
+    }
+    e.strFichero = strElegido;
+    return true;
+}
+
+bool clsGestorCopiaSeguridad::booComprimirMiembros(Salvado &e)
+{
+    m_colMiembros.clear();
+    externals::clsCompresorPkware oCompresor;
+    for (const Fichero &oFichero : m_colFicheros) {
+        const QString strOrigen = strRutaMiembro(oFichero.SUBRUTINA, oFichero.NOMBRE);
+        const QString strComprimido = e.oTemporales.add(strNuevoTemporal());
+        if (!oCompresor.bPKWCompress(strOrigen, strComprimido)) {
+            platform::showInformation(
+                kTituloZEL, strTexto(QStringLiteral("No se ha podido comprimir el fichero"),
+                                     QStringLiteral("Fitxategia ezin izan da konprimatu")));
+            return false;
+        }
+        RellenarCabeceras(oFichero, strComprimido, strOrigen);
+        if (!AgregarFicheroBinario(e.strDatos, strComprimido))
+            return false;
+        e.oTemporales.borrar(strComprimido);
+    }
+    return true;
+}
+
+// The copy is written and verified under a temporary name beside its place, and takes the
+// chosen name only when it has proved sound.
+bool clsGestorCopiaSeguridad::booEscribirCopia(Salvado &e)
+{
+    if (runtime::trim(e.strFichero).isEmpty())
+        return false;
+    const QString strCarpeta = platform::path::folderOf(e.strFichero);
+    errno = 0;
+    const QString strNuevo = e.oTemporales.add(
+        strCarpeta.isEmpty() ? QString()
+                             : platform::tempFileName(strCarpeta, QStringLiteral("ZEL")));
+    if (strNuevo.isEmpty()) {
+        const int intError = errno;
+        // A folder that is there but refuses the file says why.
+        platform::failure::show(
+            QStringLiteral("Crear fichero"),
+            runtime::Error(!strCarpeta.isEmpty() && QFileInfo(strCarpeta).isDir()
+                               ? platform::writeErrorNumber(intError)
+                               : runtime::err::PathNotFound));
+        e.strFichero.clear();
+        return false;
+    }
+    if (!booCrearFichero(strNuevo, e.strDatos)) {
+        e.strFichero.clear();
+        return false;
+    }
+    if (!booComprobarCopiaSeguridad(strNuevo))
+        return false;
+    igualarPermisos(strNuevo, e.strFichero);
+    const QString strError = strRenombrar(strNuevo, e.strFichero);
+    if (!strError.isEmpty()) {
+        platform::showInformation(QStringLiteral("Crear fichero"), strError);
+        e.strFichero.clear();
+        return false;
+    }
+    return true;
 }
 
 void clsGestorCopiaSeguridad::RellenarCabeceras(const Fichero &p_oFichero,

@@ -66,6 +66,13 @@ private:
     };
     enum class Modo { Comprobar, Restaurar };
 
+    // ---- The steps of saving a copy ----
+    struct Salvado;
+    bool booClaveCabe();
+    bool booElegirFicheroSalvado(Salvado &e);
+    bool booComprimirMiembros(Salvado &e);
+    bool booEscribirCopia(Salvado &e);
+
     bool booComprobarNombres(const QString &p_strSubRuta, const QString &p_strArchivo,
                              const QString &p_strTitulo);
     QString strRutaMiembro(const QString &p_strSubRuta, const QString &p_strNombre) const;

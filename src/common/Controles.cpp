@@ -403,125 +403,170 @@ Variant leer(const QObject *c, const QString &p)
     sinPropiedad();
 }
 
+namespace {
+
+// A property the control publishes itself, written as the type it declares.
+void escribirPropia(QObject *c, int p_intIndice, const QString &p, const Variant &v)
+{
+    const QMetaProperty mp = c->metaObject()->property(p_intIndice);
+    QVariant qv;
+    switch (mp.typeId()) {
+    case QMetaType::Bool:
+        qv = v.toBool();
+        break;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+        qv = int(v.toLong());
+        break;
+    case QMetaType::Double:
+        qv = v.toDouble();
+        break;
+    default:
+        qv = v.toString();
+    }
+    if (!mp.isWritable() || !mp.write(c, qv))
+        runtime::raise(383, QStringLiteral("La propiedad '%1' es de sólo lectura").arg(p));
+}
+
+void setActivado(QObject *c, const Variant &v)
+{
+    if (auto *a = qobject_cast<QAction *>(c))
+        return a->setEnabled(v.toBool());
+    widget(c)->setEnabled(v.toBool());
+}
+
+void setVisibilidad(QObject *c, const Variant &v)
+{
+    if (auto *a = qobject_cast<QAction *>(c))
+        return a->setVisible(v.toBool());
+    widget(c)->setVisible(v.toBool());
+}
+
+void setAyuda(QObject *c, const Variant &v)
+{
+    if (auto *a = qobject_cast<QAction *>(c))
+        return a->setToolTip(v.toString());
+    widget(c)->setToolTip(v.toString());
+}
+
+// One side of the control's rectangle; a window is moved and sized as a whole.
+void setGeometria(QObject *c, const Variant &v, void (*p_Cambio)(QRect &, int))
+{
+    QWidget *w = widget(c);
+    QRect g = w->geometry();
+    p_Cambio(g, v.toLong());
+    if (w->isWindow()) {
+        w->move(g.topLeft());
+        w->resize(g.size());
+    } else {
+        w->setGeometry(g);
+    }
+}
+
+void setTabStop(QObject *c, const Variant &v)
+{
+    // The formatted box keeps its own tab stop.
+    if (propiedadPropia(c, QStringLiteral("booTabStop")) >= 0 ||
+        c->dynamicPropertyNames().contains("booTabStop")) {
+        c->setProperty("booTabStop", v.toBool());
+        return;
+    }
+    QWidget *w = widget(c);
+    const Qt::FocusPolicy actual = w->focusPolicy();
+    if (v.toBool() && actual == Qt::ClickFocus)
+        w->setFocusPolicy(Qt::StrongFocus);
+    else if (v.toBool() && (actual & Qt::ClickFocus))
+        w->setFocusPolicy(Qt::FocusPolicy(actual | Qt::TabFocus));
+    else if (!v.toBool() && (actual & Qt::TabFocus))
+        w->setFocusPolicy(Qt::FocusPolicy(actual & ~Qt::TabFocus));
+}
+
+void setValor(QObject *c, const Variant &v)
+{
+    if (auto *cb = qobject_cast<QCheckBox *>(c))
+        return setValorCheck(cb, v.toLong());
+    if (auto *r = qobject_cast<QRadioButton *>(c))
+        return setValorOpcion(r, v.toBool());
+    if (auto *b = qobject_cast<QAbstractButton *>(c); b && b->isCheckable())
+        return b->setChecked(v.toBool());
+    sinPropiedad();
+}
+
+void setListIndex(QObject *c, const Variant &v)
+{
+    auto *cb = qobject_cast<QComboBox *>(c);
+    if (!cb)
+        sinPropiedad();
+    const int i = v.toLong();
+    if (i < -1 || i >= cb->count())
+        runtime::raise(380, QStringLiteral("Valor de propiedad no válido"));
+    cb->setCurrentIndex(i);
+}
+
+void setMaxLength(QObject *c, const Variant &v)
+{
+    auto *e = qobject_cast<QLineEdit *>(c);
+    if (!e)
+        sinPropiedad();
+    const int n = v.toLong();
+    e->setMaxLength(n <= 0 ? 32767 : n);
+}
+
+void setAlineacion(QObject *c, const Variant &v)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(c))
+        return e->setAlignment(alineacion(v.toLong()));
+    if (auto *l = qobject_cast<QLabel *>(c))
+        return l->setAlignment(alineacion(v.toLong()));
+    sinPropiedad();
+}
+
+// The properties every control answers to by name, whatever its class.
+struct PropiedadComun
+{
+    const char *strNombre;
+    void (*escribir)(QObject *c, const Variant &v);
+};
+const PropiedadComun kPropiedadesComunes[] = {
+    {"CAPTION", [](QObject *c, const Variant &v) { setCaption(c, v.toString()); }},
+    {"TEXT", [](QObject *c, const Variant &v) { setTexto(c, v.toString()); }},
+    {"ENABLED", setActivado},
+    {"VISIBLE", setVisibilidad},
+    {"TOOLTIPTEXT", setAyuda},
+    {"LEFT", [](QObject *c,
+                const Variant &v) { setGeometria(c, v, [](QRect &g, int n) { g.moveLeft(n); }); }},
+    {"TOP", [](QObject *c,
+               const Variant &v) { setGeometria(c, v, [](QRect &g, int n) { g.moveTop(n); }); }},
+    {"WIDTH", [](QObject *c,
+                 const Variant &v) { setGeometria(c, v, [](QRect &g, int n) { g.setWidth(n); }); }},
+    {"HEIGHT",
+     [](QObject *c, const Variant &v) {
+         setGeometria(c, v, [](QRect &g, int n) { g.setHeight(n); });
+     }},
+    {"TABSTOP", setTabStop},
+    {"VALUE", setValor},
+    {"LISTINDEX", setListIndex},
+    {"MAXLENGTH", setMaxLength},
+    {"ALIGNMENT", setAlineacion},
+};
+
+} // namespace
+
 void escribir(QObject *c, const QString &p, const Variant &v)
 {
     if (!c)
         runtime::raise(runtime::err::ObjectNotSet);
-    if (const int i = propiedadPropia(c, p); i >= 0) {
-        const QMetaProperty mp = c->metaObject()->property(i);
-        QVariant qv;
-        switch (mp.typeId()) {
-        case QMetaType::Bool:
-            qv = v.toBool();
-            break;
-        case QMetaType::Int:
-        case QMetaType::Short:
-        case QMetaType::UInt:
-            qv = int(v.toLong());
-            break;
-        case QMetaType::Double:
-            qv = v.toDouble();
-            break;
-        default:
-            qv = v.toString();
-        }
-        if (!mp.isWritable() || !mp.write(c, qv))
-            runtime::raise(383, QStringLiteral("La propiedad '%1' es de sólo lectura").arg(p));
-        return;
-    }
+    if (const int i = propiedadPropia(c, p); i >= 0)
+        return escribirPropia(c, i, p, v);
     if (const QByteArray n = p.toLatin1(); c->dynamicPropertyNames().contains(n)) {
         c->setProperty(n.constData(), aQVariant(v));
         return;
     }
     const QString k = p.toUpper();
-    if (k == QLatin1String("CAPTION"))
-        return setCaption(c, v.toString());
-    if (k == QLatin1String("TEXT"))
-        return setTexto(c, v.toString());
-    if (k == QLatin1String("ENABLED")) {
-        if (auto *a = qobject_cast<QAction *>(c))
-            return a->setEnabled(v.toBool());
-        return widget(c)->setEnabled(v.toBool());
-    }
-    if (k == QLatin1String("VISIBLE")) {
-        if (auto *a = qobject_cast<QAction *>(c))
-            return a->setVisible(v.toBool());
-        return widget(c)->setVisible(v.toBool());
-    }
-    if (k == QLatin1String("TOOLTIPTEXT")) {
-        if (auto *a = qobject_cast<QAction *>(c))
-            return a->setToolTip(v.toString());
-        return widget(c)->setToolTip(v.toString());
-    }
-    if (k == QLatin1String("LEFT") || k == QLatin1String("TOP") || k == QLatin1String("WIDTH") ||
-        k == QLatin1String("HEIGHT")) {
-        QWidget *w = widget(c);
-        QRect g = w->geometry();
-        const int n = v.toLong();
-        if (k == QLatin1String("LEFT"))
-            g.moveLeft(n);
-        else if (k == QLatin1String("TOP"))
-            g.moveTop(n);
-        else if (k == QLatin1String("WIDTH"))
-            g.setWidth(n);
-        else
-            g.setHeight(n);
-        if (w->isWindow()) {
-            w->move(g.topLeft());
-            w->resize(g.size());
-        } else {
-            w->setGeometry(g);
-        }
-        return;
-    }
-    if (k == QLatin1String("TABSTOP")) {
-        // The formatted box keeps its own tab stop.
-        if (propiedadPropia(c, QStringLiteral("booTabStop")) >= 0 ||
-            c->dynamicPropertyNames().contains("booTabStop")) {
-            c->setProperty("booTabStop", v.toBool());
-            return;
-        }
-        QWidget *w = widget(c);
-        const Qt::FocusPolicy actual = w->focusPolicy();
-        if (v.toBool() && actual == Qt::ClickFocus)
-            w->setFocusPolicy(Qt::StrongFocus);
-        else if (v.toBool() && (actual & Qt::ClickFocus))
-            w->setFocusPolicy(Qt::FocusPolicy(actual | Qt::TabFocus));
-        else if (!v.toBool() && (actual & Qt::TabFocus))
-            w->setFocusPolicy(Qt::FocusPolicy(actual & ~Qt::TabFocus));
-        return;
-    }
-    if (k == QLatin1String("VALUE")) {
-        if (auto *cb = qobject_cast<QCheckBox *>(c))
-            return setValorCheck(cb, v.toLong());
-        if (auto *r = qobject_cast<QRadioButton *>(c))
-            return setValorOpcion(r, v.toBool());
-        if (auto *b = qobject_cast<QAbstractButton *>(c); b && b->isCheckable())
-            return b->setChecked(v.toBool());
-        sinPropiedad();
-    }
-    if (k == QLatin1String("LISTINDEX")) {
-        if (auto *cb = qobject_cast<QComboBox *>(c)) {
-            const int i = v.toLong();
-            if (i < -1 || i >= cb->count())
-                runtime::raise(380, QStringLiteral("Valor de propiedad no válido"));
-            return cb->setCurrentIndex(i);
-        }
-        sinPropiedad();
-    }
-    if (k == QLatin1String("MAXLENGTH")) {
-        if (auto *e = qobject_cast<QLineEdit *>(c)) {
-            const int n = v.toLong();
-            return e->setMaxLength(n <= 0 ? 32767 : n);
-        }
-        sinPropiedad();
-    }
-    if (k == QLatin1String("ALIGNMENT")) {
-        if (auto *e = qobject_cast<QLineEdit *>(c))
-            return e->setAlignment(alineacion(v.toLong()));
-        if (auto *l = qobject_cast<QLabel *>(c))
-            return l->setAlignment(alineacion(v.toLong()));
-        sinPropiedad();
+    for (const PropiedadComun &propiedad : kPropiedadesComunes) {
+        if (k == QLatin1String(propiedad.strNombre))
+            return propiedad.escribir(c, v);
     }
     sinPropiedad();
 }

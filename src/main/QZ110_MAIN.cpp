@@ -229,9 +229,15 @@ bool booBuscarCampo(ctlTextBox &p_Caja, const QString &p_strLista, const QString
     });
 }
 
-Mdi *Main()
+namespace {
+
+namespace B = common::B_Utilidades_Comun;
+
+const QString kTituloAviso = QStringLiteral("Tarmendia");
+
+// What the steps of the start-up share.
+struct Inicio
 {
-    namespace B = common::B_Utilidades_Comun;
     bool booFallo = false;
     bool booPrimeraVez = false;
     bool booPrimerPuesto = true;
@@ -239,222 +245,304 @@ Mdi *Main()
     screens::F_INICIO *frmInicio = nullptr;
     const QString strPrograma = platform::programFolder();
     const QString strEscribible = platform::writableProgramFolder();
+};
 
-    // A run-time error: its box, the failure flag, the next statement.
-    const auto paso = [&booFallo](bool siempre, const auto &cuerpo) {
-        if (booFallo && !siempre)
-            return;
-        if (!platform::failure::step(QStringLiteral("Main"), [&] {
-                if (!cuerpo())
-                    booFallo = true;
-            }))
-            booFallo = true;
-    };
-    const auto estado = [&frmInicio](const char *texto) {
-        if (frmInicio)
-            frmInicio->strMensaje(QString::fromUtf8(texto));
-        if (observador())
-            observador()(QString::fromUtf8(texto));
-    };
+// A step of the start-up: whether it runs after an earlier one failed, the status shown
+// before it (none when null) and its work, which fails the start by returning false.
+struct PasoInicio
+{
+    bool booSiempre;
+    const char *strEstado;
+    bool (*cuerpo)(Inicio &);
+};
 
-    // 1. Language.
-    paso(true, [&] {
-        strIdioma = B::strLeerINI(strCarpetaINIPrograma(), strNombreINIPrograma(),
-                                  QStringLiteral("Opciones"), QStringLiteral("Idioma"),
-                                  QStringLiteral("C"));
-        platform::setMessageLanguage(strIdioma);
-        return true;
-    });
-    // 2. Installation configuration.
-    paso(true, [&] {
-        ClsConfInstalacion oConf;
-        oConf.AgregarArchivosRed(strFichero(strPrograma, fic::BD_DATOS));
-        oConf.AgregarArchivosRed(strFichero(strPrograma, fic::BD_BLOQUEOS));
-        oConf.StrFicheroINI = strFicheroINIPrograma();
-        const bool ok = oConf.booCompletarInstalacion();
-        booPrimeraVez = oConf.booPrimeraVez();
-        booPrimerPuesto = oConf.booPrimerPuesto();
-        gstrCarpetaTrabajo = oConf.strCarpetaTrabajo();
-        return ok;
-    });
-    // 3. The template of the data database, beside the settings file.
-    paso(false, [&] {
-        const QString strPlantilla = strFichero(strEscribible, fic::BD_DATOS_VACIA);
-        const QString strOrigen = strFichero(strPrograma, fic::BD_DATOS);
-        if (!common::KOV_FIC::booExisteFichero(strPlantilla))
-            return common::KOV_FIC::booCopiarFichero(strOrigen, strPlantilla);
-        ClsConversionBD oConversion;
-        oConversion.AgregarTablasNuevas(QStringLiteral("T_VERSION"));
-        oConversion.StrBDVacia = strPlantilla;
-        if (oConversion.booEsNuevaVersion(strPlantilla, strOrigen))
-            return true;
+void MostrarEstado(Inicio &e, const char *p_strTexto)
+{
+    if (e.frmInicio)
+        e.frmInicio->strMensaje(QString::fromUtf8(p_strTexto));
+    if (observador())
+        observador()(QString::fromUtf8(p_strTexto));
+}
+
+// A run-time error: its box, the failure flag, the next step.
+void EjecutarPaso(Inicio &e, const PasoInicio &p_Paso)
+{
+    if (e.booFallo && !p_Paso.booSiempre)
+        return;
+    if (!platform::failure::step(QStringLiteral("Main"), [&] {
+            if (p_Paso.strEstado)
+                MostrarEstado(e, p_Paso.strEstado);
+            if (!p_Paso.cuerpo(e))
+                e.booFallo = true;
+        }))
+        e.booFallo = true;
+}
+
+bool booEnEuskera(const Inicio &e)
+{
+    return runtime::uCase(runtime::trim(e.strIdioma)) == QLatin1String("E");
+}
+
+bool LeerIdioma(Inicio &e)
+{
+    e.strIdioma =
+        B::strLeerINI(strCarpetaINIPrograma(), strNombreINIPrograma(), QStringLiteral("Opciones"),
+                      QStringLiteral("Idioma"), QStringLiteral("C"));
+    platform::setMessageLanguage(e.strIdioma);
+    return true;
+}
+
+bool ConfigurarInstalacion(Inicio &e)
+{
+    ClsConfInstalacion oConf;
+    oConf.AgregarArchivosRed(strFichero(e.strPrograma, fic::BD_DATOS));
+    oConf.AgregarArchivosRed(strFichero(e.strPrograma, fic::BD_BLOQUEOS));
+    oConf.StrFicheroINI = strFicheroINIPrograma();
+    const bool ok = oConf.booCompletarInstalacion();
+    e.booPrimeraVez = oConf.booPrimeraVez();
+    e.booPrimerPuesto = oConf.booPrimerPuesto();
+    gstrCarpetaTrabajo = oConf.strCarpetaTrabajo();
+    return ok;
+}
+
+// The template of the data database, beside the settings file.
+bool ActualizarPlantillaDatos(Inicio &e)
+{
+    const QString strPlantilla = strFichero(e.strEscribible, fic::BD_DATOS_VACIA);
+    const QString strOrigen = strFichero(e.strPrograma, fic::BD_DATOS);
+    if (!common::KOV_FIC::booExisteFichero(strPlantilla))
         return common::KOV_FIC::booCopiarFichero(strOrigen, strPlantilla);
-    });
-    // 4. Installation completion.
-    paso(false, [] { return booCompletarInstalacion(); });
-    // 5. Screen manager and start-up window.
-    paso(true, [] {
-        goGestorPantallas = std::make_unique<screens::clsGestorPantallas>();
-        enlazarPantallas();
+    ClsConversionBD oConversion;
+    oConversion.AgregarTablasNuevas(QStringLiteral("T_VERSION"));
+    oConversion.StrBDVacia = strPlantilla;
+    if (oConversion.booEsNuevaVersion(strPlantilla, strOrigen))
         return true;
-    });
-    paso(false, [&] {
-        goGestorPantallas->ObtenerPantallaInicio(frmInicio);
-        frmInicio->strAplicacion =
-            kAplicacion + QStringLiteral("\r\n\r\n") + kModelos + QStringLiteral("\r\n");
-        frmInicio->strEjercicio = kEjercicio;
-        frmInicio->show();
-        return true;
-    });
-    // 6. Network mode.
-    paso(false, [&] {
-        estado("Abriendo el Interfaz de Red ...");
-        if (!goGestorRed)
-            goGestorRed = std::make_unique<clsGestorRed>();
-        if (!goGestorRed->booInicializar(
-                platform::path::join(gstrCarpetaTrabajo, QStringLiteral("_Usuarios"))))
-            return false;
-        goGestorRed->strBD_RED = strFichero(gstrCarpetaTrabajo, fic::BD_BLOQUEOS);
-        if (!goGestorRed->booConectarAccesoCompartido()) {
-            platform::showInformation(
-                QStringLiteral("Tarmendia"),
-                QStringLiteral("El programa está bloqueado por otro usuario."));
-            return false;
-        }
-        return true;
-    });
-    // 7. Definitions database.
-    paso(false, [&] {
-        estado("Abriendo base de datos de lectura");
-        goBDLectura = std::make_unique<database::clsInterfazAlmacDAO36>();
-        return goBDLectura->booConectar(strFichero(strPrograma, fic::BD_DEFINICIONES), false, true);
-    });
-    paso(false, [&] {
-        const QString strVacia = strTablaDefinicionesVacia(*goBDLectura->Dtb);
-        if (strVacia.isEmpty())
-            return true;
-        // The message table itself may be the empty one: the text is the program's own.
-        platform::showInformation(
-            QStringLiteral("Tarmendia"),
-            (runtime::uCase(runtime::trim(strIdioma)) == QLatin1String("E")
-                 ? QStringLiteral("Definizioen datu-baseko %1 taula hutsik dago.")
-                 : QStringLiteral("La tabla %1 de la base de datos de definiciones está vacía."))
-                .arg(strVacia));
+    return common::KOV_FIC::booCopiarFichero(strOrigen, strPlantilla);
+}
+
+bool CompletarInstalacion(Inicio &)
+{
+    return booCompletarInstalacion();
+}
+
+bool CrearGestorPantallas(Inicio &)
+{
+    goGestorPantallas = std::make_unique<screens::clsGestorPantallas>();
+    enlazarPantallas();
+    return true;
+}
+
+bool MostrarVentanaInicio(Inicio &e)
+{
+    goGestorPantallas->ObtenerPantallaInicio(e.frmInicio);
+    e.frmInicio->strAplicacion =
+        kAplicacion + QStringLiteral("\r\n\r\n") + kModelos + QStringLiteral("\r\n");
+    e.frmInicio->strEjercicio = kEjercicio;
+    e.frmInicio->show();
+    return true;
+}
+
+bool AbrirInterfazRed(Inicio &)
+{
+    if (!goGestorRed)
+        goGestorRed = std::make_unique<clsGestorRed>();
+    if (!goGestorRed->booInicializar(
+            platform::path::join(gstrCarpetaTrabajo, QStringLiteral("_Usuarios"))))
         return false;
-    });
-    // 8. Data database.
-    paso(false, [&] {
-        estado("Abriendo base de datos de escritura");
-        {
-            // A restore cut short by a crash is completed or undone before the data opens.
-            backup::clsGestorCopiaSeguridad oCopia;
-            oCopia.strRuta = gstrCarpetaTrabajo;
-            oCopia.booRecuperarRestauracion();
-        }
-        goBDEscritura = std::make_unique<database::clsInterfazAlmacDAO36>();
-        return goBDEscritura->booConectar(strFichero(gstrCarpetaTrabajo, fic::BD_DATOS), false,
-                                          false);
-    });
-    // 9. Message manager.
-    paso(false, [&] {
-        estado("Cargando el gestor de mensajes");
-        goGestorMensajes = std::make_unique<messages::clsGestorMensajes>();
-        return goGestorMensajes->booInicializar(strFichero(strPrograma, fic::BD_DEFINICIONES),
-                                                QStringLiteral("CON"), QStringLiteral("CON"));
-    });
-    // 10. Screen definitions.
-    paso(false, [&] {
-        estado("Cargando el gestor de pantallas");
-        return goGestorPantallas->booCargarGestorPantallas(*goBDLectura);
-    });
-    // 11. Object definitions.
-    paso(false, [&] {
-        estado("Cargando el gestor de objetos");
-        goGestorObjetos = std::make_shared<objects::clsgestorObjetos>();
-        return goGestorObjetos->booCargarGestorObjetos(*goBDLectura);
-    });
-    // 12. Code lists.
-    paso(false, [] {
-        colListas = runtime::newCollection();
-        return booCargarListas();
-    });
-    // 13. Declaration rules.
-    paso(false, [&] {
-        estado("Cargando el gestor de validaciones");
-        goGestorValidaciones = std::make_unique<rules::clsGesVal110>();
-        return goGestorValidaciones->booInicializar(goGestorObjetos, QStringLiteral("DECLARANTE"),
-                                                    QStringLiteral("DEC110"),
-                                                    QStringLiteral("Titulo"), colListas);
-    });
-    // 14. SQL mappings and the data database's design.
-    paso(false, [&] {
-        estado("Cargando el gestor de conexiones SQL");
-        goGestorConexSQL = std::make_unique<sql::clsGestorConexSQL>();
-        return goGestorConexSQL->booCargarConexiones(*goBDLectura);
-    });
-    paso(false, [] {
-        goGestorConexSQL->colTablasExternas().add(QStringLiteral("PERSONAS"));
+    goGestorRed->strBD_RED = strFichero(gstrCarpetaTrabajo, fic::BD_BLOQUEOS);
+    if (!goGestorRed->booConectarAccesoCompartido()) {
+        platform::showInformation(kTituloAviso,
+                                  QStringLiteral("El programa está bloqueado por otro usuario."));
+        return false;
+    }
+    return true;
+}
+
+bool AbrirBaseLectura(Inicio &e)
+{
+    goBDLectura = std::make_unique<database::clsInterfazAlmacDAO36>();
+    return goBDLectura->booConectar(strFichero(e.strPrograma, fic::BD_DEFINICIONES), false, true);
+}
+
+bool ComprobarTablasDefinicion(Inicio &e)
+{
+    const QString strVacia = strTablaDefinicionesVacia(*goBDLectura->Dtb);
+    if (strVacia.isEmpty())
         return true;
-    });
-    paso(false, [] {
-        runtime::Collection colDiseno;
-        goGestorConexSQL->DiseñoBaseDatos(colDiseno);
-        return goBDEscritura->booValidarDiseñoBaseDatos(colDiseno);
-    });
-    // 15. Record formats.
-    paso(false, [&] {
-        estado("Cargando el gestor de ficheros");
-        goGestorFicheros = std::make_unique<records::clsProcesadorFicheros>();
-        return goGestorFicheros->booFormatos_Cargar(platform::path::join(
-            strPrograma, QString::fromLatin1(fic::CARPETA_IMPRESION) + QLatin1Char('/') +
-                             QString::fromLatin1(fic::CARPETA_DEFINICIONES) + QLatin1Char('/') +
-                             QString::fromLatin1(fic::FORMATOS_ENTRADA)));
-    });
-    // 16. The previous year's declarants, on the very first start of the first workstation;
-    // the start goes on whatever the import answers.
-    if (!booFallo && booPrimeraVez && booPrimerPuesto) {
-        try {
-            runtime::Collection colDatos;
-            ClsImportador importador;
-            importador.objDeclarante = nuevoDeclarante();
-            importador.strCodigoPrograma = QStringLiteral("WQ02v2");
-            importador.strBaseDestino = strFichero(gstrCarpetaTrabajo, fic::BD_DATOS);
-            importador.strNombreBaseDatosAnterior = QString::fromLatin1(fic::BD_DATOS);
-            importador.strIdioma = runtime::uCase(runtime::trim(strIdioma)) == QLatin1String("E")
-                                       ? QStringLiteral("E")
-                                       : QStringLiteral("C");
-            importador.booRecuperarDeclarantes(colDatos);
-        } catch (...) {
-        }
+    // The message table itself may be the empty one: the text is the program's own.
+    platform::showInformation(
+        kTituloAviso,
+        (booEnEuskera(e)
+             ? QStringLiteral("Definizioen datu-baseko %1 taula hutsik dago.")
+             : QStringLiteral("La tabla %1 de la base de datos de definiciones está vacía."))
+            .arg(strVacia));
+    return false;
+}
+
+bool AbrirBaseEscritura(Inicio &)
+{
+    {
+        // A restore cut short by a crash is completed or undone before the data opens.
+        backup::clsGestorCopiaSeguridad oCopia;
+        oCopia.strRuta = gstrCarpetaTrabajo;
+        oCopia.booRecuperarRestauracion();
     }
-    // 17. First start done.
-    if (!booFallo && booPrimeraVez) {
-        paso(false, [] {
-            B::EscribirINI(strCarpetaINIPrograma(), strNombreINIPrograma(),
-                           QStringLiteral("Instalacion"), QStringLiteral("PrimeraVez"),
-                           QStringLiteral("N"));
-            return true;
-        });
+    goBDEscritura = std::make_unique<database::clsInterfazAlmacDAO36>();
+    return goBDEscritura->booConectar(strFichero(gstrCarpetaTrabajo, fic::BD_DATOS), false, false);
+}
+
+bool CargarGestorMensajes(Inicio &e)
+{
+    goGestorMensajes = std::make_unique<messages::clsGestorMensajes>();
+    return goGestorMensajes->booInicializar(strFichero(e.strPrograma, fic::BD_DEFINICIONES),
+                                            QStringLiteral("CON"), QStringLiteral("CON"));
+}
+
+bool CargarGestorPantallas(Inicio &)
+{
+    return goGestorPantallas->booCargarGestorPantallas(*goBDLectura);
+}
+
+bool CargarGestorObjetos(Inicio &)
+{
+    goGestorObjetos = std::make_shared<objects::clsgestorObjetos>();
+    return goGestorObjetos->booCargarGestorObjetos(*goBDLectura);
+}
+
+bool CargarListas(Inicio &)
+{
+    colListas = runtime::newCollection();
+    return booCargarListas();
+}
+
+bool CargarGestorValidaciones(Inicio &)
+{
+    goGestorValidaciones = std::make_unique<rules::clsGesVal110>();
+    return goGestorValidaciones->booInicializar(goGestorObjetos, QStringLiteral("DECLARANTE"),
+                                                QStringLiteral("DEC110"), QStringLiteral("Titulo"),
+                                                colListas);
+}
+
+bool CargarGestorConexiones(Inicio &)
+{
+    goGestorConexSQL = std::make_unique<sql::clsGestorConexSQL>();
+    return goGestorConexSQL->booCargarConexiones(*goBDLectura);
+}
+
+bool AgregarTablasExternas(Inicio &)
+{
+    goGestorConexSQL->colTablasExternas().add(QStringLiteral("PERSONAS"));
+    return true;
+}
+
+bool ValidarDisenoBaseDatos(Inicio &)
+{
+    runtime::Collection colDiseno;
+    goGestorConexSQL->DiseñoBaseDatos(colDiseno);
+    return goBDEscritura->booValidarDiseñoBaseDatos(colDiseno);
+}
+
+bool CargarGestorFicheros(Inicio &e)
+{
+    goGestorFicheros = std::make_unique<records::clsProcesadorFicheros>();
+    return goGestorFicheros->booFormatos_Cargar(platform::path::join(
+        e.strPrograma, QString::fromLatin1(fic::CARPETA_IMPRESION) + QLatin1Char('/') +
+                           QString::fromLatin1(fic::CARPETA_DEFINICIONES) + QLatin1Char('/') +
+                           QString::fromLatin1(fic::FORMATOS_ENTRADA)));
+}
+
+// The previous year's declarants, on the very first start of the first workstation; the
+// start goes on whatever the import answers.
+bool ImportarDeclarantesAnteriores(Inicio &e)
+{
+    if (!e.booPrimeraVez || !e.booPrimerPuesto)
+        return true;
+    try {
+        runtime::Collection colDatos;
+        ClsImportador importador;
+        importador.objDeclarante = nuevoDeclarante();
+        importador.strCodigoPrograma = QStringLiteral("WQ02v2");
+        importador.strBaseDestino = strFichero(gstrCarpetaTrabajo, fic::BD_DATOS);
+        importador.strNombreBaseDatosAnterior = QString::fromLatin1(fic::BD_DATOS);
+        importador.strIdioma = booEnEuskera(e) ? QStringLiteral("E") : QStringLiteral("C");
+        importador.booRecuperarDeclarantes(colDatos);
+    } catch (...) {
     }
-    // 18. The start-up window goes.
-    if (frmInicio) {
-        frmInicio->Descargar();
-        frmInicio = nullptr;
+    return true;
+}
+
+bool MarcarPrimeraVezHecha(Inicio &e)
+{
+    if (e.booPrimeraVez)
+        B::EscribirINI(strCarpetaINIPrograma(), strNombreINIPrograma(),
+                       QStringLiteral("Instalacion"), QStringLiteral("PrimeraVez"),
+                       QStringLiteral("N"));
+    return true;
+}
+
+// In order; the first two run even after a failure, as does the screen manager's creation.
+const PasoInicio kPasosInicio[] = {
+    {true, nullptr, LeerIdioma},
+    {true, nullptr, ConfigurarInstalacion},
+    {false, nullptr, ActualizarPlantillaDatos},
+    {false, nullptr, CompletarInstalacion},
+    {true, nullptr, CrearGestorPantallas},
+    {false, nullptr, MostrarVentanaInicio},
+    {false, "Abriendo el Interfaz de Red ...", AbrirInterfazRed},
+    {false, "Abriendo base de datos de lectura", AbrirBaseLectura},
+    {false, nullptr, ComprobarTablasDefinicion},
+    {false, "Abriendo base de datos de escritura", AbrirBaseEscritura},
+    {false, "Cargando el gestor de mensajes", CargarGestorMensajes},
+    {false, "Cargando el gestor de pantallas", CargarGestorPantallas},
+    {false, "Cargando el gestor de objetos", CargarGestorObjetos},
+    {false, nullptr, CargarListas},
+    {false, "Cargando el gestor de validaciones", CargarGestorValidaciones},
+    {false, "Cargando el gestor de conexiones SQL", CargarGestorConexiones},
+    {false, nullptr, AgregarTablasExternas},
+    {false, nullptr, ValidarDisenoBaseDatos},
+    {false, "Cargando el gestor de ficheros", CargarGestorFicheros},
+    {false, nullptr, ImportarDeclarantesAnteriores},
+    {false, nullptr, MarcarPrimeraVezHecha},
+};
+
+void CerrarVentanaInicio(Inicio &e)
+{
+    if (e.frmInicio) {
+        e.frmInicio->Descargar();
+        e.frmInicio = nullptr;
     }
-    // 19. Ending.
-    if (booFallo) {
-        platform::showCritical(QStringLiteral("Tarmendia"),
-                               QStringLiteral("No se pudo iniciar correctamente la carga de la "
-                                              "aplicación '") +
-                                   kAplicacion + QLatin1Char('-') + kEjercicio +
-                                   QStringLiteral("'."));
-        LiberarObjetosGlobales();
-        return nullptr;
-    }
+}
+
+void AvisarInicioFallido()
+{
+    platform::showCritical(kTituloAviso,
+                           QStringLiteral("No se pudo iniciar correctamente la carga de la "
+                                          "aplicación '") +
+                               kAplicacion + QLatin1Char('-') + kEjercicio + QStringLiteral("'."));
+    LiberarObjetosGlobales();
+}
+
+Mdi *AbrirVentanaPrincipal(const Inicio &e)
+{
     auto *mdi = new Mdi;
-    mdi->setStrIdioma(strIdioma);
+    mdi->setStrIdioma(e.strIdioma);
     mdi->showMaximized();
     return mdi;
+}
+
+} // namespace
+
+Mdi *Main()
+{
+    Inicio e;
+    for (const PasoInicio &p : kPasosInicio)
+        EjecutarPaso(e, p);
+    CerrarVentanaInicio(e);
+    if (e.booFallo) {
+        AvisarInicioFallido();
+        return nullptr;
+    }
+    return AbrirVentanaPrincipal(e);
 }
 
 } // namespace mainprogram::QZ110_MAIN

@@ -43,6 +43,8 @@ namespace printmodule {
 namespace {
 const QString kMEN = QStringLiteral("MEN");
 const QString kGRV = QStringLiteral("GRV");
+// The reference of a message that belongs to no declaration.
+const QString kGuiones(10, QLatin1Char('-'));
 
 QString programa(const QString &p_strRelativa)
 {
@@ -127,6 +129,35 @@ void ComprobarFormatoErrores(records::clsProcesadorFicheros &p_Procesador,
     if (!booCompleto)
         runtime::raise(runtime::err::InputPastEnd, strDefinicionDanada(p_strFichero, p_strIdioma));
 }
+
+// A definition file of the print module's folder.
+QString definicion(const char *p_strNombre)
+{
+    return programa(QStringLiteral("_PRN/") + QString::fromLatin1(p_strNombre));
+}
+
+// A plain file is emptied where it is rather than deleted and made again: the main program
+// holds the one it named for the whole run, which keeps other processes from sweeping it
+// away as a stray temporary file. A link (or a file of several names) is removed, as
+// before, so that no other file is emptied through it.
+bool booVaciarFicheroErrores(const QString &p_strFichero)
+{
+    if (QFileInfo(p_strFichero).isDir()) {
+        platform::showExclamation(QStringLiteral("Fichero INI"),
+                                  QStringLiteral("El fichero de errores es una carpeta: ") +
+                                      p_strFichero);
+        return false;
+    }
+    struct stat datos;
+    const bool existe = ::lstat(QFile::encodeName(p_strFichero).constData(), &datos) == 0;
+    const bool propio = existe && S_ISREG(datos.st_mode) && datos.st_nlink == 1;
+    if (!existe || (propio ? QFile::resize(p_strFichero, 0) : QFile::remove(p_strFichero)))
+        return true;
+    platform::showExclamation(QStringLiteral("Fichero INI"),
+                              QStringLiteral("No se puede borrar el fichero de errores: ") +
+                                  p_strFichero);
+    return false;
+}
 } // namespace
 
 clsMain::clsMain()
@@ -192,111 +223,46 @@ bool clsMain::booRealizarDeclaraciones(progress::clsGestorProgreso &p_GestorProg
     return correcto;
 }
 
+// What the stages of the start-up share.
+struct clsMain::Arranque
+{
+    // The run's language, once the parameters are read; the definition checks speak it.
+    QString strIdioma;
+};
+
 bool clsMain::booInicializarAplicacion()
 {
-    QString paso;
+    // Each stage under the text that names it in a failure's box.
+    struct Etapa
+    {
+        const char *strTexto;
+        bool (clsMain::*cuerpo)(Arranque &);
+    };
+    static const Etapa kEtapas[] = {
+        {"Cargando fichero de configuración ...", &clsMain::booCargarConfiguracion},
+        {"Cargando fichero de parámetros ...", &clsMain::booCargarParametros},
+        {"Validando Fichero de parámetros ...", &clsMain::booValidarParametros},
+        {"Obteniendo nombre del fichero de datos ...", &clsMain::booObtenerNombreDatos},
+        {"Configurando el interfaz de almacenamiento ...", &clsMain::booConfigurarAlmacenamiento},
+        {"Cargando el gestor de Objetos ...", &clsMain::booCargarGestorObjetos},
+        {"Cargando el gestor de Ficheros ...", &clsMain::booCargarGestorFicheros},
+        {"Cargando el procesador del PDF ...", &clsMain::booCargarProcesadorPDF},
+        {"Cargando el gestor XML ...", &clsMain::booCargarGestorXML},
+        {"Cargando el gestor de Errores ...", &clsMain::booCargarGestorErrores},
+        {"Cargando definición de impresos ...", &clsMain::booCargarImpresos},
+        {"Cargando gestor de mensajes ...", &clsMain::booCargarGestorMensajes},
+    };
+    QString paso = QStringLiteral("Inicializando variables ...");
     try {
-        paso = QStringLiteral("Inicializando variables ...");
-        const QString parEntrada = programa(QStringLiteral("_PRN/PAR_ENTRADA.TXT"));
-        const QString fEnt = programa(QStringLiteral("_PRN/F_ENT.TXT"));
-        const QString fLog = programa(QStringLiteral("_PRN/F_LOG.TXT"));
-        const QString fPdf = programa(QStringLiteral("_PRN/F_PDF.TXT"));
-
-        paso = QStringLiteral("Cargando fichero de configuración ...");
-        ComprobarDefinicion(parEntrada, QString());
-        if (!clsGestorParametros->booCargar_FicConfiguracion(parEntrada))
-            return false;
-        paso = QStringLiteral("Cargando fichero de parámetros ...");
-        bool aceptado = false;
-        if (!clsGestorParametros->booCargar_FicParametros(strLineaComandos, aceptado))
-            return false;
-        m_booAceptado = aceptado;
-        if (!m_booAceptado)
-            return true;
-        platform::setMessageLanguage(clsGestorParametros->strParametro(QStringLiteral("IDIOMA")));
-
-        paso = QStringLiteral("Validando Fichero de parámetros ...");
-        QString error;
-        if (!clsGestorParametros->booValidarParametros(error)) {
-            platform::showExclamation(QStringLiteral("Fichero INI"), error);
-            return false;
+        Arranque e;
+        for (const Etapa &etapa : kEtapas) {
+            paso = QString::fromUtf8(etapa.strTexto);
+            if (!(this->*etapa.cuerpo)(e))
+                return false;
+            // Parameters the user did not accept: nothing more is loaded.
+            if (!m_booAceptado)
+                return true;
         }
-        paso = QStringLiteral("Obteniendo nombre del fichero de datos ...");
-        clsGestorParametros->strParametro(QStringLiteral("F_DATOS"));
-
-        paso = QStringLiteral("Configurando el interfaz de almacenamiento ...");
-        objAlmacenamiento->setStrFicheroObjetos(programa(QStringLiteral("_PRN/OBJ_OBJ.TXT")));
-        objAlmacenamiento->setStrFicheroPropiedades(programa(QStringLiteral("_PRN/OBJ_PRO.TXT")));
-
-        const QString idioma = clsGestorParametros->strParametro(QStringLiteral("IDIOMA"));
-        paso = QStringLiteral("Cargando el gestor de Objetos ...");
-        ComprobarDefinicion(programa(QStringLiteral("_PRN/OBJ_OBJ.TXT")), idioma);
-        ComprobarDefinicion(programa(QStringLiteral("_PRN/OBJ_PRO.TXT")), idioma);
-        if (!clsGestorObjetos->booCargarGestorObjetos(*objAlmacenamiento))
-            return false;
-        paso = QStringLiteral("Cargando el gestor de Ficheros ...");
-        ComprobarDefinicion(fEnt, idioma);
-        if (!clsProcesadorFicheros->booFormatos_Cargar(fEnt))
-            return false;
-        paso = QStringLiteral("Cargando el procesador del PDF ...");
-        ComprobarDefinicion(fPdf, idioma);
-        if (!clsProcesadorPDF->booFormatos_Cargar(fPdf))
-            return false;
-
-        paso = QStringLiteral("Cargando el gestor XML ...");
-        clsGestorXML->setStrZELNET(copia(QStringLiteral("ZELNET.TXT")));
-        clsGestorXML->setLngMaxDeclaraciones(25);
-        clsGestorXML->setLngMaxTamaño(5000000);
-        // A filing-file format that does not load does not stop the start-up; one that is
-        // there but cut or damaged does.
-        ComprobarDefinicion(programa(QStringLiteral("_PRN/F_XML_110.TXT")), idioma);
-        clsGestorXML->booCargarFormato(programa(QStringLiteral("_PRN/F_XML_110.TXT")));
-
-        paso = QStringLiteral("Cargando el gestor de Errores ...");
-        const QString errores = clsGestorParametros->strParametro(QStringLiteral("F_ERRORES"));
-        clsGestorErrores->strFicheroErrores = errores;
-        const QFileInfo info(errores);
-        if (info.isDir()) {
-            platform::showExclamation(QStringLiteral("Fichero INI"),
-                                      QStringLiteral("El fichero de errores es una carpeta: ") +
-                                          errores);
-            return false;
-        }
-        // A plain file is emptied where it is rather than deleted and made again: the main
-        // program holds the one it named for the whole run, which keeps other processes
-        // from sweeping it away as a stray temporary file. A link (or a file of several
-        // names) is removed, as before, so that no other file is emptied through it.
-        struct stat datos;
-        const bool existe = ::lstat(QFile::encodeName(errores).constData(), &datos) == 0;
-        const bool propio = existe && S_ISREG(datos.st_mode) && datos.st_nlink == 1;
-        const bool vaciado =
-            !existe || (propio ? QFile::resize(errores, 0) : QFile::remove(errores));
-        if (!vaciado) {
-            platform::showExclamation(QStringLiteral("Fichero INI"),
-                                      QStringLiteral("No se puede borrar el fichero de errores: ") +
-                                          errores);
-            return false;
-        }
-        ComprobarDefinicion(fLog, idioma);
-        if (!clsGestorErrores->booInicializar(fLog))
-            return false;
-        ComprobarFormatoErrores(clsGestorErrores->objProcesador(), fLog, idioma);
-
-        paso = QStringLiteral("Cargando definición de impresos ...");
-        ComprobarDefinicion(programa(QStringLiteral("_PRN/DEF_IMP.TXT")), idioma);
-        if (!ClsProcesadorImpresion->booCargar(programa(QStringLiteral("_PRN/DEF_IMP.TXT"))))
-            return false;
-        ClsProcesadorImpresion->setStrImpresora(
-            clsGestorParametros->strParametro(QStringLiteral("IMPRESORA")));
-        if (!ClsProcesadorImpresion->booInicializarImpresora())
-            return false;
-        ClsProcesadorImpresion->setStrRutaArchivo(programa(QStringLiteral("_WMF")));
-
-        paso = QStringLiteral("Cargando gestor de mensajes ...");
-        clsGestorMensajes->setStrFicheroMensajes(programa(QStringLiteral("_PRN/MENSAJES.TXT")));
-        ComprobarDefinicion(programa(QStringLiteral("_PRN/MENSAJES.TXT")), idioma);
-        if (!clsGestorMensajes->booCargarTabla())
-            return false;
         return true;
     } catch (const std::exception &e) {
         platform::showInformation(QStringLiteral("Inicializando Aplicación"),
@@ -305,165 +271,311 @@ bool clsMain::booInicializarAplicacion()
     return false;
 }
 
-bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)
+bool clsMain::booCargarConfiguracion(Arranque &e)
 {
+    const QString parEntrada = definicion("PAR_ENTRADA.TXT");
+    ComprobarDefinicion(parEntrada, e.strIdioma);
+    return clsGestorParametros->booCargar_FicConfiguracion(parEntrada);
+}
+
+bool clsMain::booCargarParametros(Arranque &)
+{
+    bool aceptado = false;
+    if (!clsGestorParametros->booCargar_FicParametros(strLineaComandos, aceptado))
+        return false;
+    m_booAceptado = aceptado;
+    if (m_booAceptado)
+        platform::setMessageLanguage(clsGestorParametros->strParametro(QStringLiteral("IDIOMA")));
+    return true;
+}
+
+bool clsMain::booValidarParametros(Arranque &)
+{
+    QString error;
+    if (clsGestorParametros->booValidarParametros(error))
+        return true;
+    platform::showExclamation(QStringLiteral("Fichero INI"), error);
+    return false;
+}
+
+bool clsMain::booObtenerNombreDatos(Arranque &)
+{
+    clsGestorParametros->strParametro(QStringLiteral("F_DATOS"));
+    return true;
+}
+
+bool clsMain::booConfigurarAlmacenamiento(Arranque &e)
+{
+    objAlmacenamiento->setStrFicheroObjetos(definicion("OBJ_OBJ.TXT"));
+    objAlmacenamiento->setStrFicheroPropiedades(definicion("OBJ_PRO.TXT"));
+    e.strIdioma = clsGestorParametros->strParametro(QStringLiteral("IDIOMA"));
+    return true;
+}
+
+bool clsMain::booCargarGestorObjetos(Arranque &e)
+{
+    ComprobarDefinicion(definicion("OBJ_OBJ.TXT"), e.strIdioma);
+    ComprobarDefinicion(definicion("OBJ_PRO.TXT"), e.strIdioma);
+    return clsGestorObjetos->booCargarGestorObjetos(*objAlmacenamiento);
+}
+
+bool clsMain::booCargarGestorFicheros(Arranque &e)
+{
+    const QString fEnt = definicion("F_ENT.TXT");
+    ComprobarDefinicion(fEnt, e.strIdioma);
+    return clsProcesadorFicheros->booFormatos_Cargar(fEnt);
+}
+
+bool clsMain::booCargarProcesadorPDF(Arranque &e)
+{
+    const QString fPdf = definicion("F_PDF.TXT");
+    ComprobarDefinicion(fPdf, e.strIdioma);
+    return clsProcesadorPDF->booFormatos_Cargar(fPdf);
+}
+
+bool clsMain::booCargarGestorXML(Arranque &e)
+{
+    clsGestorXML->setStrZELNET(copia(QStringLiteral("ZELNET.TXT")));
+    clsGestorXML->setLngMaxDeclaraciones(25);
+    clsGestorXML->setLngMaxTamaño(5000000);
+    // A filing-file format that does not load does not stop the start-up; one that is
+    // there but cut or damaged does.
+    ComprobarDefinicion(definicion("F_XML_110.TXT"), e.strIdioma);
+    clsGestorXML->booCargarFormato(definicion("F_XML_110.TXT"));
+    return true;
+}
+
+bool clsMain::booCargarGestorErrores(Arranque &e)
+{
+    const QString errores = clsGestorParametros->strParametro(QStringLiteral("F_ERRORES"));
+    clsGestorErrores->strFicheroErrores = errores;
+    if (!booVaciarFicheroErrores(errores))
+        return false;
+    const QString fLog = definicion("F_LOG.TXT");
+    ComprobarDefinicion(fLog, e.strIdioma);
+    if (!clsGestorErrores->booInicializar(fLog))
+        return false;
+    ComprobarFormatoErrores(clsGestorErrores->objProcesador(), fLog, e.strIdioma);
+    return true;
+}
+
+bool clsMain::booCargarImpresos(Arranque &e)
+{
+    ComprobarDefinicion(definicion("DEF_IMP.TXT"), e.strIdioma);
+    if (!ClsProcesadorImpresion->booCargar(definicion("DEF_IMP.TXT")))
+        return false;
+    ClsProcesadorImpresion->setStrImpresora(
+        clsGestorParametros->strParametro(QStringLiteral("IMPRESORA")));
+    if (!ClsProcesadorImpresion->booInicializarImpresora())
+        return false;
+    ClsProcesadorImpresion->setStrRutaArchivo(programa(QStringLiteral("_WMF")));
+    return true;
+}
+
+bool clsMain::booCargarGestorMensajes(Arranque &e)
+{
+    clsGestorMensajes->setStrFicheroMensajes(definicion("MENSAJES.TXT"));
+    ComprobarDefinicion(definicion("MENSAJES.TXT"), e.strIdioma);
+    return clsGestorMensajes->booCargarTabla();
+}
+
+// What the stages of reading the data file share.
+struct clsMain::LecturaDatos
+{
+    explicit LecturaDatos(progress::clsGestorProgreso &p_Progreso) : progreso(p_Progreso) {}
+
+    progress::clsGestorProgreso &progreso;
     Collection colDatosInternet, colErrores, colRegistros;
     bool booError = false;
-    bool leidoEntero = false;
-    const QString guiones(10, QLatin1Char('-'));
-    const QString titulo = QStringLiteral("Leer Fichero de Datos");
-    auto error = [&](const std::exception &e) {
-        platform::failure::show(titulo, e);
-        booError = true;
-    };
-    auto anotar = [&](const QString &codigo, const QString &tipo, const QString &texto,
-                      const QString &referencia) {
-        if (!clsGestorErrores->booActualizarColeccionErrores(0, codigo, tipo, texto, referencia,
-                                                             colErrores))
+    bool booLeidoEntero = false;
+    // Only the Internet batch reads the declarations' filing values: a printed run keeps
+    // none of them (some 20 KB a declaration).
+    bool booGuardarInternet = false;
+    QString strDatos;
+    QFile fichero;
+
+    // Runs one stage: a failure shows its box and marks the run, and the next stage runs.
+    template <typename F> void etapa(F &&p_Cuerpo)
+    {
+        try {
+            p_Cuerpo();
+        } catch (const std::exception &ex) {
+            platform::failure::show(QStringLiteral("Leer Fichero de Datos"), ex);
             booError = true;
-    };
-    try {
-        const QString datos = clsGestorParametros->strParametro(QStringLiteral("F_DATOS"));
-        const QString idioma = clsGestorParametros->strParametro(QStringLiteral("IDIOMA"));
-        // Only the Internet batch reads the declarations' filing values: a printed run
-        // keeps none of them (some 20 KB a declaration).
-        const bool guardarInternet =
-            !clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).trimmed().isEmpty();
-        p_GestorProgreso.setStrIdioma(idioma);
-        p_GestorProgreso.setStrTituloProceso(QStringLiteral("ZEL"));
-        p_GestorProgreso.setStrIconoAplicacion(programa(QStringLiteral("zel.ico")));
-        p_GestorProgreso.setStrMensajeCancelacion(strMensaje(QStringLiteral("112"), kMEN));
-        p_GestorProgreso.setCurProgreso(Currency());
-        p_GestorProgreso.Mostrar();
-
-        anotar(QStringLiteral("094"), kMEN,
-               strMensaje(QStringLiteral("094"), kMEN) + QLatin1Char(' ') +
-                   platform::today().toString(runtime::regional().shortDatePattern) +
-                   QLatin1Char(' ') + datos,
-               guiones);
-        // A FIFO or a device as the data file would block the run or never end.
-        QFile fichero;
-        const int intApertura =
-            QFileInfo(datos).isDir() ? ENOENT : intAbrirFicheroNormal(datos, fichero);
-        if (intApertura == kNoEsFicheroNormal)
-            runtime::raise(75, strMensaje(QStringLiteral("215"), kGRV) + QLatin1Char(' ') + datos);
-        if (intApertura != 0)
-            runtime::raise(53, QStringLiteral("No se encuentra el fichero de datos: ") + datos);
-
-        while (!p_GestorProgreso.booCancelado() && !booError && !fichero.atEnd()) {
-            QByteArray b = fichero.readLine();
-            if (b.endsWith('\n'))
-                b.chop(1);
-            if (b.endsWith('\r'))
-                b.chop(1);
-            QString linea;
-            if (clsGestorParametros->strParametro(QStringLiteral("TIPO_CARACTERES")).toUpper() ==
-                QLatin1String("ASCII"))
-                linea = platform::fromOem(b);
-            else
-                linea = platform::fromAnsi(b);
-            if (!general::FuncionesBasicas::booConvertir_Cadena_HOST(linea))
-                booError = true;
-            if (!booError && !linea.trimmed().isEmpty()) {
-                const QString tipo =
-                    clsProcesadorFicheros
-                        ->strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_REG"), QString(), 0)
-                        .trimmed();
-                if (tipo == QLatin1String("R01")) {
-                    auto decl = runtime::newCollection();
-                    if (!booTratarDeclaracion(colRegistros, *decl, colErrores, p_GestorProgreso))
-                        booError = true;
-                    else if (decl->count() > 0 && guardarInternet)
-                        colDatosInternet.add(decl);
-                    colRegistros.clear();
-                }
-                if (!booError)
-                    colRegistros.add(linea);
-            }
         }
-        fichero.close();
-        // The lines gathered so far, also those before a line that could not be converted.
-        if (!p_GestorProgreso.booCancelado()) {
+    }
+};
+
+bool clsMain::booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso)
+{
+    LecturaDatos e(p_GestorProgreso);
+    e.etapa([&] {
+        PrepararLectura(e);
+        AbrirFicheroDatos(e);
+        LeerDeclaraciones(e);
+        TratarUltimaDeclaracion(e);
+    });
+    e.etapa([&] { GenerarLoteInternet(e); });
+    bool booCorrecto = false;
+    e.etapa([&] { booCorrecto = booCerrarLote(e); });
+    return booCorrecto;
+}
+
+void clsMain::AnotarError(LecturaDatos &e, const QString &p_strCodigo, const QString &p_strTipo,
+                          const QString &p_strTexto, const QString &p_strReferencia)
+{
+    if (!clsGestorErrores->booActualizarColeccionErrores(0, p_strCodigo, p_strTipo, p_strTexto,
+                                                         p_strReferencia, e.colErrores))
+        e.booError = true;
+}
+
+void clsMain::PrepararLectura(LecturaDatos &e)
+{
+    e.strDatos = clsGestorParametros->strParametro(QStringLiteral("F_DATOS"));
+    const QString idioma = clsGestorParametros->strParametro(QStringLiteral("IDIOMA"));
+    e.booGuardarInternet =
+        !clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).trimmed().isEmpty();
+    e.progreso.setStrIdioma(idioma);
+    e.progreso.setStrTituloProceso(QStringLiteral("ZEL"));
+    e.progreso.setStrIconoAplicacion(programa(QStringLiteral("zel.ico")));
+    e.progreso.setStrMensajeCancelacion(strMensaje(QStringLiteral("112"), kMEN));
+    e.progreso.setCurProgreso(Currency());
+    e.progreso.Mostrar();
+
+    AnotarError(e, QStringLiteral("094"), kMEN,
+                strMensaje(QStringLiteral("094"), kMEN) + QLatin1Char(' ') +
+                    platform::today().toString(runtime::regional().shortDatePattern) +
+                    QLatin1Char(' ') + e.strDatos,
+                kGuiones);
+}
+
+void clsMain::AbrirFicheroDatos(LecturaDatos &e)
+{
+    // A FIFO or a device as the data file would block the run or never end.
+    const int intApertura =
+        QFileInfo(e.strDatos).isDir() ? ENOENT : intAbrirFicheroNormal(e.strDatos, e.fichero);
+    if (intApertura == kNoEsFicheroNormal)
+        runtime::raise(75, strMensaje(QStringLiteral("215"), kGRV) + QLatin1Char(' ') + e.strDatos);
+    if (intApertura != 0)
+        runtime::raise(53, QStringLiteral("No se encuentra el fichero de datos: ") + e.strDatos);
+}
+
+QString clsMain::strLeerLinea(LecturaDatos &e)
+{
+    QByteArray b = e.fichero.readLine();
+    if (b.endsWith('\n'))
+        b.chop(1);
+    if (b.endsWith('\r'))
+        b.chop(1);
+    if (clsGestorParametros->strParametro(QStringLiteral("TIPO_CARACTERES")).toUpper() ==
+        QLatin1String("ASCII"))
+        return platform::fromOem(b);
+    return platform::fromAnsi(b);
+}
+
+void clsMain::LeerDeclaraciones(LecturaDatos &e)
+{
+    while (!e.progreso.booCancelado() && !e.booError && !e.fichero.atEnd()) {
+        QString linea = strLeerLinea(e);
+        if (!general::FuncionesBasicas::booConvertir_Cadena_HOST(linea))
+            e.booError = true;
+        if (e.booError || linea.trimmed().isEmpty())
+            continue;
+        const QString tipo =
+            clsProcesadorFicheros
+                ->strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_REG"), QString(), 0)
+                .trimmed();
+        // A declaration's first record ends the one gathered before it.
+        if (tipo == QLatin1String("R01")) {
             auto decl = runtime::newCollection();
-            if (!booTratarDeclaracion(colRegistros, *decl, colErrores, p_GestorProgreso))
-                booError = true;
-            else if (guardarInternet)
-                colDatosInternet.add(decl);
-            // A run that has no declaration to print or file is no success.
-            if (!booError && m_intContadorDeclaraciones == 0) {
-                anotar(QStringLiteral("214"), kGRV, strMensaje(QStringLiteral("214"), kGRV),
-                       guiones);
-                booError = true;
-            }
-            leidoEntero = !booError;
+            if (!booTratarDeclaracion(e.colRegistros, *decl, e.colErrores, e.progreso))
+                e.booError = true;
+            else if (decl->count() > 0 && e.booGuardarInternet)
+                e.colDatosInternet.add(decl);
+            e.colRegistros.clear();
         }
-        colRegistros.clear();
-    } catch (const std::exception &e) {
-        error(e);
+        if (!e.booError)
+            e.colRegistros.add(linea);
     }
+    e.fichero.close();
+}
 
-    // Internet batch.
-    try {
-        if (!p_GestorProgreso.booCancelado() && !booError) {
-            p_GestorProgreso.setCurProgreso(Currency());
-            const QString internet =
-                clsGestorParametros->strParametro(QStringLiteral("F_INTERNET"));
-            if (!internet.trimmed().isEmpty()) {
-                p_GestorProgreso.setStrProcesoEnCurso(strMensaje(QStringLiteral("113"), kMEN));
-                clsPV110 pv;
-                AsignarServicios(pv);
-                Collection colXML;
-                QCoreApplication::processEvents();
-                if (!p_GestorProgreso.booCancelado() &&
-                    !pv.booValidarModeloEjercicioPeriodoXML(colDatosInternet, colErrores, colXML))
-                    booError = true;
-                QCoreApplication::processEvents();
-                if (!booError && !p_GestorProgreso.booCancelado()) {
-                    if (colXML.isEmpty() || common::KOV_FIC::strExtensionFichero(internet) !=
-                                                colXML.item(1).toString()) {
-                        booError = true;
-                        anotar(QStringLiteral("208"), kGRV,
-                               strMensaje(QStringLiteral("208"), kGRV).trimmed(), guiones);
-                    }
-                }
-                if (!p_GestorProgreso.booCancelado() && !booError &&
-                    !pv.booGenerarFicheroInternet(internet, colDatosInternet, colErrores, colXML))
-                    booError = true;
-                QCoreApplication::processEvents();
-                if (!p_GestorProgreso.booCancelado() && !booError &&
-                    !pv.booImprimirHojaInternet(colDatosInternet, p_GestorProgreso))
-                    booError = true;
-                p_GestorProgreso.setCurProgreso(p_GestorProgreso.curProgreso() +
-                                                Currency::fromLong(50));
-            }
+// The lines gathered so far, also those before a line that could not be converted.
+void clsMain::TratarUltimaDeclaracion(LecturaDatos &e)
+{
+    if (!e.progreso.booCancelado()) {
+        auto decl = runtime::newCollection();
+        if (!booTratarDeclaracion(e.colRegistros, *decl, e.colErrores, e.progreso))
+            e.booError = true;
+        else if (e.booGuardarInternet)
+            e.colDatosInternet.add(decl);
+        // A run that has no declaration to print or file is no success.
+        if (!e.booError && m_intContadorDeclaraciones == 0) {
+            AnotarError(e, QStringLiteral("214"), kGRV, strMensaje(QStringLiteral("214"), kGRV),
+                        kGuiones);
+            e.booError = true;
         }
-    } catch (const std::exception &e) {
-        error(e);
+        e.booLeidoEntero = !e.booError;
     }
+    e.colRegistros.clear();
+}
 
-    // Batch end: a clean "209" only when the whole file was read and every step finished.
-    try {
-        const bool cancelado = p_GestorProgreso.booCancelado();
-        if (cancelado)
-            m_booCancelado = true;
-        const QString texto114 = strMensaje(QStringLiteral("114"), kMEN);
-        if (!cancelado)
-            p_GestorProgreso.setStrProcesoEnCurso(texto114);
-        const bool limpio = !booError && !cancelado && leidoEntero;
-        if (limpio)
-            anotar(QStringLiteral("209"), kMEN, strMensaje(QStringLiteral("209"), kMEN), QString());
-        else
-            anotar(QStringLiteral("210"), kGRV, strMensaje(QStringLiteral("210"), kMEN), QString());
-        if (!clsGestorErrores->booGrabarListaErrores(colErrores))
-            booError = true;
-        if (!cancelado)
-            p_GestorProgreso.setCurProgreso(p_GestorProgreso.curProgreso() +
-                                            Currency::fromLong(50));
-        return limpio && !booError;
-    } catch (const std::exception &e) {
-        error(e);
+void clsMain::GenerarLoteInternet(LecturaDatos &e)
+{
+    if (e.progreso.booCancelado() || e.booError)
+        return;
+    e.progreso.setCurProgreso(Currency());
+    const QString internet = clsGestorParametros->strParametro(QStringLiteral("F_INTERNET"));
+    if (internet.trimmed().isEmpty())
+        return;
+    e.progreso.setStrProcesoEnCurso(strMensaje(QStringLiteral("113"), kMEN));
+    clsPV110 pv;
+    AsignarServicios(pv);
+    Collection colXML;
+    QCoreApplication::processEvents();
+    if (!e.progreso.booCancelado() &&
+        !pv.booValidarModeloEjercicioPeriodoXML(e.colDatosInternet, e.colErrores, colXML))
+        e.booError = true;
+    QCoreApplication::processEvents();
+    if (!e.booError && !e.progreso.booCancelado()) {
+        if (colXML.isEmpty() ||
+            common::KOV_FIC::strExtensionFichero(internet) != colXML.item(1).toString()) {
+            e.booError = true;
+            AnotarError(e, QStringLiteral("208"), kGRV,
+                        strMensaje(QStringLiteral("208"), kGRV).trimmed(), kGuiones);
+        }
     }
-    return false;
+    if (!e.progreso.booCancelado() && !e.booError &&
+        !pv.booGenerarFicheroInternet(internet, e.colDatosInternet, e.colErrores, colXML))
+        e.booError = true;
+    QCoreApplication::processEvents();
+    if (!e.progreso.booCancelado() && !e.booError &&
+        !pv.booImprimirHojaInternet(e.colDatosInternet, e.progreso))
+        e.booError = true;
+    e.progreso.setCurProgreso(e.progreso.curProgreso() + Currency::fromLong(50));
+}
+
+// Batch end: a clean "209" only when the whole file was read and every step finished.
+bool clsMain::booCerrarLote(LecturaDatos &e)
+{
+    const bool cancelado = e.progreso.booCancelado();
+    if (cancelado)
+        m_booCancelado = true;
+    const QString texto114 = strMensaje(QStringLiteral("114"), kMEN);
+    if (!cancelado)
+        e.progreso.setStrProcesoEnCurso(texto114);
+    const bool limpio = !e.booError && !cancelado && e.booLeidoEntero;
+    if (limpio)
+        AnotarError(e, QStringLiteral("209"), kMEN, strMensaje(QStringLiteral("209"), kMEN),
+                    QString());
+    else
+        AnotarError(e, QStringLiteral("210"), kGRV, strMensaje(QStringLiteral("210"), kMEN),
+                    QString());
+    if (!clsGestorErrores->booGrabarListaErrores(e.colErrores))
+        e.booError = true;
+    if (!cancelado)
+        e.progreso.setCurProgreso(e.progreso.curProgreso() + Currency::fromLong(50));
+    return limpio && !e.booError;
 }
 
 bool clsMain::booTratarDeclaracion(Collection &p_colRegistros, Collection &p_colDatosDeclaracion,

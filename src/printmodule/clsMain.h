@@ -63,7 +63,34 @@ public:
 
 private:
     bool booInicializarAplicacion();
+    // ---- The stages of the start-up ----
+    struct Arranque;
+    bool booCargarConfiguracion(Arranque &e);
+    bool booCargarParametros(Arranque &e);
+    bool booValidarParametros(Arranque &e);
+    bool booObtenerNombreDatos(Arranque &e);
+    bool booConfigurarAlmacenamiento(Arranque &e);
+    bool booCargarGestorObjetos(Arranque &e);
+    bool booCargarGestorFicheros(Arranque &e);
+    bool booCargarProcesadorPDF(Arranque &e);
+    bool booCargarGestorXML(Arranque &e);
+    bool booCargarGestorErrores(Arranque &e);
+    bool booCargarImpresos(Arranque &e);
+    bool booCargarGestorMensajes(Arranque &e);
+
     bool booLeerFicheroDatos(progress::clsGestorProgreso &p_GestorProgreso);
+    // ---- The stages of reading the data file ----
+    struct LecturaDatos;
+    void AnotarError(LecturaDatos &e, const QString &p_strCodigo, const QString &p_strTipo,
+                     const QString &p_strTexto, const QString &p_strReferencia);
+    void PrepararLectura(LecturaDatos &e);
+    void AbrirFicheroDatos(LecturaDatos &e);
+    QString strLeerLinea(LecturaDatos &e);
+    void LeerDeclaraciones(LecturaDatos &e);
+    void TratarUltimaDeclaracion(LecturaDatos &e);
+    void GenerarLoteInternet(LecturaDatos &e);
+    bool booCerrarLote(LecturaDatos &e);
+
     bool booTratarDeclaracion(runtime::Collection &p_colRegistros,
                               runtime::Collection &p_colDatosDeclaracion,
                               runtime::Collection &p_colErrores,

@@ -27,7 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <functional>
+#include <initializer_list>
 #include <limits>
 
 using runtime::Collection;
@@ -553,383 +553,525 @@ bool clsPV110::booObtenerFicheroPDF(Collection &p_Valores, bool p_booInternet, b
 
 // ---- Computed values ----
 
+// What the steps of the computed values share: the declaration's values (D), its filing
+// values (B) and what one step works out for a later one.
+struct clsPV110::Calculo
+{
+    Calculo(objects::clsgestorObjetos &p_g, Collection &p_D, Collection &p_B, bool p_booInternet,
+            bool p_booZEL)
+        : g(p_g), D(p_D), B(p_B), booInternet(p_booInternet), booZEL(p_booZEL)
+    {}
+
+    template <typename T>
+    T leer(Collection &valores, const QString &obj, const QString &prop, T valor)
+    {
+        if (!g.RecuperarValor(obj, prop, valor, instancia(valores, obj)))
+            runtime::raise(5, QStringLiteral("No se ha podido leer %1.%2").arg(obj, prop));
+        return valor;
+    }
+    QString S(Collection &valores, const QString &obj, const QString &prop)
+    {
+        return leer(valores, obj, prop, QString());
+    }
+    // The declaration's values of an object's properties, a blank between each two.
+    QString strUnidos(const QString &obj, std::initializer_list<QString> props)
+    {
+        QStringList textos;
+        for (const QString &prop : props)
+            textos << S(D, obj, prop);
+        return textos.join(QLatin1Char(' '));
+    }
+    void escribir(Collection &valores, const QString &obj, const QString &prop,
+                  const Variant &valor)
+    {
+        if (!g.AsignarValor(obj, prop, valor, instancia(valores, obj)))
+            runtime::raise(5, QStringLiteral("No se ha podido asignar %1.%2").arg(obj, prop));
+    }
+    void VaciarCuenta()
+    {
+        for (const QString &p : kNombresCuenta)
+            escribir(D, kDECLARANTE, p, QString());
+        escribir(D, kOTROS, QStringLiteral("DOMIC"), QStringLiteral("0"));
+    }
+
+    static inline const QString kNombresCuenta[4] = {
+        QStringLiteral("ENTIDAD"), QStringLiteral("SUCURSAL"), QStringLiteral("DC"),
+        QStringLiteral("CUENTA")};
+
+    objects::clsgestorObjetos &g;
+    Collection &D;
+    Collection &B;
+    const bool booInternet;
+    const bool booZEL;
+    Currency r;
+    bool positivo = false;
+    QString version, codigoPeriodo, tipoResultado, importe;
+    QString partes[4];
+    bool cuenta = false;
+};
+
 bool clsPV110::booObtenerValoresCalculados(Collection &p_ValoresDeclaracion,
                                            Collection &p_DatosInternet, bool p_booInternet,
                                            bool p_booZEL)
 {
+    // Each step in order, for the printed run, the Internet batch or both.
+    enum Cuando { Siempre, Impreso, Internet };
+    struct Paso
+    {
+        Cuando cuando;
+        void (clsPV110::*cuerpo)(Calculo &);
+    };
+    static const Paso kPasos[] = {
+        {Siempre, &clsPV110::LeerResultado},
+        {Siempre, &clsPV110::CalcularVersion},
+        {Siempre, &clsPV110::CalcularTipoEntrada},
+        {Siempre, &clsPV110::CalcularFechasIngreso},
+        {Siempre, &clsPV110::CalcularResultadoPDF},
+        {Siempre, &clsPV110::CalcularTipoOperacion},
+        {Siempre, &clsPV110::CalcularOrigen},
+        {Siempre, &clsPV110::CalcularMarcasPDF},
+        {Siempre, &clsPV110::CalcularEjercicioGF},
+        {Siempre, &clsPV110::CalcularCaja},
+        {Siempre, &clsPV110::CalcularTelefono},
+        {Siempre, &clsPV110::CalcularFechaImpresion},
+        {Siempre, &clsPV110::CalcularPeriodo},
+        {Siempre, &clsPV110::CalcularAplazamientoDeuda},
+        {Siempre, &clsPV110::CalcularComplementaria},
+        {Siempre, &clsPV110::CorregirIdioma},
+        {Impreso, &clsPV110::VaciarCuentaImpresa},
+        {Internet, &clsPV110::CalcularDireccionXML},
+        {Internet, &clsPV110::CalcularCuentaXML},
+        {Internet, &clsPV110::CalcularFormaPagoXML},
+        {Siempre, &clsPV110::CalcularDatosXML},
+    };
     bool correcto = true;
-    objects::clsgestorObjetos &g = *clsGestorObjetos;
-    auto paso = [&](const std::function<void()> &f) {
-        if (!platform::failure::step(QStringLiteral("Obtener Valores Calculados"), [&] { f(); }))
+    Calculo c(*clsGestorObjetos, p_ValoresDeclaracion, p_DatosInternet, p_booInternet, p_booZEL);
+    for (const Paso &paso : kPasos) {
+        if (paso.cuando == (p_booInternet ? Impreso : Internet))
+            continue;
+        if (!platform::failure::step(QStringLiteral("Obtener Valores Calculados"),
+                                     [&] { (this->*paso.cuerpo)(c); }))
             correcto = false;
-    };
-    auto leer = [&](Collection &valores, const QString &obj, const QString &prop, auto valor) {
-        if (!g.RecuperarValor(obj, prop, valor, instancia(valores, obj)))
-            runtime::raise(5, QStringLiteral("No se ha podido leer %1.%2").arg(obj, prop));
-        return valor;
-    };
-    auto escribir = [&](Collection &valores, const QString &obj, const QString &prop,
-                        const Variant &valor) {
-        if (!g.AsignarValor(obj, prop, valor, instancia(valores, obj)))
-            runtime::raise(5, QStringLiteral("No se ha podido asignar %1.%2").arg(obj, prop));
-    };
-    Collection &D = p_ValoresDeclaracion;
-    Collection &B = p_DatosInternet;
-    auto S = [&](Collection &v, const QString &o, const QString &p) {
-        return leer(v, o, p, QString());
-    };
-
-    Currency r;
-    QString version, codigoPeriodo, tipoResultado, importe;
-    QString partes[4];
-    bool cuenta = false;
-    paso([&] { r = leer(D, kDEC110, QStringLiteral("PARTIDA39"), Currency()); });
-    const bool positivo = r > Currency();
-    // 1
-    paso([&] {
-        BooZelDeParametros zel(*clsGestorParametros);
-        version = general::FuncionesBasicas::strVersionAplicacion(zel, QStringLiteral("2003"));
-        escribir(D, kOTROS, QStringLiteral("VERSION"), version);
-    });
-    // 2
-    paso([&] {
-        escribir(D, kOTROS, QStringLiteral("PDF_TIPO_ENTRADA"),
-                 !positivo ? QStringLiteral("D")
-                           : (p_booInternet ? QStringLiteral("R") : QStringLiteral("F")));
-    });
-    // 3
-    paso([&] {
-        const QDate hoy = platform::today();
-        escribir(D, kOTROS, QStringLiteral("PDF_FEC_INGRESO_8"),
-                 hoy.toString(QStringLiteral("yyyyMMdd")));
-        escribir(D, kOTROS, QStringLiteral("PDF_FEC_INGRESO_6"),
-                 hoy.toString(QStringLiteral("yyMMdd")));
-    });
-    // 4
-    paso([&] { escribir(D, kOTROS, QStringLiteral("PDF_RESULTADO"), r); });
-    // 5
-    paso([&] {
-        const bool aplazam = leer(D, kOTROS, QStringLiteral("APLAZAM"), false);
-        escribir(D, kOTROS, QStringLiteral("PDF_TIPO_OPERACION"),
-                 positivo && !aplazam ? QStringLiteral("3") : QStringLiteral("1"));
-    });
-    // 6
-    paso([&] {
-        escribir(D, kOTROS, QStringLiteral("PDF_ORIGEN_PDF"),
-                 p_booZEL ? QStringLiteral("1") : QStringLiteral("2"));
-        escribir(D, kOTROS, QStringLiteral("PDF_ORIGEN_GRAB"),
-                 p_booInternet ? QStringLiteral("2") : QStringLiteral("1"));
-    });
-    // 7
-    paso([&] {
-        escribir(D, kOTROS, QStringLiteral("DAT_PDF"),
-                 p_booInternet ? QString() : QStringLiteral("P"));
-        escribir(D, kOTROS, QStringLiteral("LEID_PDF"),
-                 p_booInternet ? QString() : QStringLiteral("S"));
-    });
-    // 8
-    paso([&] {
-        const int32_t ej = leer(D, kDEC110, QStringLiteral("EJERCICIO"), int32_t(0));
-        escribir(D, kOTROS, QStringLiteral("PDF_EJERCICIO_GF"),
-                 QStringLiteral("%1").arg(ej, 4, 10, QLatin1Char('0')).mid(2, 2));
-    });
-    // 9
-    paso([&] {
-        escribir(D, kOTROS, QStringLiteral("PDF_CAJA"),
-                 p_booInternet ? QStringLiteral("INTERNET") : QString());
-    });
-    // 10
-    paso([&] {
-        const QString tel = S(D, kDECLARANTE, QStringLiteral("TELEFONO"));
-        double n = tel.isEmpty() ? 0 : runtime::val(tel);
-        if (n > std::numeric_limits<int32_t>::max() || n < std::numeric_limits<int32_t>::min())
-            runtime::raise(6);
-        escribir(D, kOTROS, QStringLiteral("TELEFONO_PDF"), Variant::longValue(int32_t(n)));
-    });
-    // 11
-    paso([&] {
-        escribir(D, kOTROS, QStringLiteral("IMP_FECHA"),
-                 S(D, kOTROS, QStringLiteral("DIA")) + QLatin1Char(' ') +
-                     S(D, kOTROS, QStringLiteral("MES")) + QLatin1Char(' ') +
-                     S(D, kOTROS, QStringLiteral("ANYO")));
-    });
-    // 12
-    paso([&] {
-        const QString modelo = S(D, kOTROS, QStringLiteral("MODELO"));
-        const double p = runtime::val(S(D, kDEC110, QStringLiteral("PERIODO")));
-        const int n = int(p);
-        QString nombre;
-        if (modelo == QLatin1String("110")) {
-            nombre = n >= 1 && n <= 4 && p == n ? strMensaje(QString::number(127 + n), kMEN)
-                                                : QStringLiteral("----------------");
-            codigoPeriodo = QString::number(n);
-        } else if (n >= 1 && n <= 12 && p == n) {
-            nombre = strMensaje(QString::number(179 + n), kMEN);
-            codigoPeriodo = QStringLiteral("EFMBYJUGSOND").mid(n - 1, 1);
-        } else {
-            nombre = strMensaje(QString(), kMEN);
-            codigoPeriodo.clear();
-        }
-        escribir(D, kOTROS, QStringLiteral("IMP_LIT_PERIODO"), nombre);
-        escribir(D, kOTROS, QStringLiteral("PERIODO_PDF"), codigoPeriodo);
-    });
-    // 13
-    paso([&] {
-        QString texto;
-        if (leer(D, kOTROS, QStringLiteral("APLAZAM"), false))
-            texto = strMensaje(QStringLiteral("204"), kMEN);
-        if (leer(D, kOTROS, QStringLiteral("DEUDA"), false))
-            texto = strMensaje(QStringLiteral("205"), kMEN);
-        escribir(D, kOTROS, QStringLiteral("IMP_LIT_APLA_DEUDA"), texto);
-    });
-    // 14
-    paso([&] {
-        escribir(D, kOTROS, QStringLiteral("DEC_COMPLEMENTARIA"),
-                 leer(D, kOTROS, QStringLiteral("COMPLEM"), false)
-                     ? strMensaje(QStringLiteral("206"), kMEN)
-                     : QString());
-    });
-    // 15
-    paso([&] {
-        const QString idioma = S(D, kDEC110, QStringLiteral("IDIOMA"));
-        if (idioma != QLatin1String("C") && idioma != QLatin1String("E"))
-            escribir(D, kDEC110, QStringLiteral("IDIOMA"), QStringLiteral("C"));
-    });
-    const QString nombresCuenta[4] = {QStringLiteral("ENTIDAD"), QStringLiteral("SUCURSAL"),
-                                      QStringLiteral("DC"), QStringLiteral("CUENTA")};
-    auto vaciarCuenta = [&] {
-        for (const QString &p : nombresCuenta)
-            escribir(D, kDECLARANTE, p, QString());
-        escribir(D, kOTROS, QStringLiteral("DOMIC"), QStringLiteral("0"));
-    };
-    if (!p_booInternet) {
-        // 16
-        paso(vaciarCuenta);
-    } else {
-        // 17
-        paso([&] {
-            escribir(D, kXMLIMP, QStringLiteral("XML_ELEM"),
-                     S(D, kDECLARANTE, QStringLiteral("LETRA")) + QLatin1Char(' ') +
-                         S(D, kDECLARANTE, QStringLiteral("PISO")) + QLatin1Char(' ') +
-                         S(D, kDECLARANTE, QStringLiteral("MANO")));
-        });
-        paso([&] {
-            double suma = 0;
-            for (int i = 0; i < 4; ++i) {
-                partes[i] = S(D, kDECLARANTE, nombresCuenta[i]);
-                suma += runtime::val(partes[i]);
-            }
-            cuenta = suma > 0;
-            int rdo = 2, fp = 3;
-            if (positivo) {
-                tipoResultado = QStringLiteral("I");
-                rdo = 3;
-                fp = cuenta ? 2 : 1;
-            } else {
-                tipoResultado.clear();
-                cuenta = false;
-            }
-            importe = FCC::strCurrencyMEM_PAN(positivo ? r : Currency(), true, 2, true);
-            escribir(D, kOTROS, QStringLiteral("XML_RDO_XML"), Variant::longValue(rdo));
-            escribir(D, kXMLIMP, QStringLiteral("XML_FP"), Variant::longValue(fp));
-            escribir(D, kOTROS, QStringLiteral("XML_IMP_TOT"), importe);
-            if (cuenta) {
-                QStringList rellenas;
-                for (int i = 0; i < 4; ++i) {
-                    const int ancho = g.lngNumero(kDECLARANTE, nombresCuenta[i]);
-                    QString t = partes[i];
-                    if (FCC::booSoloDigitos(t) && !t.isEmpty() && t.size() < ancho)
-                        t = QString(ancho - t.size(), QLatin1Char('0')) + t;
-                    escribir(D, kDECLARANTE, nombresCuenta[i], t);
-                    rellenas << t;
-                }
-                escribir(D, kOTROS, QStringLiteral("PIE_PAG"), rellenas.join(QLatin1Char('-')));
-                escribir(D, kOTROS, QStringLiteral("DOMIC"), QStringLiteral("1"));
-            } else {
-                vaciarCuenta();
-            }
-        });
-        // 18
-        paso([&] {
-            if (cuenta)
-                escribir(
-                    B, kXMLIMP, QStringLiteral("XML_FORMA_PAGO"),
-                    QStringList{partes[0], partes[1], partes[2], partes[3]}.join(QLatin1Char('-')));
-            else if (positivo)
-                escribir(B, kXMLIMP, QStringLiteral("XML_FORMA_PAGO"),
-                         strMensaje(QStringLiteral("202"), kMEN));
-        });
     }
-    // 19
-    paso([&] {
-        escribir(B, kXMLIMP, QStringLiteral("XML_MODELO"), S(D, kOTROS, QStringLiteral("MODELO")));
-        escribir(B, kXMLIMP, QStringLiteral("XML_EJERCICIO"),
-                 Variant::longValue(leer(D, kDEC110, QStringLiteral("EJERCICIO"), int32_t(0))));
-        escribir(B, kXMLIMP, QStringLiteral("XML_PERIODO"),
-                 S(D, kOTROS, QStringLiteral("IMP_LIT_PERIODO")));
-        escribir(B, kXMLIMP, QStringLiteral("XML_NIF"), S(D, kDECLARANTE, QStringLiteral("NIF")));
-        escribir(B, kXMLIMP, QStringLiteral("XML_NOMBRE"),
-                 S(D, kDECLARANTE, QStringLiteral("NOMBRE")));
-        escribir(B, kXMLIMP, QStringLiteral("XML_COD_PERIODO"), codigoPeriodo);
-        const QString ej =
-            QString::number(leer(B, kXMLIMP, QStringLiteral("XML_EJERCICIO"), int32_t(0)));
-        escribir(B, kXMLIMP, QStringLiteral("XML_ORIGEN"),
-                 QStringLiteral("KNM") + S(B, kXMLIMP, QStringLiteral("XML_MODELO")) + ej.right(2));
-        escribir(B, kXMLIMP, QStringLiteral("XML_TIPO_RESULTADO"), tipoResultado);
-        escribir(B, kXMLIMP, QStringLiteral("XML_RESULTADO"), importe);
-        escribir(D, kXMLIMP, QStringLiteral("XML_EPIGRAFE"),
-                 S(D, kDECLARANTE, QStringLiteral("ACT_CLA")) +
-                     S(D, kDECLARANTE, QStringLiteral("ACT_EPI")));
-        escribir(B, kXMLIMP, QStringLiteral("XML_VERSION"), version);
-    });
     return correcto;
 }
 
+void clsPV110::LeerResultado(Calculo &c)
+{
+    c.r = c.leer(c.D, kDEC110, QStringLiteral("PARTIDA39"), Currency());
+    c.positivo = c.r > Currency();
+}
+
+void clsPV110::CalcularVersion(Calculo &c)
+{
+    BooZelDeParametros zel(*clsGestorParametros);
+    c.version = general::FuncionesBasicas::strVersionAplicacion(zel, QStringLiteral("2003"));
+    c.escribir(c.D, kOTROS, QStringLiteral("VERSION"), c.version);
+}
+
+void clsPV110::CalcularTipoEntrada(Calculo &c)
+{
+    c.escribir(c.D, kOTROS, QStringLiteral("PDF_TIPO_ENTRADA"),
+               !c.positivo ? QStringLiteral("D")
+                           : (c.booInternet ? QStringLiteral("R") : QStringLiteral("F")));
+}
+
+void clsPV110::CalcularFechasIngreso(Calculo &c)
+{
+    const QDate hoy = platform::today();
+    c.escribir(c.D, kOTROS, QStringLiteral("PDF_FEC_INGRESO_8"),
+               hoy.toString(QStringLiteral("yyyyMMdd")));
+    c.escribir(c.D, kOTROS, QStringLiteral("PDF_FEC_INGRESO_6"),
+               hoy.toString(QStringLiteral("yyMMdd")));
+}
+
+void clsPV110::CalcularResultadoPDF(Calculo &c)
+{
+    c.escribir(c.D, kOTROS, QStringLiteral("PDF_RESULTADO"), c.r);
+}
+
+void clsPV110::CalcularTipoOperacion(Calculo &c)
+{
+    const bool aplazam = c.leer(c.D, kOTROS, QStringLiteral("APLAZAM"), false);
+    c.escribir(c.D, kOTROS, QStringLiteral("PDF_TIPO_OPERACION"),
+               c.positivo && !aplazam ? QStringLiteral("3") : QStringLiteral("1"));
+}
+
+void clsPV110::CalcularOrigen(Calculo &c)
+{
+    c.escribir(c.D, kOTROS, QStringLiteral("PDF_ORIGEN_PDF"),
+               c.booZEL ? QStringLiteral("1") : QStringLiteral("2"));
+    c.escribir(c.D, kOTROS, QStringLiteral("PDF_ORIGEN_GRAB"),
+               c.booInternet ? QStringLiteral("2") : QStringLiteral("1"));
+}
+
+void clsPV110::CalcularMarcasPDF(Calculo &c)
+{
+    c.escribir(c.D, kOTROS, QStringLiteral("DAT_PDF"),
+               c.booInternet ? QString() : QStringLiteral("P"));
+    c.escribir(c.D, kOTROS, QStringLiteral("LEID_PDF"),
+               c.booInternet ? QString() : QStringLiteral("S"));
+}
+
+void clsPV110::CalcularEjercicioGF(Calculo &c)
+{
+    const int32_t ej = c.leer(c.D, kDEC110, QStringLiteral("EJERCICIO"), int32_t(0));
+    c.escribir(c.D, kOTROS, QStringLiteral("PDF_EJERCICIO_GF"),
+               QStringLiteral("%1").arg(ej, 4, 10, QLatin1Char('0')).mid(2, 2));
+}
+
+void clsPV110::CalcularCaja(Calculo &c)
+{
+    c.escribir(c.D, kOTROS, QStringLiteral("PDF_CAJA"),
+               c.booInternet ? QStringLiteral("INTERNET") : QString());
+}
+
+void clsPV110::CalcularTelefono(Calculo &c)
+{
+    const QString tel = c.S(c.D, kDECLARANTE, QStringLiteral("TELEFONO"));
+    double n = tel.isEmpty() ? 0 : runtime::val(tel);
+    if (n > std::numeric_limits<int32_t>::max() || n < std::numeric_limits<int32_t>::min())
+        runtime::raise(6);
+    c.escribir(c.D, kOTROS, QStringLiteral("TELEFONO_PDF"), Variant::longValue(int32_t(n)));
+}
+
+void clsPV110::CalcularFechaImpresion(Calculo &c)
+{
+    c.escribir(c.D, kOTROS, QStringLiteral("IMP_FECHA"),
+               c.strUnidos(kOTROS,
+                           {QStringLiteral("DIA"), QStringLiteral("MES"), QStringLiteral("ANYO")}));
+}
+
+void clsPV110::CalcularPeriodo(Calculo &c)
+{
+    const QString modelo = c.S(c.D, kOTROS, QStringLiteral("MODELO"));
+    const double p = runtime::val(c.S(c.D, kDEC110, QStringLiteral("PERIODO")));
+    const int n = int(p);
+    QString nombre;
+    if (modelo == QLatin1String("110")) {
+        nombre = n >= 1 && n <= 4 && p == n ? strMensaje(QString::number(127 + n), kMEN)
+                                            : QStringLiteral("----------------");
+        c.codigoPeriodo = QString::number(n);
+    } else if (n >= 1 && n <= 12 && p == n) {
+        nombre = strMensaje(QString::number(179 + n), kMEN);
+        c.codigoPeriodo = QStringLiteral("EFMBYJUGSOND").mid(n - 1, 1);
+    } else {
+        nombre = strMensaje(QString(), kMEN);
+        c.codigoPeriodo.clear();
+    }
+    c.escribir(c.D, kOTROS, QStringLiteral("IMP_LIT_PERIODO"), nombre);
+    c.escribir(c.D, kOTROS, QStringLiteral("PERIODO_PDF"), c.codigoPeriodo);
+}
+
+void clsPV110::CalcularAplazamientoDeuda(Calculo &c)
+{
+    QString texto;
+    if (c.leer(c.D, kOTROS, QStringLiteral("APLAZAM"), false))
+        texto = strMensaje(QStringLiteral("204"), kMEN);
+    if (c.leer(c.D, kOTROS, QStringLiteral("DEUDA"), false))
+        texto = strMensaje(QStringLiteral("205"), kMEN);
+    c.escribir(c.D, kOTROS, QStringLiteral("IMP_LIT_APLA_DEUDA"), texto);
+}
+
+void clsPV110::CalcularComplementaria(Calculo &c)
+{
+    c.escribir(c.D, kOTROS, QStringLiteral("DEC_COMPLEMENTARIA"),
+               c.leer(c.D, kOTROS, QStringLiteral("COMPLEM"), false)
+                   ? strMensaje(QStringLiteral("206"), kMEN)
+                   : QString());
+}
+
+void clsPV110::CorregirIdioma(Calculo &c)
+{
+    const QString idioma = c.S(c.D, kDEC110, QStringLiteral("IDIOMA"));
+    if (idioma != QLatin1String("C") && idioma != QLatin1String("E"))
+        c.escribir(c.D, kDEC110, QStringLiteral("IDIOMA"), QStringLiteral("C"));
+}
+
+// A printed run shows no account.
+void clsPV110::VaciarCuentaImpresa(Calculo &c)
+{
+    c.VaciarCuenta();
+}
+
+void clsPV110::CalcularDireccionXML(Calculo &c)
+{
+    c.escribir(c.D, kXMLIMP, QStringLiteral("XML_ELEM"),
+               c.strUnidos(kDECLARANTE, {QStringLiteral("LETRA"), QStringLiteral("PISO"),
+                                         QStringLiteral("MANO")}));
+}
+
+// The result's kind and amount, and the account filled with zeros to its width, or none.
+void clsPV110::CalcularCuentaXML(Calculo &c)
+{
+    double suma = 0;
+    for (int i = 0; i < 4; ++i) {
+        c.partes[i] = c.S(c.D, kDECLARANTE, Calculo::kNombresCuenta[i]);
+        suma += runtime::val(c.partes[i]);
+    }
+    c.cuenta = suma > 0;
+    int rdo = 2, fp = 3;
+    if (c.positivo) {
+        c.tipoResultado = QStringLiteral("I");
+        rdo = 3;
+        fp = c.cuenta ? 2 : 1;
+    } else {
+        c.tipoResultado.clear();
+        c.cuenta = false;
+    }
+    c.importe = FCC::strCurrencyMEM_PAN(c.positivo ? c.r : Currency(), true, 2, true);
+    c.escribir(c.D, kOTROS, QStringLiteral("XML_RDO_XML"), Variant::longValue(rdo));
+    c.escribir(c.D, kXMLIMP, QStringLiteral("XML_FP"), Variant::longValue(fp));
+    c.escribir(c.D, kOTROS, QStringLiteral("XML_IMP_TOT"), c.importe);
+    if (!c.cuenta) {
+        c.VaciarCuenta();
+        return;
+    }
+    QStringList rellenas;
+    for (int i = 0; i < 4; ++i) {
+        const int ancho = c.g.lngNumero(kDECLARANTE, Calculo::kNombresCuenta[i]);
+        QString t = c.partes[i];
+        if (FCC::booSoloDigitos(t) && !t.isEmpty() && t.size() < ancho)
+            t = QString(ancho - t.size(), QLatin1Char('0')) + t;
+        c.escribir(c.D, kDECLARANTE, Calculo::kNombresCuenta[i], t);
+        rellenas << t;
+    }
+    c.escribir(c.D, kOTROS, QStringLiteral("PIE_PAG"), rellenas.join(QLatin1Char('-')));
+    c.escribir(c.D, kOTROS, QStringLiteral("DOMIC"), QStringLiteral("1"));
+}
+
+void clsPV110::CalcularFormaPagoXML(Calculo &c)
+{
+    if (c.cuenta)
+        c.escribir(
+            c.B, kXMLIMP, QStringLiteral("XML_FORMA_PAGO"),
+            QStringList{c.partes[0], c.partes[1], c.partes[2], c.partes[3]}.join(QLatin1Char('-')));
+    else if (c.positivo)
+        c.escribir(c.B, kXMLIMP, QStringLiteral("XML_FORMA_PAGO"),
+                   strMensaje(QStringLiteral("202"), kMEN));
+}
+
+void clsPV110::CalcularDatosXML(Calculo &c)
+{
+    c.escribir(c.B, kXMLIMP, QStringLiteral("XML_MODELO"),
+               c.S(c.D, kOTROS, QStringLiteral("MODELO")));
+    c.escribir(c.B, kXMLIMP, QStringLiteral("XML_EJERCICIO"),
+               Variant::longValue(c.leer(c.D, kDEC110, QStringLiteral("EJERCICIO"), int32_t(0))));
+    c.escribir(c.B, kXMLIMP, QStringLiteral("XML_PERIODO"),
+               c.S(c.D, kOTROS, QStringLiteral("IMP_LIT_PERIODO")));
+    c.escribir(c.B, kXMLIMP, QStringLiteral("XML_NIF"),
+               c.S(c.D, kDECLARANTE, QStringLiteral("NIF")));
+    c.escribir(c.B, kXMLIMP, QStringLiteral("XML_NOMBRE"),
+               c.S(c.D, kDECLARANTE, QStringLiteral("NOMBRE")));
+    c.escribir(c.B, kXMLIMP, QStringLiteral("XML_COD_PERIODO"), c.codigoPeriodo);
+    const QString ej =
+        QString::number(c.leer(c.B, kXMLIMP, QStringLiteral("XML_EJERCICIO"), int32_t(0)));
+    c.escribir(c.B, kXMLIMP, QStringLiteral("XML_ORIGEN"),
+               QStringLiteral("KNM") + c.S(c.B, kXMLIMP, QStringLiteral("XML_MODELO")) +
+                   ej.right(2));
+    c.escribir(c.B, kXMLIMP, QStringLiteral("XML_TIPO_RESULTADO"), c.tipoResultado);
+    c.escribir(c.B, kXMLIMP, QStringLiteral("XML_RESULTADO"), c.importe);
+    c.escribir(c.D, kXMLIMP, QStringLiteral("XML_EPIGRAFE"),
+               c.S(c.D, kDECLARANTE, QStringLiteral("ACT_CLA")) +
+                   c.S(c.D, kDECLARANTE, QStringLiteral("ACT_EPI")));
+    c.escribir(c.B, kXMLIMP, QStringLiteral("XML_VERSION"), c.version);
+}
+
 // ---- One declaration ----
+
+// What the steps of one declaration share.
+struct clsPV110::Proceso
+{
+    Proceso(Collection &p_Registros, Collection &p_DatosInternet, Collection &p_colErrores,
+            const QString &p_strReferencia, progress::clsGestorProgreso &p_Progreso)
+        : Registros(p_Registros), DatosInternet(p_DatosInternet), colErrores(p_colErrores),
+          referencia(p_strReferencia), progreso(p_Progreso)
+    {}
+
+    bool booPuede() const { return !fallo && !progreso.booCancelado(); }
+    void avanzar(int p_intIncremento)
+    {
+        progreso.setCurProgreso(progreso.curProgreso() + Currency::fromLong(p_intIncremento));
+    }
+
+    Collection &Registros;
+    Collection &DatosInternet;
+    Collection &colErrores;
+    QString referencia;
+    progress::clsGestorProgreso &progreso;
+    bool fallo = false;
+    Collection valores;
+    std::unique_ptr<externals::clsPDF> barras = std::make_unique<externals::clsPDF>();
+    runtime::CollectionPtr colPDF = runtime::newCollection();
+    bool zel = false, internet = false;
+};
+
+namespace {
+const QString kTituloProceso = QStringLiteral("Procesar Declaración");
+}
 
 bool clsPV110::booProcesarDeclaracion(Collection &p_Registros, Collection &p_DatosInternet,
                                       Collection &p_colErrores, const QString &p_strReferencia,
                                       progress::clsGestorProgreso &p_GestorProgreso)
 {
-    bool fallo = false;
-    QString referencia = p_strReferencia;
-    Collection valores;
-    std::unique_ptr<externals::clsPDF> barras;
-    runtime::CollectionPtr colPDF;
-    bool zel = false, internet = false;
-    const QString titulo = QStringLiteral("Procesar Declaración");
-    auto avanzar = [&](int incremento) {
-        p_GestorProgreso.setCurProgreso(p_GestorProgreso.curProgreso() +
-                                        Currency::fromLong(incremento));
+    // Each step in order: the first runs always, the others while nothing failed and the
+    // run goes on. A step with a progress text shows it first; one that succeeds moves the
+    // bar on by its share.
+    struct Paso
+    {
+        bool booSiempre;
+        const char *strTexto;
+        int intAvance;
+        bool (clsPV110::*cuerpo)(Proceso &);
     };
-    auto puede = [&] { return !fallo && !p_GestorProgreso.booCancelado(); };
-    auto texto = [&](const char *codigo) {
-        p_GestorProgreso.setStrProcesoEnCurso(strMensaje(QString::fromLatin1(codigo), kMEN));
+    static const Paso kPasos[] = {
+        {true, nullptr, 0, &clsPV110::booIniciarProgreso},
+        {false, "115", 15, &clsPV110::booComprobarFormatoDeclaracion},
+        {false, nullptr, 0, &clsPV110::booTomarReferencia},
+        {false, "116", 15, &clsPV110::booComprobarCondicionesDeclaracion},
+        {false, nullptr, 0, &clsPV110::booCrearDeclaracion},
+        {false, "117", 15, &clsPV110::booCargarValores},
+        {false, nullptr, 0, &clsPV110::booVolcarValores},
+        {false, "118", 15, &clsPV110::booValidarDeclaracion},
+        {false, nullptr, 0, &clsPV110::booLeerModoSalida},
+        {false, nullptr, 0, &clsPV110::booCalcularValores},
+        {false, "119", 15, &clsPV110::booObtenerPDF},
+        {false, nullptr, 30, &clsPV110::booEntregarDeclaracion},
     };
-    auto paso = [&](const std::function<bool()> &f) {
-        if (!platform::failure::step(titulo, [&] {
-                if (!f())
-                    fallo = true;
+    Proceso e(p_Registros, p_DatosInternet, p_colErrores, p_strReferencia, p_GestorProgreso);
+    for (const Paso &paso : kPasos) {
+        if (!paso.booSiempre && !e.booPuede())
+            continue;
+        if (!platform::failure::step(kTituloProceso, [&] {
+                if (paso.strTexto)
+                    MostrarTextoProceso(e, paso.strTexto);
+                if (!(this->*paso.cuerpo)(e))
+                    e.fallo = true;
+                else if (paso.intAvance)
+                    e.avanzar(paso.intAvance);
             }))
-            fallo = true;
-    };
-    // A step under its progress text that moves the bar on by its share when it succeeds.
-    auto etapa = [&](const char *codigo, int incremento, const std::function<bool()> &f) {
-        paso([&] {
-            texto(codigo);
-            if (!f())
-                return false;
-            avanzar(incremento);
-            return true;
-        });
-    };
-    paso([&] {
-        p_GestorProgreso.setCurProgreso(Currency());
-        QCoreApplication::processEvents();
-        return true;
-    });
-    if (puede())
-        etapa("115", 15,
-              [&] { return booComprobarFormatoRegistros(p_Registros, p_colErrores, referencia); });
-    if (puede())
-        paso([&] {
-            const QString r = strReferenciaDeclaracion(p_Registros, QStringLiteral("R04"),
-                                                       QStringLiteral("REFERENCIA"))
-                                  .trimmed();
-            if (!r.isEmpty())
-                referencia = r;
-            return true;
-        });
-    if (puede())
-        etapa("116", 15, [&] {
-            return booComprobarCondicionesRegistros(p_Registros, p_colErrores, referencia);
-        });
-    if (puede())
-        paso([&] {
-            clsDeclaracion110 dec;
-            return dec.booNuevo(*clsGestorObjetos, valores) &&
-                   dec.booNuevo(*clsGestorObjetos, p_DatosInternet);
-        });
-    if (puede())
-        etapa("117", 15,
-              [&] { return booCargarDeclaracion(p_Registros, valores, p_colErrores, referencia); });
-    if (puede())
-        paso([&] {
-            clsDeclaracion110 dec;
-            dec.DebugValores(platform::programFolder(), *clsGestorObjetos, valores);
-            return true;
-        });
-    if (puede())
-        paso([&] {
-            texto("118");
-            clsDeclaracion110 dec;
-            dec.setIntNumeroDeclaracionProceso(m_intNumero);
-            dec.clsGestorErrores = clsGestorErrores;
-            dec.clsGestorObjetos = clsGestorObjetos;
-            dec.clsGestorMensajes = clsGestorMensajes;
-            dec.clsGestorParametros = clsGestorParametros;
-            if (!dec.booValidar(*clsGestorObjetos, valores, p_colErrores))
-                return false;
-            avanzar(15);
-            return true;
-        });
-    barras = std::make_unique<externals::clsPDF>();
-    if (puede())
-        paso([&] {
-            // Read raw: only an exact "S" counts here.
-            zel = general::FuncionesBasicas::INI_strLeerString(
-                      clsGestorParametros->strFicheroParametros, QStringLiteral("Parametros"),
-                      QStringLiteral("ZEL"), QStringLiteral("N")) == QLatin1String("S");
-            internet = !clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty();
-            return true;
-        });
-    if (puede())
-        paso([&] { return booObtenerValoresCalculados(valores, p_DatosInternet, internet, zel); });
-    colPDF = runtime::newCollection();
-    if (puede())
-        etapa("119", 15, [&] {
-            return booObtenerFicheroPDF(valores, internet, zel, *barras, *colPDF, p_colErrores,
-                                        referencia);
-        });
-    if (puede())
-        paso([&] {
-            bool correcto;
-            if (!clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty()) {
-                texto("120");
-                correcto =
-                    booAcumularDeclaracionInternet(valores, colPDF, p_colErrores, referencia);
-            } else {
-                texto("121");
-                correcto = booImprimirDeclaracion(valores, referencia, p_GestorProgreso);
-                if (!m_strFondoFallido.isEmpty())
-                    Anotar(QStringLiteral("216"), kGRV,
-                           strMensaje(QStringLiteral("216"), kGRV) + QLatin1Char(' ') +
-                               m_strFondoFallido,
-                           referencia, p_colErrores);
-            }
-            if (!correcto)
-                return false;
-            avanzar(30);
-            return true;
-        });
-    // End: always.
-    if (!platform::failure::step(titulo, [&] {
-            colPDF.reset();
-            barras.reset();
-            valores.clear();
-            QCoreApplication::processEvents();
-            if (p_GestorProgreso.booCancelado())
-                Anotar(QStringLiteral("111"), kMEN, strMensaje(QStringLiteral("111"), kMEN),
-                       referencia, p_colErrores);
-            if (!p_GestorProgreso.booCancelado() && !fallo)
-                Anotar(QStringLiteral("098"), kMEN, strMensaje(QStringLiteral("098"), kMEN),
-                       referencia, p_colErrores);
-            else
-                Anotar(QStringLiteral("099"), kMEN, strMensaje(QStringLiteral("099"), kMEN),
-                       referencia, p_colErrores);
-        }))
-        fallo = true;
-    return !fallo;
+            e.fallo = true;
+    }
+    if (!platform::failure::step(kTituloProceso, [&] { TerminarDeclaracion(e); }))
+        e.fallo = true;
+    return !e.fallo;
+}
+
+void clsPV110::MostrarTextoProceso(Proceso &e, const char *p_strCodigo)
+{
+    e.progreso.setStrProcesoEnCurso(strMensaje(QString::fromLatin1(p_strCodigo), kMEN));
+}
+
+bool clsPV110::booIniciarProgreso(Proceso &e)
+{
+    e.progreso.setCurProgreso(Currency());
+    QCoreApplication::processEvents();
+    return true;
+}
+
+bool clsPV110::booComprobarFormatoDeclaracion(Proceso &e)
+{
+    return booComprobarFormatoRegistros(e.Registros, e.colErrores, e.referencia);
+}
+
+bool clsPV110::booTomarReferencia(Proceso &e)
+{
+    const QString r =
+        strReferenciaDeclaracion(e.Registros, QStringLiteral("R04"), QStringLiteral("REFERENCIA"))
+            .trimmed();
+    if (!r.isEmpty())
+        e.referencia = r;
+    return true;
+}
+
+bool clsPV110::booComprobarCondicionesDeclaracion(Proceso &e)
+{
+    return booComprobarCondicionesRegistros(e.Registros, e.colErrores, e.referencia);
+}
+
+bool clsPV110::booCrearDeclaracion(Proceso &e)
+{
+    clsDeclaracion110 dec;
+    return dec.booNuevo(*clsGestorObjetos, e.valores) &&
+           dec.booNuevo(*clsGestorObjetos, e.DatosInternet);
+}
+
+bool clsPV110::booCargarValores(Proceso &e)
+{
+    return booCargarDeclaracion(e.Registros, e.valores, e.colErrores, e.referencia);
+}
+
+bool clsPV110::booVolcarValores(Proceso &e)
+{
+    clsDeclaracion110 dec;
+    dec.DebugValores(platform::programFolder(), *clsGestorObjetos, e.valores);
+    return true;
+}
+
+bool clsPV110::booValidarDeclaracion(Proceso &e)
+{
+    clsDeclaracion110 dec;
+    dec.setIntNumeroDeclaracionProceso(m_intNumero);
+    dec.clsGestorErrores = clsGestorErrores;
+    dec.clsGestorObjetos = clsGestorObjetos;
+    dec.clsGestorMensajes = clsGestorMensajes;
+    dec.clsGestorParametros = clsGestorParametros;
+    return dec.booValidar(*clsGestorObjetos, e.valores, e.colErrores);
+}
+
+bool clsPV110::booLeerModoSalida(Proceso &e)
+{
+    // Read raw: only an exact "S" counts here.
+    e.zel = general::FuncionesBasicas::INI_strLeerString(
+                clsGestorParametros->strFicheroParametros, QStringLiteral("Parametros"),
+                QStringLiteral("ZEL"), QStringLiteral("N")) == QLatin1String("S");
+    e.internet = !clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty();
+    return true;
+}
+
+bool clsPV110::booCalcularValores(Proceso &e)
+{
+    return booObtenerValoresCalculados(e.valores, e.DatosInternet, e.internet, e.zel);
+}
+
+bool clsPV110::booObtenerPDF(Proceso &e)
+{
+    return booObtenerFicheroPDF(e.valores, e.internet, e.zel, *e.barras, *e.colPDF, e.colErrores,
+                                e.referencia);
+}
+
+// Into the filing file in an Internet batch, else printed.
+bool clsPV110::booEntregarDeclaracion(Proceso &e)
+{
+    if (!clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty()) {
+        MostrarTextoProceso(e, "120");
+        return booAcumularDeclaracionInternet(e.valores, e.colPDF, e.colErrores, e.referencia);
+    }
+    MostrarTextoProceso(e, "121");
+    const bool correcto = booImprimirDeclaracion(e.valores, e.referencia, e.progreso);
+    if (!m_strFondoFallido.isEmpty())
+        Anotar(QStringLiteral("216"), kGRV,
+               strMensaje(QStringLiteral("216"), kGRV) + QLatin1Char(' ') + m_strFondoFallido,
+               e.referencia, e.colErrores);
+    return correcto;
+}
+
+// The end of every declaration, whatever happened.
+void clsPV110::TerminarDeclaracion(Proceso &e)
+{
+    e.colPDF.reset();
+    e.barras.reset();
+    e.valores.clear();
+    QCoreApplication::processEvents();
+    if (e.progreso.booCancelado())
+        Anotar(QStringLiteral("111"), kMEN, strMensaje(QStringLiteral("111"), kMEN), e.referencia,
+               e.colErrores);
+    if (!e.progreso.booCancelado() && !e.fallo)
+        Anotar(QStringLiteral("098"), kMEN, strMensaje(QStringLiteral("098"), kMEN), e.referencia,
+               e.colErrores);
+    else
+        Anotar(QStringLiteral("099"), kMEN, strMensaje(QStringLiteral("099"), kMEN), e.referencia,
+               e.colErrores);
 }
 
 // ---- Internet batch ----

@@ -125,6 +125,47 @@ private:
     void Anotar(const QString &p_strCodigo, const QString &p_strTipo, const QString &p_strTexto,
                 const QString &p_strReferencia, runtime::Collection &p_colErrores);
 
+    // ---- The steps of the computed values ----
+    struct Calculo;
+    void LeerResultado(Calculo &c);
+    void CalcularVersion(Calculo &c);
+    void CalcularTipoEntrada(Calculo &c);
+    void CalcularFechasIngreso(Calculo &c);
+    void CalcularResultadoPDF(Calculo &c);
+    void CalcularTipoOperacion(Calculo &c);
+    void CalcularOrigen(Calculo &c);
+    void CalcularMarcasPDF(Calculo &c);
+    void CalcularEjercicioGF(Calculo &c);
+    void CalcularCaja(Calculo &c);
+    void CalcularTelefono(Calculo &c);
+    void CalcularFechaImpresion(Calculo &c);
+    void CalcularPeriodo(Calculo &c);
+    void CalcularAplazamientoDeuda(Calculo &c);
+    void CalcularComplementaria(Calculo &c);
+    void CorregirIdioma(Calculo &c);
+    void VaciarCuentaImpresa(Calculo &c);
+    void CalcularDireccionXML(Calculo &c);
+    void CalcularCuentaXML(Calculo &c);
+    void CalcularFormaPagoXML(Calculo &c);
+    void CalcularDatosXML(Calculo &c);
+
+    // ---- The steps of one declaration ----
+    struct Proceso;
+    void MostrarTextoProceso(Proceso &e, const char *p_strCodigo);
+    bool booIniciarProgreso(Proceso &e);
+    bool booComprobarFormatoDeclaracion(Proceso &e);
+    bool booTomarReferencia(Proceso &e);
+    bool booComprobarCondicionesDeclaracion(Proceso &e);
+    bool booCrearDeclaracion(Proceso &e);
+    bool booCargarValores(Proceso &e);
+    bool booVolcarValores(Proceso &e);
+    bool booValidarDeclaracion(Proceso &e);
+    bool booLeerModoSalida(Proceso &e);
+    bool booCalcularValores(Proceso &e);
+    bool booObtenerPDF(Proceso &e);
+    bool booEntregarDeclaracion(Proceso &e);
+    void TerminarDeclaracion(Proceso &e);
+
     int16_t m_intNumero = 0;
     QString m_strFondoFallido;
 };

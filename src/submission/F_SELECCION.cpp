@@ -397,125 +397,167 @@ void F_SELECCION::RecargarCombos()
     booCargando = false;
 }
 
+namespace {
+const QString kTituloCmd = QStringLiteral("cmd Click");
+
+// A step of a button's work: a failure is shown under the button's title and marks the run.
+template <typename F> void pasoCmd(bool &p_booFallo, F &&p_Cuerpo)
+{
+    try {
+        p_Cuerpo();
+    } catch (const std::exception &e) {
+        platform::failure::show(kTituloCmd, e);
+        p_booFallo = true;
+    }
+}
+
+void AvisarSinPresentacion(const QString &p_strCaption)
+{
+    platform::msgBox(QStringLiteral("No se ha establecido el objeto presentacion"),
+                     platform::Buttons::Ok, platform::Icon::Information, p_strCaption);
+}
+} // namespace
+
+// What the steps of printing or filing the selected rows share.
+struct F_SELECCION::Presentacion
+{
+    clsGesPresentacion *g;
+    QString tipo;
+    bool fallo;
+    runtime::CollectionPtr filas = runtime::newCollection();
+};
+
 void F_SELECCION::cmd_Click(int p_intIndice)
 {
-    const QString titulo = QStringLiteral("cmd Click");
+    // Per button: what it does, and the kind of run for the two that hand rows on.
+    struct Orden
+    {
+        void (F_SELECCION::*accion)(const QString &p_strTipo, bool p_booFallo);
+        const char *strTipo;
+    };
+    static const Orden kOrdenes[] = {{&F_SELECCION::Ordenar, ""},
+                                     {&F_SELECCION::Presentar, "P"},
+                                     {&F_SELECCION::Presentar, "I"},
+                                     {&F_SELECCION::CambiarFormaPago, ""},
+                                     {&F_SELECCION::Salir, ""}};
     bool fallo = false;
-    try {
+    pasoCmd(fallo, [&] {
         colSeleccionados = runtime::newCollection();
         m_lista.booElementosSeleccionados(*colSeleccionados);
-    } catch (const std::exception &e) {
-        platform::failure::show(titulo, e);
-        fallo = true;
-    }
-    clsGesPresentacion *g = objGesPresentacion;
-    const QString sinObjeto = QStringLiteral("No se ha establecido el objeto presentacion");
-    auto hayFilas = [g] { return g && g->colDeclaraciones && g->colDeclaraciones->count() > 0; };
+    });
+    if (p_intIndice < 0 || p_intIndice >= int(std::size(kOrdenes)))
+        return;
+    const Orden &orden = kOrdenes[p_intIndice];
+    (this->*orden.accion)(QString::fromLatin1(orden.strTipo), fallo);
+}
 
-    switch (p_intIndice) {
-    case 0:
-        platform::failure::step(titulo, [&] {
-            F_ORDEN orden(this);
-            orden.objGesPresentacion = g;
-            orden.exec();
-            if (orden.booDatosModificados)
-                CargarLista();
-        });
-        break;
-    case 1:
-    case 2: {
-        if (!hayFilas())
-            break;
-        const QString tipo = p_intIndice == 1 ? QStringLiteral("P") : QStringLiteral("I");
-        auto filas = runtime::newCollection();
-        runtime::Collection estados;
-        try {
-            for (const runtime::Variant &p : *colSeleccionados)
-                filas->add(g->colDeclaraciones->item(p.toLong()));
-            if (!g->objPresentacion) {
-                platform::msgBox(sinObjeto, platform::Buttons::Ok, platform::Icon::Information,
-                                 strCaption());
-                fallo = true;
-            }
-        } catch (const std::exception &e) {
-            platform::failure::show(titulo, e);
-            fallo = true;
-        }
-        booEnProceso = true;
-        common::KOV_BAS::DeshabilitarControlesFormulario(this, estados, true);
-        try {
-            if (!fallo) {
-                runtime::Collection errores;
-                if (!g->objPresentacion->booValidarSeleccion(*filas, tipo, errores)) {
-                    platform::msgBox(errores.count() > 0 ? errores.item(1).toString() : QString(),
-                                     platform::Buttons::Ok, platform::Icon::Information,
-                                     strCaption());
-                    fallo = true;
-                }
-            }
-        } catch (const std::exception &e) {
-            platform::failure::show(titulo, e);
-            fallo = true;
-        }
-        try {
-            if (!fallo) {
-                bool recargar = false;
-                try {
-                    if (!g->objPresentacion->booRealizarPresentacion(*filas, tipo, recargar, g))
-                        fallo = true;
-                } catch (const std::exception &e) {
-                    platform::failure::show(titulo, e);
-                    fallo = true;
-                }
-                if (recargar) {
-                    RecargarCombos();
-                    CargarLista();
-                }
-            }
-        } catch (const std::exception &e) {
-            platform::failure::show(titulo, e);
-            fallo = true;
-        }
-        platform::failure::step(titulo, [&] {
-            if (!fallo && tipo == QLatin1String("I"))
-                g->booMostrarConexionVelHoria();
-        });
-        common::KOV_BAS::RestaurarControlesFormulario(this, estados);
-        booEnProceso = false;
-        break;
+bool F_SELECCION::booHayFilas() const
+{
+    const clsGesPresentacion *g = objGesPresentacion;
+    return g && g->colDeclaraciones && g->colDeclaraciones->count() > 0;
+}
+
+void F_SELECCION::Ordenar(const QString &, bool)
+{
+    platform::failure::step(kTituloCmd, [&] {
+        F_ORDEN orden(this);
+        orden.objGesPresentacion = objGesPresentacion;
+        orden.exec();
+        if (orden.booDatosModificados)
+            CargarLista();
+    });
+}
+
+// The selected rows printed ("P") or put into an Internet file ("I"), the window's controls
+// held off meanwhile.
+void F_SELECCION::Presentar(const QString &p_strTipo, bool p_booFallo)
+{
+    if (!booHayFilas())
+        return;
+    Presentacion e{objGesPresentacion, p_strTipo, p_booFallo};
+    runtime::Collection estados;
+    pasoCmd(e.fallo, [&] { TomarFilas(e); });
+    booEnProceso = true;
+    common::KOV_BAS::DeshabilitarControlesFormulario(this, estados, true);
+    pasoCmd(e.fallo, [&] { ValidarSeleccion(e); });
+    pasoCmd(e.fallo, [&] { RealizarPresentacion(e); });
+    platform::failure::step(kTituloCmd, [&] {
+        if (!e.fallo && e.tipo == QLatin1String("I"))
+            e.g->booMostrarConexionVelHoria();
+    });
+    common::KOV_BAS::RestaurarControlesFormulario(this, estados);
+    booEnProceso = false;
+}
+
+void F_SELECCION::TomarFilas(Presentacion &e)
+{
+    for (const runtime::Variant &p : *colSeleccionados)
+        e.filas->add(e.g->colDeclaraciones->item(p.toLong()));
+    if (!e.g->objPresentacion) {
+        AvisarSinPresentacion(strCaption());
+        e.fallo = true;
     }
-    case 3:
-        try {
-            if (!hayFilas() || colSeleccionados->count() == 0)
-                break;
-            if (colSeleccionados->count() > 1) {
-                platform::msgBox(
-                    strTexto("M_FP_SELUNA"), platform::Buttons::Ok, platform::Icon::Information,
-                    g->strIdioma == QLatin1String("C") ? QStringLiteral("Cambiar Forma de Pago")
-                                                       : QStringLiteral("Aldatu Ordainera"));
-                break;
-            }
-            if (!g->objPresentacion) {
-                platform::msgBox(sinObjeto, platform::Buttons::Ok, platform::Icon::Information,
-                                 strCaption());
-                break;
-            }
-            const qint32 posicion = colSeleccionados->item(1).toLong();
-            const auto fila = g->colDeclaraciones->item(posicion).toCollection();
-            if (g->objPresentacion->booModificarFormaPago(g, *fila)) {
-                CargarLista();
-                m_lista.SeleccionarFila(posicion);
-            }
-        } catch (const std::exception &e) {
-            platform::failure::show(titulo, e);
-        }
-        break;
-    case 4:
-        close();
-        break;
-    default:
-        break;
+}
+
+void F_SELECCION::ValidarSeleccion(Presentacion &e)
+{
+    if (e.fallo)
+        return;
+    runtime::Collection errores;
+    if (!e.g->objPresentacion->booValidarSeleccion(*e.filas, e.tipo, errores)) {
+        platform::msgBox(errores.count() > 0 ? errores.item(1).toString() : QString(),
+                         platform::Buttons::Ok, platform::Icon::Information, strCaption());
+        e.fallo = true;
     }
+}
+
+void F_SELECCION::RealizarPresentacion(Presentacion &e)
+{
+    if (e.fallo)
+        return;
+    bool recargar = false;
+    pasoCmd(e.fallo, [&] {
+        if (!e.g->objPresentacion->booRealizarPresentacion(*e.filas, e.tipo, recargar, e.g))
+            e.fallo = true;
+    });
+    if (recargar) {
+        RecargarCombos();
+        CargarLista();
+    }
+}
+
+// The payment form of the one selected row.
+void F_SELECCION::CambiarFormaPago(const QString &, bool)
+{
+    clsGesPresentacion *g = objGesPresentacion;
+    try {
+        if (!booHayFilas() || colSeleccionados->count() == 0)
+            return;
+        if (colSeleccionados->count() > 1) {
+            platform::msgBox(
+                strTexto("M_FP_SELUNA"), platform::Buttons::Ok, platform::Icon::Information,
+                g->strIdioma == QLatin1String("C") ? QStringLiteral("Cambiar Forma de Pago")
+                                                   : QStringLiteral("Aldatu Ordainera"));
+            return;
+        }
+        if (!g->objPresentacion) {
+            AvisarSinPresentacion(strCaption());
+            return;
+        }
+        const qint32 posicion = colSeleccionados->item(1).toLong();
+        const auto fila = g->colDeclaraciones->item(posicion).toCollection();
+        if (g->objPresentacion->booModificarFormaPago(g, *fila)) {
+            CargarLista();
+            m_lista.SeleccionarFila(posicion);
+        }
+    } catch (const std::exception &e) {
+        platform::failure::show(kTituloCmd, e);
+    }
+}
+
+void F_SELECCION::Salir(const QString &, bool)
+{
+    close();
 }
 
 void F_SELECCION::resizeEvent(QResizeEvent *event)

@@ -56,6 +56,16 @@ private:
     void RecargarCombos();
     void cboSeleccion_Click(int p_intIndice);
     void cmd_Click(int p_intIndice);
+    // ---- The buttons' work ----
+    struct Presentacion;
+    bool booHayFilas() const;
+    void Ordenar(const QString &p_strTipo, bool p_booFallo);
+    void Presentar(const QString &p_strTipo, bool p_booFallo);
+    void TomarFilas(Presentacion &e);
+    void ValidarSeleccion(Presentacion &e);
+    void RealizarPresentacion(Presentacion &e);
+    void CambiarFormaPago(const QString &p_strTipo, bool p_booFallo);
+    void Salir(const QString &p_strTipo, bool p_booFallo);
     QString strCaption() const;
     QString strTexto(const char *p_strCodigo) const;
     QString strLineaCampos(const std::function<QString(const clsCampoConsulta &)> &p_Valor);
