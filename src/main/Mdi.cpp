@@ -74,6 +74,8 @@ Mdi::Mdi(QWidget *parent) : QMainWindow(parent)
     m_mdiArea->setMinimumSize(
         platform::twipsSize(F_DECLARACION110::kAnchoFra, F_DECLARACION110::kAltoFra));
     setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this,
+            [this] { QTimer::singleShot(0, this, &Mdi::PonerTitulo); });
     stbMDI = new QStatusBar(this);
     stbMDI->setObjectName(QStringLiteral("stbMDI"));
     setStatusBar(stbMDI);
@@ -167,7 +169,28 @@ bool Mdi::event(QEvent *event)
     const bool r = QMainWindow::event(event);
     if (event->type() == QEvent::WindowActivate)
         MDIForm_Activate();
+    if (event->type() == QEvent::WindowTitleChange && !m_booPoniendoTitulo) {
+        // The program's caption, or the frame's work on a maximised child's name: a child
+        // maximised while another still was, then the other closing, leaves the caption
+        // alone, without the child in front.
+        if (!windowTitle().contains(QLatin1String(" - [")))
+            m_strTitulo = windowTitle();
+        QTimer::singleShot(0, this, &Mdi::PonerTitulo);
+    }
     return r;
+}
+
+void Mdi::PonerTitulo()
+{
+    QString titulo = m_strTitulo;
+    const QMdiSubWindow *sub = m_mdiArea->currentSubWindow();
+    if (sub && sub->isMaximized() && !sub->windowTitle().isEmpty())
+        titulo += QStringLiteral(" - [") + sub->windowTitle() + QLatin1Char(']');
+    if (windowTitle() == titulo)
+        return;
+    m_booPoniendoTitulo = true;
+    setWindowTitle(titulo);
+    m_booPoniendoTitulo = false;
 }
 
 void Mdi::MDIForm_Load()
@@ -359,7 +382,7 @@ void Mdi::Mensaje(int32_t p_lngNumero, const QString &p_strDetras)
         QZ110_MAIN::strObtenerMensaje(QStringLiteral("PAN"), p_lngNumero, m_strIdioma).toString();
     if (!p_strDetras.isEmpty())
         texto += QLatin1Char(' ') + p_strDetras;
-    platform::showInformation(windowTitle(), texto);
+    platform::showInformation(strTitulo(), texto);
 }
 
 // Declarants from the form-190 or the VAT program; the importer shows its own messages.
@@ -387,7 +410,7 @@ static void importarDeclarantes(Mdi &p_Mdi, bool p_boo190)
         if (!importador.booCargadeTablas(colDatos))
             return;
         p_Mdi.RefrescarListas();
-        platform::showInformation(p_Mdi.windowTitle(),
+        platform::showInformation(p_Mdi.strTitulo(),
                                   QZ110_MAIN::strObtenerMensaje(QStringLiteral("IMPORTAR"),
                                                                 p_boo190 ? 9 : 8, p_Mdi.strIdioma())
                                       .toString());

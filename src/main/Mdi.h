@@ -48,6 +48,8 @@ public:
     bool booTerminado() const { return m_booTerminado; }
     // Closes the window whatever is open and ends the program.
     void Terminar();
+    // The program's own caption, without the maximised child's "[...]" the title bar adds.
+    QString strTitulo() const { return m_strTitulo; }
 
 Q_SIGNALS:
     void terminado();
@@ -69,6 +71,8 @@ private:
     void Mensaje(int32_t p_lngNumero, const QString &p_strDetras = QString());
     // Reopens the data database and shared access; ends the program when either fails.
     void Reconectar();
+    // The title bar: the caption, and " - [child]" while the current child is maximised.
+    void PonerTitulo();
 
     QMdiArea *m_mdiArea;
     QStatusBar *stbMDI;
@@ -78,6 +82,8 @@ private:
     bool m_booCargado = false;
     bool m_booInformacion = false;
     bool m_booTerminado = false;
+    QString m_strTitulo;
+    bool m_booPoniendoTitulo = false;
 };
 
 } // namespace mainprogram

@@ -110,6 +110,8 @@ void delante(Mdi *mdi, QWidget *w)
         qPrintable(w->objectName() + QString(" %1x%2").arg(sub->width()).arg(sub->height())));
     QTRY_COMPARE(mdi->mdiArea()->activeSubWindow(), sub);
     QTRY_COMPARE(QApplication::activeWindow(), mdi);
+    // The title bar names the window in front, as after any other way there.
+    QTRY_COMPARE(mdi->windowTitle(), mdi->strTitulo() + " - [" + w->windowTitle() + "]");
     const QSize area = mdi->mdiArea()->viewport()->size();
     QVERIFY2(sub->width() >= area.width() && sub->height() >= area.height(),
              qPrintable(QString("%1: %2x%3 in %4x%5")

@@ -39,8 +39,12 @@ QString ModalWindow::programTitle() const
 {
     for (const QWidget *w : {parentWidget() ? parentWidget()->window() : nullptr,
                              static_cast<QWidget *>(QApplication::activeWindow())})
-        if (w && w != this && !w->windowTitle().isEmpty())
-            return w->windowTitle();
+        if (w && w != this && !w->windowTitle().isEmpty()) {
+            // Without the "[...]" a main window's title bar shows of its maximised child.
+            const QString titulo = w->windowTitle();
+            const qsizetype hijo = titulo.lastIndexOf(QLatin1String(" - ["));
+            return hijo > 0 && titulo.endsWith(QLatin1Char(']')) ? titulo.left(hijo) : titulo;
+        }
     return QGuiApplication::applicationDisplayName();
 }
 

@@ -180,6 +180,32 @@ private Q_SLOTS:
         suelta.exec();
         QCOMPARE(posicion, QPoint(5, 5));
     }
+
+    // Without a caption of its own a window takes its program window's: the caption, not
+    // the name of the child the title bar adds while one is maximised.
+    void tituloDelPrograma_data()
+    {
+        QTest::addColumn<QString>("principal");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("caption") << "Programa (v1.1)" << "Programa (v1.1)";
+        QTest::newRow("maximised child") << "Programa (v1.1) - [Lista]" << "Programa (v1.1)";
+        QTest::newRow("brackets of its own") << "Programa [v1.1]" << "Programa [v1.1]";
+    }
+    void tituloDelPrograma()
+    {
+        QFETCH(QString, principal);
+        QFETCH(QString, esperado);
+        QWidget padre;
+        padre.setWindowTitle(principal);
+        Ventana v(&padre);
+        QString titulo;
+        whenModal<Ventana>([&](Ventana &w) {
+            titulo = w.windowTitle();
+            w.reject();
+        });
+        v.exec();
+        QCOMPARE(titulo, esperado);
+    }
 };
 
 QZ_REGISTER_TEST(tst_ModalWindow)
