@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <cerrno>
 #include <cstring>
@@ -134,8 +135,27 @@ QString userDataFolder()
 
 QString writableProgramFolder()
 {
+    // A run asks at every file it keeps, and each probe is a file made and deleted: a
+    // folder found writable stays so for the process while its owner and mode are the same.
+    static QMutex mutex;
+    static QSet<QString> writable;
     const QString folder = programFolder();
-    return isFolderWritable(folder) ? folder : userDataFolder();
+    struct stat st = {};
+    const bool known = ::stat(QFile::encodeName(folder).constData(), &st) == 0;
+    const QString key =
+        folder + QStringLiteral("\n%1:%2:%3").arg(st.st_mode).arg(st.st_uid).arg(st.st_gid);
+    if (known) {
+        QMutexLocker lock(&mutex);
+        if (writable.contains(key))
+            return folder;
+    }
+    if (!isFolderWritable(folder))
+        return userDataFolder();
+    if (known) {
+        QMutexLocker lock(&mutex);
+        writable.insert(key);
+    }
+    return folder;
 }
 
 bool isFolderWritable(const QString &folder)
