@@ -268,29 +268,25 @@ bool clsControladorGrid::booCargarLista(Collection &p_CamposOrden)
                             *GestorObjetos, sentencia))
             correcto = false;
     });
-    Collection filas;
+    QList<QStringList> filas;
     if (correcto)
         marcar([&] {
-            if (!GestorAlmacenamiento->booRecuperarDatosSQL(sentencia, filas))
+            if (!GestorAlmacenamiento->booRecuperarFilasSQL(sentencia, filas))
                 correcto = false;
         });
     if (!correcto)
         return false;
     // Rows go from the front of the result, each dropped once converted.
-    int siguiente = 1;
-    const int total = filas.count();
-    while (siguiente <= total) {
+    for (QStringList &fila : filas) {
         marcar([&] {
             auto instancia = runtime::newCollection();
             GestorObjetos->booCrearObjeto(strItem, *instancia);
             Collection set;
             set.add(instancia, strItem);
-            GestorConexionesSQL->booBAS_MEM(strConexion, *filas.item(siguiente).toCollection(), set,
-                                            *GestorObjetos);
+            GestorConexionesSQL->booBAS_MEM(strConexion, fila, set, *GestorObjetos);
             datos->add(instancia);
         });
-        filas.item(siguiente) = Variant();
-        ++siguiente;
+        fila = QStringList();
         QCoreApplication::processEvents();
     }
     return correcto;

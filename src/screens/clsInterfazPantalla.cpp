@@ -20,12 +20,18 @@ namespace conv = common::FuncConversionYColecciones;
 namespace {
 
 // The control's index in its array as Val reads the cell; an empty cell or a few digits
-// (every one the definitions hold) without the conversion.
+// with or without a minus sign (every one the definitions hold, -1 for a single control)
+// without the conversion.
 int32_t indiceControl(const QString &p_strCelda)
 {
     if (p_strCelda.isEmpty())
         return 0;
-    if (p_strCelda.size() <= 4 && runtime::allDigits(p_strCelda))
+    const qsizetype desde = p_strCelda.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const qsizetype digitos = p_strCelda.size() - desde;
+    bool soloDigitos = digitos >= 1 && digitos <= 4;
+    for (qsizetype i = desde; soloDigitos && i < p_strCelda.size(); ++i)
+        soloDigitos = p_strCelda[i] >= QLatin1Char('0') && p_strCelda[i] <= QLatin1Char('9');
+    if (soloDigitos)
         return p_strCelda.toInt();
     return Variant(runtime::val(p_strCelda)).toLong();
 }

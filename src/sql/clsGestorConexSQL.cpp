@@ -167,6 +167,15 @@ bool clsGestorConexSQL::booBAS_MEM(const QString &p_strConexion, runtime::Collec
     });
 }
 
+bool clsGestorConexSQL::booBAS_MEM(const QString &p_strConexion, const QStringList &p_BAS,
+                                   runtime::Collection &p_MEM,
+                                   objects::clsgestorObjetos &p_GestorObjetos)
+{
+    return platform::failure::guarded(QStringLiteral("BAS->MEM"), false, [&] {
+        return conexion(p_strConexion).booBAS_MEM(p_BAS, p_MEM, p_GestorObjetos);
+    });
+}
+
 QString clsGestorConexSQL::strNombreCampoBas(const QString &p_strConexion,
                                              const QString &p_StrObjeto,
                                              const QString &p_strPropiedad) const

@@ -4,6 +4,7 @@
 #include "runtime/Collection.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace common {
@@ -80,6 +81,8 @@ public:
     // Loads a row (texts in the order of the mapping's columns) into the instances of
     // p_MEM.
     bool booBAS_MEM(const QString &p_strConexion, runtime::Collection &p_BAS,
+                    runtime::Collection &p_MEM, objects::clsgestorObjetos &p_GestorObjetos);
+    bool booBAS_MEM(const QString &p_strConexion, const QStringList &p_BAS,
                     runtime::Collection &p_MEM, objects::clsgestorObjetos &p_GestorObjetos);
 
     // Bare column name fed by the property in the mapping's first table; object and
