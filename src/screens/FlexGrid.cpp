@@ -354,10 +354,15 @@ void FlexGrid::RemoveRows(int p_lngRow, int p_lngCount)
 
 void FlexGrid::setRowTexts(int p_lngRow, const QString &p_strTexto)
 {
+    setRowTexts(p_lngRow, p_strTexto.split(QLatin1Char('\t')));
+}
+
+void FlexGrid::setRowTexts(int p_lngRow, const QStringList &p_Textos)
+{
     const int fila = tableRow(p_lngRow);
     if (fila < 0 || fila >= rowCount())
         runtime::raise(381, QStringLiteral("Subíndice fuera del intervalo"));
-    const QStringList textos = p_strTexto.split(QLatin1Char('\t'));
+    const QStringList textos = p_Textos.isEmpty() ? QStringList{QString()} : p_Textos;
     const int llenas = int(qMin(textos.size(), qsizetype(columnCount())));
     // The model tells its views of the row's new cells once; the table's own signals come
     // for each cell, as one by one.
