@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace common {
@@ -103,6 +104,10 @@ private:
     runtime::Collection m_CARGA_Conexiones_Campos_Orden;
     runtime::Collection m_CARGA_Conexiones_Opciones;
     runtime::Collection m_colConexiones;
+    // The mapping last looked up and the name it was asked by, until the mappings are
+    // loaded again.
+    mutable QString m_strUltimaConexion;
+    mutable std::shared_ptr<const clsConexion> m_UltimaConexion;
 };
 
 } // namespace sql
