@@ -277,13 +277,16 @@ bool clsControladorGrid::booCargarLista(Collection &p_CamposOrden)
         });
     if (!correcto)
         return false;
-    // Rows go from the front of the result, each dropped once converted.
+    // Rows go from the front of the result, each dropped once converted. Each row's set
+    // {item: instance} is a copy of one made once.
+    Collection plantilla;
+    plantilla.add(Variant(), strItem);
     for (QStringList &fila : filas) {
         marcar([&] {
             auto instancia = runtime::newCollection();
             GestorObjetos->booCrearObjeto(strItem, *instancia);
-            Collection set;
-            set.add(instancia, strItem);
+            Collection set = plantilla;
+            set.item(1) = Variant(instancia);
             GestorConexionesSQL->booBAS_MEM(strConexion, fila, set, *GestorObjetos);
             datos->add(instancia);
         });
@@ -328,10 +331,12 @@ void clsControladorGrid::CargarFlexGrid(FlexGrid *p_Grid, Collection &p_Datos,
                   step(titulo, [&] { p_Grid->InsertRows(1, n); });
     // The bindings' formats are worked out with the first row and kept for the next ones.
     clsInterfazPantalla::FormatosGrid formatos;
+    Collection plantilla;
+    plantilla.add(Variant(), strItem);
     for (int i = 1; i <= n; ++i) {
         const bool hecha = step(titulo, [&] {
-            Collection valores;
-            valores.add(p_Datos.item(i), strItem);
+            Collection valores = plantilla;
+            valores.item(1) = p_Datos.item(i);
             const QStringList textos =
                 set ? set->MEM_GRID(valores, *GestorObjetos, formatos, p_strIdioma) : QStringList();
             // A text with a TAB of its own is split as the line is.
