@@ -122,7 +122,10 @@ bool clsDeclaracion::booMEM_BAS(runtime::Collection &p_Datos, bool p_booAlta,
                 int32_t lngMaximo = 0;
                 if (!colFilas.isEmpty()) {
                     const QString strMaximo = colFilas.front().value(0);
-                    if (!strMaximo.isEmpty())
+                    // Up to nine digits read without the general conversion.
+                    if (strMaximo.size() <= 9 && runtime::allDigits(strMaximo))
+                        lngMaximo = strMaximo.toInt();
+                    else if (!strMaximo.isEmpty())
                         lngMaximo = runtime::Variant(strMaximo).toLong();
                 }
                 if (lngMaximo == INT32_MAX)
