@@ -263,14 +263,12 @@ bool clsSGBD::booLeerFilas(Recordset &p_Rst, QList<QStringList> &p_Filas)
     // with a field that cannot be read is shown and ends the reading.
     bool fallo = false;
     std::vector<int> posiciones;
-    QStringList nombres;
     bool buscados = false;
     while (!p_Rst.eof()) {
         if (!buscados) {
             buscados = true;
-            nombres = p_Rst.fieldNames();
-            for (int i = 0; i < int(nombres.size()); ++i)
-                posiciones.push_back(p_Rst.fieldIndex(nombres[i], i));
+            for (int i = 0; i < p_Rst.fieldCount(); ++i)
+                posiciones.push_back(p_Rst.firstOfName(i));
         }
         if (!fallo) {
             QStringList fila;
@@ -281,7 +279,7 @@ bool clsSGBD::booLeerFilas(Recordset &p_Rst, QList<QStringList> &p_Filas)
                 } catch (const std::exception &e) {
                     fallo = true;
                     platform::failure::show(QStringLiteral("booObtenerValores '") +
-                                                nombres[qsizetype(i)] + QLatin1Char('\''),
+                                                p_Rst.fieldName(int(i)) + QLatin1Char('\''),
                                             e);
                 }
             }

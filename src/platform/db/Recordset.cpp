@@ -4,12 +4,15 @@
 
 namespace platform::db {
 
-FieldIndex::FieldIndex(const std::vector<Field> &fields) : m_first(fields.size(), false)
+FieldIndex::FieldIndex(const std::vector<Field> &fields)
+    : m_first(fields.size(), false), m_firstOf(fields.size(), 0)
 {
     for (int i = int(fields.size()) - 1; i >= 0; --i)
         m_positions.insert(fields[size_t(i)].name().toCaseFolded(), i); // the first one stays
-    for (int i = 0; i < int(fields.size()); ++i)
-        m_first[size_t(i)] = m_positions.value(fields[size_t(i)].name().toCaseFolded()) == i;
+    for (int i = 0; i < int(fields.size()); ++i) {
+        m_firstOf[size_t(i)] = m_positions.value(fields[size_t(i)].name().toCaseFolded());
+        m_first[size_t(i)] = m_firstOf[size_t(i)] == i;
+    }
 }
 
 int FieldIndex::find(const QString &name) const
@@ -129,6 +132,22 @@ const runtime::Variant &Recordset::value(int index) const
 QString Recordset::text(int index) const
 {
     return Field::textOf(value(index));
+}
+
+int Recordset::firstOfName(int index) const
+{
+    checkOpen();
+    if (index < 0 || index >= fieldCount())
+        raiseEngine(engine::ItemNotFound);
+    return this->index().firstOf(index);
+}
+
+QString Recordset::fieldName(int index) const
+{
+    checkOpen();
+    if (index < 0 || index >= fieldCount())
+        raiseEngine(engine::ItemNotFound);
+    return (*m_columns)[size_t(index)].name();
 }
 
 bool Recordset::hasField(const QString &name) const

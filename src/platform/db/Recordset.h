@@ -21,10 +21,13 @@ public:
     int find(const QString &name) const;
     // Whether no field before the one at the position has its name.
     bool isFirst(int position) const { return m_first[size_t(position)]; }
+    // The position of the first field of the name of the one at the position.
+    int firstOf(int position) const { return m_firstOf[size_t(position)]; }
 
 private:
     QHash<QString, int> m_positions; // case-folded name -> position
     std::vector<bool> m_first;
+    std::vector<int> m_firstOf;
 };
 
 // A forward-only, read-only snapshot: the rows are read when it is opened, so it holds no
@@ -54,6 +57,9 @@ public:
     // What field(index).value() and field(index).text() give, without the field.
     const runtime::Variant &value(int index) const;
     QString text(int index) const;
+    // What fieldIndex(field(index).name()) gives, and that name, without the fields.
+    int firstOfName(int index) const;
+    QString fieldName(int index) const;
     // Name compared without regard to case; the first of equal names; raises 3265.
     const Field &field(const QString &name) const;
     bool hasField(const QString &name) const;
