@@ -6,7 +6,7 @@
 // peer that runs the same statement on the SQLite C API, formats every column the same way
 // and fills a shown QTableWidget; the texts of both are compared. Each figure is the best
 // of the runs of each side. Run by hand:
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_grid
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_grid [runs (5)]
 #include "../tests/platform/db/DbFixture.h"
 #include "database/clsInterfazAlmacDAO36.h"
 #include "objects/clsgestorObjetos.h"
@@ -23,7 +23,9 @@
 #include <QTemporaryDir>
 
 #include "ProgramaCopiado.h"
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "main/F_DECLARANTE_LISTA.h"
 #include "main/F_ESCUDO.h"
@@ -41,7 +43,7 @@
 namespace {
 
 constexpr int kFilas = 10000;
-constexpr int kVueltas = 5;
+int kVueltas = 5; // runs of each side
 
 QString q(const QString &s)
 {
@@ -349,6 +351,8 @@ int listaDeclarantes(QTemporaryDir &dir, QList<QStringList> &p_Textos, qint64 &p
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    if (argc > 1)
+        kVueltas = std::max(1, atoi(argv[1]));
     platform::ScopedMessageRecorder mensajes;
     QTemporaryDir dir;
     const QString def = dir.filePath(QStringLiteral("QZ110_BDL.MDB"));

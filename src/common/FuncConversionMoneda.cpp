@@ -23,15 +23,12 @@ QString strSeparadorDecimal()
 
 namespace {
 
-// What conPunto gives, in one pass, for an amount away from the ends of the range: zero
-// as the empty text, else rounded half away from zero to the places and written with "."
-// and no thousands separators. False for the amounts near the ends.
-bool conPuntoDirecto(Currency p_curValor, int32_t p_lngDecimales, QString &p_strTexto)
+// The digits of what conPunto gives for an amount away from the ends of the range, other
+// than zero: rounded half away from zero to the places; the sign kept only when the
+// rounded amount is not zero. False for the amounts near the ends.
+bool digitosDirectos(Currency p_curValor, int32_t p_lngDecimales, uint64_t &p_lngDigitos,
+                     int32_t &p_lngDecimalesTexto, bool &p_booNegativo)
 {
-    if (p_curValor.isZero()) {
-        p_strTexto.clear();
-        return true;
-    }
     const int64_t raw = p_curValor.raw();
     if (raw <= Currency::kMinRaw + Currency::kScale || raw >= Currency::kMaxRaw - Currency::kScale)
         return false;
@@ -43,6 +40,26 @@ bool conPuntoDirecto(Currency p_curValor, int32_t p_lngDecimales, QString &p_str
     uint64_t redondeado = absoluto / unidad;
     if (absoluto % unidad * 2 >= unidad && unidad > 1)
         ++redondeado;
+    p_lngDigitos = redondeado;
+    p_lngDecimalesTexto = decimales;
+    p_booNegativo = raw < 0 && redondeado != 0;
+    return true;
+}
+
+// What conPunto gives, in one pass, for an amount away from the ends of the range: zero
+// as the empty text, else its digits written with "." and no thousands separators. False
+// for the amounts near the ends.
+bool conPuntoDirecto(Currency p_curValor, int32_t p_lngDecimales, QString &p_strTexto)
+{
+    if (p_curValor.isZero()) {
+        p_strTexto.clear();
+        return true;
+    }
+    uint64_t redondeado = 0;
+    int32_t decimales = 0;
+    bool negativo = false;
+    if (!digitosDirectos(p_curValor, p_lngDecimales, redondeado, decimales, negativo))
+        return false;
     QChar texto[32];
     int p = 32;
     for (int i = 0; i < decimales; ++i, redondeado /= 10)
@@ -53,8 +70,7 @@ bool conPuntoDirecto(Currency p_curValor, int32_t p_lngDecimales, QString &p_str
         texto[--p] = QLatin1Char(char('0' + redondeado % 10));
         redondeado /= 10;
     } while (redondeado > 0);
-    // A negative amount that rounds to zero is written without its sign.
-    if (raw < 0 && absoluto / unidad + (absoluto % unidad * 2 >= unidad && unidad > 1) != 0)
+    if (negativo)
         texto[--p] = QLatin1Char('-');
     p_strTexto = QString(texto + p, 32 - p);
     return true;
@@ -86,6 +102,16 @@ QString conPunto(const QString &p_strTitulo, Currency p_curValor, int32_t p_lngD
 QString strCurrencyMEM_BAS(Currency p_curValor, int32_t p_lngDecimales)
 {
     return conPunto(kTituloBAS, p_curValor, p_lngDecimales);
+}
+
+bool booDigitosMEM_BAS(Currency p_curValor, int32_t p_lngDecimales, uint64_t &p_lngDigitos,
+                       int32_t &p_lngDecimalesTexto, bool &p_booNegativo)
+{
+    // As conPunto: a length beyond 16 bits takes the long way, which refuses it.
+    return !p_curValor.isZero() && p_lngDecimales >= std::numeric_limits<int16_t>::min() &&
+           p_lngDecimales <= std::numeric_limits<int16_t>::max() &&
+           digitosDirectos(p_curValor, p_lngDecimales, p_lngDigitos, p_lngDecimalesTexto,
+                           p_booNegativo);
 }
 
 QString strCurrencyMEM_FIC(Currency p_curValor, int32_t p_lngDecimales)

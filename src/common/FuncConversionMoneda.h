@@ -12,6 +12,12 @@ namespace common::FuncConversionMoneda {
 // "." as decimal point, no grouping; exactly 0 gives the empty text (12.5, 2 -> "12.50").
 // Decimals that do not fit in 16 bits give the empty text and a box.
 QString strCurrencyMEM_BAS(runtime::Currency p_curValor, int32_t p_lngDecimales);
+// strCurrencyMEM_BAS's text of an amount other than zero as its digits: all of them
+// (without sign or point), how many are decimals, and whether it is written with "-".
+// False for the amounts near the ends of the range, and for decimals beyond 16 bits:
+// those are to be asked of strCurrencyMEM_BAS.
+bool booDigitosMEM_BAS(runtime::Currency p_curValor, int32_t p_lngDecimales, uint64_t &p_lngDigitos,
+                       int32_t &p_lngDecimalesTexto, bool &p_booNegativo);
 // File text of an amount: the same text as strCurrencyMEM_BAS.
 QString strCurrencyMEM_FIC(runtime::Currency p_curValor, int32_t p_lngDecimales);
 // Amount from sign, integer digits and decimal digits ("-", "12", "345" -> -12.345).

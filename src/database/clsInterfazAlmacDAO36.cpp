@@ -174,6 +174,26 @@ bool clsInterfazAlmacDAO36::booRecuperarDatosSQL(const platform::db::BoundStatem
     }
 }
 
+bool clsInterfazAlmacDAO36::booRecuperarFilasSQL(const QString &p_strSQL,
+                                                 QList<QStringList> &p_Filas)
+{
+    try {
+        return m_SGBD->booRecuperarFilas(Dtb.get(), p_strSQL, p_Filas);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool clsInterfazAlmacDAO36::booRecuperarFilasSQL(const platform::db::BoundStatement &p_Sentencia,
+                                                 QList<QStringList> &p_Filas)
+{
+    try {
+        return m_SGBD->booRecuperarFilas(Dtb.get(), p_Sentencia, p_Filas);
+    } catch (...) {
+        return false;
+    }
+}
+
 bool clsInterfazAlmacDAO36::booCrearLista(const QString &p_strCampoCodigo, bool p_booCodigoNumerico,
                                           const QString &p_strCampoDesCas,
                                           const QString &p_strCampoDesEus,

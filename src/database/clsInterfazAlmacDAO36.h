@@ -67,6 +67,10 @@ public:
                               bool p_booIndexar = false);
     bool booRecuperarDatosSQL(const platform::db::BoundStatement &p_Sentencia,
                               runtime::Collection &p_Datos, bool p_booIndexar = false);
+    // The same rows, each as a list of its texts.
+    bool booRecuperarFilasSQL(const QString &p_strSQL, QList<QStringList> &p_Filas);
+    bool booRecuperarFilasSQL(const platform::db::BoundStatement &p_Sentencia,
+                              QList<QStringList> &p_Filas);
 
     // Runs the stored query with the parameters {"PARAMETRO", "VALOR"} into p_colResultado:
     // one collection per row, texts not trimmed ("" for null) keyed by field name.

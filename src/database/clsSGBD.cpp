@@ -226,6 +226,72 @@ bool clsSGBD::booRecuperarDatos_Extendida(Database *p_Dtb,
     });
 }
 
+bool clsSGBD::booRecuperarFilas(Database *p_Dtb, const QString &p_strSQL,
+                                QList<QStringList> &p_Filas)
+{
+    return platform::failure::guarded(QStringLiteral("booRecuperarDatos"), false, [&] {
+        p_Filas.clear();
+        QString sentencia = p_strSQL;
+        if (sentencia.isEmpty()) {
+            Collection campos, tablas, orden;
+            sentencia = strConstruirSELECT(campos, tablas, QString(), orden);
+            if (sentencia.isEmpty())
+                return false;
+        }
+        std::unique_ptr<Recordset> rst;
+        if (!booConsulta(p_Dtb, sentencia, rst))
+            return false;
+        return booLeerFilas(*rst, p_Filas);
+    });
+}
+
+bool clsSGBD::booRecuperarFilas(Database *p_Dtb, const platform::db::BoundStatement &p_Sentencia,
+                                QList<QStringList> &p_Filas)
+{
+    return platform::failure::guarded(QStringLiteral("booRecuperarDatos"), false, [&] {
+        p_Filas.clear();
+        std::unique_ptr<Recordset> rst;
+        if (!booConsulta(p_Dtb, p_Sentencia, rst))
+            return false;
+        return booLeerFilas(*rst, p_Filas);
+    });
+}
+
+bool clsSGBD::booLeerFilas(Recordset &p_Rst, QList<QStringList> &p_Filas)
+{
+    // As the collections of texts: each field as the first of its name is found, a row
+    // with a field that cannot be read is shown and ends the reading.
+    bool fallo = false;
+    std::vector<int> posiciones;
+    bool buscados = false;
+    while (!p_Rst.eof()) {
+        if (!buscados) {
+            buscados = true;
+            for (int i = 0; i < p_Rst.fieldCount(); ++i)
+                posiciones.push_back(p_Rst.firstOfName(i));
+        }
+        if (!fallo) {
+            QStringList fila;
+            fila.reserve(qsizetype(posiciones.size()));
+            for (size_t i = 0; i < posiciones.size(); ++i) {
+                try {
+                    fila.append(runtime::trim(p_Rst.text(posiciones[i])));
+                } catch (const std::exception &e) {
+                    fallo = true;
+                    platform::failure::show(QStringLiteral("booObtenerValores '") +
+                                                p_Rst.fieldName(int(i)) + QLatin1Char('\''),
+                                            e);
+                }
+            }
+            if (!fallo)
+                p_Filas.append(std::move(fila));
+        }
+        p_Rst.moveNext();
+    }
+    p_Rst.close();
+    return !fallo;
+}
+
 bool clsSGBD::booLeerFilas(Recordset &p_Rst, Collection &p_Campos, Collection &p_Datos,
                            bool p_booIndexar)
 {
@@ -272,7 +338,7 @@ bool clsSGBD::booLeerFilas(Recordset &p_Rst, Collection &p_Campos, Collection &p
                 }
                 const auto &[nombre, posicion] = campos[size_t(i)];
                 try {
-                    const QString texto = runtime::trim(p_Rst.field(posicion).text());
+                    const QString texto = runtime::trim(p_Rst.text(posicion));
                     if (p_booIndexar)
                         fila->add(texto, nombre);
                     else

@@ -69,6 +69,12 @@ public:
     bool booRecuperarDatos_Extendida(platform::db::Database *p_Dtb,
                                      const platform::db::BoundStatement &p_Sentencia,
                                      runtime::Collection &p_Datos, bool p_booIndexar);
+    // The same rows, every column in order, each as a list of its trimmed texts.
+    bool booRecuperarFilas(platform::db::Database *p_Dtb, const QString &p_strSQL,
+                           QList<QStringList> &p_Filas);
+    bool booRecuperarFilas(platform::db::Database *p_Dtb,
+                           const platform::db::BoundStatement &p_Sentencia,
+                           QList<QStringList> &p_Filas);
     bool booObtenerValores(platform::db::Recordset &p_Rst, runtime::Collection &p_Campos,
                            runtime::Collection &p_Valores);
     bool booObtenerValores_Extendida(platform::db::Recordset &p_Rst, runtime::Collection &p_Campos,
@@ -90,6 +96,7 @@ private:
     // once for all the rows.
     bool booLeerFilas(platform::db::Recordset &p_Rst, runtime::Collection &p_Campos,
                       runtime::Collection &p_Datos, bool p_booIndexar);
+    bool booLeerFilas(platform::db::Recordset &p_Rst, QList<QStringList> &p_Filas);
 };
 
 } // namespace database

@@ -179,19 +179,18 @@ bool booRecuperarDatosConexion(const QString &p_strConexion, runtime::Collection
         QStringLiteral("Recuperar datos conexion"), false, [&]() -> bool {
             // The key's values bound: one prepared statement serves every load.
             sql::clsGestorConexSQL::Sentencias colSentencias;
-            runtime::Collection colFilas;
+            QList<QStringList> colFilas;
             if (!goGestorObjetos || !p_GestorConexSQL.booGenerarSELECT(
                                         p_strConexion, p_Valores, *goGestorObjetos, colSentencias))
                 return false;
             database::clsInterfazAlmacDAO36 *bd = p_BD ? p_BD : goBDEscritura.get();
             if (!bd || colSentencias.empty() ||
-                !bd->booRecuperarDatosSQL(colSentencias.front(), colFilas, false))
+                !bd->booRecuperarFilasSQL(colSentencias.front(), colFilas))
                 return false;
-            if (colFilas.count() < 1)
+            if (colFilas.isEmpty())
                 return false;
-            return p_GestorConexSQL.booBAS_MEM(p_strConexion,
-                                               *colFilas.item(1).objectAs<runtime::Collection>(),
-                                               p_Valores, p_GestorObjetos);
+            return p_GestorConexSQL.booBAS_MEM(p_strConexion, colFilas.front(), p_Valores,
+                                               p_GestorObjetos);
         });
 }
 

@@ -115,16 +115,17 @@ bool clsDeclaracion::booMEM_BAS(runtime::Collection &p_Datos, bool p_booAlta,
             sql::clsGestorConexSQL::Sentencias colSQL;
             bool booGenerado = false;
             if (p_booAlta) {
-                runtime::Collection colFilas;
-                if (!goBDEscritura->booRecuperarDatosSQL(
+                QList<QStringList> colFilas;
+                if (!goBDEscritura->booRecuperarFilasSQL(
                         QStringLiteral("SELECT MAX(CONTADOR) FROM DECLARACION110"), colFilas))
                     return false;
                 int32_t lngMaximo = 0;
-                if (colFilas.count() > 0) {
-                    const auto fila = colFilas.item(1).objectAs<runtime::Collection>();
-                    const QString strMaximo =
-                        fila->count() > 0 ? fila->item(1).toString() : QString();
-                    if (!strMaximo.isEmpty())
+                if (!colFilas.isEmpty()) {
+                    const QString strMaximo = colFilas.front().value(0);
+                    // Up to nine digits read without the general conversion.
+                    if (strMaximo.size() <= 9 && runtime::allDigits(strMaximo))
+                        lngMaximo = strMaximo.toInt();
+                    else if (!strMaximo.isEmpty())
                         lngMaximo = runtime::Variant(strMaximo).toLong();
                 }
                 if (lngMaximo == INT32_MAX)

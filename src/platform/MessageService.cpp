@@ -2,6 +2,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <atomic>
 #include <cstdio>
 #include <vector>
 
@@ -140,6 +141,8 @@ void setMessageService(std::shared_ptr<MessageService> service)
 }
 
 namespace {
+std::atomic<quint64> shownBoxes{0};
+
 QString &languageCode()
 {
     static QString code = QStringLiteral("C");
@@ -160,8 +163,14 @@ QString messageLanguage()
     return languageCode();
 }
 
+quint64 boxesShown()
+{
+    return shownBoxes.load(std::memory_order_relaxed);
+}
+
 Answer msgBox(const QString &text, Buttons buttons, Icon icon, const QString &title)
 {
+    shownBoxes.fetch_add(1, std::memory_order_relaxed);
     // Hold a reference for the length of the call, in case the service is rebound meanwhile.
     const auto service = boundService();
     return service->show(icon, buttons, title, text);

@@ -76,6 +76,9 @@ Answer msgBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Ic
 void showInformation(const QString &title, const QString &text);
 void showExclamation(const QString &title, const QString &text);
 void showCritical(const QString &title, const QString &text);
+// How many boxes msgBox (and the calls above) has shown in this process: a caller can tell
+// whether a piece of work showed one.
+quint64 boxesShown();
 
 // Binds a fresh recorder for the life of the object and restores the previous service.
 class ScopedMessageRecorder

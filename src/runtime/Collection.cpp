@@ -175,7 +175,7 @@ int Collection::indexOf(const QString &key) const
     return key.isEmpty() ? 0 : positionOfKey(key) + 1;
 }
 
-QString Collection::keyAt(int index) const
+const QString &Collection::keyAt(int index) const
 {
     if (index < 1 || index > count())
         raise(err::SubscriptOutOfRange);

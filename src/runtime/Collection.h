@@ -43,7 +43,7 @@ public:
     // Not in the original, which trapped the failure of a lookup instead.
     bool contains(const QString &key) const;
     int indexOf(const QString &key) const; // 0 when absent
-    QString keyAt(int index) const;        // the key as added, empty when none
+    const QString &keyAt(int index) const; // the key as added, empty when none
 
     // Range-for over the items.
     auto begin() { return Iterator{m_items.begin()}; }

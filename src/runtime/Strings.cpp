@@ -31,6 +31,9 @@ QString rTrim(const QString &s)
 
 QString trim(const QString &s)
 {
+    // Most texts have no blank at either end: they are given back as they are.
+    if (s.isEmpty() || (s.front() != QLatin1Char(' ') && s.back() != QLatin1Char(' ')))
+        return s;
     return lTrim(rTrim(s));
 }
 

@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <algorithm>
 
 namespace screens {
@@ -38,6 +39,33 @@ public:
 
 protected:
     QSize sectionSizeFromContents(int) const override { return QSize(0, defaultSectionSize()); }
+};
+
+// A cell made by the grid: its column's alignment until one is set on it, without
+// storing it in every cell.
+class Celda : public QTableWidgetItem
+{
+public:
+    Celda(const QString &p_strTexto, Qt::Alignment p_Alineacion)
+        : QTableWidgetItem(p_strTexto), m_Alineacion(p_Alineacion)
+    {}
+    QVariant data(int role) const override
+    {
+        if (role == Qt::TextAlignmentRole && !m_booPropia)
+            return QVariant::fromValue(m_Alineacion);
+        return QTableWidgetItem::data(role);
+    }
+    void setData(int role, const QVariant &value) override
+    {
+        if (role == Qt::TextAlignmentRole)
+            m_booPropia = true;
+        QTableWidgetItem::setData(role, value);
+    }
+    QTableWidgetItem *clone() const override { return new Celda(*this); }
+
+private:
+    Qt::Alignment m_Alineacion;
+    bool m_booPropia = false;
 };
 
 } // namespace
@@ -187,9 +215,8 @@ void FlexGrid::setTextMatrix(int p_lngRow, int p_lngCol, const QString &p_strTex
     }
     auto *i = item(tableRow(p_lngRow), p_lngCol);
     if (!i) {
-        i = new QTableWidgetItem(p_strTexto);
-        i->setTextAlignment(alineacion(m_alignments.value(p_lngCol, 9)));
-        setItem(tableRow(p_lngRow), p_lngCol, i);
+        setItem(tableRow(p_lngRow), p_lngCol,
+                new Celda(p_strTexto, alineacion(m_alignments.value(p_lngCol, 9))));
     } else {
         i->setText(p_strTexto);
     }
@@ -287,11 +314,8 @@ void FlexGrid::AddItem(const QString &p_strTexto, int p_lngRow)
     } else {
         insertRow(fila);
     }
-    for (int c = 0; c < columnCount() && c < textos.size(); ++c) {
-        auto *i = new QTableWidgetItem(textos[c]);
-        i->setTextAlignment(alineacion(m_alignments.value(c, 9)));
-        setItem(fila, c, i);
-    }
+    for (int c = 0; c < columnCount() && c < textos.size(); ++c)
+        setItem(fila, c, new Celda(textos[c], alineacion(m_alignments.value(c, 9))));
 }
 
 void FlexGrid::InsertRows(int p_lngRow, int p_lngCount)
@@ -331,19 +355,32 @@ void FlexGrid::RemoveRows(int p_lngRow, int p_lngCount)
 
 void FlexGrid::setRowTexts(int p_lngRow, const QString &p_strTexto)
 {
+    setRowTexts(p_lngRow, p_strTexto.split(QLatin1Char('\t')));
+}
+
+void FlexGrid::setRowTexts(int p_lngRow, const QStringList &p_Textos)
+{
     const int fila = tableRow(p_lngRow);
     if (fila < 0 || fila >= rowCount())
         runtime::raise(381, QStringLiteral("Subíndice fuera del intervalo"));
-    const QStringList textos = p_strTexto.split(QLatin1Char('\t'));
-    for (int c = 0; c < columnCount(); ++c) {
-        if (c >= textos.size()) {
-            delete takeItem(fila, c);
-            continue;
-        }
-        auto *i = new QTableWidgetItem(textos[c]);
-        i->setTextAlignment(alineacion(m_alignments.value(c, 9)));
-        setItem(fila, c, i);
+    const QStringList textos = p_Textos.isEmpty() ? QStringList{QString()} : p_Textos;
+    const int llenas = int(qMin(textos.size(), qsizetype(columnCount())));
+    // The model tells its views of the row's new cells once; the table's own signals come
+    // for each cell, as one by one.
+    {
+        const QSignalBlocker bloqueo(model());
+        for (int c = 0; c < llenas; ++c)
+            setItem(fila, c, new Celda(textos[c], alineacion(m_alignments.value(c, 9))));
     }
+    if (llenas > 0) {
+        Q_EMIT model()->dataChanged(model()->index(fila, 0), model()->index(fila, llenas - 1));
+        for (int c = 1; c < llenas; ++c) {
+            Q_EMIT itemChanged(item(fila, c));
+            Q_EMIT cellChanged(fila, c);
+        }
+    }
+    for (int c = llenas; c < columnCount(); ++c)
+        delete takeItem(fila, c);
 }
 
 void FlexGrid::RemoveItem(int p_lngRow)

@@ -62,6 +62,8 @@ public:
     // The cells of a row from TAB-separated texts, as AddItem fills the row it inserts: the
     // cells past the texts are left empty.
     void setRowTexts(int p_lngRow, const QString &p_strTexto);
+    // The same from the texts as a list, each the text of one cell (none: one empty text).
+    void setRowTexts(int p_lngRow, const QStringList &p_Textos);
     void Refresh() { viewport()->update(); }
 
 protected:

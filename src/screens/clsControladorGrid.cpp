@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPrinter>
+#include <algorithm>
 
 namespace screens {
 
@@ -268,29 +269,28 @@ bool clsControladorGrid::booCargarLista(Collection &p_CamposOrden)
                             *GestorObjetos, sentencia))
             correcto = false;
     });
-    Collection filas;
+    QList<QStringList> filas;
     if (correcto)
         marcar([&] {
-            if (!GestorAlmacenamiento->booRecuperarDatosSQL(sentencia, filas))
+            if (!GestorAlmacenamiento->booRecuperarFilasSQL(sentencia, filas))
                 correcto = false;
         });
     if (!correcto)
         return false;
-    // Rows go from the front of the result, each dropped once converted.
-    int siguiente = 1;
-    const int total = filas.count();
-    while (siguiente <= total) {
+    // Rows go from the front of the result, each dropped once converted. Each row's set
+    // {item: instance} is a copy of one made once.
+    Collection plantilla;
+    plantilla.add(Variant(), strItem);
+    for (QStringList &fila : filas) {
         marcar([&] {
             auto instancia = runtime::newCollection();
             GestorObjetos->booCrearObjeto(strItem, *instancia);
-            Collection set;
-            set.add(instancia, strItem);
-            GestorConexionesSQL->booBAS_MEM(strConexion, *filas.item(siguiente).toCollection(), set,
-                                            *GestorObjetos);
+            Collection set = plantilla;
+            set.item(1) = Variant(instancia);
+            GestorConexionesSQL->booBAS_MEM(strConexion, fila, set, *GestorObjetos);
             datos->add(instancia);
         });
-        filas.item(siguiente) = Variant();
-        ++siguiente;
+        fila = QStringList();
         QCoreApplication::processEvents();
     }
     return correcto;
@@ -329,17 +329,26 @@ void clsControladorGrid::CargarFlexGrid(FlexGrid *p_Grid, Collection &p_Datos,
     // each is filled in turn. After a row that fails, as AddItem from there on.
     bool juntas = n > 0 && p_Grid->FixedRows() == 1 && p_Grid->Rows() == 2 &&
                   step(titulo, [&] { p_Grid->InsertRows(1, n); });
+    // The bindings' formats are worked out with the first row and kept for the next ones.
+    clsInterfazPantalla::FormatosGrid formatos;
+    Collection plantilla;
+    plantilla.add(Variant(), strItem);
     for (int i = 1; i <= n; ++i) {
         const bool hecha = step(titulo, [&] {
-            Collection valores;
-            valores.add(p_Datos.item(i), strItem);
-            const QString linea =
-                set ? set->strMEM_GRID(valores, *GestorObjetos, GestorPantallas, p_strIdioma)
-                    : QString();
-            if (juntas)
-                p_Grid->setRowTexts(i, linea);
+            Collection valores = plantilla;
+            valores.item(1) = p_Datos.item(i);
+            const QStringList textos =
+                set ? set->MEM_GRID(valores, *GestorObjetos, formatos, p_strIdioma) : QStringList();
+            // A text with a TAB of its own is split as the line is.
+            const bool sinTab = std::none_of(textos.cbegin(), textos.cend(), [](const QString &t) {
+                return t.contains(QLatin1Char('\t'));
+            });
+            if (juntas && sinTab)
+                p_Grid->setRowTexts(i, textos);
+            else if (juntas)
+                p_Grid->setRowTexts(i, textos.join(QLatin1Char('\t')));
             else
-                p_Grid->AddItem(linea, i);
+                p_Grid->AddItem(textos.join(QLatin1Char('\t')), i);
         });
         if (!hecha && juntas) {
             juntas = false;

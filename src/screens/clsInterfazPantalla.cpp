@@ -3,6 +3,7 @@
 #include "common/FuncConversionYColecciones.h"
 #include "objects/clsgestorObjetos.h"
 #include "platform/FailureBox.h"
+#include "platform/MessageService.h"
 #include "runtime/Strings.h"
 #include "screens/B_Controles.h"
 #include "screens/clsFormato.h"
@@ -20,12 +21,18 @@ namespace conv = common::FuncConversionYColecciones;
 namespace {
 
 // The control's index in its array as Val reads the cell; an empty cell or a few digits
-// (every one the definitions hold) without the conversion.
+// with or without a minus sign (every one the definitions hold, -1 for a single control)
+// without the conversion.
 int32_t indiceControl(const QString &p_strCelda)
 {
     if (p_strCelda.isEmpty())
         return 0;
-    if (p_strCelda.size() <= 4 && runtime::allDigits(p_strCelda))
+    const qsizetype desde = p_strCelda.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const qsizetype digitos = p_strCelda.size() - desde;
+    bool soloDigitos = digitos >= 1 && digitos <= 4;
+    for (qsizetype i = desde; soloDigitos && i < p_strCelda.size(); ++i)
+        soloDigitos = p_strCelda[i] >= QLatin1Char('0') && p_strCelda[i] <= QLatin1Char('9');
+    if (soloDigitos)
         return p_strCelda.toInt();
     return Variant(runtime::val(p_strCelda)).toLong();
 }
@@ -36,7 +43,8 @@ bool clsInterfazPantalla::booTransferencia(QWidget *p_Form, Collection &p_Valore
                                            objects::clsgestorObjetos &p_GestorObjetos,
                                            ModoTransferencia p_Modo, QString &p_strLinea,
                                            const QString &p_strIdioma,
-                                           Collection *p_colValoresListado)
+                                           Collection *p_colValoresListado, QStringList *p_Textos,
+                                           FormatosGrid *p_Formatos)
 {
     const QString titulo = QStringLiteral("Transferencia");
     bool correcto = true;
@@ -75,6 +83,11 @@ bool clsInterfazPantalla::booTransferencia(QWidget *p_Form, Collection &p_Valore
                 fto.lngDecimales = p_GestorObjetos.intDecimales(objeto, propiedad);
             }
 
+            if (p_Formatos)
+                p_Formatos->m_Controles.push_back({objeto, propiedad, fto.lngLongitud,
+                                                   fto.lngDecimales, fto.booMostrarCero,
+                                                   fto.booSeparadoresMiles, fto.booCerosIZQ,
+                                                   fto.booCerosDER, fto.strFormatoGenerico});
             QObject *c = nullptr;
             if (p_Modo != Modo::MEM_GRID && p_Modo != Modo::MEM_LIST &&
                 !B_Controles::booAsignarControl(p_Form, control, indice, tipo, c)) {
@@ -118,7 +131,9 @@ bool clsInterfazPantalla::booTransferencia(QWidget *p_Form, Collection &p_Valore
             textoPantalla.clear();
         }
         // A failed binding still takes its place in a grid row or a list, empty.
-        if (p_Modo == Modo::MEM_GRID) {
+        if (p_Modo == Modo::MEM_GRID && p_Textos) {
+            p_Textos->append(textoPantalla);
+        } else if (p_Modo == Modo::MEM_GRID) {
             if (!primera)
                 p_strLinea += QLatin1Char('\t');
             p_strLinea += textoPantalla;
@@ -138,6 +153,76 @@ QString clsInterfazPantalla::strMEM_GRID(Collection &p_Valores,
     booTransferencia(nullptr, p_Valores, p_GestorObjetos, Modo::MEM_GRID, linea, p_strIdioma,
                      nullptr);
     return linea;
+}
+
+QStringList clsInterfazPantalla::MEM_GRID(Collection &p_Valores,
+                                          objects::clsgestorObjetos &p_GestorObjetos,
+                                          FormatosGrid &p_Formatos, const QString &p_strIdioma)
+{
+    FormatosGrid &f = p_Formatos;
+    QStringList textos;
+    // Bindings or definitions changed meanwhile: the long way from there on.
+    if (f.m_booListos &&
+        (f.m_Bindings != Controles.get() || f.m_intBindings != Controles->count() ||
+         f.m_Pantallas != GestorPantallas || f.m_lngDefiniciones != p_GestorObjetos.lngIdentidad()))
+        f.m_booListos = false;
+    if (!f.m_booListos) {
+        QString linea;
+        if (f.m_booProbado) {
+            booTransferencia(nullptr, p_Valores, p_GestorObjetos, Modo::MEM_GRID, linea,
+                             p_strIdioma, nullptr, &textos);
+            return textos;
+        }
+        f.m_booProbado = true;
+        f.m_Controles.clear();
+        const quint64 cajas = platform::boxesShown();
+        const bool correcto = booTransferencia(nullptr, p_Valores, p_GestorObjetos, Modo::MEM_GRID,
+                                               linea, p_strIdioma, nullptr, &textos, &f);
+        f.m_booListos = correcto && platform::boxesShown() == cajas &&
+                        f.m_Controles.size() == size_t(Controles->count());
+        f.m_Bindings = Controles.get();
+        f.m_intBindings = Controles->count();
+        f.m_Pantallas = GestorPantallas;
+        f.m_lngDefiniciones = p_GestorObjetos.lngIdentidad();
+        return textos;
+    }
+    // The formats kept: each value found (the instance of the last object, its property
+    // where it stood in the last instance) and shown as booTransferencia shows it.
+    textos.reserve(qsizetype(f.m_Controles.size()));
+    const QString *objetoAnterior = nullptr;
+    runtime::CollectionPtr instancia;
+    for (FormatosGrid::Control &c : f.m_Controles) {
+        QString textoPantalla;
+        try {
+            if (!objetoAnterior || *objetoAnterior != c.objeto) {
+                objetoAnterior = nullptr;
+                instancia = p_Valores.item(c.objeto).toCollection();
+                objetoAnterior = &c.objeto;
+            }
+            Collection &valores = *instancia;
+            const Variant *valor = nullptr;
+            if (c.posicion >= 1 && c.posicion <= valores.count()) {
+                const QString &clave = valores.keyAt(c.posicion);
+                if ((clave.constData() == c.clave.constData() && clave.size() == c.clave.size()) ||
+                    clave == c.clave)
+                    valor = &valores.item(c.posicion);
+            }
+            if (!valor) {
+                valor = &valores.item(c.propiedad);
+                c.posicion = valores.indexOf(c.propiedad);
+                c.clave = c.posicion > 0 ? valores.keyAt(c.posicion) : QString();
+            }
+            textoPantalla = conv::strMEM_PAN(
+                *valor, c.lngLongitud, c.lngDecimales, c.booMostrarCero,
+                c.strFormatoGenerico == QLatin1String("CODIGO"), c.booSeparadoresMiles,
+                c.strFormatoGenerico, c.booCerosIZQ, c.booCerosDER);
+        } catch (const std::exception &e) {
+            platform::failure::show(QStringLiteral("Transferencia"), e);
+            textoPantalla.clear();
+        }
+        textos.append(textoPantalla);
+    }
+    return textos;
 }
 
 void clsInterfazPantalla::MEM_LIST(Collection &p_Valores,

@@ -3,7 +3,9 @@
 #include "runtime/Collection.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -38,6 +40,36 @@ public:
 
     QString strMEM_GRID(runtime::Collection &p_Valores, objects::clsgestorObjetos &p_GestorObjetos,
                         clsGestorPantallas *p_GestorPantallas, const QString &p_strIdioma);
+    // The formats of the bindings for the rows of one grid: worked out with its first row
+    // and kept for the next ones when that row showed no box.
+    class FormatosGrid
+    {
+        friend class clsInterfazPantalla;
+        struct Control
+        {
+            QString objeto;
+            QString propiedad;
+            int32_t lngLongitud = 0;
+            int32_t lngDecimales = 0;
+            bool booMostrarCero = false;
+            bool booSeparadoresMiles = false;
+            bool booCerosIZQ = false;
+            bool booCerosDER = false;
+            QString strFormatoGenerico;
+            int posicion = 0; // where the property stood in the last instance
+            QString clave;    // that instance's key there
+        };
+        std::vector<Control> m_Controles;
+        bool m_booProbado = false; // the first row was made
+        bool m_booListos = false;
+        const runtime::Collection *m_Bindings = nullptr;
+        const clsGestorPantallas *m_Pantallas = nullptr;
+        int m_intBindings = 0;
+        uint64_t m_lngDefiniciones = 0;
+    };
+    // strMEM_GRID's texts of a row, one per binding (the line is them joined by tabs).
+    QStringList MEM_GRID(runtime::Collection &p_Valores, objects::clsgestorObjetos &p_GestorObjetos,
+                         FormatosGrid &p_Formatos, const QString &p_strIdioma);
     void MEM_LIST(runtime::Collection &p_Valores, objects::clsgestorObjetos &p_GestorObjetos,
                   clsGestorPantallas *p_GestorPantallas, const QString &p_strIdioma,
                   runtime::Collection *p_colValoresListado);
@@ -59,7 +91,8 @@ private:
     bool booTransferencia(QWidget *p_Form, runtime::Collection &p_Valores,
                           objects::clsgestorObjetos &p_GestorObjetos, ModoTransferencia p_Modo,
                           QString &p_strLinea, const QString &p_strIdioma,
-                          runtime::Collection *p_colValoresListado);
+                          runtime::Collection *p_colValoresListado, QStringList *p_Textos = nullptr,
+                          FormatosGrid *p_Formatos = nullptr);
 };
 
 } // namespace screens

@@ -79,7 +79,7 @@ bool clsConexion::booGenerarSQL(runtime::Collection &p_Datos,
                                 int p_intTipo) const
 {
     return booGenerar(p_Datos, p_GestorObjetos, p_intTipo,
-                      [&](const platform::db::BoundStatement &s) { p_SQL.push_back(s); });
+                      [&](platform::db::BoundStatement &&s) { p_SQL.push_back(std::move(s)); });
 }
 
 template <typename Agregar>
@@ -110,7 +110,7 @@ bool clsConexion::booGenerar(runtime::Collection &p_Datos,
             }
             if (!correcto)
                 return false;
-            p_Agregar(sentencia);
+            p_Agregar(std::move(sentencia));
         }
         return true;
     });
@@ -155,6 +155,19 @@ bool clsConexion::booGenerarCONSULTA(runtime::Collection &p_Valores,
 }
 
 bool clsConexion::booBAS_MEM(runtime::Collection &p_BAS, runtime::Collection &p_MEM,
+                             objects::clsgestorObjetos &p_GestorObjetos) const
+{
+    return cargarFila(p_BAS, p_MEM, p_GestorObjetos);
+}
+
+bool clsConexion::booBAS_MEM(const QStringList &p_BAS, runtime::Collection &p_MEM,
+                             objects::clsgestorObjetos &p_GestorObjetos) const
+{
+    return cargarFila(p_BAS, p_MEM, p_GestorObjetos);
+}
+
+template <typename Fila>
+bool clsConexion::cargarFila(Fila &p_BAS, runtime::Collection &p_MEM,
                              objects::clsgestorObjetos &p_GestorObjetos) const
 {
     return platform::failure::guarded(QStringLiteral("BAS->MEM"), false, [&] {

@@ -4,6 +4,7 @@
 #include "runtime/Collection.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace objects {
@@ -42,11 +43,16 @@ public:
                             objects::clsgestorObjetos &p_GestorObjetos, QString &p_strSQL) const;
     bool booBAS_MEM(runtime::Collection &p_BAS, runtime::Collection &p_MEM,
                     objects::clsgestorObjetos &p_GestorObjetos) const;
+    bool booBAS_MEM(const QStringList &p_BAS, runtime::Collection &p_MEM,
+                    objects::clsgestorObjetos &p_GestorObjetos) const;
 
     const runtime::Collection &colTablas() const { return m_colTablas; }
 
 private:
     clsConexionTabla &tabla(int p_lngIndice) const;
+    template <typename Fila>
+    bool cargarFila(Fila &p_BAS, runtime::Collection &p_MEM,
+                    objects::clsgestorObjetos &p_GestorObjetos) const;
     template <typename Agregar>
     bool booGenerar(runtime::Collection &p_Datos, objects::clsgestorObjetos &p_GestorObjetos,
                     int p_intTipo, Agregar &&p_Agregar) const;

@@ -3,6 +3,7 @@
 #include "sql/FuncSQL.h"
 
 #include "common/FuncConversionBaseDatos.h"
+#include "common/FuncConversionMoneda.h"
 #include "objects/clsgestorObjetos.h"
 #include "platform/FailureBox.h"
 #include "platform/MessageService.h"
@@ -16,6 +17,36 @@ namespace {
 QString textoFila(const runtime::Collection &fila, int i)
 {
     return runtime::uCase(runtime::trim(fila.item(i).toString()));
+}
+
+clsConexionCampo::ClaseMemoria claseDe(const QString &p_strTipo)
+{
+    if (p_strTipo == QLatin1String("CUR"))
+        return clsConexionCampo::cmCUR;
+    if (p_strTipo == QLatin1String("LNG"))
+        return clsConexionCampo::cmLNG;
+    if (p_strTipo == QLatin1String("BOO"))
+        return clsConexionCampo::cmBOO;
+    if (p_strTipo == QLatin1String("STR"))
+        return clsConexionCampo::cmSTR;
+    return clsConexionCampo::cmOtra;
+}
+
+// The kind of value a property of the memory type holds.
+runtime::VarType tipoValor(clsConexionCampo::ClaseMemoria p_Clase)
+{
+    switch (p_Clase) {
+    case clsConexionCampo::cmCUR:
+        return runtime::VarType::Currency;
+    case clsConexionCampo::cmLNG:
+        return runtime::VarType::Long;
+    case clsConexionCampo::cmBOO:
+        return runtime::VarType::Boolean;
+    case clsConexionCampo::cmSTR:
+        return runtime::VarType::String;
+    default:
+        return runtime::VarType::Empty;
+    }
 }
 
 } // namespace
@@ -43,6 +74,7 @@ bool clsConexionCampo::booCargarPropiedades(const QString &p_strConexion, const 
                     QStringLiteral(" de tipo '") + m_strTipo + QLatin1Char('\''));
             return false;
         }
+        m_booNumero = m_strTipo == QLatin1String("NUM");
         // The name is written between brackets in every statement.
         if (!FuncSQL::booNombreSimple(m_strNombre)) {
             platform::showInformation(QStringLiteral("Carga de Campo"),
@@ -54,6 +86,14 @@ bool clsConexionCampo::booCargarPropiedades(const QString &p_strConexion, const 
         }
         return true;
     });
+}
+
+bool clsConexionCampo::booCompartirObjeto(const clsConexionCampo &p_Otro)
+{
+    if (m_strObjeto != p_Otro.m_strObjeto)
+        return false;
+    m_strObjeto = p_Otro.m_strObjeto;
+    return true;
 }
 
 QString clsConexionCampo::strValorBAS(runtime::Collection &p_Datos,
@@ -93,7 +133,42 @@ bool clsConexionCampo::booGuardados(const objects::clsgestorObjetos &p_GestorObj
     m_lngDefiniciones = 0;
     if (!p_GestorObjetos.booTipoYNumero(m_strObjeto, m_strPropiedad, m_strTipoMemoria, m_lngNumero))
         return false;
+    m_Clase = claseDe(m_strTipoMemoria);
     m_lngDefiniciones = p_GestorObjetos.lngIdentidad();
+    return true;
+}
+
+clsConexionCampo::ClaseMemoria
+clsConexionCampo::ClaseYNumero(const objects::clsgestorObjetos &p_GestorObjetos, QString &p_strTipo,
+                               int32_t &p_lngNumero) const
+{
+    if (booGuardados(p_GestorObjetos)) {
+        p_lngNumero = m_lngNumero;
+        if (m_Clase == cmOtra)
+            p_strTipo = m_strTipoMemoria;
+        return m_Clase;
+    }
+    QString tipo;
+    TipoYNumero(p_GestorObjetos, tipo, p_lngNumero);
+    const ClaseMemoria clase = claseDe(tipo);
+    if (clase == cmOtra)
+        p_strTipo = tipo;
+    return clase;
+}
+
+bool clsConexionCampo::booAsignar(runtime::Collection &p_Instancia, const runtime::Variant &p_Valor,
+                                  const objects::clsgestorObjetos &p_GestorObjetos) const
+{
+    // A value of the memory type the kept definitions give the property is one that
+    // AsignarValor's check lets through.
+    if (booGuardados(p_GestorObjetos) && m_Clase != cmOtra && p_Valor.type() == tipoValor(m_Clase))
+        if (const int posicion = posicionEn(p_Instancia)) {
+            p_Instancia.item(posicion) = p_Valor;
+            return true;
+        }
+    if (!p_GestorObjetos.AsignarValor(m_strObjeto, m_strPropiedad, p_Valor, p_Instancia))
+        return false;
+    m_intPosicion = p_Instancia.indexOf(m_strPropiedad);
     return true;
 }
 
@@ -115,21 +190,43 @@ int32_t clsConexionCampo::lngNumero(const objects::clsgestorObjetos &p_GestorObj
                                          : p_GestorObjetos.lngNumero(m_strObjeto, m_strPropiedad);
 }
 
+namespace {
+
+// One text kept by both (shared storage of one size), else compared.
+bool mismoTexto(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+} // namespace
+
+int clsConexionCampo::posicionEn(const runtime::Collection &p_Instancia) const
+{
+    // Instances of one object hold their properties in one order, copies of one key text
+    // each: the last position is taken when its key is the property's name as it is.
+    if (m_intPosicion < 1 || m_intPosicion > p_Instancia.count())
+        return 0;
+    const QString &clave = p_Instancia.keyAt(m_intPosicion);
+    if (clave.constData() == m_strClave.constData() && clave.size() == m_strClave.size())
+        return m_intPosicion;
+    if (clave != m_strPropiedad)
+        return 0;
+    m_strClave = clave;
+    return m_intPosicion;
+}
+
 const runtime::Variant &clsConexionCampo::valorEn(runtime::Collection &p_Datos,
                                                   runtime::CollectionPtr &p_Instancia,
                                                   const QString *&p_strObjetoInstancia) const
 {
-    if (!p_Instancia || !p_strObjetoInstancia || *p_strObjetoInstancia != m_strObjeto) {
+    if (!p_Instancia || !p_strObjetoInstancia || !mismoTexto(*p_strObjetoInstancia, m_strObjeto)) {
         p_strObjetoInstancia = nullptr;
         p_Instancia = p_Datos.item(m_strObjeto).toCollection();
         p_strObjetoInstancia = &m_strObjeto;
     }
-    // Instances of one object hold their properties in one order: the last position is
-    // tried first, and taken when its key is the property's name as it is.
     runtime::Collection &instancia = *p_Instancia;
-    if (m_intPosicion >= 1 && m_intPosicion <= instancia.count() &&
-        instancia.keyAt(m_intPosicion) == m_strPropiedad)
-        return instancia.item(m_intPosicion);
+    if (const int posicion = posicionEn(instancia))
+        return instancia.item(posicion);
     const runtime::Variant &valor = instancia.item(m_strPropiedad);
     m_intPosicion = instancia.indexOf(m_strPropiedad);
     return valor;
@@ -144,6 +241,25 @@ platform::db::Literal clsConexionCampo::literalBAS(const runtime::Variant &valor
     try {
         namespace fc = common::FuncConversionBaseDatos;
         const int32_t numero = lngNumero(p_GestorObjetos);
+        // A whole number or an amount for a number column: the plain number strMEM_BAS
+        // writes, held as its digits (zero, the empty text, is NULL).
+        if (m_booNumero && valor.type() == runtime::VarType::Long) {
+            const int64_t v = valor.toLong();
+            if (v == 0)
+                return Literal::null();
+            return Literal::number(v < 0, uint64_t(v < 0 ? -v : v), 0);
+        }
+        if (m_booNumero && valor.type() == runtime::VarType::Currency) {
+            const runtime::Currency importe = valor.toCurrency();
+            if (importe.isZero())
+                return Literal::null();
+            uint64_t digitos = 0;
+            int32_t decimales = 0;
+            bool negativo = false;
+            if (common::FuncConversionMoneda::booDigitosMEM_BAS(importe, numero, digitos, decimales,
+                                                                negativo))
+                return Literal::number(negativo, digitos, decimales);
+        }
         const qsizetype largo = valor.isString() ? runtime::trim(valor.toString()).size() : 0;
         if (numero > 0 && largo > numero) {
             // Cutting the text would lose what the user typed. The box names the value as

@@ -63,8 +63,9 @@ QString clsConexionTabla::strNombreSQL() const
 
 clsConexionCampo &clsConexionTabla::campo(int p_lngIndice) const
 {
-    // The table holds columns only (booCargarTabla adds them).
-    return static_cast<clsConexionCampo &>(*m_colCampos.item(p_lngIndice).toObject());
+    if (p_lngIndice < 1 || p_lngIndice > int(m_Campos.size()))
+        runtime::raise(runtime::err::SubscriptOutOfRange);
+    return *m_Campos[size_t(p_lngIndice - 1)];
 }
 
 QString clsConexionTabla::strNombreCampoBas(const QString &p_StrObjeto,
@@ -83,6 +84,7 @@ bool clsConexionTabla::booCargarTabla(const QString &p_strConexion, const QStrin
 {
     return platform::failure::guarded(QStringLiteral("Cargar Tabla"), false, [&] {
         m_colCampos.clear();
+        m_Campos.clear();
         for (QString &plantilla : m_strPlantillas)
             plantilla.clear();
         m_strConexion = p_strConexion;
@@ -99,7 +101,11 @@ bool clsConexionTabla::booCargarTabla(const QString &p_strConexion, const QStrin
             auto nuevo = std::make_shared<clsConexionCampo>();
             if (!nuevo->booCargarPropiedades(m_strConexion, m_strNombre, *fila))
                 return false;
+            for (const clsConexionCampo *anterior : m_Campos)
+                if (nuevo->booCompartirObjeto(*anterior))
+                    break;
             m_colCampos.add(nuevo, nuevo->strNombre());
+            m_Campos.push_back(nuevo.get());
             p_Filas.remove(1);
         }
         return true;
@@ -384,7 +390,37 @@ bool clsConexionTabla::booGenerarCONSULTA(runtime::Collection &p_Valores,
     });
 }
 
+namespace {
+
+// A row's text at a position from 1; raises 9 beyond the row.
+QString textoDe(const runtime::Collection &p_Fila, int p_intPosicion)
+{
+    return p_Fila.item(p_intPosicion).toString();
+}
+
+const QString &textoDe(const QStringList &p_Fila, int p_intPosicion)
+{
+    if (p_intPosicion < 1 || p_intPosicion > p_Fila.size())
+        runtime::raise(runtime::err::SubscriptOutOfRange);
+    return p_Fila.at(p_intPosicion - 1);
+}
+
+} // namespace
+
 bool clsConexionTabla::booBAS_MEM(runtime::Collection &p_BAS, runtime::Collection &p_MEM,
+                                  objects::clsgestorObjetos &p_GestorObjetos) const
+{
+    return cargarFila(p_BAS, p_MEM, p_GestorObjetos);
+}
+
+bool clsConexionTabla::booBAS_MEM(const QStringList &p_BAS, runtime::Collection &p_MEM,
+                                  objects::clsgestorObjetos &p_GestorObjetos) const
+{
+    return cargarFila(p_BAS, p_MEM, p_GestorObjetos);
+}
+
+template <typename Fila>
+bool clsConexionTabla::cargarFila(const Fila &p_BAS, runtime::Collection &p_MEM,
                                   objects::clsgestorObjetos &p_GestorObjetos) const
 {
     namespace fc = common::FuncConversionBaseDatos;
@@ -397,22 +433,28 @@ bool clsConexionTabla::booBAS_MEM(runtime::Collection &p_BAS, runtime::Collectio
             const clsConexionCampo &c = campo(i);
             const QString &objeto = c.strObjeto();
             const QString &propiedad = c.strPropiedad();
-            const QString texto = p_BAS.item(i).toString();
+            const QString &texto = textoDe(p_BAS, i);
             QString tipo;
             int32_t numero = 0;
-            c.TipoYNumero(p_GestorObjetos, tipo, numero);
+            const clsConexionCampo::ClaseMemoria clase =
+                c.ClaseYNumero(p_GestorObjetos, tipo, numero);
             runtime::Variant valor;
             bool tratable = true;
             bool convertido = true;
-            if (tipo == QLatin1String("CUR")) {
+            switch (clase) {
+            case clsConexionCampo::cmCUR:
                 valor = fc::curCurrencyBAS_MEM(texto, numero, &convertido);
-            } else if (tipo == QLatin1String("LNG")) {
+                break;
+            case clsConexionCampo::cmLNG:
                 valor = runtime::Variant::longValue(fc::lngLongBAS_MEM(texto, numero));
-            } else if (tipo == QLatin1String("BOO")) {
+                break;
+            case clsConexionCampo::cmBOO:
                 valor = fc::booBooleanBAS_MEM(texto);
-            } else if (tipo == QLatin1String("STR")) {
+                break;
+            case clsConexionCampo::cmSTR:
                 valor = fc::strStringBAS_MEM(texto, numero, c.strTipo());
-            } else {
+                break;
+            default:
                 platform::showInformation(QStringLiteral("Gestor de Conexiones SQL"),
                                           QStringLiteral("Error en el tipo de la propiedad '") +
                                               propiedad + QStringLiteral("' del objeto '") +
@@ -421,13 +463,15 @@ bool clsConexionTabla::booBAS_MEM(runtime::Collection &p_BAS, runtime::Collectio
                 valor = QString();
                 tratable = false;
             }
-            if (!objetoAnterior || *objetoAnterior != objeto) {
+            // The columns of one object share its name's text.
+            if (!objetoAnterior || !((objetoAnterior->constData() == objeto.constData() &&
+                                      objetoAnterior->size() == objeto.size()) ||
+                                     *objetoAnterior == objeto)) {
                 objetoAnterior = nullptr;
                 instanciaAnterior = p_MEM.item(objeto).toCollection();
                 objetoAnterior = &objeto;
             }
-            const bool asignado =
-                p_GestorObjetos.AsignarValor(objeto, propiedad, valor, *instanciaAnterior);
+            const bool asignado = c.booAsignar(*instanciaAnterior, valor, p_GestorObjetos);
             // A value that was not converted or not stored (its message shown) fails the
             // load; a property of no known type only shows its message.
             if (tratable && (!convertido || !asignado))

@@ -4,6 +4,7 @@
 #include "runtime/Collection.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace objects {
 class clsgestorObjetos;
@@ -38,6 +39,8 @@ public:
     // Loads a row (texts in column order) into the instances of p_MEM.
     bool booBAS_MEM(runtime::Collection &p_BAS, runtime::Collection &p_MEM,
                     objects::clsgestorObjetos &p_GestorObjetos) const;
+    bool booBAS_MEM(const QStringList &p_BAS, runtime::Collection &p_MEM,
+                    objects::clsgestorObjetos &p_GestorObjetos) const;
     bool booGenerarDELETE(runtime::Collection &p_Datos, objects::clsgestorObjetos &p_GestorObjetos,
                           QString &p_strSQL) const;
     // The same statements with their values at "?" marks: text() gives the statement above.
@@ -64,6 +67,9 @@ public:
 
 private:
     clsConexionCampo &campo(int p_lngIndice) const;
+    template <typename Fila>
+    bool cargarFila(const Fila &p_BAS, runtime::Collection &p_MEM,
+                    objects::clsgestorObjetos &p_GestorObjetos) const;
     // The literals of the columns in column order, split into key and other columns (the key
     // columns only when p_Resto is null); false after the first value that cannot be made
     // and, with p_booClaveConValor, after a message under the title when a key column has
@@ -79,6 +85,7 @@ private:
     QString m_strNombre;
     QString m_strConexion;
     runtime::Collection m_colCampos;
+    std::vector<clsConexionCampo *> m_Campos; // those of m_colCampos, in its order
     mutable QString m_strPlantillas[4];
 };
 

@@ -25,8 +25,17 @@ clsGestorConexSQL::~clsGestorConexSQL() = default;
 
 const clsConexion &clsGestorConexSQL::conexion(const QString &p_strConexion) const
 {
-    return *m_colConexiones.item(runtime::uCase(runtime::trim(p_strConexion)))
-                .objectAs<clsConexion>();
+    // The same name as the last one (a list asks for its mapping once a row) is the same
+    // mapping.
+    if (m_UltimaConexion && ((p_strConexion.constData() == m_strUltimaConexion.constData() &&
+                              p_strConexion.size() == m_strUltimaConexion.size()) ||
+                             p_strConexion == m_strUltimaConexion))
+        return *m_UltimaConexion;
+    auto encontrada =
+        m_colConexiones.item(runtime::uCase(runtime::trim(p_strConexion))).objectAs<clsConexion>();
+    m_UltimaConexion = encontrada;
+    m_strUltimaConexion = p_strConexion;
+    return *encontrada;
 }
 
 bool clsGestorConexSQL::booCargarConexiones(
@@ -34,6 +43,8 @@ bool clsGestorConexSQL::booCargarConexiones(
 {
     return platform::failure::guarded(QStringLiteral("Cargar Conexiones"), false, [&] {
         m_colConexiones.clear();
+        m_UltimaConexion.reset();
+        m_strUltimaConexion.clear();
         runtime::Collection filas;
         if (!p_InterfazAlmacenamiento.booRecuperarDatos(
                 m_CARGA_Conexiones_Campos, m_CARGA_Conexiones_Tablas, m_CARGA_Conexiones_Opciones,
@@ -159,6 +170,15 @@ void clsGestorConexSQL::DiseñoBaseDatos(runtime::Collection &p_Lista)
 }
 
 bool clsGestorConexSQL::booBAS_MEM(const QString &p_strConexion, runtime::Collection &p_BAS,
+                                   runtime::Collection &p_MEM,
+                                   objects::clsgestorObjetos &p_GestorObjetos)
+{
+    return platform::failure::guarded(QStringLiteral("BAS->MEM"), false, [&] {
+        return conexion(p_strConexion).booBAS_MEM(p_BAS, p_MEM, p_GestorObjetos);
+    });
+}
+
+bool clsGestorConexSQL::booBAS_MEM(const QString &p_strConexion, const QStringList &p_BAS,
                                    runtime::Collection &p_MEM,
                                    objects::clsgestorObjetos &p_GestorObjetos)
 {

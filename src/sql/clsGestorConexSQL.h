@@ -4,6 +4,8 @@
 #include "runtime/Collection.h"
 
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace common {
@@ -81,6 +83,8 @@ public:
     // p_MEM.
     bool booBAS_MEM(const QString &p_strConexion, runtime::Collection &p_BAS,
                     runtime::Collection &p_MEM, objects::clsgestorObjetos &p_GestorObjetos);
+    bool booBAS_MEM(const QString &p_strConexion, const QStringList &p_BAS,
+                    runtime::Collection &p_MEM, objects::clsgestorObjetos &p_GestorObjetos);
 
     // Bare column name fed by the property in the mapping's first table; object and
     // property compare exactly. Empty when none; never shows a message.
@@ -100,6 +104,10 @@ private:
     runtime::Collection m_CARGA_Conexiones_Campos_Orden;
     runtime::Collection m_CARGA_Conexiones_Opciones;
     runtime::Collection m_colConexiones;
+    // The mapping last looked up and the name it was asked by, until the mappings are
+    // loaded again.
+    mutable QString m_strUltimaConexion;
+    mutable std::shared_ptr<const clsConexion> m_UltimaConexion;
 };
 
 } // namespace sql

@@ -248,6 +248,12 @@ private Q_SLOTS:
             << "SELECT EJERCICIO FROM DECLARACION110 WHERE NIF = '11111111H' ORDER BY 1" << false
             << true << QList<QStringList>{{"2003"}, {"2004"}, {"2004"}} << QStringList{""}
             << QStringList{};
+        QTest::newRow("a name twice, a real, a null, blanks")
+            << "SELECT NIF, NOMBRE AS nif, 1.5, NULL, '  x ' FROM PERSONAS ORDER BY 1" << false
+            << true
+            << QList<QStringList>{{"11111111H", "11111111H", "1,5", "", "x"},
+                                  {"22222222J", "22222222J", "1,5", "", "x"}}
+            << QStringList{"", "", "", "", ""} << QStringList{};
         QTest::newRow("no row") << "SELECT * FROM PERSONAS WHERE NIF = 'X'" << false << true
                                 << QList<QStringList>{} << QStringList{} << QStringList{};
         QTest::newRow("empty statement") << "" << false << false << QList<QStringList>{}
@@ -274,6 +280,12 @@ private Q_SLOTS:
         QCOMPARE(filas(datos), esperado);
         for (const runtime::Variant &fila : datos)
             QCOMPARE(pruebas::claves(*fila.toCollection()), claves);
+        QCOMPARE(recorder->titles(), titulos);
+        // The same rows as lists of texts.
+        recorder->clear();
+        QList<QStringList> listas{{"left over"}};
+        QCOMPARE(bd.booRecuperarFilasSQL(sql, listas), ok);
+        QCOMPARE(listas, esperado);
         QCOMPARE(recorder->titles(), titulos);
     }
 

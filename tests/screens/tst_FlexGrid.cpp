@@ -69,21 +69,28 @@ private Q_SLOTS:
         QTest::newRow("in the middle") << 2 << QStringList{"m\tn\to"};
         QTest::newRow("after the last row") << 5 << QStringList{"x\ty\tz", "\t\tw"};
         QTest::newRow("none") << 3 << QStringList{};
+        QTest::newRow("empty lines") << 2 << QStringList{"", "\t"};
     }
     void rowsAtOnceAsOneByOne()
     {
         QFETCH(int, fila);
         QFETCH(QStringList, lineas);
-        FlexGrid uno, juntas;
+        FlexGrid uno, juntas, listas;
         llenar(uno);
         llenar(juntas);
+        llenar(listas);
         for (int i = 0; i < lineas.size(); ++i)
             uno.AddItem(lineas[i], fila + i);
         juntas.InsertRows(fila, int(lineas.size()));
-        for (int i = 0; i < lineas.size(); ++i)
+        listas.InsertRows(fila, int(lineas.size()));
+        for (int i = 0; i < lineas.size(); ++i) {
             juntas.setRowTexts(fila + i, lineas[i]);
+            listas.setRowTexts(fila + i, lineas[i].split(QLatin1Char('\t')));
+        }
         QCOMPARE(celdas(juntas), celdas(uno));
         QCOMPARE(alineaciones(juntas), alineaciones(uno));
+        QCOMPARE(celdas(listas), celdas(uno));
+        QCOMPARE(alineaciones(listas), alineaciones(uno));
     }
 
     void rowTextsEmptyTheCellsPastThem()
@@ -93,6 +100,12 @@ private Q_SLOTS:
         g.setRowTexts(2, QStringLiteral("solo"));
         QCOMPARE(celdas(g)[2], (QStringList{"solo", "", ""}));
         QVERIFY(!g.item(1, 1) && !g.item(1, 2));
+        // As a list: no text is one empty text; each text is one cell, a TAB and all.
+        g.setRowTexts(3, QStringList{});
+        QCOMPARE(celdas(g)[3], (QStringList{"", "", ""}));
+        QVERIFY(g.item(2, 0) && !g.item(2, 1) && !g.item(2, 2));
+        g.setRowTexts(1, QStringList{"a\tb", "c"});
+        QCOMPARE(celdas(g)[1], (QStringList{"a\tb", "c", ""}));
     }
 
     void rowsRemovedAtOnceAsOneByOne_data()

@@ -170,6 +170,66 @@ private Q_SLOTS:
         QCOMPARE(rec->titles(), (QStringList{"Transferencia", "Transferencia"}));
     }
 
+    // Rows made with the formats kept from the first row give the texts and the boxes of
+    // the long way, row after row: instances with their properties in another order, a
+    // missing property or instance, a TAB in a text; a first row that shows a box keeps
+    // nothing.
+    void gridRowsWithKeptFormats_data()
+    {
+        QTest::addColumn<QList<int>>("filas"); // kinds of row, in order
+        // 0 the usual instance; 1 its properties added in another order; 2 without NOMBRE;
+        // 3 no instance; 4 a TAB in NOMBRE and a zero amount.
+        QTest::newRow("usual rows") << QList<int>{0, 0, 0};
+        QTest::newRow("every kind after a usual one") << QList<int>{0, 1, 2, 3, 4, 0, 1};
+        QTest::newRow("a first row with a box") << QList<int>{2, 0, 1, 3, 0};
+        QTest::newRow("a first row without instance") << QList<int>{3, 0, 4};
+    }
+
+    void gridRowsWithKeptFormats()
+    {
+        QFETCH(QList<int>, filas);
+        const auto lista = e.pantallas.interfaz(QStringLiteral("LST01_ITEM"));
+        const QString o = QStringLiteral("LST01_ITEM");
+        auto fila = [&](int tipo, int n) {
+            runtime::Collection v;
+            auto item = runtime::newCollection();
+            if (tipo == 1) {
+                item->add(Variant(n), QStringLiteral("ORDEN"));
+                item->add(Variant(Currency::fromDouble(n + 0.5)), QStringLiteral("IMPORTE"));
+                item->add(QStringLiteral("Otro %1").arg(n), QStringLiteral("NOMBRE"));
+                item->add(QStringLiteral("N%1").arg(n), QStringLiteral("NIF"));
+            } else {
+                e.objetos.booCrearObjeto(o, *item);
+                e.objetos.AsignarValor(o, QStringLiteral("NIF"), QStringLiteral("N%1").arg(n),
+                                       *item);
+                e.objetos.AsignarValor(
+                    o, QStringLiteral("NOMBRE"),
+                    tipo == 4 ? QStringLiteral("a\tb") : QStringLiteral("D'Alba %1").arg(n), *item);
+                e.objetos.AsignarValor(o, QStringLiteral("IMPORTE"),
+                                       Variant(Currency::fromDouble(tipo == 4 ? 0 : 1500.25 * n)),
+                                       *item);
+                e.objetos.AsignarValor(o, QStringLiteral("ORDEN"), Variant(n), *item);
+                if (tipo == 2)
+                    item->remove(QStringLiteral("NOMBRE"));
+            }
+            if (tipo != 3)
+                v.add(item, o);
+            return v;
+        };
+        screens::clsInterfazPantalla::FormatosGrid formatos;
+        for (int i = 0; i < filas.size(); ++i) {
+            runtime::Collection v = fila(filas[i], i + 1);
+            platform::ScopedMessageRecorder largo;
+            const QString linea = lista->strMEM_GRID(v, e.objetos, &e.pantallas, "C");
+            const QStringList cajas = largo->titles() + largo->texts();
+            platform::ScopedMessageRecorder guardados;
+            const QStringList textos = lista->MEM_GRID(v, e.objetos, formatos, "C");
+            QCOMPARE(textos.size(), 4);
+            QCOMPARE(textos.join(QLatin1Char('\t')), linea);
+            QCOMPARE(guardados->titles() + guardados->texts(), cajas);
+        }
+    }
+
     void oneBindingNeedsNoTab()
     {
         Entorno una;

@@ -217,6 +217,10 @@ private Q_SLOTS:
         QCOMPARE(builder.strNombreCampoBas("VIEJA", "SOCIO", "CODIGO"), QString());
         QCOMPARE(builder.strNombreCampoBas("NUEVA", "O", "P"), QString("A"));
         QCOMPARE(designOf(builder), QList<QStringList>({{"[T]", "[A]"}}));
+        // A mapping of the same name as the one last asked for is the new one.
+        QVERIFY(load(builder, storage, {{"NUEVA", "T", "B", "", "O", "Q", "TXT"}}));
+        QCOMPARE(builder.strNombreCampoBas("NUEVA", "O", "P"), QString());
+        QCOMPARE(builder.strNombreCampoBas("NUEVA", "O", "Q"), QString("B"));
     }
 
     // The design list of the example, external tables by bracketed upper-case name, a

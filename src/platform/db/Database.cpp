@@ -443,6 +443,24 @@ bool exactNumber(const QString &t, SqlValue &out)
     return true;
 }
 
+// exactNumber for a number held as its digits: what reading its spelling gives.
+bool exactDigits(const Literal::Digits &d, SqlValue &out)
+{
+    if (d.decimals == 0) {
+        if (d.all > quint64(INT64_MAX))
+            return false;
+        out = d.negative ? -sqlite3_int64(d.all) : sqlite3_int64(d.all);
+        return true;
+    }
+    constexpr quint64 kLimit = quint64(1) << 53;
+    if (d.decimals < 0 || d.decimals > 4 || d.all >= kLimit)
+        return false;
+    static constexpr double kPowers[] = {1, 10, 100, 1000, 10000};
+    const double v = double(d.all) / kPowers[d.decimals];
+    out = d.negative ? -v : v;
+    return true;
+}
+
 // The statement to prepare for a bound one, and the values for its marks: a literal that
 // cannot be bound exactly is written in at its mark.
 QString boundText(const QString &sql, const std::vector<Literal> &literals,
@@ -450,23 +468,32 @@ QString boundText(const QString &sql, const std::vector<Literal> &literals,
 {
     values.clear();
     values.reserve(literals.size());
-    std::vector<bool> writeIn(literals.size(), false);
     bool any = false;
-    for (size_t k = 0; k < literals.size(); ++k) {
-        const Literal &l = literals[k];
-        SqlValue v;
+    for (const Literal &l : literals) {
+        SqlValue &v = values.emplace_back();
         if (l.kind == Literal::Kind::Text)
             v = l.value.toUtf8();
-        else if (l.kind == Literal::Kind::Number && !exactNumber(l.value, v))
-            writeIn[k] = any = true;
-        if (!writeIn[k])
-            values.push_back(std::move(v));
+        else if (l.kind == Literal::Kind::Number &&
+                 !(l.digits ? exactDigits(*l.digits, v) : exactNumber(l.value, v)))
+            any = true;
     }
     if (!any)
         return sql;
+    // Written in: each number that cannot be bound, in place of its mark and its value.
     BoundStatement partly{sql, {}};
-    for (size_t k = 0; k < literals.size(); ++k)
-        partly.literals.push_back(writeIn[k] ? literals[k] : Literal::number(QStringLiteral("?")));
+    std::vector<SqlValue> bound;
+    for (size_t k = 0; k < literals.size(); ++k) {
+        const Literal &l = literals[k];
+        SqlValue v;
+        if (l.kind == Literal::Kind::Number &&
+            !(l.digits ? exactDigits(*l.digits, v) : exactNumber(l.value, v))) {
+            partly.literals.push_back(l);
+            continue;
+        }
+        partly.literals.push_back(Literal::number(QStringLiteral("?")));
+        bound.push_back(std::move(values[k]));
+    }
+    values = std::move(bound);
     return partly.text();
 }
 
@@ -478,7 +505,7 @@ struct PreparedStatement
 {
     sqlite3_stmt *stmt = nullptr;
     int layoutFor = -1; // reprepareCount when the columns were read
-    std::vector<Field> fields;
+    std::shared_ptr<const std::vector<Field>> fields = std::make_shared<std::vector<Field>>();
     std::vector<ColumnKind> kinds;
     std::shared_ptr<const FieldIndex> index;
 
@@ -487,16 +514,17 @@ struct PreparedStatement
     void readColumns()
     {
         layoutFor = reprepareCount(stmt);
-        fields.clear();
+        auto fresh = std::make_shared<std::vector<Field>>();
         kinds.clear();
         const int columns = sqlite3_column_count(stmt);
         for (int i = 0; i < columns; ++i) {
             const char *type = sqlite3_column_decltype(stmt, i);
             const QString declared = type ? QString::fromUtf8(type) : QString();
             kinds.emplace_back(declared);
-            fields.emplace_back(QString::fromUtf8(sqlite3_column_name(stmt, i)), declared);
+            fresh->emplace_back(QString::fromUtf8(sqlite3_column_name(stmt, i)), declared);
         }
-        index = std::make_shared<const FieldIndex>(fields);
+        index = std::make_shared<const FieldIndex>(*fresh);
+        fields = std::move(fresh);
     }
 };
 
@@ -726,6 +754,8 @@ void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QList<runtime::Variant> &par
         bindValue(stmt, i + 1, parameters[i], db);
 }
 
+// The values outlive the statement's use (its InUse guard ends first), so texts are not
+// copied again.
 void bindValues(sqlite3 *db, sqlite3_stmt *stmt, const std::vector<SqlValue> &values)
 {
     const int expected = sqlite3_bind_parameter_count(stmt);
@@ -739,7 +769,7 @@ void bindValues(sqlite3 *db, sqlite3_stmt *stmt, const std::vector<SqlValue> &va
                        [&](double d) { return sqlite3_bind_double(stmt, i + 1, d); },
                        [&](const QByteArray &t) {
                            return sqlite3_bind_text(stmt, i + 1, t.constData(), int(t.size()),
-                                                    SQLITE_TRANSIENT);
+                                                    SQLITE_STATIC);
                        }},
             values[size_t(i)]);
         if (rc != SQLITE_OK)
@@ -751,22 +781,38 @@ void bindValues(sqlite3 *db, sqlite3_stmt *stmt, const std::vector<SqlValue> &va
 
 std::shared_ptr<PreparedStatement> Database::prepared(const QString &sql)
 {
+    // Storage of its own that a kept copy shares holds one text while kept (raw data that
+    // another owns might change, and is looked up by its text).
+    const bool owned = sql.capacity() > 0;
+    if (owned)
+        for (const Recent &r : m_recent)
+            if (r.statement && r.sql.constData() == sql.constData() && r.sql.size() == sql.size())
+                return r.statement;
+    std::shared_ptr<PreparedStatement> kept;
     const auto it = m_prepared.constFind(sql);
-    if (it != m_prepared.constEnd())
-        return it.value();
-    Statement s;
-    prepareOne(m_db, sql, m_name, s);
-    if (m_prepared.size() >= kPreparedKept)
-        forgetPrepared();
-    auto kept = std::make_shared<PreparedStatement>();
-    kept->stmt = s.stmt;
-    s.stmt = nullptr;
-    m_prepared.insert(sql, kept);
+    if (it != m_prepared.constEnd()) {
+        kept = it.value();
+    } else {
+        Statement s;
+        prepareOne(m_db, sql, m_name, s);
+        if (m_prepared.size() >= kPreparedKept)
+            forgetPrepared();
+        kept = std::make_shared<PreparedStatement>();
+        kept->stmt = s.stmt;
+        s.stmt = nullptr;
+        m_prepared.insert(sql, kept);
+    }
+    if (owned) {
+        m_recent[m_nextRecent] = {sql, kept};
+        m_nextRecent = (m_nextRecent + 1) % kRecent;
+    }
     return kept;
 }
 
 void Database::forgetPrepared()
 {
+    for (Recent &r : m_recent)
+        r = Recent();
     m_prepared.clear();
 }
 
@@ -857,7 +903,7 @@ Database::query(const QString &sql, const QList<runtime::Variant> &parameters,
     for (int attempt = 0;; ++attempt) {
         if (kept.layoutFor != reprepareCount(stmt))
             kept.readColumns();
-        const int columns = int(kept.fields.size());
+        const int columns = int(kept.fields->size());
         rows.clear();
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             if (attempt == 0 && kept.layoutFor != reprepareCount(stmt))

@@ -118,6 +118,16 @@ private:
     const std::vector<std::pair<QString, runtime::Variant>> *m_queryParameters = nullptr;
     QString m_missingParameter;
     QHash<QString, std::shared_ptr<PreparedStatement>> m_prepared;
+    // The statements last asked for, found again by the text's storage (the generators
+    // hand out copies of one text) without hashing it.
+    struct Recent
+    {
+        QString sql;
+        std::shared_ptr<PreparedStatement> statement;
+    };
+    static constexpr int kRecent = 8;
+    Recent m_recent[kRecent];
+    int m_nextRecent = 0;
 };
 
 } // namespace platform::db

@@ -70,7 +70,11 @@ const runtime::Variant &Field::value() const
 
 QString Field::text() const
 {
-    const runtime::Variant &v = value();
+    return textOf(value());
+}
+
+QString Field::textOf(const runtime::Variant &v)
+{
     if (v.isNull())
         return QString();
     QString corto;

@@ -27,6 +27,8 @@ public:
     // The value as the engine's default conversion writes it (numbers with the regional
     // decimal comma, dates dd/mm/yyyy), the empty text for Null. Not trimmed.
     QString text() const;
+    // The text of a value as text() writes it.
+    static QString textOf(const runtime::Variant &value);
 
 private:
     friend class Recordset;

@@ -4,12 +4,15 @@
 
 namespace platform::db {
 
-FieldIndex::FieldIndex(const std::vector<Field> &fields) : m_first(fields.size(), false)
+FieldIndex::FieldIndex(const std::vector<Field> &fields)
+    : m_first(fields.size(), false), m_firstOf(fields.size(), 0)
 {
     for (int i = int(fields.size()) - 1; i >= 0; --i)
         m_positions.insert(fields[size_t(i)].name().toCaseFolded(), i); // the first one stays
-    for (int i = 0; i < int(fields.size()); ++i)
-        m_first[size_t(i)] = m_positions.value(fields[size_t(i)].name().toCaseFolded()) == i;
+    for (int i = 0; i < int(fields.size()); ++i) {
+        m_firstOf[size_t(i)] = m_positions.value(fields[size_t(i)].name().toCaseFolded());
+        m_first[size_t(i)] = m_firstOf[size_t(i)] == i;
+    }
 }
 
 int FieldIndex::find(const QString &name) const
@@ -19,23 +22,29 @@ int FieldIndex::find(const QString &name) const
 
 Recordset::Recordset(std::vector<Field> fields, std::vector<std::vector<runtime::Variant>> rows,
                      std::shared_ptr<const FieldIndex> index)
-    : m_fields(std::move(fields)), m_index(std::move(index)), m_rows(std::move(rows))
-{
-    load();
-}
+    : Recordset(std::make_shared<const std::vector<Field>>(std::move(fields)), std::move(rows),
+                std::move(index))
+{}
+
+Recordset::Recordset(std::shared_ptr<const std::vector<Field>> columns,
+                     std::vector<std::vector<runtime::Variant>> rows,
+                     std::shared_ptr<const FieldIndex> index)
+    : m_columns(std::move(columns)), m_index(std::move(index)), m_rows(std::move(rows))
+{}
 
 const FieldIndex &Recordset::index() const
 {
     if (!m_index)
-        m_index = std::make_shared<const FieldIndex>(m_fields);
+        m_index = std::make_shared<const FieldIndex>(*m_columns);
     return *m_index;
 }
 
 int Recordset::fieldIndex(const QString &name, int hint) const
 {
     checkOpen();
-    if (hint >= 0 && hint < int(m_fields.size()) && index().isFirst(hint) &&
-        m_fields[size_t(hint)].name().compare(name, Qt::CaseInsensitive) == 0)
+    const std::vector<Field> &columns = *m_columns;
+    if (hint >= 0 && hint < int(columns.size()) && index().isFirst(hint) &&
+        columns[size_t(hint)].name().compare(name, Qt::CaseInsensitive) == 0)
         return hint;
     return index().find(name);
 }
@@ -46,8 +55,20 @@ void Recordset::checkOpen() const
         raiseEngine(engine::ObjectNotValid);
 }
 
-void Recordset::load()
+const std::vector<Field> &Recordset::fields() const
 {
+    if (!m_fieldsMade) {
+        m_fieldsMade = true;
+        m_fields = *m_columns;
+        load();
+    }
+    return m_fields;
+}
+
+void Recordset::load() const
+{
+    if (!m_fieldsMade)
+        return;
     const bool current = m_position < m_rows.size();
     for (size_t i = 0; i < m_fields.size(); ++i) {
         m_fields[i].m_current = current;
@@ -85,9 +106,9 @@ int Recordset::recordCount() const
 const Field &Recordset::field(int index) const
 {
     checkOpen();
-    if (index < 0 || index >= int(m_fields.size()))
+    if (index < 0 || index >= fieldCount())
         raiseEngine(engine::ItemNotFound);
-    return m_fields[size_t(index)];
+    return fields()[size_t(index)];
 }
 
 const Field &Recordset::field(const QString &name) const
@@ -95,7 +116,38 @@ const Field &Recordset::field(const QString &name) const
     const int i = fieldIndex(name);
     if (i < 0)
         raiseEngine(engine::ItemNotFound);
-    return m_fields[size_t(i)];
+    return fields()[size_t(i)];
+}
+
+const runtime::Variant &Recordset::value(int index) const
+{
+    checkOpen();
+    if (index < 0 || index >= fieldCount())
+        raiseEngine(engine::ItemNotFound);
+    if (m_position >= m_rows.size())
+        raiseEngine(engine::NoCurrentRecord);
+    return m_rows[m_position][size_t(index)];
+}
+
+QString Recordset::text(int index) const
+{
+    return Field::textOf(value(index));
+}
+
+int Recordset::firstOfName(int index) const
+{
+    checkOpen();
+    if (index < 0 || index >= fieldCount())
+        raiseEngine(engine::ItemNotFound);
+    return this->index().firstOf(index);
+}
+
+QString Recordset::fieldName(int index) const
+{
+    checkOpen();
+    if (index < 0 || index >= fieldCount())
+        raiseEngine(engine::ItemNotFound);
+    return (*m_columns)[size_t(index)].name();
 }
 
 bool Recordset::hasField(const QString &name) const
@@ -107,7 +159,8 @@ QStringList Recordset::fieldNames() const
 {
     checkOpen();
     QStringList out;
-    for (const Field &f : m_fields)
+    out.reserve(fieldCount());
+    for (const Field &f : *m_columns)
         out << f.name();
     return out;
 }

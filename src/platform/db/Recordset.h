@@ -21,10 +21,13 @@ public:
     int find(const QString &name) const;
     // Whether no field before the one at the position has its name.
     bool isFirst(int position) const { return m_first[size_t(position)]; }
+    // The position of the first field of the name of the one at the position.
+    int firstOf(int position) const { return m_firstOf[size_t(position)]; }
 
 private:
     QHash<QString, int> m_positions; // case-folded name -> position
     std::vector<bool> m_first;
+    std::vector<int> m_firstOf;
 };
 
 // A forward-only, read-only snapshot: the rows are read when it is opened, so it holds no
@@ -35,6 +38,10 @@ public:
     // The index, when given, is that of the fields (kept with a prepared statement).
     Recordset(std::vector<Field> fields, std::vector<std::vector<runtime::Variant>> rows,
               std::shared_ptr<const FieldIndex> index = {});
+    // The same over a column list that several recordsets share.
+    Recordset(std::shared_ptr<const std::vector<Field>> columns,
+              std::vector<std::vector<runtime::Variant>> rows,
+              std::shared_ptr<const FieldIndex> index = {});
 
     bool eof() const;
     // True only for a snapshot without rows (a forward-only recordset never moves back).
@@ -44,9 +51,15 @@ public:
     // Records reached so far: 0 when empty, 1 on the first record, and so on.
     int recordCount() const;
 
-    int fieldCount() const { return int(m_fields.size()); }
+    int fieldCount() const { return int(m_columns->size()); }
     // Position from 0; raises 3265 out of range.
     const Field &field(int index) const;
+    // What field(index).value() and field(index).text() give, without the field.
+    const runtime::Variant &value(int index) const;
+    QString text(int index) const;
+    // What fieldIndex(field(index).name()) gives, and that name, without the fields.
+    int firstOfName(int index) const;
+    QString fieldName(int index) const;
     // Name compared without regard to case; the first of equal names; raises 3265.
     const Field &field(const QString &name) const;
     bool hasField(const QString &name) const;
@@ -61,11 +74,16 @@ public:
 
 private:
     void checkOpen() const;
-    void load();
+    void load() const;
+    // The fields, made from the columns when first asked for and then kept at the current
+    // record.
+    const std::vector<Field> &fields() const;
 
     const FieldIndex &index() const;
 
-    std::vector<Field> m_fields;
+    std::shared_ptr<const std::vector<Field>> m_columns;
+    mutable std::vector<Field> m_fields;
+    mutable bool m_fieldsMade = false;
     mutable std::shared_ptr<const FieldIndex> m_index;
     std::vector<std::vector<runtime::Variant>> m_rows;
     size_t m_position = 0;

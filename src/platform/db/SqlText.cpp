@@ -2,6 +2,8 @@
 
 #include "platform/db/EngineErrors.h"
 
+#include <algorithm>
+
 namespace platform::db {
 
 QString quoteText(const QString &value)
@@ -59,13 +61,29 @@ bool isPlainNumber(const QString &text)
     return digits > 0 && i == n;
 }
 
+QString Literal::spelled() const
+{
+    if (!digits)
+        return value;
+    QString out = QString::number(digits->all);
+    const int decimals = std::max(digits->decimals, 0);
+    if (decimals > 0) {
+        if (out.size() <= decimals)
+            out.prepend(QString(decimals + 1 - out.size(), QLatin1Char('0')));
+        out.insert(out.size() - decimals, QLatin1Char('.'));
+    }
+    if (digits->negative)
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
 QString Literal::sql() const
 {
     switch (kind) {
     case Kind::Null:
         return QStringLiteral("NULL");
     case Kind::Number:
-        return value;
+        return spelled();
     case Kind::Text:
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace platform::db {
@@ -25,12 +26,30 @@ bool isPlainNumber(const QString &text);
 struct Literal
 {
     enum class Kind { Null, Number, Text };
+    // A plain number held as its digits rather than spelled: all of them, how many of
+    // them (the last ones) are decimals, and its sign.
+    struct Digits
+    {
+        quint64 all = 0;
+        int decimals = 0;
+        bool negative = false;
+    };
+
     Kind kind = Kind::Null;
-    QString value;
+    QString value; // empty for a number held as its digits
+    std::optional<Digits> digits;
 
     static Literal null() { return {}; }
     static Literal number(const QString &digits) { return {Kind::Number, digits}; }
+    // Spelled with a "." before the decimals and at least one whole digit: (true, 5, 2)
+    // is "-0.05", (false, 1200, 2) "12.00".
+    static Literal number(bool negative, quint64 digits, int decimals)
+    {
+        return {Kind::Number, QString(), Digits{digits, decimals, negative}};
+    }
     static Literal text(const QString &text) { return {Kind::Text, text}; }
+    // The number or the text as written, the text without its quotes.
+    QString spelled() const;
     // NULL, the digits, or the text between quotes (quoteText).
     QString sql() const;
 };

@@ -488,7 +488,50 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         QFETCH(QString, value);
-        const platform::db::Literal literal{platform::db::Literal::Kind(kind), value};
+        checkBoundAsWrittenIn(platform::db::Literal{platform::db::Literal::Kind(kind), value});
+    }
+
+    // A number held as its digits is spelled with its point and a whole digit, and is
+    // stored as that text written in.
+    void digitsBoundAsWrittenIn_data()
+    {
+        QTest::addColumn<bool>("negative");
+        QTest::addColumn<quint64>("digits");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("spelled");
+        QTest::newRow("whole") << false << quint64(7) << 0 << "7";
+        QTest::newRow("negative whole") << true << quint64(12) << 0 << "-12";
+        QTest::newRow("amount") << false << quint64(125000) << 4 << "12.5000";
+        QTest::newRow("whole amount") << false << quint64(1200) << 2 << "12.00";
+        QTest::newRow("below one") << true << quint64(5) << 2 << "-0.05";
+        QTest::newRow("zero amount") << false << quint64(0) << 2 << "0.00";
+        QTest::newRow("smallest amount") << false << quint64(1) << 4 << "0.0001";
+        QTest::newRow("largest bound amount")
+            << false << quint64(999999999999999) << 4 << "99999999999.9999";
+        QTest::newRow("past 2^53 digits")
+            << true << quint64(9223372036854775807) << 4 << "-922337203685477.5807";
+        QTest::newRow("five decimals") << false << quint64(123456) << 5 << "1.23456";
+        QTest::newRow("largest whole")
+            << false << quint64(9223372036854775807) << 0 << "9223372036854775807";
+        QTest::newRow("past the largest whole")
+            << false << quint64(9223372036854775808u) << 0 << "9223372036854775808";
+    }
+
+    void digitsBoundAsWrittenIn()
+    {
+        QFETCH(bool, negative);
+        QFETCH(quint64, digits);
+        QFETCH(int, decimals);
+        QFETCH(QString, spelled);
+        const auto literal = platform::db::Literal::number(negative, digits, decimals);
+        QCOMPARE(literal.sql(), spelled);
+        QCOMPARE(literal.spelled(), spelled);
+        checkBoundAsWrittenIn(literal);
+    }
+
+private:
+    void checkBoundAsWrittenIn(const platform::db::Literal &literal)
+    {
         auto db = Database::open(m_path, false, false);
         const QString columns = QStringLiteral("(N NUMERIC, R REAL, T TEXT, I INTEGER, B)");
         db->execute(QStringLiteral("CREATE TABLE WRITTEN ") + columns);
@@ -519,6 +562,8 @@ private Q_SLOTS:
                                                      .arg(l))[0][0]
                             .toInt());
     }
+
+private Q_SLOTS:
 
     // Statements are prepared once and kept: a kept one holds no lock between uses, sees
     // a change of the design made through another connection, and goes with the database.

@@ -88,6 +88,10 @@ private Q_SLOTS:
         QCOMPARE(rst->field(field).text(), text);
         QCOMPARE(rst->field(field).value().varType(), varType);
         QCOMPARE(rst->field(field).isNull(), varType == int(runtime::VarType::Null));
+        // By position, without the field: the same value and text.
+        const int i = rst->fieldIndex(field);
+        QCOMPARE(rst->text(i), text);
+        QCOMPARE(rst->value(i).varType(), varType);
     }
 
     // A real's text is the conversion's, whichever way it is made: decimals of up to four
