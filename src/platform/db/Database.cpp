@@ -561,71 +561,74 @@ struct DatabaseInternals
         sqlite3_result_error(context, "parameter without value", -1);
         (void)argc;
     }
-};
 
-std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bool readOnly)
-{
-    using namespace engine;
-    const QString file = platform::path::native(path);
-    const QFileInfo info(file);
-    if (file.isEmpty() || !info.exists()) {
-        if (!file.isEmpty() && !info.absoluteDir().exists())
-            raiseEngine(InvalidPath,
-                        quoted(info.absolutePath()) +
-                            QStringLiteral(" no es una ruta válida. Asegúrese de que la ruta de "
-                                           "acceso está escrita correctamente y de que está "
-                                           "conectado al servidor en el que reside el archivo."));
-        raiseEngine(FileNotFound, QStringLiteral("No se encuentra el archivo ") + quoted(file) +
-                                      QLatin1Char('.'));
+    // The file to open, checked: a missing file or folder and a folder are refused.
+    // Returns what a refusal to open says of it.
+    static QString checkedFile(const QString &file)
+    {
+        using namespace engine;
+        const QFileInfo info(file);
+        if (file.isEmpty() || !info.exists()) {
+            if (!file.isEmpty() && !info.absoluteDir().exists())
+                raiseEngine(InvalidPath,
+                            quoted(info.absolutePath()) +
+                                QStringLiteral(" no es una ruta válida. Asegúrese de que la ruta "
+                                               "de acceso está escrita correctamente y de que "
+                                               "está conectado al servidor en el que reside el "
+                                               "archivo."));
+            raiseEngine(FileNotFound, QStringLiteral("No se encuentra el archivo ") + quoted(file) +
+                                          QLatin1Char('.'));
+        }
+        const QString cannotOpen = QStringLiteral("El motor de base de datos no puede abrir el "
+                                                  "archivo ") +
+                                   quoted(file) +
+                                   QStringLiteral(". Ya está abierto en modo exclusivo por otro "
+                                                  "usuario, o necesita permiso para ver sus "
+                                                  "datos.");
+        if (info.isDir())
+            raiseEngine(CannotOpen, cannotOpen);
+        return cannotOpen;
     }
-    const QString cannotOpen = QStringLiteral("El motor de base de datos no puede abrir el "
-                                              "archivo ") +
-                               quoted(file) +
-                               QStringLiteral(". Ya está abierto en modo exclusivo por otro "
-                                              "usuario, o necesita permiso para ver sus datos.");
-    if (info.isDir())
-        raiseEngine(CannotOpen, cannotOpen);
-
-    std::shared_ptr<Database> db(new Database());
-    db->m_name = path;
-    db->m_exclusive = exclusive;
-    db->m_readOnly = readOnly;
 
     // The sharing lock. The last holder deletes the lock file as it lets go, so a lock
     // taken on a file that no longer has the name is taken again on the new one (each such
     // try follows another's release), and a file found locked is tried a few times more:
     // its holder may have locked it only to delete it.
-    QString lockPath;
-    int fd = -1;
-    int rc = 0;
-    int error = 0;
-    for (int waits = 0;;) {
-        fd = openLockFile(file, lockPath);
+    static void takeSharingLock(Database &db, const QString &file, const QString &cannotOpen)
+    {
+        using namespace engine;
+        QString lockPath;
+        int fd = -1;
+        int rc = 0;
+        int error = 0;
+        for (int waits = 0;;) {
+            fd = openLockFile(file, lockPath);
+            if (fd < 0)
+                break;
+            do {
+                rc = ::flock(fd, (db.m_exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+            } while (rc != 0 && errno == EINTR);
+            error = rc != 0 ? errno : 0;
+            const bool named = lockfile::namesOpenFile(fd, lockPath);
+            if (named && (rc == 0 || error != EWOULDBLOCK || waits == kLockWaits))
+                break;
+            ::close(fd);
+            fd = -1;
+            if (named)
+                ::usleep(kLockWaitUs << waits++);
+        }
+        if (fd == kNoLockFile) {
+            if (db.m_exclusive || !db.m_readOnly)
+                raiseEngine(CannotOpen, cannotOpen);
+            return;
+        }
         if (fd < 0)
-            break;
-        do {
-            rc = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
-        } while (rc != 0 && errno == EINTR);
-        error = rc != 0 ? errno : 0;
-        const bool named = lockfile::namesOpenFile(fd, lockPath);
-        if (named && (rc == 0 || error != EWOULDBLOCK || waits == kLockWaits))
-            break;
-        ::close(fd);
-        fd = -1;
-        if (named)
-            ::usleep(kLockWaitUs << waits++);
-    }
-    if (fd == kNoLockFile) {
-        if (exclusive || !readOnly)
             raiseEngine(CannotOpen, cannotOpen);
-    } else if (fd < 0) {
-        raiseEngine(CannotOpen, cannotOpen);
-    } else {
         if (rc != 0) {
             ::close(fd);
             if (error != EWOULDBLOCK)
                 raiseEngine(CannotOpen, cannotOpen);
-            if (exclusive)
+            if (db.m_exclusive)
                 raiseEngine(FileInUse, QStringLiteral("No se pudo usar ") + quoted(file) +
                                            QStringLiteral("; el archivo ya está en uso."));
             raiseEngine(OpenedExclusively,
@@ -634,13 +637,69 @@ std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bo
                                            "exclusivo. Inténtelo de nuevo cuando la base de "
                                            "datos esté disponible."));
         }
-        db->m_lockFd = fd;
-        db->m_lockPath = lockPath;
+        db.m_lockFd = fd;
+        db.m_lockPath = lockPath;
     }
 
+    // The engine's connection, its time limit for locks, the PARAMETRO function and the
+    // collation of the user's language.
+    static void connect(Database &db, const QString &file, const QString &cannotOpen)
+    {
+        const QByteArray utf8 = file.toUtf8();
+        const int flags = (db.m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                          SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
+        const int rc = sqlite3_open_v2(utf8.constData(), &db.m_db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString message =
+                db.m_db ? QString::fromUtf8(sqlite3_errmsg(db.m_db)) : QString();
+            db.close();
+            if ((rc & 0xff) == SQLITE_CANTOPEN)
+                raiseEngine(engine::CannotOpen, cannotOpen);
+            raiseSqlite(rc, message, QString(), file);
+        }
+        sqlite3_extended_result_codes(db.m_db, 1);
+        sqlite3_busy_timeout(db.m_db, kBusyTimeoutMs);
+        sqlite3_create_function_v2(db.m_db, "PARAMETRO", 1, SQLITE_UTF8, &db, &parameterFunction,
+                                   nullptr, nullptr, nullptr);
+        sqlite3_create_collation_v2(db.m_db, platform::kTextCollation, SQLITE_UTF16_ALIGNED,
+                                    nullptr, &compareInUsersLanguage, nullptr);
+    }
+
+    // Reads the schema first, so that a file that is no database fails here. Related-row
+    // checks only matter to a connection that writes. A file left half-written that this
+    // process cannot mend says who can.
+    static void setUp(Database &db, const QString &file, bool unrecoverable)
+    {
+        const char *setup = db.m_readOnly ? "SELECT count(*) FROM sqlite_master;"
+                                          : "SELECT count(*) FROM sqlite_master;"
+                                            "PRAGMA journal_mode=DELETE;"
+                                            "PRAGMA foreign_keys=ON;";
+        const int rc = sqlite3_exec(db.m_db, setup, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            return;
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db.m_db));
+        db.close();
+        if (unrecoverable && hotJournalSuspected(file))
+            raiseEngine(engine::CannotOpen,
+                        QStringLiteral("La base de datos ") + quoted(file) +
+                            QStringLiteral(" quedó a medio escribir y necesita recuperarse: "
+                                           "ábrala una vez un usuario con permiso de escritura "
+                                           "sobre el archivo y su carpeta."));
+        raiseSqlite(rc, message, QString(), file);
+    }
+};
+
+std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bool readOnly)
+{
+    const QString file = platform::path::native(path);
+    const QString cannotOpen = DatabaseInternals::checkedFile(file);
+    std::shared_ptr<Database> db(new Database());
+    db->m_name = path;
+    db->m_exclusive = exclusive;
+    db->m_readOnly = readOnly;
+    DatabaseInternals::takeSharingLock(*db, file, cannotOpen);
     // A writer that died mid-commit leaves a hot journal that a read-only connection cannot
     // roll back: a brief read-write connection does it first, when this process may write.
-    // Without that right, a failing read-only open says who can mend it.
     bool unrecoverable = false;
     if (readOnly && hotJournalSuspected(file)) {
         if (mayWrite(file))
@@ -648,43 +707,8 @@ std::shared_ptr<Database> Database::open(const QString &path, bool exclusive, bo
         else
             unrecoverable = true;
     }
-
-    const QByteArray utf8 = file.toUtf8();
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                      SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
-    rc = sqlite3_open_v2(utf8.constData(), &db->m_db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = db->m_db ? QString::fromUtf8(sqlite3_errmsg(db->m_db)) : QString();
-        db->close();
-        if ((rc & 0xff) == SQLITE_CANTOPEN)
-            raiseEngine(CannotOpen, cannotOpen);
-        raiseSqlite(rc, message, QString(), file);
-    }
-    sqlite3_extended_result_codes(db->m_db, 1);
-    sqlite3_busy_timeout(db->m_db, kBusyTimeoutMs);
-    sqlite3_create_function_v2(db->m_db, "PARAMETRO", 1, SQLITE_UTF8, db.get(),
-                               &DatabaseInternals::parameterFunction, nullptr, nullptr, nullptr);
-    sqlite3_create_collation_v2(db->m_db, platform::kTextCollation, SQLITE_UTF16_ALIGNED, nullptr,
-                                &compareInUsersLanguage, nullptr);
-
-    // Reads the schema first, so that a file that is no database fails here. Related-row
-    // checks only matter to a connection that writes.
-    const char *setup = readOnly ? "SELECT count(*) FROM sqlite_master;"
-                                 : "SELECT count(*) FROM sqlite_master;"
-                                   "PRAGMA journal_mode=DELETE;"
-                                   "PRAGMA foreign_keys=ON;";
-    rc = sqlite3_exec(db->m_db, setup, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db->m_db));
-        db->close();
-        if (unrecoverable && hotJournalSuspected(file))
-            raiseEngine(CannotOpen,
-                        QStringLiteral("La base de datos ") + quoted(file) +
-                            QStringLiteral(" quedó a medio escribir y necesita recuperarse: "
-                                           "ábrala una vez un usuario con permiso de escritura "
-                                           "sobre el archivo y su carpeta."));
-        raiseSqlite(rc, message, QString(), file);
-    }
+    DatabaseInternals::connect(*db, file, cannotOpen);
+    DatabaseInternals::setUp(*db, file, unrecoverable);
     return db;
 }
 
