@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace objects {
 
@@ -457,13 +458,148 @@ QString ceroSiVacio(const QString &texto)
 
 } // namespace
 
+namespace {
+
+namespace conv = common::FuncConversionYColecciones;
+using common::FuncConversionMoneda::strCurrencyMEM_FIC;
+
+// One value to write in one output form.
+struct Salida
+{
+    const clsDefinicionObjeto &definicion;
+    const QString &propiedad;
+    const Variant &valor;
+    Forma forma;
+    bool valorRenta;
+};
+
+// The text of a value of one data type; none when the type has no text in that form.
+using TextoDeTipo = std::optional<QString> (*)(const Salida &);
+
+std::optional<QString> textoImporte(const Salida &s)
+{
+    const runtime::Currency importe = s.valor.toCurrency();
+    switch (s.forma) {
+    case Forma::PAN:
+        return conv::strCurrencyMEM_PAN(importe, true, 2, false);
+    case Forma::FIC:
+        return ceroSiVacio(strCurrencyMEM_FIC(importe, 2));
+    case Forma::TablaPartidas:
+        return clsDefinicionObjeto::strQuitarPuntoDecimal(strCurrencyMEM_FIC(importe, 2));
+    }
+    return QString();
+}
+
+std::optional<QString> textoFecha(const Salida &s)
+{
+    switch (s.forma) {
+    case Forma::PAN:
+        return conv::strNormalizarFecha(s.valor.toString());
+    case Forma::FIC: {
+        const QString fecha = conv::strNormalizarFecha(s.valor.toString());
+        if (fecha.isEmpty())
+            return QString();
+        return runtime::mid(fecha, 7, 4) + runtime::mid(fecha, 4, 2) + runtime::mid(fecha, 1, 2);
+    }
+    case Forma::TablaPartidas:
+        return s.valorRenta ? clsDefinicionObjeto::strFechaMEM_FIC(s.valor.toString()) : QString();
+    }
+    return QString();
+}
+
+std::optional<QString> textoReal(const Salida &s)
+{
+    const int32_t decimales = s.definicion.intDecimales(s.propiedad);
+    const runtime::Currency importe = s.valor.toCurrency();
+    switch (s.forma) {
+    case Forma::PAN:
+        return conv::strCurrencyMEM_PAN(importe, false, decimales, false);
+    case Forma::FIC:
+        return ceroSiVacio(strCurrencyMEM_FIC(importe, decimales));
+    case Forma::TablaPartidas: {
+        runtime::Currency escalado;
+        if (decimales >= 0 && decimales <= 18) {
+            int64_t escala = 1;
+            for (int32_t i = 0; i < decimales; ++i)
+                escala *= 10;
+            escalado = importe * escala;
+        } else {
+            escalado =
+                runtime::Currency::fromDouble(importe.toDouble() * std::pow(10.0, decimales));
+        }
+        return strCurrencyMEM_FIC(escalado, 0);
+    }
+    }
+    return QString();
+}
+
+std::optional<QString> textoTexto(const Salida &s)
+{
+    return textoRecortado(s.valor);
+}
+
+// An epigraph or a mark has no text in the table of entries.
+std::optional<QString> textoEpigrafe(const Salida &s)
+{
+    if (s.forma == Forma::TablaPartidas)
+        return std::nullopt;
+    return textoRecortado(s.valor);
+}
+
+std::optional<QString> textoLogico(const Salida &s)
+{
+    if (!s.valor.toBool())
+        return QString();
+    return s.forma == Forma::TablaPartidas ? QStringLiteral("1") : QStringLiteral("X");
+}
+
+std::optional<QString> textoCodigo(const Salida &s)
+{
+    switch (s.forma) {
+    case Forma::PAN: {
+        const int32_t digitos = s.definicion.lngNumero(s.propiedad);
+        if (digitos <= 0)
+            return s.valor.toString();
+        return runtime::format(s.valor, runtime::string(digitos, QLatin1Char('0')));
+    }
+    case Forma::FIC:
+        return ceroSiVacio(textoRecortado(s.valor));
+    case Forma::TablaPartidas:
+        return esCero(s.valor) ? QString() : textoRecortado(s.valor);
+    }
+    return QString();
+}
+
+std::optional<QString> textoEntero(const Salida &s)
+{
+    if (s.forma == Forma::FIC)
+        return ceroSiVacio(textoRecortado(s.valor));
+    return esCero(s.valor) ? QString() : textoRecortado(s.valor);
+}
+
+// The data types, each with its text, and whether its file text turns an empty text into
+// "0" when the conversion fails.
+struct TipoSalida
+{
+    const char *tipo;
+    TextoDeTipo texto;
+    bool ceroEnFichero;
+};
+
+constexpr TipoSalida kTiposSalida[] = {
+    {"IMPORTE", &textoImporte, true}, {"FECHA", &textoFecha, false},
+    {"REAL", &textoReal, true},       {"PORCENTAJE", &textoReal, true},
+    {"TEXTO", &textoTexto, false},    {"EPIGRAFE", &textoEpigrafe, false},
+    {"MARCA", &textoEpigrafe, false}, {"LOGICO", &textoLogico, false},
+    {"CODIGO", &textoCodigo, true},   {"ENTERO", &textoEntero, true},
+};
+
+} // namespace
+
 // The text of one value in one of the three output forms, chosen by the property's data type.
 static QString textoSalida(const clsDefinicionObjeto &definicion, const QString &p_strPropiedad,
                            const Collection &p_Objeto, Forma forma, bool p_booValorRenta)
 {
-    namespace conv = common::FuncConversionYColecciones;
-    using common::FuncConversionMoneda::strCurrencyMEM_FIC;
-
     const QString titulo = tituloDe(forma);
     Variant valor;
     try {
@@ -473,91 +609,15 @@ static QString textoSalida(const clsDefinicionObjeto &definicion, const QString 
         return QString();
     }
     const QString tipo = definicion.strTipoDato(p_strPropiedad);
-    // Data types whose file text turns an empty text into "0".
-    const bool ceroEnFichero =
-        forma == Forma::FIC && (tipo == QLatin1String("IMPORTE") || tipo == QLatin1String("REAL") ||
-                                tipo == QLatin1String("PORCENTAJE") ||
-                                tipo == QLatin1String("CODIGO") || tipo == QLatin1String("ENTERO"));
+    const TipoSalida *deTipo = nullptr;
+    for (const TipoSalida &t : kTiposSalida)
+        if (tipo == QLatin1String(t.tipo))
+            deTipo = &t;
     try {
-        if (tipo == QLatin1String("IMPORTE")) {
-            const runtime::Currency importe = valor.toCurrency();
-            switch (forma) {
-            case Forma::PAN:
-                return conv::strCurrencyMEM_PAN(importe, true, 2, false);
-            case Forma::FIC:
-                return ceroSiVacio(strCurrencyMEM_FIC(importe, 2));
-            case Forma::TablaPartidas:
-                return clsDefinicionObjeto::strQuitarPuntoDecimal(strCurrencyMEM_FIC(importe, 2));
-            }
-        }
-        if (tipo == QLatin1String("FECHA")) {
-            switch (forma) {
-            case Forma::PAN:
-                return conv::strNormalizarFecha(valor.toString());
-            case Forma::FIC: {
-                const QString fecha = conv::strNormalizarFecha(valor.toString());
-                if (fecha.isEmpty())
-                    return QString();
-                return runtime::mid(fecha, 7, 4) + runtime::mid(fecha, 4, 2) +
-                       runtime::mid(fecha, 1, 2);
-            }
-            case Forma::TablaPartidas:
-                return p_booValorRenta ? clsDefinicionObjeto::strFechaMEM_FIC(valor.toString())
-                                       : QString();
-            }
-        }
-        if (tipo == QLatin1String("REAL") || tipo == QLatin1String("PORCENTAJE")) {
-            const int32_t decimales = definicion.intDecimales(p_strPropiedad);
-            const runtime::Currency importe = valor.toCurrency();
-            switch (forma) {
-            case Forma::PAN:
-                return conv::strCurrencyMEM_PAN(importe, false, decimales, false);
-            case Forma::FIC:
-                return ceroSiVacio(strCurrencyMEM_FIC(importe, decimales));
-            case Forma::TablaPartidas: {
-                runtime::Currency escalado;
-                if (decimales >= 0 && decimales <= 18) {
-                    int64_t escala = 1;
-                    for (int32_t i = 0; i < decimales; ++i)
-                        escala *= 10;
-                    escalado = importe * escala;
-                } else {
-                    escalado = runtime::Currency::fromDouble(importe.toDouble() *
-                                                             std::pow(10.0, decimales));
-                }
-                return strCurrencyMEM_FIC(escalado, 0);
-            }
-            }
-        }
-        if (tipo == QLatin1String("TEXTO"))
-            return textoRecortado(valor);
-        if ((tipo == QLatin1String("EPIGRAFE") || tipo == QLatin1String("MARCA")) &&
-            forma != Forma::TablaPartidas)
-            return textoRecortado(valor);
-        if (tipo == QLatin1String("LOGICO")) {
-            if (!valor.toBool())
-                return QString();
-            return forma == Forma::TablaPartidas ? QStringLiteral("1") : QStringLiteral("X");
-        }
-        if (tipo == QLatin1String("CODIGO")) {
-            switch (forma) {
-            case Forma::PAN: {
-                const int32_t digitos = definicion.lngNumero(p_strPropiedad);
-                if (digitos <= 0)
-                    return valor.toString();
-                return runtime::format(valor, runtime::string(digitos, QLatin1Char('0')));
-            }
-            case Forma::FIC:
-                return ceroSiVacio(textoRecortado(valor));
-            case Forma::TablaPartidas:
-                return esCero(valor) ? QString() : textoRecortado(valor);
-            }
-        }
-        if (tipo == QLatin1String("ENTERO")) {
-            if (forma == Forma::FIC)
-                return ceroSiVacio(textoRecortado(valor));
-            return esCero(valor) ? QString() : textoRecortado(valor);
-        }
+        if (deTipo)
+            if (const std::optional<QString> texto =
+                    deTipo->texto({definicion, p_strPropiedad, valor, forma, p_booValorRenta}))
+                return *texto;
         platform::failure::show(titulo, QStringLiteral("La propiedad '") + p_strPropiedad +
                                             QStringLiteral("' del objeto '") +
                                             definicion.strNombre +
@@ -565,7 +625,7 @@ static QString textoSalida(const clsDefinicionObjeto &definicion, const QString 
                                             QStringLiteral("'"));
     } catch (const std::exception &e) {
         platform::failure::show(titulo, e);
-        if (ceroEnFichero)
+        if (forma == Forma::FIC && deTipo && deTipo->ceroEnFichero)
             return QStringLiteral("0");
     }
     return QString();
