@@ -433,6 +433,133 @@ void clsControladorGrid::HabilitarControlesDependientes(bool p_booEstado)
         });
 }
 
+namespace {
+
+// A grid's listing being printed: the columns of the object, the rows' texts, the widths
+// and totals they give, the rule under the captions.
+struct ListadoGrid
+{
+    FlexGrid *grid;
+    objects::clsgestorObjetos &gestor;
+    const QString &objeto;
+    const QString &idioma;
+    Collection &nombresTotales;
+    int32_t tama;
+    Collection propiedades;
+    QList<int> anchos;
+    QList<runtime::Currency> totales;
+    QList<QStringList> lineas; // the caption line first, then one per instance
+    QString regla;
+
+    void imprimir(bool negrita, const QString &texto) const
+    {
+        common::KOV_IMP::ImprimirCadena(negrita, texto, tama);
+    }
+
+    // The shown columns, each justified to its width.
+    QString columnas(const QStringList &textos, bool derecha) const
+    {
+        QString r;
+        for (int k = 0; k < anchos.size(); ++k) {
+            if (grid->ColWidth(k) <= 0)
+                continue;
+            const int16_t codigo = derecha ? 10 : codigoJustificar(grid->ColAlignment(k));
+            r += QLatin1Char(' ') +
+                 common::FuncionesCadenas::strJustificar(textos.value(k), 31, codigo, anchos[k]);
+        }
+        return r;
+    }
+
+    void LeerColumnas()
+    {
+        gestor.ObtenerListaPropiedades(objeto, propiedades);
+        QStringList captions;
+        for (int k = 1; k <= propiedades.count(); ++k) {
+            const QString p = propiedades.item(k).toString();
+            anchos.append(gestor.lngNumero(objeto, p));
+            totales.append(runtime::Currency());
+            captions.append(gestor.strDescripcion(objeto, p, idioma));
+        }
+        lineas.append(captions);
+    }
+
+    // One line per instance; a column is as wide as its widest text, and the columns named
+    // for totals add their amounts.
+    void LeerFilas(const Collection &datos, clsInterfazPantalla *set, const QString &item,
+                   clsGestorPantallas *pantallas)
+    {
+        for (const Variant &v : datos) {
+            Collection valores;
+            valores.add(v, item);
+            Collection textos;
+            if (set)
+                set->MEM_LIST(valores, gestor, pantallas, idioma, &textos);
+            QStringList linea;
+            for (int k = 1; k <= propiedades.count(); ++k) {
+                const QString t = k <= textos.count() ? textos.item(k).toString() : QString();
+                linea.append(t);
+                if (t.size() > anchos[k - 1])
+                    anchos[k - 1] = int(t.size());
+                const QString p = runtime::uCase(runtime::trim(propiedades.item(k).toString()));
+                for (const Variant &nombre : nombresTotales)
+                    if (runtime::uCase(runtime::trim(nombre.toString())) == p)
+                        totales[k - 1] += conv::curCurrencyPAN_MEM(t, 2);
+            }
+            lineas.append(linea);
+        }
+    }
+
+    void ImprimirTituloCentrado(const QString &texto) const
+    {
+        imprimir(true, QString());
+        imprimir(true, common::FuncionesCadenas::strJustificar(
+                           runtime::uCase(runtime::trim(texto)), 31,
+                           common::FuncionesCadenas::kCentro, int(regla.size())));
+    }
+
+    void ImprimirCabecera(const QString &titulo, const QString &titulo2)
+    {
+        const QString parte = columnas(lineas[0], false);
+        regla = QString(int(parte.size()) + 10, QLatin1Char('-'));
+        imprimir(true, regla);
+        if (!titulo.isEmpty()) {
+            ImprimirTituloCentrado(titulo);
+            if (!titulo2.isEmpty())
+                ImprimirTituloCentrado(titulo2);
+            imprimir(true, QString());
+        }
+        imprimir(true, QString(5, QLatin1Char(' ')) + parte);
+        imprimir(true, regla);
+        imprimir(true, QString());
+    }
+
+    void ImprimirFila(int i) const
+    {
+        // Positions widen beyond four digits only when the list reaches 10,000.
+        const int anchoPosicion =
+            qMax(4, int(QString::number(qMax(0, int(lineas.size()) - 1)).size()));
+        imprimir(false, common::FuncionesCadenas::strJustificar(QString::number(i), 31, 10,
+                                                                anchoPosicion) +
+                            QLatin1Char('.') + columnas(lineas[i], false));
+    }
+
+    void ImprimirTotales() const
+    {
+        if (lineas.size() <= 1 || nombresTotales.count() == 0)
+            return;
+        QStringList textos;
+        for (const runtime::Currency &t : totales)
+            textos.append(t == runtime::Currency() ? QString()
+                                                   : conv::strCurrencyMEM_PAN(t, true, 2, false));
+        imprimir(true, QString());
+        imprimir(true, regla);
+        imprimir(true, QString(5, QLatin1Char(' ')) + columnas(textos, true));
+        imprimir(true, regla);
+    }
+};
+
+} // namespace
+
 void clsControladorGrid::ImprimirFlexGrid(const QString &p_strTitulo, const QString &p_strTitulo2,
                                           FlexGrid *p_Grid, Collection &p_Datos,
                                           objects::clsgestorObjetos &p_GestorObjetos,
@@ -447,103 +574,18 @@ void clsControladorGrid::ImprimirFlexGrid(const QString &p_strTitulo, const QStr
         impresora.setOrientation(p_booHorizontal ? QPageLayout::Landscape : QPageLayout::Portrait);
         impresora.setDocumentName(p_strTitulo);
     });
-    Collection propiedades;
-    QList<int> anchos;
-    QList<runtime::Currency> totales;
-    QList<QStringList> lineas; // the caption line first, then one per instance
+    ListadoGrid l{p_Grid, p_GestorObjetos, p_strObjeto, p_strIdioma, p_colTotales, p_lngTama};
+    step(titulo, [&] { l.LeerColumnas(); });
     step(titulo, [&] {
-        p_GestorObjetos.ObtenerListaPropiedades(p_strObjeto, propiedades);
-        QStringList captions;
-        for (int k = 1; k <= propiedades.count(); ++k) {
-            const QString p = propiedades.item(k).toString();
-            anchos.append(p_GestorObjetos.lngNumero(p_strObjeto, p));
-            totales.append(runtime::Currency());
-            captions.append(p_GestorObjetos.strDescripcion(p_strObjeto, p, p_strIdioma));
-        }
-        lineas.append(captions);
+        l.LeerFilas(
+            p_Datos,
+            GestorPantallas->Interfaces->item(strItem).objectAs<clsInterfazPantalla>().get(),
+            strItem, GestorPantallas);
     });
-    step(titulo, [&] {
-        const auto set = GestorPantallas->Interfaces->item(strItem).objectAs<clsInterfazPantalla>();
-        for (const Variant &v : p_Datos) {
-            Collection valores;
-            valores.add(v, strItem);
-            Collection textos;
-            if (set)
-                set->MEM_LIST(valores, p_GestorObjetos, GestorPantallas, p_strIdioma, &textos);
-            QStringList linea;
-            for (int k = 1; k <= propiedades.count(); ++k) {
-                const QString t = k <= textos.count() ? textos.item(k).toString() : QString();
-                linea.append(t);
-                if (t.size() > anchos[k - 1])
-                    anchos[k - 1] = int(t.size());
-                const QString p = runtime::uCase(runtime::trim(propiedades.item(k).toString()));
-                for (const Variant &nombre : p_colTotales)
-                    if (runtime::uCase(runtime::trim(nombre.toString())) == p)
-                        totales[k - 1] += conv::curCurrencyPAN_MEM(t, 2);
-            }
-            lineas.append(linea);
-        }
-    });
-    auto columnas = [&](const QStringList &textos, bool derecha) {
-        QString r;
-        for (int k = 0; k < anchos.size(); ++k) {
-            if (p_Grid->ColWidth(k) <= 0)
-                continue;
-            const int16_t codigo = derecha ? 10 : codigoJustificar(p_Grid->ColAlignment(k));
-            r += QLatin1Char(' ') +
-                 common::FuncionesCadenas::strJustificar(textos.value(k), 31, codigo, anchos[k]);
-        }
-        return r;
-    };
-    // Positions widen beyond four digits only when the list reaches 10,000.
-    const int anchoPosicion = qMax(4, int(QString::number(qMax(0, int(lineas.size()) - 1)).size()));
-    QString regla;
-    const int tama = p_lngTama;
-    auto imprimir = [&](bool negrita, const QString &texto) {
-        common::KOV_IMP::ImprimirCadena(negrita, texto, tama);
-    };
-    for (int i = 0; i < lineas.size(); ++i) {
-        step(titulo, [&] {
-            const bool cabecera = i == 0;
-            const QString parte = columnas(lineas[i], false);
-            if (cabecera) {
-                regla = QString(int(parte.size()) + 10, QLatin1Char('-'));
-                imprimir(true, regla);
-                if (!p_strTitulo.isEmpty()) {
-                    imprimir(true, QString());
-                    imprimir(true, common::FuncionesCadenas::strJustificar(
-                                       runtime::uCase(runtime::trim(p_strTitulo)), 31,
-                                       common::FuncionesCadenas::kCentro, int(regla.size())));
-                    if (!p_strTitulo2.isEmpty()) {
-                        imprimir(true, QString());
-                        imprimir(true, common::FuncionesCadenas::strJustificar(
-                                           runtime::uCase(runtime::trim(p_strTitulo2)), 31,
-                                           common::FuncionesCadenas::kCentro, int(regla.size())));
-                    }
-                    imprimir(true, QString());
-                }
-                imprimir(true, QString(5, QLatin1Char(' ')) + parte);
-                imprimir(true, regla);
-                imprimir(true, QString());
-            } else {
-                imprimir(false, common::FuncionesCadenas::strJustificar(QString::number(i), 31, 10,
-                                                                        anchoPosicion) +
-                                    QLatin1Char('.') + parte);
-            }
-        });
-    }
-    step(titulo, [&] {
-        if (lineas.size() <= 1 || p_colTotales.count() == 0)
-            return;
-        QStringList textos;
-        for (const runtime::Currency &t : totales)
-            textos.append(t == runtime::Currency() ? QString()
-                                                   : conv::strCurrencyMEM_PAN(t, true, 2, false));
-        imprimir(true, QString());
-        imprimir(true, regla);
-        imprimir(true, QString(5, QLatin1Char(' ')) + columnas(textos, true));
-        imprimir(true, regla);
-    });
+    for (int i = 0; i < l.lineas.size(); ++i)
+        step(titulo,
+             [&] { i == 0 ? l.ImprimirCabecera(p_strTitulo, p_strTitulo2) : l.ImprimirFila(i); });
+    step(titulo, [&] { l.ImprimirTotales(); });
     step(titulo, [&] { impresora.endDoc(); });
 }
 
