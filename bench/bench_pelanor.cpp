@@ -3,8 +3,9 @@
 // whole processes, run in turn, best of N runs each (default and least 5, the short runs
 // four times as many; bench_pelanor [runs]):
 //
-//   print module start   a run over an empty data file / the definition files read, the
-//                        run's files copied, a progress window painted, an errors file
+//   print module start   a run over an empty data file (once started it fails, saying
+//                        214) / the definition files read, the run's files copied, a
+//                        progress window painted, an errors file
 //   paper runs, 10, 100 and 200 declarations, one PDF each / the same number of PDF
 //                        files of the same page: the form picture, the texts the print
 //                        module printed at their places, a PDF417 symbol of the same size
@@ -86,7 +87,8 @@ struct Resultado
 
 // One whole process, its output thrown away: wall time and peak memory; ms -1 when it
 // failed.
-Resultado ejecutar(const QString &exe, const QStringList &argumentos, const QStringList &entorno)
+Resultado ejecutar(const QString &exe, const QStringList &argumentos, const QStringList &entorno,
+                    int salida = 0)
 {
     QList<QByteArray> guardados;
     auto c = [&](const QString &t) {
@@ -119,7 +121,7 @@ Resultado ejecutar(const QString &exe, const QStringList &argumentos, const QStr
     if (wait4(hijo, &estado, 0, &uso) != hijo)
         return res;
     clock_gettime(CLOCK_MONOTONIC, &t1);
-    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != salida)
         return res;
     res.ms = double(t1.tv_sec - t0.tv_sec) * 1e3 + double(t1.tv_nsec - t0.tv_nsec) / 1e6;
     res.kb = uso.ru_maxrss;
@@ -165,15 +167,27 @@ public:
         return par;
     }
 
+    QByteArray leerErrores() const
+    {
+        QFile f(ruta("err.txt"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     Resultado nuestro(int n, bool internet)
     {
         const QString par = parametros(n, internet);
         vaciar(ruta("pdf"));
         QFile::remove(ruta("envio.110"));
-        return ejecutar(exe, {par},
-                        {"QZ_UNATTENDED=1", "QT_QPA_PLATFORM=offscreen",
-                         "QZ_PDF_FOLDER=" + ruta("pdf"), "QZ_PROGRAM_DIR=" + vasquel(),
-                         "XDG_DATA_HOME=" + ruta("xdg"), "XDG_CONFIG_HOME=" + ruta("xdg")});
+        // A run without declarations does the whole start and then fails, saying so (214).
+        const Resultado r =
+            ejecutar(exe, {par},
+                     {"QZ_UNATTENDED=1", "QT_QPA_PLATFORM=offscreen",
+                      "QZ_PDF_FOLDER=" + ruta("pdf"), "QZ_PROGRAM_DIR=" + vasquel(),
+                      "XDG_DATA_HOME=" + ruta("xdg"), "XDG_CONFIG_HOME=" + ruta("xdg")},
+                     n == 0 ? 1 : 0);
+        if (n == 0 && !leerErrores().contains(" 214 GRV "))
+            return Resultado();
+        return r;
     }
 
     Resultado desnudo(const QStringList &argumentos)

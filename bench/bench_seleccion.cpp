@@ -14,11 +14,13 @@
 #include "submission/clsGesPresentacion.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <sqlite3.h>
@@ -126,7 +128,17 @@ struct Columna
     Qt::Alignment alineacion;
 };
 
-// The bare peer: the statement, every column's text, the visible ones into the tree.
+// The order of texts the list's statement asks for (COLLATE ALFABETICO): Spanish, letter
+// case ignored, by Qt's collator.
+int alfabetico(void *collator, int na, const void *a, int nb, const void *b)
+{
+    return static_cast<const QCollator *>(collator)->compare(
+        QStringView(static_cast<const QChar *>(a), na / 2),
+        QStringView(static_cast<const QChar *>(b), nb / 2));
+}
+
+// The bare peer: the statement, every column's text, the visible ones into the tree; a
+// negative time when the statement fails.
 double peer(const QString &ruta, const QString &sql, const QList<Columna> &columnas,
             QTreeWidget &arbol)
 {
@@ -135,8 +147,16 @@ double peer(const QString &ruta, const QString &sql, const QList<Columna> &colum
     arbol.clear();
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    QCollator collator{QLocale(QLocale::Spanish, QLocale::Spain)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    sqlite3_create_collation_v2(db, "ALFABETICO", SQLITE_UTF16_ALIGNED, &collator, &alfabetico,
+                                nullptr);
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "peer: %s\n", sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return -1;
+    }
     QList<QTreeWidgetItem *> filas;
     QStringList textos(columnas.size());
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -246,7 +266,10 @@ int main(int argc, char **argv)
         t.restart();
         g.booCargarDeclaraciones();
         consulta = std::min(consulta, double(t.nsecsElapsed()) / 1e6);
-        directa = std::min(directa, peer(bd, sentencia, columnas, arbolPeer));
+        const double p = peer(bd, sentencia, columnas, arbolPeer);
+        if (p < 0)
+            return 2;
+        directa = std::min(directa, p);
     }
     const bool iguales = textos(*arbol) == textos(arbolPeer);
     std::printf("%d rows in the list, %d in the peer's; same texts: %s\n",

@@ -12,6 +12,8 @@
 #include <QSet>
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
@@ -65,6 +67,25 @@ void prune(Made &m)
     }
 }
 
+// The names in the folder that begin with `start` and are no folder, read straight from the
+// folder (a system temporary folder may hold thousands of other names).
+QStringList namesStartingWith(const QString &folder, const QString &start)
+{
+    QStringList names;
+    DIR *d = ::opendir(QFile::encodeName(folder).constData());
+    if (!d)
+        return names;
+    const QByteArray inicio = QFile::encodeName(start);
+    while (const dirent *e = ::readdir(d)) {
+        if (std::strncmp(e->d_name, inicio.constData(), size_t(inicio.size())) != 0 ||
+            e->d_type == DT_DIR)
+            continue;
+        names << QFile::decodeName(e->d_name);
+    }
+    ::closedir(d);
+    return names;
+}
+
 // Deletes the files of this naming pattern in the folder that no process holds, with the
 // half-written replacements of them (AtomicFile): what a killed process left behind (the
 // caller holds the mutex).
@@ -77,7 +98,7 @@ void sweep(Made &m, const QString &folder, const QString &prefix)
     const QRegularExpression pattern(QStringLiteral("^") +
                                      QRegularExpression::escape(prefix.left(3)) +
                                      QStringLiteral("[0-9A-F]{1,4}\\.TMP(\\.~[A-Za-z0-9]{6})?$"));
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = namesStartingWith(folder, prefix.left(3));
     for (const QString &name : names) {
         if (!pattern.match(name).hasMatch())
             continue;
