@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ImporteDesnudo.h"
 #include "main/F_DECLARANTE_LISTA.h"
 #include "main/F_ESCUDO.h"
 #include "main/Mdi.h"
@@ -114,39 +115,6 @@ QString datos()
     return s + QStringLiteral("COMMIT;\n");
 }
 
-// An amount as the screens show it: thousands points, decimal comma, two places rounded
-// half up on the decimal digits of the engine's text, zero as the empty text.
-QString importe(const char *texto)
-{
-    if (!texto)
-        return QString();
-    QByteArray t(texto);
-    const bool negativo = t.startsWith('-');
-    if (negativo || t.startsWith('+'))
-        t.remove(0, 1);
-    const int punto = int(t.indexOf('.'));
-    const QByteArray enteros = punto < 0 ? t : t.left(punto);
-    QByteArray decimales = punto < 0 ? QByteArray() : t.mid(punto + 1);
-    while (decimales.size() < 3)
-        decimales += '0';
-    qint64 centimos = enteros.toLongLong() * 100 + decimales.left(2).toInt();
-    if (decimales[2] >= '5')
-        ++centimos;
-    if (centimos == 0)
-        return QString();
-    const QByteArray digitos = QByteArray::number(centimos / 100);
-    QString out = negativo ? QStringLiteral("-") : QString();
-    for (int i = 0; i < digitos.size(); ++i) {
-        if (i > 0 && (digitos.size() - i) % 3 == 0)
-            out += QLatin1Char('.');
-        out += QLatin1Char(digitos[i]);
-    }
-    out += QLatin1Char(',');
-    out += QLatin1Char(char('0' + centimos % 100 / 10));
-    out += QLatin1Char(char('0' + centimos % 10));
-    return out;
-}
-
 // The bare peer, best of kVueltas runs: the same statement on the SQLite C API, every
 // column's text as the screens show it by its kind in p_strTipos ('T' a text, trimmed; 'I' an
 // amount; 'N' a whole number, zero as the empty text), a shown QTableWidget emptied and
@@ -177,7 +145,7 @@ qint64 bucleDesnudo(const QString &p_strBD, const QString &p_strSQL, const QStri
                 const auto *texto = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
                 const QChar tipo = c < p_strTipos.size() ? p_strTipos.at(c) : QLatin1Char('T');
                 if (tipo == QLatin1Char('I'))
-                    fila << importe(texto);
+                    fila << bench::importe(texto);
                 else if (tipo == QLatin1Char('N'))
                     fila << (sqlite3_column_int64(st, c) == 0 ? QString()
                                                               : QString::fromLatin1(texto));

@@ -7,6 +7,7 @@
 // figure is the best of the runs of each side, measured side by side in one process.
 // Run by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_seleccion [runs (5)] [count (10000)]
+#include "ImporteDesnudo.h"
 #include "platform/MessageService.h"
 #include "platform/db/Database.h"
 #include "submission/F_SELECCION.h"
@@ -86,41 +87,6 @@ QString datos(int n)
     return s + QStringLiteral("COMMIT;");
 }
 
-// An amount as the screens show it: thousands points, decimal comma, two places rounded
-// half up on the decimal digits of the engine's text, zero as the empty text.
-QString importe(const char *texto)
-{
-    if (!texto)
-        return QString();
-    QByteArray t(texto);
-    bool negativo = t.startsWith('-');
-    if (negativo || t.startsWith('+'))
-        t.remove(0, 1);
-    const int punto = int(t.indexOf('.'));
-    QByteArray enteros = punto < 0 ? t : t.left(punto);
-    QByteArray decimales = punto < 0 ? QByteArray() : t.mid(punto + 1);
-    while (decimales.size() < 3)
-        decimales += '0';
-    qint64 centimos = enteros.toLongLong() * 100 + decimales.left(2).toInt();
-    if (decimales[2] >= '5')
-        ++centimos;
-    if (centimos == 0)
-        return QString();
-    char buf[40];
-    int p = 0;
-    const qint64 unidades = centimos / 100;
-    const QByteArray digitos = QByteArray::number(unidades);
-    for (int i = 0; i < digitos.size(); ++i) {
-        if (i > 0 && (digitos.size() - i) % 3 == 0)
-            buf[p++] = '.';
-        buf[p++] = digitos[i];
-    }
-    buf[p++] = ',';
-    buf[p++] = char('0' + centimos % 100 / 10);
-    buf[p++] = char('0' + centimos % 10);
-    return (negativo ? QStringLiteral("-") : QString()) + QString::fromLatin1(buf, p);
-}
-
 struct Columna
 {
     bool visible = false;
@@ -162,7 +128,7 @@ double peer(const QString &ruta, const QString &sql, const QList<Columna> &colum
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int c = 0; c < columnas.size(); ++c) {
             const auto *v = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-            textos[c] = columnas[c].esImporte ? importe(v)
+            textos[c] = columnas[c].esImporte ? bench::importe(v)
                                               : QString::fromUtf8(v, sqlite3_column_bytes(st, c));
         }
         auto *item = new QTreeWidgetItem;

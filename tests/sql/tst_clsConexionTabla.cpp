@@ -79,24 +79,10 @@ const QString kCreateSocios = QStringLiteral(
 
 enum Kind { Insert, Update, Delete, Select };
 
+// Into statement texts or into bound statements alike.
+template <typename Statements>
 bool generate(Definitions &d, Kind kind, const QString &mapping, runtime::Collection &set,
-              runtime::Collection &statements)
-{
-    switch (kind) {
-    case Insert:
-        return d.builder.booGenerarINSERT(mapping, set, d.objetos, statements);
-    case Update:
-        return d.builder.booGenerarUPDATE(mapping, set, d.objetos, statements);
-    case Delete:
-        return d.builder.booGenerarDELETE(mapping, set, d.objetos, statements);
-    case Select:
-        return d.builder.booGenerarSELECT(mapping, set, d.objetos, statements);
-    }
-    return false;
-}
-
-bool generate(Definitions &d, Kind kind, const QString &mapping, runtime::Collection &set,
-              sql::clsGestorConexSQL::Sentencias &statements)
+              Statements &statements)
 {
     switch (kind) {
     case Insert:
