@@ -2,7 +2,6 @@
 
 #include "Folders.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>

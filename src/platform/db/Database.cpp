@@ -396,54 +396,10 @@ int reprepareCount(sqlite3_stmt *stmt)
     return sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
 }
 
-// The value SQLite reads from a plain number written in a statement, when a bound value
-// gives exactly that one: a whole number within 64 bits, or one with at most four decimals
-// whose digits make less than 2^53 (a real then rounds once, as any reading of the text
-// does). Otherwise false: the number is written in.
-bool exactNumber(const QString &t, SqlValue &out)
-{
-    const qsizetype n = t.size();
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
-        negative = t[i++] == QLatin1Char('-');
-    constexpr quint64 kLimit = quint64(1) << 53;
-    quint64 digits = 0;
-    int whole = 0, decimals = 0;
-    bool large = false;
-    for (; i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'); ++i, ++whole) {
-        const quint64 d = quint64(t[i].unicode() - u'0');
-        if (digits > (quint64(INT64_MAX) - d) / 10)
-            large = true;
-        else
-            digits = digits * 10 + d;
-    }
-    if (whole == 0)
-        return false;
-    if (i == n) {
-        if (large)
-            return false;
-        out = negative ? -sqlite3_int64(digits) : sqlite3_int64(digits);
-        return true;
-    }
-    if (t[i] != QLatin1Char('.'))
-        return false;
-    for (++i; i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'); ++i, ++decimals) {
-        if (digits >= kLimit)
-            large = true;
-        else
-            digits = digits * 10 + quint64(t[i].unicode() - u'0');
-    }
-    if (i != n || decimals == 0 || decimals > 4 || large || digits >= kLimit)
-        return false;
-    // Both exact, so the one division rounds as a correct reading of the text does.
-    static constexpr double kPowers[] = {1, 10, 100, 1000, 10000};
-    const double v = double(digits) / kPowers[decimals];
-    out = negative ? -v : v;
-    return true;
-}
-
-// exactNumber for a number held as its digits: what reading its spelling gives.
+// The value SQLite reads from a number held as its digits, when a bound value gives exactly
+// that one: a whole number within 64 bits, or one with at most four decimals whose digits
+// make less than 2^53 (a real then rounds once, as any reading of the text does). Otherwise
+// false: the number is written in.
 bool exactDigits(const Literal::Digits &d, SqlValue &out)
 {
     if (d.decimals == 0) {
@@ -455,10 +411,43 @@ bool exactDigits(const Literal::Digits &d, SqlValue &out)
     constexpr quint64 kLimit = quint64(1) << 53;
     if (d.decimals < 0 || d.decimals > 4 || d.all >= kLimit)
         return false;
+    // Both exact, so the one division rounds as a correct reading of the text does.
     static constexpr double kPowers[] = {1, 10, 100, 1000, 10000};
     const double v = double(d.all) / kPowers[d.decimals];
     out = d.negative ? -v : v;
     return true;
+}
+
+// exactDigits for a plain number written in a statement ("-12", "3.25"): false for any other
+// text, and for digits beyond 64 bits.
+bool exactNumber(const QString &t, SqlValue &out)
+{
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    Literal::Digits d;
+    if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        d.negative = t[i++] == QLatin1Char('-');
+    auto readDigits = [&] {
+        int count = 0;
+        for (; i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'); ++i, ++count) {
+            const quint64 c = quint64(t[i].unicode() - u'0');
+            if (d.all > (quint64(INT64_MAX) - c) / 10)
+                return -1;
+            d.all = d.all * 10 + c;
+        }
+        return count;
+    };
+    if (readDigits() <= 0)
+        return false;
+    if (i < n) {
+        if (t[i] != QLatin1Char('.'))
+            return false;
+        ++i;
+        d.decimals = readDigits();
+        if (d.decimals <= 0 || i != n)
+            return false;
+    }
+    return exactDigits(d, out);
 }
 
 // The statement to prepare for a bound one, and the values for its marks: a literal that
