@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -58,10 +59,14 @@ public:
             m_colFicheros.append(strFichero);
         return strFichero;
     }
+    // Only while the name still names the file this process made: never what was put there.
     void borrar(const QString &strFichero)
     {
-        if (!strFichero.isEmpty() && QFileInfo::exists(strFichero))
-            common::KOV_FIC::booBorrarFichero(strFichero);
+        const int fd = strFichero.isEmpty() ? -1 : platform::openHeldTempFile(strFichero, false);
+        if (fd >= 0) {
+            ::unlink(QFile::encodeName(strFichero).constData());
+            ::close(fd);
+        }
         platform::releaseTempFile(strFichero);
         m_colFicheros.removeAll(strFichero);
     }
@@ -177,17 +182,28 @@ QString strClaveSubRuta(const QString &strSubRuta)
     return strClave.toUpper();
 }
 
-// Expands a member's stream into a file, stopping as soon as it would pass the recorded
-// length, so that a hostile stream cannot fill the disk first. True only for a stream that
-// gives exactly the recorded length; synced when it is to replace a live file.
+// Expands a member's stream into a temporary file this process made and holds (written
+// through the very file it made, never reopened by name), stopping as soon as it would pass
+// the recorded length, so that a hostile stream cannot fill the disk first. True only for a
+// stream that gives exactly the recorded length; synced when it is to replace a live file.
 bool booExpandirMiembro(const QString &strComprimido, const QString &strDestino, qint64 lngTamOrig,
                         bool booSincronizar)
 {
-    QFile oEntrada(strComprimido);
-    QFile oSalida(strDestino);
-    if (!oEntrada.open(QIODevice::ReadOnly) ||
-        !oSalida.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QFile oEntrada;
+    QFile oSalida;
+    const int fdEntrada = platform::openHeldTempFile(strComprimido, false);
+    if (fdEntrada < 0 || !oEntrada.open(fdEntrada, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fdEntrada >= 0)
+            ::close(fdEntrada);
         return false;
+    }
+    const int fdSalida = platform::openHeldTempFile(strDestino, true);
+    if (fdSalida < 0 || ::ftruncate(fdSalida, 0) != 0 ||
+        !oSalida.open(fdSalida, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (fdSalida >= 0)
+            ::close(fdSalida);
+        return false;
+    }
     qint64 lngEscritos = 0;
     const int intEstado = platform::dcl::explode(
         [&](char *buffer, qint64 size) { return oEntrada.read(buffer, size); },
@@ -202,6 +218,23 @@ bool booExpandirMiembro(const QString &strComprimido, const QString &strDestino,
         booOK = ::fsync(oSalida.handle()) == 0;
     oSalida.close();
     return booOK && oSalida.error() == QFileDevice::NoError;
+}
+
+// Writes bytes into a temporary file this process made and holds.
+void escribirTemporal(const QString &strTemporal, const QByteArray &bytDatos)
+{
+    const int fd = platform::openHeldTempFile(strTemporal, true);
+    QFile oFichero;
+    if (fd < 0 || ::ftruncate(fd, 0) != 0 ||
+        !oFichero.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        runtime::raise(runtime::err::PathFileAccess);
+    }
+    escribir(oFichero, bytDatos);
+    if (!oFichero.flush())
+        runtime::raise(runtime::err::DiskFull);
+    oFichero.close();
 }
 
 // A member's place as the copy records it, for a message: control characters shown as '?'.
@@ -219,68 +252,177 @@ QString strMiembroLegible(const QString &strSubRuta, const QString &strNombre)
 
 // The restore in progress, written beside the members' base folder before the first live
 // file is replaced and removed after the last: a restore cut short there is completed or
-// undone by the next use of the manager in that folder.
+// undone by the next use of the manager in that folder. Each line names, relative to the
+// base folder, a listed member, its expanded temporary beside it and its numbered copy in
+// the "_bak" folder beside it (empty when there was no live file), and the member's length.
 const QString kManifiesto = QStringLiteral("ZEL_RESTAURACION.TXT");
+// Where a record that names anything else is set aside: never carried out.
+const QString kManifiestoAnulado = QStringLiteral("ZEL_RESTAURACION_ANULADA.TXT");
+const QString kCarpetaBak = QStringLiteral("_bak");
+const QString kPrefijoTemporal = QStringLiteral("ZEL");
+// Far above what a restore of the listed files writes.
+constexpr qint64 kMaxManifiesto = 64 * 1024;
+
+using platform::FolderHandle;
 
 struct Entrada
 {
-    QString strVivo;
+    QString strVivo;     // as the record names them, relative to the base folder
     QString strTemporal;
     QString strCopiaBak; // empty when the live file did not exist
     qint64 lngTamOrig = 0;
+    FolderHandle oCarpeta; // the member's folder
+    QString strNombre;
+    QString strNombreTemporal;
+    FolderHandle oCarpetaBak; // closed when absent
+    QString strNombreBak;
 };
 
-QString strRelativo(const QString &strBase, const QString &strRuta)
+QString strEnCarpeta(const QString &strCarpeta, const QString &strNombre)
 {
-    return strRuta.isEmpty() ? QString() : QDir(strBase).relativeFilePath(strRuta);
+    return strCarpeta.isEmpty() ? strNombre : strCarpeta + QLatin1Char('/') + strNombre;
 }
 
-QString strAbsoluto(const QString &strBase, const QString &strRelativa)
+// A relative path of plain parts: no root, drive, backslash, control character, empty part,
+// "." or "..".
+bool booRutaRelativaSimple(const QString &strRuta)
 {
-    return strRelativa.isEmpty() ? QString()
-                                 : QDir::cleanPath(QDir(strBase).absoluteFilePath(strRelativa));
-}
-
-bool booEscribirManifiesto(const QString &strBase, const QList<Entrada> &colEntradas, int *intError)
-{
-    QString strTexto;
-    for (const Entrada &e : colEntradas)
-        strTexto += strRelativo(strBase, e.strVivo) + QLatin1Char('|') +
-                    strRelativo(strBase, e.strTemporal) + QLatin1Char('|') +
-                    strRelativo(strBase, e.strCopiaBak) + QLatin1Char('|') +
-                    QString::number(e.lngTamOrig) + QStringLiteral("\r\n");
-    return platform::writeAnsiFile(platform::path::join(strBase, kManifiesto), strTexto, nullptr,
-                                   intError);
-}
-
-// False when the manifest is there but cannot be read whole.
-bool booLeerManifiesto(const QString &strBase, QList<Entrada> &colEntradas)
-{
-    QString strTexto;
-    if (!platform::readAnsiFile(platform::path::join(strBase, kManifiesto), strTexto))
+    if (strRuta.isEmpty() || strRuta.contains(QLatin1Char('\\')) ||
+        strRuta.contains(QLatin1Char(':')))
         return false;
-    for (const QString &strLinea : strTexto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-        const QStringList colCampos = strLinea.split(QLatin1Char('|'));
-        bool booNumero = false;
-        Entrada e;
-        if (colCampos.size() != 4 || colCampos.at(0).isEmpty() || colCampos.at(1).isEmpty())
+    for (const QChar c : strRuta) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             return false;
-        e.strVivo = strAbsoluto(strBase, colCampos.at(0));
-        e.strTemporal = strAbsoluto(strBase, colCampos.at(1));
-        e.strCopiaBak = strAbsoluto(strBase, colCampos.at(2));
-        e.lngTamOrig = colCampos.at(3).toLongLong(&booNumero);
-        if (!booNumero)
+    }
+    for (const QString &strParte : strRuta.split(QLatin1Char('/'))) {
+        if (!FolderHandle::isPlainName(strParte))
             return false;
-        colEntradas.append(e);
     }
     return true;
 }
 
-bool booMismoContenido(const QString &strA, const QString &strB)
+bool booNombreTemporal(const QString &strNombre)
 {
-    QFile a(strA);
-    QFile b(strB);
-    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+    static const QRegularExpression patron(QStringLiteral("^ZEL[0-9A-F]{1,4}\\.TMP$"));
+    return patron.match(strNombre).hasMatch();
+}
+
+QString strNombreBak(const QString &strNombreVivo, int i)
+{
+    return common::KOV_FIC::strExtraerNombreSinExtension(strNombreVivo) + QString::number(i) +
+           QStringLiteral(".BAK");
+}
+
+bool booNombreBak(const QString &strNombreVivo, const QString &strNombre)
+{
+    static const QRegularExpression patron(QStringLiteral("^(.*)([1-9][0-9]{0,4})\\.BAK$"));
+    const QRegularExpressionMatch m = patron.match(strNombre);
+    if (!m.hasMatch() || m.captured(2).toInt() > 32767)
+        return false;
+    return strNombreBak(strNombreVivo, m.captured(2).toInt()) == strNombre;
+}
+
+// The record's lines, when every one names only what a restore of the listed files
+// (relative paths) writes, each member once; nothing is looked at on disk here.
+bool booLeerLineas(const QString &strTexto, const QStringList &colListados,
+                   QList<Entrada> &colEntradas)
+{
+    static const QRegularExpression numero(QStringLiteral("^[0-9]{1,18}$"));
+    QStringList colVistos;
+    QStringList colTemporales;
+    for (const QString &strLinea : strTexto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const QStringList colCampos = strLinea.split(QLatin1Char('|'));
+        if (colCampos.size() != 4)
+            return false;
+        Entrada e;
+        e.strVivo = colCampos.at(0);
+        e.strTemporal = colCampos.at(1);
+        e.strCopiaBak = colCampos.at(2);
+        if (!booRutaRelativaSimple(e.strVivo) || !numero.match(colCampos.at(3)).hasMatch())
+            return false;
+        e.lngTamOrig = colCampos.at(3).toLongLong();
+        const QString strClave = e.strVivo.toUpper();
+        bool booListado = false;
+        for (const QString &strListado : colListados)
+            booListado = booListado || strListado.toUpper() == strClave;
+        if (!booListado || colVistos.contains(strClave))
+            return false;
+        colVistos << strClave;
+        const QString strCarpeta = platform::path::folderOf(e.strVivo);
+        const QString strPrefijo = strCarpeta.isEmpty() ? QString() : strCarpeta + QLatin1Char('/');
+        e.strNombre = platform::path::fileName(e.strVivo);
+        e.strNombreTemporal = e.strTemporal.mid(strPrefijo.size());
+        if (!e.strTemporal.startsWith(strPrefijo) || !booNombreTemporal(e.strNombreTemporal) ||
+            colTemporales.contains(e.strTemporal))
+            return false;
+        colTemporales << e.strTemporal;
+        if (!e.strCopiaBak.isEmpty()) {
+            const QString strPrefijoBak = strPrefijo + kCarpetaBak + QLatin1Char('/');
+            e.strNombreBak = e.strCopiaBak.mid(strPrefijoBak.size());
+            if (!e.strCopiaBak.startsWith(strPrefijoBak) ||
+                !booNombreBak(e.strNombre, e.strNombreBak))
+                return false;
+        }
+        colEntradas.append(e);
+    }
+    return !colEntradas.isEmpty();
+}
+
+// Opens every place a valid record names, through real folders only; false when one of
+// them is a link, FIFO, device or folder (or a folder is missing): the record is void.
+bool booAbrirLugares(const QString &strBase, QList<Entrada> &colEntradas)
+{
+    for (Entrada &e : colEntradas) {
+        e.oCarpeta = FolderHandle::open(strBase, platform::path::folderOf(e.strVivo));
+        if (!e.oCarpeta.isOpen() || e.oCarpeta.kind(e.strNombre) == FolderHandle::Kind::Other ||
+            e.oCarpeta.kind(e.strNombreTemporal) == FolderHandle::Kind::Other)
+            return false;
+        if (e.strCopiaBak.isEmpty())
+            continue;
+        if (e.oCarpeta.kind(kCarpetaBak) == FolderHandle::Kind::Absent)
+            continue;
+        e.oCarpetaBak = e.oCarpeta.folder(kCarpetaBak);
+        if (!e.oCarpetaBak.isOpen() ||
+            e.oCarpetaBak.kind(e.strNombreBak) == FolderHandle::Kind::Other)
+            return false;
+    }
+    return true;
+}
+
+mode_t modoNuevo()
+{
+    const mode_t mascara = ::umask(0);
+    ::umask(mascara);
+    return 0666 & ~mascara;
+}
+
+// The read and write bits of the live file at that name, or those of a new file. Never an
+// execute or set-id bit: what a copy brings is data.
+mode_t modoDe(const FolderHandle &oCarpeta, const QString &strNombre)
+{
+    struct stat st;
+    return oCarpeta.kind(strNombre, &st) == FolderHandle::Kind::Regular ? st.st_mode & 0666
+                                                                        : modoNuevo();
+}
+
+bool booMismoContenido(const FolderHandle &oCarpetaA, const QString &strA,
+                       const FolderHandle &oCarpetaB, const QString &strB)
+{
+    QFile a;
+    QFile b;
+    const int fdA = oCarpetaA.openRegular(strA);
+    const int fdB = oCarpetaB.isOpen() ? oCarpetaB.openRegular(strB) : -1;
+    const bool booAbiertos = fdA >= 0 && fdB >= 0 &&
+                             a.open(fdA, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) &&
+                             b.open(fdB, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (!booAbiertos) {
+        if (fdA >= 0 && !a.isOpen())
+            ::close(fdA);
+        if (fdB >= 0 && !b.isOpen())
+            ::close(fdB);
+        return false;
+    }
+    if (a.size() != b.size())
         return false;
     while (!a.atEnd()) {
         if (a.read(1 << 16) != b.read(1 << 16))
@@ -289,30 +431,73 @@ bool booMismoContenido(const QString &strA, const QString &strB)
     return true;
 }
 
-// Copies a file whole and synced, or not at all; errno in *intError.
-bool booCopiarSincronizado(const QString &strDesde, const QString &strHasta, int &intError)
+// Copies a regular file of one folder into another, whole and synced, or not at all: through
+// a temporary beside the target, renamed over `strHasta` or, when `strHasta` is empty, to the
+// first free numbered copy of the live file `strNombreVivo` (its name in *strHecho). No link
+// is followed at either end; errno in intError (ELOOP: the source is no regular file).
+bool booCopiarEnCarpeta(const FolderHandle &oDesde, const QString &strDesde,
+                        const FolderHandle &oHasta, const QString &strHasta,
+                        const QString &strNombreVivo, QString *strHecho, int &intError)
 {
-    QFile oDesde(strDesde);
-    if (!oDesde.open(QIODevice::ReadOnly)) {
-        intError = ENOENT;
+    const int fdDesde = oDesde.openRegular(strDesde);
+    if (fdDesde < 0) {
+        intError = errno == ENOENT ? ENOENT : ELOOP;
         return false;
     }
-    platform::AtomicFile oHasta(strHasta);
-    if (!oHasta.open()) {
-        intError = oHasta.systemError();
+    struct stat st;
+    ::fstat(fdDesde, &st);
+    QFile oEntrada;
+    oEntrada.open(fdDesde, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    errno = 0;
+    const QString strTemporal = platform::tempFileNameIn(oHasta, kPrefijoTemporal);
+    const int fd = strTemporal.isEmpty() ? -1 : platform::openHeldTempFile(strTemporal, true);
+    if (fd < 0) {
+        intError = errno ? errno : EIO;
+        if (!strTemporal.isEmpty())
+            oHasta.remove(platform::path::fileName(strTemporal));
+        platform::releaseTempFile(strTemporal);
         return false;
     }
-    while (!oDesde.atEnd()) {
-        const QByteArray bytPieza = oDesde.read(1 << 16);
-        if (bytPieza.isEmpty() || oHasta.write(bytPieza) != bytPieza.size()) {
-            intError = oHasta.systemError() ? oHasta.systemError() : EIO;
-            return false;
+    const QString strNombreTemporal = platform::path::fileName(strTemporal);
+    const auto fallar = [&](int intCausa) {
+        intError = intCausa ? intCausa : EIO;
+        ::close(fd);
+        oHasta.remove(strNombreTemporal);
+        platform::releaseTempFile(strTemporal);
+        return false;
+    };
+    while (!oEntrada.atEnd()) {
+        const QByteArray bytPieza = oEntrada.read(1 << 16);
+        if (bytPieza.isEmpty())
+            return fallar(EIO);
+        qint64 lngHecho = 0;
+        while (lngHecho < bytPieza.size()) {
+            const ssize_t n = ::write(fd, bytPieza.constData() + lngHecho,
+                                      size_t(bytPieza.size() - lngHecho));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return fallar(errno);
+            lngHecho += n;
         }
     }
-    if (!oHasta.commit()) {
-        intError = oHasta.systemError();
-        return false;
+    ::fchmod(fd, st.st_mode & 0666);
+    if (::fsync(fd) != 0)
+        return fallar(errno);
+    QString strDestino = strHasta;
+    for (int i = 1; strDestino.isEmpty() && i <= 32767; ++i) {
+        if (oHasta.kind(strNombreBak(strNombreVivo, i)) == FolderHandle::Kind::Absent)
+            strDestino = strNombreBak(strNombreVivo, i);
     }
+    if (strDestino.isEmpty())
+        return fallar(EEXIST);
+    if (!oHasta.rename(strNombreTemporal, strDestino))
+        return fallar(errno);
+    ::close(fd);
+    platform::releaseTempFile(strTemporal);
+    oHasta.sync();
+    if (strHecho)
+        *strHecho = strDestino;
     return true;
 }
 
@@ -393,8 +578,52 @@ bool clsGestorCopiaSeguridad::booComprobarNombres(const QString &p_strSubRuta,
     return true;
 }
 
+QString clsGestorCopiaSeguridad::strBase() const
+{
+    return platform::path::native(runtime::trim(strRuta));
+}
+
+// A listed file's place below strRuta: its plain parts joined by "/".
+QString clsGestorCopiaSeguridad::strRelativoMiembro(const QString &p_strSubRuta,
+                                                    const QString &p_strNombre) const
+{
+    return platform::path::native(strComponerRutaCopia(p_strSubRuta, p_strNombre))
+        .split(QLatin1Char('/'), Qt::SkipEmptyParts)
+        .join(QLatin1Char('/'));
+}
+
+QStringList clsGestorCopiaSeguridad::colRelativosListados() const
+{
+    QStringList colRelativos;
+    for (const Fichero &oFichero : m_colFicheros)
+        colRelativos << strRelativoMiembro(oFichero.SUBRUTINA, oFichero.NOMBRE);
+    return colRelativos;
+}
+
+// Something that is no regular file (a link, FIFO, device or folder) where the restore
+// would read or write one: refused, never followed nor waited on.
+void clsGestorCopiaSeguridad::AvisarLugarRechazado(const QString &p_strTitulo,
+                                                   const QString &p_strLugar)
+{
+    QString strLugar = p_strLugar;
+    for (QChar &c : strLugar) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('?');
+    }
+    platform::showInformation(
+        p_strTitulo,
+        strTexto(QStringLiteral("En el lugar de %1 hay algo que no es un fichero o una carpeta "
+                                "normal (un enlace, una FIFO o un dispositivo); no se ha "
+                                "cambiado ningún fichero."),
+                 QStringLiteral("%1 dagoen lekuan ez dago fitxategi edo karpeta arrunt bat "
+                                "(esteka, FIFO edo gailu bat dago); ez da fitxategirik "
+                                "aldatu."))
+            .arg(strLugar));
+}
+
 bool clsGestorCopiaSeguridad::booRutaEsperada(const QString &p_strSubRuta,
-                                              const QString &p_strNombre, QString &p_strVivo) const
+                                              const QString &p_strNombre, QString &p_strVivo,
+                                              QString *p_strRelativo) const
 {
     const QString strSubRuta = strClaveSubRuta(p_strSubRuta);
     const QString strNombre = runtime::trim(p_strNombre).toUpper();
@@ -403,6 +632,8 @@ bool clsGestorCopiaSeguridad::booRutaEsperada(const QString &p_strSubRuta,
             runtime::trim(oFichero.NOMBRE).toUpper() == strNombre) {
             // The path is built from the program's own name, never from the copy's text.
             p_strVivo = strRutaMiembro(oFichero.SUBRUTINA, oFichero.NOMBRE);
+            if (p_strRelativo)
+                *p_strRelativo = strRelativoMiembro(oFichero.SUBRUTINA, oFichero.NOMBRE);
             return true;
         }
     }
@@ -504,6 +735,17 @@ bool clsGestorCopiaSeguridad::booComprimirMiembros(Salvado &e)
     externals::clsCompresorPkware oCompresor;
     for (const Fichero &oFichero : m_colFicheros) {
         const QString strOrigen = strRutaMiembro(oFichero.SUBRUTINA, oFichero.NOMBRE);
+        // Only a regular file reached through real folders is read: never a FIFO's wait.
+        const QString strRelativo = strRelativoMiembro(oFichero.SUBRUTINA, oFichero.NOMBRE);
+        errno = 0;
+        const FolderHandle oCarpeta =
+            FolderHandle::open(strBase(), platform::path::folderOf(strRelativo));
+        if ((!oCarpeta.isOpen() && (errno == ELOOP || errno == ENOTDIR)) ||
+            (oCarpeta.isOpen() && oCarpeta.kind(platform::path::fileName(strRelativo)) ==
+                                      FolderHandle::Kind::Other)) {
+            AvisarLugarRechazado(QStringLiteral("Salvar fichero"), strOrigen);
+            return false;
+        }
         const QString strComprimido = e.oTemporales.add(strNuevoTemporal());
         if (!oCompresor.bPKWCompress(strOrigen, strComprimido)) {
             platform::showInformation(
@@ -686,9 +928,11 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString &p_strFichero,
         // Every member must be one of the listed files (each once, when restoring) before
         // anything is expanded: a copy is outside input and never names a place of its own.
         QStringList colVivos;
+        QStringList colRelativos;
         for (const Miembro &oMiembro : m_colMiembros) {
             QString strVivo;
-            if (!booRutaEsperada(oMiembro.SUBRUTINA, oMiembro.NOMBRE, strVivo) ||
+            QString strRelativo;
+            if (!booRutaEsperada(oMiembro.SUBRUTINA, oMiembro.NOMBRE, strVivo, &strRelativo) ||
                 (p_modo == Modo::Restaurar && colVivos.contains(strVivo))) {
                 platform::showInformation(
                     kTituloClave,
@@ -700,6 +944,7 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString &p_strFichero,
                 return false;
             }
             colVivos.append(strVivo);
+            colRelativos.append(strRelativo);
         }
         if (p_modo == Modo::Restaurar && colVivos.isEmpty()) {
             platform::showInformation(
@@ -726,13 +971,7 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString &p_strFichero,
                 const QByteArray bytFlujo = oFichero.read(n);
                 if (bytFlujo.size() != n)
                     runtime::raise(runtime::err::InputPastEnd);
-                QFile oComprimido(strComprimido);
-                if (!oComprimido.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                    runtime::raise(runtime::err::PathFileAccess);
-                escribir(oComprimido, bytFlujo);
-                if (!oComprimido.flush())
-                    runtime::raise(runtime::err::DiskFull);
-                oComprimido.close();
+                escribirTemporal(strComprimido, bytFlujo);
                 lngPosicion += n;
             }
             bool booOK;
@@ -740,8 +979,8 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString &p_strFichero,
                 booOK = booCompararBD(strComprimido, colVivos.at(i), oMiembro.TAMORIG);
             } else {
                 Expandido oExpandido;
-                booOK = booDescomprimirFichero(colVivos.at(i), strComprimido, oMiembro.TAMORIG,
-                                               oExpandido);
+                booOK = booDescomprimirFichero(colRelativos.at(i), strComprimido,
+                                               oMiembro.TAMORIG, oExpandido);
                 if (booOK) {
                     oTemporales.add(oExpandido.strTemporal);
                     colExpandidos.append(oExpandido);
@@ -819,37 +1058,56 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool &p_booCancelado)
     });
 }
 
-// Expands a member beside its live file; the live file itself is not touched here.
-bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString &p_strVivo,
+// Expands a member beside its live file; the live file itself is not touched here. The
+// member's folder is reached through real folders only, and its live file must be a regular
+// file or absent.
+bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString &p_strRelativo,
                                                      const QString &p_strComprimido,
                                                      qint64 p_lngTamOrig, Expandido &p_oExpandido)
 {
     return platform::failure::guarded(kTituloDescomprimir, false, [&] {
-        const QString strCarpeta = platform::path::folderOf(p_strVivo);
-        if (!strCarpeta.isEmpty())
-            CrearCarpetas(strCarpeta);
-        const QString strTemporal = strCarpeta.isEmpty()
-                                        ? QString()
-                                        : platform::tempFileName(strCarpeta, QStringLiteral("ZEL"));
+        const QString strCarpeta = platform::path::folderOf(p_strRelativo);
+        const QString strNombre = platform::path::fileName(p_strRelativo);
+        CrearCarpetas(strBase());
+        QStringList colHechas;
+        errno = 0;
+        const FolderHandle oCarpeta = FolderHandle::open(strBase(), strCarpeta, true, &colHechas);
+        const int intError = errno;
+        m_colCarpetasNuevas << colHechas;
+        if (!oCarpeta.isOpen() && (intError == ELOOP || intError == ENOTDIR)) {
+            AvisarLugarRechazado(kTituloDescomprimir,
+                                 platform::path::join(strBase(), strCarpeta));
+            return false;
+        }
+        if (oCarpeta.isOpen() && oCarpeta.kind(strNombre) == FolderHandle::Kind::Other) {
+            AvisarLugarRechazado(kTituloDescomprimir, oCarpeta.filePath(strNombre));
+            return false;
+        }
+        const QString strTemporal =
+            oCarpeta.isOpen() ? platform::tempFileNameIn(oCarpeta, kPrefijoTemporal) : QString();
         // A member counts as whole only when it expands and gives back its recorded length.
         const bool booOK = !strTemporal.isEmpty() &&
                            booExpandirMiembro(p_strComprimido, strTemporal, p_lngTamOrig, true);
         if (!booOK) {
             if (!strTemporal.isEmpty())
-                common::KOV_FIC::booBorrarFichero(strTemporal);
+                oCarpeta.remove(platform::path::fileName(strTemporal));
+            platform::releaseTempFile(strTemporal);
             platform::showInformation(
                 kTituloZEL, strTexto(QStringLiteral("No se ha podido descomprimir el fichero"),
                                      QStringLiteral("Fitxategia ezin izan da deskonprimatu")));
             return false;
         }
-        p_oExpandido.strVivo = p_strVivo;
+        p_oExpandido.strCarpeta = strCarpeta;
+        p_oExpandido.strNombre = strNombre;
         p_oExpandido.strTemporal = strTemporal;
-        p_oExpandido.booExistia = common::KOV_FIC::booExisteRuta(p_strVivo);
+        p_oExpandido.oCarpeta = oCarpeta;
+        p_oExpandido.booExistia = oCarpeta.kind(strNombre) == FolderHandle::Kind::Regular;
         return true;
     });
 }
 
-// Makes a folder and the missing ones above it, remembering which this restore made.
+// Makes the base folder and the missing ones above it (the configured place), remembering
+// which this restore made.
 void clsGestorCopiaSeguridad::CrearCarpetas(const QString &p_strCarpeta)
 {
     QStringList colNuevas;
@@ -867,43 +1125,105 @@ void clsGestorCopiaSeguridad::CrearCarpetas(const QString &p_strCarpeta)
     }
 }
 
-// A failed restore takes away the folders it made, as far as they are empty again.
+// A failed restore takes away the folders it made, as far as they are empty again; those
+// below the base folder only through real folders.
 void clsGestorCopiaSeguridad::QuitarCarpetasNuevas()
 {
-    for (qsizetype i = m_colCarpetasNuevas.size() - 1; i >= 0; --i)
-        QDir().rmdir(m_colCarpetasNuevas.at(i));
+    const QString strRaiz = QDir::cleanPath(strBase()) + QLatin1Char('/');
+    for (qsizetype i = m_colCarpetasNuevas.size() - 1; i >= 0; --i) {
+        const QString strCarpeta = QDir::cleanPath(m_colCarpetasNuevas.at(i));
+        if (strCarpeta.startsWith(strRaiz)) {
+            const QString strRelativa = strCarpeta.mid(strRaiz.size());
+            FolderHandle::open(strBase(), platform::path::folderOf(strRelativa))
+                .removeFolder(platform::path::fileName(strRelativa));
+        } else {
+            QDir().rmdir(strCarpeta);
+        }
+    }
     m_colCarpetasNuevas.clear();
 }
 
-QString clsGestorCopiaSeguridad::strCopiaBak(const QString &p_strVivo)
+namespace {
+
+// What a record line of an expanded member says.
+Entrada entradaDe(const QString &strCarpeta, const QString &strNombre, const QString &strTemporal,
+                  const QString &strNombreBak, qint64 lngTamOrig)
 {
-    const QString strCarpeta = common::KOV_FIC::strExtraerRuta(p_strVivo);
-    CrearCarpetas(strCarpeta + QStringLiteral("_bak"));
-    const QString strBase = strCarpeta + QStringLiteral("_bak/") +
-                            common::KOV_FIC::strExtraerNombreSinExtension(p_strVivo);
-    for (int i = 1; i <= 32767; ++i) {
-        const QString strCandidato = strBase + QString::number(i) + QStringLiteral(".BAK");
-        if (!common::KOV_FIC::booExisteRuta(strCandidato))
-            return strCandidato;
-    }
-    runtime::raise(runtime::err::FileExists);
+    Entrada e;
+    e.strVivo = strEnCarpeta(strCarpeta, strNombre);
+    e.strTemporal = strEnCarpeta(strCarpeta, platform::path::fileName(strTemporal));
+    e.strCopiaBak = strNombreBak.isEmpty()
+                        ? QString()
+                        : strEnCarpeta(strEnCarpeta(strCarpeta, kCarpetaBak), strNombreBak);
+    e.lngTamOrig = lngTamOrig;
+    return e;
 }
+
+// Writes the record whole and synced under a temporary name and renames it into place; the
+// descriptor answered holds its lock (-1 on failure, errno in intError).
+int intEscribirManifiesto(const FolderHandle &oBase, const QList<Entrada> &colEntradas,
+                          int &intError)
+{
+    QString strTexto;
+    for (const Entrada &e : colEntradas)
+        strTexto += e.strVivo + QLatin1Char('|') + e.strTemporal + QLatin1Char('|') +
+                    e.strCopiaBak + QLatin1Char('|') + QString::number(e.lngTamOrig) +
+                    QStringLiteral("\r\n");
+    const QByteArray bytTexto = platform::toAnsi(strTexto);
+    errno = 0;
+    const QString strTemporal = platform::tempFileNameIn(oBase, kPrefijoTemporal);
+    const int fd = strTemporal.isEmpty() ? -1 : platform::openHeldTempFile(strTemporal, true);
+    if (fd < 0) {
+        intError = errno ? errno : EIO;
+        platform::releaseTempFile(strTemporal);
+        return -1;
+    }
+    // The file made there is held under its lock from its creation: so is the record.
+    const bool booOK = ::write(fd, bytTexto.constData(), size_t(bytTexto.size())) ==
+                           bytTexto.size() &&
+                       ::fchmod(fd, modoNuevo()) == 0 && ::fsync(fd) == 0 &&
+                       oBase.rename(platform::path::fileName(strTemporal), kManifiesto);
+    intError = booOK ? 0 : (errno ? errno : EIO);
+    if (!booOK) {
+        oBase.remove(platform::path::fileName(strTemporal));
+        ::close(fd);
+    }
+    platform::releaseTempFile(strTemporal);
+    if (!booOK)
+        return -1;
+    oBase.sync();
+    return fd;
+}
+
+} // namespace
 
 // Keeps a numbered copy of every live file, then puts every expanded member in its place.
 // A failure on the way puts back the files already replaced; a kill on the way is mended
-// from the manifest by booRecuperarRestauracion.
+// from the record by booRecuperarRestauracion. Everything is done by name inside folders
+// reached through real folders: nothing is followed out of the base folder.
 bool clsGestorCopiaSeguridad::booSustituirFicheros(QList<Expandido> &p_colExpandidos)
 {
-    const QString strBase = platform::path::native(runtime::trim(strRuta));
-    bool booManifiesto = false;
+    const FolderHandle oBase = FolderHandle::open(strBase());
+    int intCerrojo = -1;
+    struct Soltar
+    {
+        int &fd;
+        ~Soltar()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } oSoltar{intCerrojo};
     const auto deshacer = [&] {
         for (Expandido &oExpandido : p_colExpandidos) {
             if (oExpandido.booSustituido) {
                 if (oExpandido.booExistia) {
                     int intError = 0;
-                    if (booCopiarSincronizado(oExpandido.strCopiaBak, oExpandido.strVivo, intError))
+                    if (booCopiarEnCarpeta(oExpandido.oCarpetaBak, oExpandido.strNombreBak,
+                                           oExpandido.oCarpeta, oExpandido.strNombre, QString(),
+                                           nullptr, intError))
                         oExpandido.booSustituido = false;
-                } else if (QFile::remove(oExpandido.strVivo)) {
+                } else if (oExpandido.oCarpeta.remove(oExpandido.strNombre)) {
                     oExpandido.booSustituido = false;
                 }
             }
@@ -911,72 +1231,81 @@ bool clsGestorCopiaSeguridad::booSustituirFicheros(QList<Expandido> &p_colExpand
         // A numbered copy stays only where it is still the one place of the old contents.
         bool booTodos = true;
         for (const Expandido &oExpandido : p_colExpandidos) {
-            if (!oExpandido.strCopiaBak.isEmpty() && !oExpandido.booSustituido)
-                QFile::remove(oExpandido.strCopiaBak);
+            if (!oExpandido.strNombreBak.isEmpty() && !oExpandido.booSustituido)
+                oExpandido.oCarpetaBak.remove(oExpandido.strNombreBak);
             booTodos = booTodos && !oExpandido.booSustituido;
         }
-        if (booManifiesto && booTodos)
-            QFile::remove(platform::path::join(strBase, kManifiesto));
+        if (intCerrojo >= 0 && booTodos)
+            oBase.remove(kManifiesto);
     };
     try {
+        if (!oBase.isOpen())
+            runtime::raise(runtime::err::PathNotFound);
         for (Expandido &oExpandido : p_colExpandidos) {
             if (!oExpandido.booExistia)
                 continue;
-            const QString strCopia = strCopiaBak(oExpandido.strVivo);
-            int intError = 0;
-            if (!booCopiarSincronizado(oExpandido.strVivo, strCopia, intError)) {
-                platform::showInformation(
-                    kTituloDescomprimir,
-                    runtime::standardDescription(platform::writeErrorNumber(intError)));
+            QStringList colHechas;
+            oExpandido.oCarpetaBak = oExpandido.oCarpeta.folder(kCarpetaBak, true, &colHechas);
+            m_colCarpetasNuevas << colHechas;
+            if (!oExpandido.oCarpetaBak.isOpen()) {
+                AvisarLugarRechazado(kTituloDescomprimir,
+                                     oExpandido.oCarpeta.filePath(kCarpetaBak));
                 deshacer();
                 return false;
             }
-            igualarPermisos(strCopia, oExpandido.strVivo);
-            oExpandido.strCopiaBak = strCopia;
+            int intError = 0;
+            if (!booCopiarEnCarpeta(oExpandido.oCarpeta, oExpandido.strNombre,
+                                    oExpandido.oCarpetaBak, QString(), oExpandido.strNombre,
+                                    &oExpandido.strNombreBak, intError)) {
+                if (intError == ELOOP)
+                    AvisarLugarRechazado(kTituloDescomprimir,
+                                         oExpandido.oCarpeta.filePath(oExpandido.strNombre));
+                else
+                    platform::showInformation(
+                        kTituloDescomprimir,
+                        runtime::standardDescription(platform::writeErrorNumber(intError)));
+                deshacer();
+                return false;
+            }
         }
         QList<Entrada> colEntradas;
         for (const Expandido &oExpandido : p_colExpandidos)
-            colEntradas.append({oExpandido.strVivo, oExpandido.strTemporal, oExpandido.strCopiaBak,
-                                QFileInfo(oExpandido.strTemporal).size()});
+            colEntradas.append(entradaDe(oExpandido.strCarpeta, oExpandido.strNombre,
+                                         oExpandido.strTemporal, oExpandido.strNombreBak,
+                                         QFileInfo(oExpandido.strTemporal).size()));
         int intError = 0;
-        if (!booEscribirManifiesto(strBase, colEntradas, &intError)) {
+        // Held while the renames run: a recovery elsewhere leaves a live restore alone.
+        intCerrojo = intEscribirManifiesto(oBase, colEntradas, intError);
+        if (intCerrojo < 0) {
             platform::showInformation(
                 kTituloDescomprimir,
                 runtime::standardDescription(platform::writeErrorNumber(intError)));
             deshacer();
             return false;
         }
-        booManifiesto = true;
-        // Held while the renames run: a recovery elsewhere leaves a live restore alone.
-        const int intCerrojo =
-            ::open(QFile::encodeName(platform::path::join(strBase, kManifiesto)).constData(),
-                   O_RDONLY | O_CLOEXEC);
-        if (intCerrojo >= 0)
-            ::flock(intCerrojo, LOCK_EX);
-        struct Soltar
-        {
-            int fd;
-            ~Soltar()
-            {
-                if (fd >= 0)
-                    ::close(fd);
-            }
-        } oSoltar{intCerrojo};
         int intRenombrados = 0;
         for (Expandido &oExpandido : p_colExpandidos) {
-            igualarPermisos(oExpandido.strTemporal, oExpandido.strVivo);
-            const QString strError = strRenombrar(oExpandido.strTemporal, oExpandido.strVivo);
-            if (!strError.isEmpty()) {
-                platform::showInformation(kTituloDescomprimir, strError);
+            const int fd = platform::openHeldTempFile(oExpandido.strTemporal, true);
+            if (fd >= 0) {
+                ::fchmod(fd, modoDe(oExpandido.oCarpeta, oExpandido.strNombre));
+                ::close(fd);
+            }
+            if (fd < 0 || !oExpandido.oCarpeta.rename(
+                              platform::path::fileName(oExpandido.strTemporal),
+                              oExpandido.strNombre)) {
+                platform::showInformation(kTituloDescomprimir,
+                                          QString::fromLocal8Bit(std::strerror(errno)));
                 deshacer();
                 return false;
             }
+            oExpandido.oCarpeta.sync();
             oExpandido.booSustituido = true;
             if (testing::intCorteTrasRenombrar > 0 &&
                 ++intRenombrados == testing::intCorteTrasRenombrar)
                 ::_exit(0);
         }
-        QFile::remove(platform::path::join(strBase, kManifiesto));
+        oBase.remove(kManifiesto);
+        oBase.sync();
         return true;
     } catch (const std::exception &e) {
         platform::failure::show(kTituloDescomprimir, e);
@@ -987,53 +1316,116 @@ bool clsGestorCopiaSeguridad::booSustituirFicheros(QList<Expandido> &p_colExpand
 
 bool clsGestorCopiaSeguridad::booRecuperarRestauracion()
 {
-    const QString strBase = platform::path::native(runtime::trim(strRuta));
-    if (strBase.isEmpty() || !QFileInfo::exists(platform::path::join(strBase, kManifiesto)))
-        return true;
     const QString strTitulo = QStringLiteral("Restaurar copia de seguridad");
-    // A restore still running holds it: nothing to mend.
-    const int intCerrojo =
-        ::open(QFile::encodeName(platform::path::join(strBase, kManifiesto)).constData(),
-               O_RDONLY | O_CLOEXEC);
-    if (intCerrojo >= 0 && ::flock(intCerrojo, LOCK_EX | LOCK_NB) != 0) {
-        ::close(intCerrojo);
+    const FolderHandle oBase =
+        strBase().isEmpty() ? FolderHandle() : FolderHandle::open(strBase());
+    if (!oBase.isOpen() || oBase.kind(kManifiesto) == FolderHandle::Kind::Absent)
         return true;
-    }
+
+    // A record that names anything but what a restore of the listed files writes is set
+    // aside untouched, and so is anything but a regular file at its name.
+    const auto anular = [&](int &fd) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+        QString strApartado = kManifiestoAnulado;
+        bool booApartado = oBase.rename(kManifiesto, strApartado);
+        for (int i = 2; !booApartado && i <= 9; ++i) {
+            strApartado = QStringLiteral("ZEL_RESTAURACION_ANULADA%1.TXT").arg(i);
+            booApartado = oBase.kind(strApartado) == FolderHandle::Kind::Absent &&
+                          oBase.rename(kManifiesto, strApartado);
+        }
+        platform::showInformation(
+            strTitulo,
+            booApartado
+                ? strTexto(QStringLiteral("El registro de una restauración interrumpida no es "
+                                          "válido: nombra ficheros que una restauración no "
+                                          "escribe. No se ha cambiado ningún fichero; el "
+                                          "registro se ha apartado como %1."),
+                           QStringLiteral("Eten zen berreskurapen baten erregistroa ez da "
+                                          "baliozkoa: berreskurapen batek idazten ez dituen "
+                                          "fitxategiak aipatzen ditu. Ez da fitxategirik aldatu; "
+                                          "erregistroa %1 izenarekin utzi da alde batera."))
+                      .arg(oBase.filePath(strApartado))
+                : strTexto(QStringLiteral("El registro de una restauración interrumpida no es "
+                                          "válido: nombra ficheros que una restauración no "
+                                          "escribe. No se ha cambiado ningún fichero; borre el "
+                                          "registro %1."),
+                           QStringLiteral("Eten zen berreskurapen baten erregistroa ez da "
+                                          "baliozkoa: berreskurapen batek idazten ez dituen "
+                                          "fitxategiak aipatzen ditu. Ez da fitxategirik aldatu; "
+                                          "ezabatu %1 erregistroa."))
+                      .arg(oBase.filePath(kManifiesto)));
+        return false;
+    };
+
+    int intCerrojo = oBase.openRegular(kManifiesto);
     struct Soltar
     {
-        int fd;
+        int &fd;
         ~Soltar()
         {
             if (fd >= 0)
                 ::close(fd);
         }
     } oSoltar{intCerrojo};
-    QList<Entrada> colEntradas;
-    if (!booLeerManifiesto(strBase, colEntradas)) {
-        platform::showInformation(
-            strTitulo,
-            strTexto(QStringLiteral("No se puede leer el registro de una restauración "
-                                    "interrumpida: %1"),
-                     QStringLiteral("Ezin da irakurri eten zen berreskurapen baten erregistroa: "
-                                    "%1"))
-                .arg(platform::path::join(strBase, kManifiesto)));
-        return false;
+    if (intCerrojo < 0)
+        return anular(intCerrojo);
+    // A restore still running holds it: nothing to mend.
+    if (::flock(intCerrojo, LOCK_EX | LOCK_NB) != 0)
+        return true;
+    struct stat st;
+    if (::fstat(intCerrojo, &st) != 0 || st.st_size > kMaxManifiesto)
+        return anular(intCerrojo);
+    QByteArray bytTexto(qsizetype(st.st_size) + 1, '\0');
+    qsizetype lngLeidos = 0;
+    for (;;) {
+        const ssize_t n = ::read(intCerrojo, bytTexto.data() + lngLeidos,
+                                 size_t(bytTexto.size() - lngLeidos));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            platform::showInformation(
+                strTitulo,
+                strTexto(QStringLiteral("No se puede leer el registro de una restauración "
+                                        "interrumpida: %1"),
+                         QStringLiteral("Ezin da irakurri eten zen berreskurapen baten "
+                                        "erregistroa: %1"))
+                    .arg(oBase.filePath(kManifiesto)));
+            return false;
+        }
+        if (n == 0)
+            break;
+        lngLeidos += n;
+        if (lngLeidos > kMaxManifiesto)
+            return anular(intCerrojo);
+        if (lngLeidos == bytTexto.size())
+            bytTexto.resize(bytTexto.size() + 4096);
     }
+    bytTexto.truncate(lngLeidos);
+    // Every line is checked, and every place it names looked at, before the first action.
+    QList<Entrada> colEntradas;
+    if (!booLeerLineas(platform::fromAnsi(bytTexto), colRelativosListados(), colEntradas) ||
+        !booAbrirLugares(strBase(), colEntradas))
+        return anular(intCerrojo);
+
     // Which live files had taken their member's place: a temporary that is gone was renamed
     // over its live file (or lost: then the live file is still the numbered copy's twin).
     QList<bool> colSustituido;
     bool booCompleto = true;
     for (const Entrada &e : colEntradas) {
-        const bool booPendiente = QFileInfo::exists(e.strTemporal);
+        struct stat stTemporal;
+        const bool booPendiente = e.oCarpeta.kind(e.strNombreTemporal, &stTemporal) ==
+                                  FolderHandle::Kind::Regular;
         bool booHecho;
         if (booPendiente)
             booHecho = false;
         else if (e.strCopiaBak.isEmpty())
-            booHecho = QFileInfo::exists(e.strVivo);
+            booHecho = e.oCarpeta.kind(e.strNombre) == FolderHandle::Kind::Regular;
         else
-            booHecho = !booMismoContenido(e.strVivo, e.strCopiaBak);
+            booHecho = !booMismoContenido(e.oCarpeta, e.strNombre, e.oCarpetaBak, e.strNombreBak);
         colSustituido.append(booHecho);
-        if (!booHecho && !(booPendiente && QFileInfo(e.strTemporal).size() == e.lngTamOrig))
+        if (!booHecho && !(booPendiente && stTemporal.st_size == e.lngTamOrig))
             booCompleto = false;
     }
     bool booOK = true;
@@ -1042,23 +1434,30 @@ bool clsGestorCopiaSeguridad::booRecuperarRestauracion()
             const Entrada &e = colEntradas.at(i);
             if (colSustituido.at(i))
                 continue;
-            igualarPermisos(e.strTemporal, e.strVivo);
-            booOK = strRenombrar(e.strTemporal, e.strVivo).isEmpty() && booOK;
+            const int fd = e.oCarpeta.openRegular(e.strNombreTemporal);
+            if (fd >= 0) {
+                ::fchmod(fd, modoDe(e.oCarpeta, e.strNombre));
+                ::close(fd);
+            }
+            booOK = fd >= 0 && e.oCarpeta.rename(e.strNombreTemporal, e.strNombre) && booOK;
+            e.oCarpeta.sync();
         }
     } else {
         for (qsizetype i = 0; i < colEntradas.size(); ++i) {
             const Entrada &e = colEntradas.at(i);
-            QFile::remove(e.strTemporal);
+            e.oCarpeta.remove(e.strNombreTemporal);
             if (!colSustituido.at(i)) {
-                if (!e.strCopiaBak.isEmpty())
-                    QFile::remove(e.strCopiaBak);
+                if (e.oCarpetaBak.isOpen())
+                    e.oCarpetaBak.remove(e.strNombreBak);
                 continue;
             }
             int intError = 0;
             if (e.strCopiaBak.isEmpty())
-                booOK = QFile::remove(e.strVivo) && booOK;
-            else if (booCopiarSincronizado(e.strCopiaBak, e.strVivo, intError))
-                QFile::remove(e.strCopiaBak);
+                booOK = e.oCarpeta.remove(e.strNombre) && booOK;
+            else if (e.oCarpetaBak.isOpen() &&
+                     booCopiarEnCarpeta(e.oCarpetaBak, e.strNombreBak, e.oCarpeta, e.strNombre,
+                                        QString(), nullptr, intError))
+                e.oCarpetaBak.remove(e.strNombreBak);
             else
                 booOK = false;
         }
@@ -1072,7 +1471,8 @@ bool clsGestorCopiaSeguridad::booRecuperarRestauracion()
                                     "fitxategien kopiak _bak karpetetan daude.")));
         return false;
     }
-    QFile::remove(platform::path::join(strBase, kManifiesto));
+    oBase.remove(kManifiesto);
+    oBase.sync();
     platform::showInformation(
         strTitulo,
         booCompleto
@@ -1086,6 +1486,29 @@ bool clsGestorCopiaSeguridad::booRecuperarRestauracion()
                        QStringLiteral("Eten zen segurtasun kopia baten berreskurapena desegin "
                                       "da: fitxategiak lehen bezala daude.")));
     return true;
+}
+
+void clsGestorCopiaSeguridad::BarrerTemporales()
+{
+    const FolderHandle oBase =
+        strBase().isEmpty() ? FolderHandle() : FolderHandle::open(strBase());
+    // Those of a restore that a record still names wait for its recovery.
+    if (oBase.isOpen() && oBase.kind(kManifiesto) == FolderHandle::Kind::Absent) {
+        QStringList colCarpetas;
+        for (const QString &strRelativo : colRelativosListados()) {
+            const QString strCarpeta = platform::path::folderOf(strRelativo);
+            if (colCarpetas.contains(strCarpeta))
+                continue;
+            colCarpetas << strCarpeta;
+            const FolderHandle oCarpeta = FolderHandle::open(strBase(), strCarpeta);
+            platform::sweepTempFiles(oCarpeta, kPrefijoTemporal);
+            if (oCarpeta.isOpen() && oCarpeta.kind(kCarpetaBak) != FolderHandle::Kind::Absent)
+                platform::sweepTempFiles(oCarpeta.folder(kCarpetaBak), kPrefijoTemporal);
+        }
+    }
+    const QString strTemporales = externals::clsFicTemporal().strGetTempPath();
+    if (!strTemporales.isEmpty())
+        platform::sweepTempFiles(strTemporales, kPrefijoTemporal);
 }
 
 namespace testing {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/FormatoZEL.h"
+#include "platform/FolderHandle.h"
 
 #include <QList>
 #include <QString>
@@ -38,9 +39,16 @@ public:
     bool booRestaurar(bool &p_booCancelado);
     // Completes a restore into strRuta that was cut short between its renames when every
     // expanded member is still there whole, else undoes it from the numbered copies; the
-    // user is told once. True when there was none or it was mended. booSalvar and
-    // booRestaurar call it first.
+    // user is told once. The record of the restore is carried out only when every line names
+    // a listed file, its own temporary and numbered copy beside it, each a regular file (or
+    // absent) reached through real folders; any other record is void: nothing is touched,
+    // it is set aside as ZEL_RESTAURACION_ANULADA.TXT and the user is told. True when there
+    // was none or it was mended. booSalvar and booRestaurar call it first.
     bool booRecuperarRestauracion();
+    // Deletes what killed restores left that no process holds: the expanded members beside
+    // the listed files and in their "_bak" folders, the copies cut out in the temporary
+    // folder. Left alone while a record of a restore is still in strRuta.
+    void BarrerTemporales();
 
 private:
     struct Fichero
@@ -58,9 +66,12 @@ private:
     // A member expanded beside its live file, waiting to replace it.
     struct Expandido
     {
-        QString strVivo;
-        QString strTemporal;
-        QString strCopiaBak;
+        QString strCarpeta;  // the member's folder below strRuta, "" for strRuta itself
+        QString strNombre;   // the live file's name
+        QString strTemporal; // full path of the expanded member
+        platform::FolderHandle oCarpeta;
+        platform::FolderHandle oCarpetaBak;
+        QString strNombreBak; // the numbered copy of the live file, when it existed
         bool booExistia = false;
         bool booSustituido = false;
     };
@@ -77,7 +88,11 @@ private:
                              const QString &p_strTitulo);
     QString strRutaMiembro(const QString &p_strSubRuta, const QString &p_strNombre) const;
     bool booRutaEsperada(const QString &p_strSubRuta, const QString &p_strNombre,
-                         QString &p_strVivo) const;
+                         QString &p_strVivo, QString *p_strRelativo = nullptr) const;
+    QString strRelativoMiembro(const QString &p_strSubRuta, const QString &p_strNombre) const;
+    QStringList colRelativosListados() const;
+    QString strBase() const;
+    void AvisarLugarRechazado(const QString &p_strTitulo, const QString &p_strLugar);
     QString strNombreDefecto() const;
     void RellenarCabeceras(const Fichero &p_oFichero, const QString &p_strComprimido,
                            const QString &p_strOrigen);
@@ -89,10 +104,9 @@ private:
     bool booCompararBD(const QString &p_strComprimido, const QString &p_strVivo,
                        qint64 p_lngTamOrig);
     bool booComprobarCopiaSeguridad(const QString &p_strFichero);
-    bool booDescomprimirFichero(const QString &p_strVivo, const QString &p_strComprimido,
+    bool booDescomprimirFichero(const QString &p_strRelativo, const QString &p_strComprimido,
                                 qint64 p_lngTamOrig, Expandido &p_oExpandido);
     bool booSustituirFicheros(QList<Expandido> &p_colExpandidos);
-    QString strCopiaBak(const QString &p_strVivo);
     void CrearCarpetas(const QString &p_strCarpeta);
     void QuitarCarpetasNuevas();
     QString strTexto(const QString &p_strCas, const QString &p_strEus) const;

@@ -22,7 +22,7 @@ QString clsFicTemporal::strCrear() const
         const QString folder = strGetTempPath();
         if (folder.isEmpty())
             return QString();
-        return platform::tempFileName(folder, QStringLiteral("ZEL"), 0).trimmed();
+        return platform::tempFileName(folder, strPrefijo(), 0).trimmed();
     } catch (const std::exception &) {
         return QString();
     }

@@ -13,6 +13,8 @@ public:
     QString strGetTempPath() const;
     // Full path of a newly created empty file; "" on failure.
     QString strCrear() const;
+    // The names' prefix, for the sweep of what a killed process left.
+    static QString strPrefijo() { return QStringLiteral("ZEL"); }
 };
 
 } // namespace externals

@@ -50,7 +50,7 @@ QString clsFicheroTemporal::strCrear(const QString &p_strPath,
     try {
         m_strNF_Temporal.clear();
         m_booCreado = false;
-        const QString prefix = p_strPrefijo.value_or(QStringLiteral("_$$"));
+        const QString prefix = p_strPrefijo.value_or(strPrefijoDefecto());
         const int16_t index = p_intIndice.value_or(0);
         if (FuncionesBasicas::booStrVacio(m_strPath))
             m_strPath = FuncionesBasicas::booStrVacio(p_strPath)

@@ -31,6 +31,8 @@ public:
     QString strCrear(const QString &p_strPath = QString(),
                      const std::optional<QString> &p_strPrefijo = std::nullopt,
                      std::optional<int16_t> p_intIndice = std::nullopt);
+    // The prefix when none is given, for the sweep of what a killed process left.
+    static QString strPrefijoDefecto() { return QStringLiteral("_$$"); }
     QString strNF_Temporal() const { return m_booCreado ? m_strNF_Temporal : QString(); }
     void strPath(const QString &p_strPath) { m_strPath = p_strPath; }
     QString strPath() const { return m_strPath; }

@@ -5,6 +5,8 @@
 #include "common/B_Utilidades_Comun.h"
 #include "common/KOV_FIC.h"
 #include "database/clsInterfazAlmacDAO36.h"
+#include "externals/clsFicTemporal.h"
+#include "general/clsFicheroTemporal.h"
 #include "main/ClsConfInstalacion.h"
 #include "main/ClsConversionBD.h"
 #include "main/FicherosPrograma.h"
@@ -20,6 +22,7 @@
 #include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
+#include "platform/TempFiles.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "records/clsProcesadorFicheros.h"
@@ -31,6 +34,7 @@
 #include "sql/clsGestorConexSQL.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace mainprogram::QZ110_MAIN {
 
@@ -378,14 +382,29 @@ bool ComprobarTablasDefinicion(Inicio &e)
     return false;
 }
 
-bool AbrirBaseEscritura(Inicio &)
+// What a killed restore or print run left in the work folder and the temporary folder, and
+// no process holds, goes; a restore cut short is completed or undone first, in the user's
+// language, and a record of one that names anything but the data database is set aside.
+void RecuperarRestauracion(Inicio &e)
 {
-    {
-        // A restore cut short by a crash is completed or undone before the data opens.
-        backup::clsGestorCopiaSeguridad oCopia;
-        oCopia.strRuta = gstrCarpetaTrabajo;
+    backup::clsGestorCopiaSeguridad oCopia;
+    oCopia.strIdioma = booEnEuskera(e) ? QStringLiteral("E") : QStringLiteral("C");
+    oCopia.strRuta = gstrCarpetaTrabajo;
+    if (oCopia.booAgregarFichero(QString(),
+                                 QFileInfo(strFichero(gstrCarpetaTrabajo, fic::BD_DATOS)).fileName()))
         oCopia.booRecuperarRestauracion();
+    oCopia.BarrerTemporales();
+    const QString strTemporales = platform::tempPath();
+    for (const QString &strPrefijo : {externals::clsFicTemporal::strPrefijo(),
+                                      general::clsFicheroTemporal::strPrefijoDefecto()}) {
+        platform::sweepTempFiles(gstrCarpetaTrabajo, strPrefijo);
+        platform::sweepTempFiles(strTemporales, strPrefijo);
     }
+}
+
+bool AbrirBaseEscritura(Inicio &e)
+{
+    RecuperarRestauracion(e);
     goBDEscritura = std::make_unique<database::clsInterfazAlmacDAO36>();
     return goBDEscritura->booConectar(strFichero(gstrCarpetaTrabajo, fic::BD_DATOS), false, false);
 }

@@ -6,6 +6,8 @@
 
 namespace platform {
 
+class FolderHandle;
+
 // Temporary file names as the platform made them: folder + up to three characters of
 // the prefix + a hexadecimal number + ".TMP". With unique 0 a free number is chosen and
 // the file is created empty (O_EXCL, mode 0600); otherwise the name is built from the
@@ -15,6 +17,19 @@ namespace platform {
 // files of that pattern there that no process holds and this one did not make: what a
 // killed process left.
 QString tempFileName(const QString &folder, const QString &prefix, unsigned unique = 0);
+
+// As tempFileName with unique 0, made by name in the open folder (never through a link).
+QString tempFileNameIn(const FolderHandle &folder, const QString &prefix);
+
+// A descriptor of a temporary file this process made and still holds: for writing, the very
+// file it made (whatever is at the name now); for reading, the file at the name only when it
+// is that file (never through a link, never waiting). -1 otherwise.
+int openHeldTempFile(const QString &path, bool write);
+
+// The sweep of tempFileName for the folder and prefix, when this process has not swept them
+// yet: files of the pattern that no process holds go; links, FIFOs and held files stay.
+void sweepTempFiles(const QString &folder, const QString &prefix);
+void sweepTempFiles(const FolderHandle &folder, const QString &prefix);
 
 // Creates a new empty file exclusively (O_EXCL, 0600). False when it exists or fails.
 bool createExclusive(const QString &path);

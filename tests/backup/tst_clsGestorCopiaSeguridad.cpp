@@ -798,7 +798,7 @@ private Q_SLOTS:
         }
         platform::ScopedMessageRecorder recorder;
         clsGestorCopiaSeguridad g;
-        g.strRuta = w.live();
+        prepare(g, w.live(), kThree);
         QVERIFY(g.booRecuperarRestauracion());
         QCOMPARE(recorder->texts().size(), 1);
         if (loseAMember) {
