@@ -389,6 +389,37 @@ bool booAbrirLugares(const QString &strBase, QList<Entrada> &colEntradas)
     return true;
 }
 
+// The name in the folder names the open file (never through a link).
+bool booNombraAbierto(const FolderHandle &oCarpeta, const QString &strNombre, int fd)
+{
+    struct stat stAbierto;
+    struct stat stNombrado;
+    return fd >= 0 && ::fstat(fd, &stAbierto) == 0 &&
+           oCarpeta.kind(strNombre, &stNombrado) == FolderHandle::Kind::Regular &&
+           stAbierto.st_dev == stNombrado.st_dev && stAbierto.st_ino == stNombrado.st_ino;
+}
+
+// Renames the open file at `strDesde` over `strHasta` within the folder, only while that
+// name is still the open file, and checks afterwards that `strHasta` is it: what another put
+// there in between is taken away again, never left in the live file's place.
+bool booRenombrarAbierto(const FolderHandle &oCarpeta, const QString &strDesde,
+                         const QString &strHasta, int fd)
+{
+    if (!booNombraAbierto(oCarpeta, strDesde, fd)) {
+        errno = ELOOP;
+        return false;
+    }
+    if (!oCarpeta.rename(strDesde, strHasta))
+        return false;
+    if (!booNombraAbierto(oCarpeta, strHasta, fd)) {
+        oCarpeta.remove(strHasta);
+        errno = ELOOP;
+        return false;
+    }
+    oCarpeta.sync();
+    return true;
+}
+
 mode_t modoNuevo()
 {
     const mode_t mascara = ::umask(0);
@@ -491,7 +522,7 @@ bool booCopiarEnCarpeta(const FolderHandle &oDesde, const QString &strDesde,
     }
     if (strDestino.isEmpty())
         return fallar(EEXIST);
-    if (!oHasta.rename(strNombreTemporal, strDestino))
+    if (!booRenombrarAbierto(oHasta, strNombreTemporal, strDestino, fd))
         return fallar(errno);
     ::close(fd);
     platform::releaseTempFile(strTemporal);
@@ -1286,19 +1317,25 @@ bool clsGestorCopiaSeguridad::booSustituirFicheros(QList<Expandido> &p_colExpand
         int intRenombrados = 0;
         for (Expandido &oExpandido : p_colExpandidos) {
             const int fd = platform::openHeldTempFile(oExpandido.strTemporal, true);
-            if (fd >= 0) {
+            if (fd >= 0)
                 ::fchmod(fd, modoDe(oExpandido.oCarpeta, oExpandido.strNombre));
+            const bool booRenombrado =
+                fd >= 0 &&
+                booRenombrarAbierto(oExpandido.oCarpeta,
+                                    platform::path::fileName(oExpandido.strTemporal),
+                                    oExpandido.strNombre, fd);
+            const int intError = errno;
+            if (fd >= 0)
                 ::close(fd);
-            }
-            if (fd < 0 || !oExpandido.oCarpeta.rename(
-                              platform::path::fileName(oExpandido.strTemporal),
-                              oExpandido.strNombre)) {
-                platform::showInformation(kTituloDescomprimir,
-                                          QString::fromLocal8Bit(std::strerror(errno)));
+            if (!booRenombrado) {
+                if (intError == ELOOP)
+                    AvisarLugarRechazado(kTituloDescomprimir, oExpandido.strTemporal);
+                else
+                    platform::showInformation(kTituloDescomprimir,
+                                              QString::fromLocal8Bit(std::strerror(intError)));
                 deshacer();
                 return false;
             }
-            oExpandido.oCarpeta.sync();
             oExpandido.booSustituido = true;
             if (testing::intCorteTrasRenombrar > 0 &&
                 ++intRenombrados == testing::intCorteTrasRenombrar)
@@ -1435,12 +1472,12 @@ bool clsGestorCopiaSeguridad::booRecuperarRestauracion()
             if (colSustituido.at(i))
                 continue;
             const int fd = e.oCarpeta.openRegular(e.strNombreTemporal);
-            if (fd >= 0) {
+            if (fd >= 0)
                 ::fchmod(fd, modoDe(e.oCarpeta, e.strNombre));
+            booOK = fd >= 0 && booRenombrarAbierto(e.oCarpeta, e.strNombreTemporal, e.strNombre, fd) &&
+                    booOK;
+            if (fd >= 0)
                 ::close(fd);
-            }
-            booOK = fd >= 0 && e.oCarpeta.rename(e.strNombreTemporal, e.strNombre) && booOK;
-            e.oCarpeta.sync();
         }
     } else {
         for (qsizetype i = 0; i < colEntradas.size(); ++i) {

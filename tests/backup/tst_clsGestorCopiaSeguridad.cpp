@@ -61,6 +61,33 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     return out;
 }
 
+// Every entry under a folder, never following a link nor opening a FIFO: its kind and its
+// bytes (a file), its target (a link), or nothing more (a folder, a FIFO).
+QMap<QString, QByteArray> entries(const QString &folder, const QString &under = QString())
+{
+    QMap<QString, QByteArray> out;
+    const QDir dir(under.isEmpty() ? folder : folder + "/" + under);
+    for (const QString &name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString rel = under.isEmpty() ? name : under + "/" + name;
+        const QString path = folder + "/" + rel;
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            continue;
+        if (S_ISLNK(st.st_mode)) {
+            out.insert(rel, "link:" + QFile::encodeName(QFile::symLinkTarget(path)));
+        } else if (S_ISDIR(st.st_mode)) {
+            out.insert(rel, "folder");
+            out.insert(entries(folder, rel));
+        } else if (S_ISREG(st.st_mode)) {
+            out.insert(rel, "file:" + testsupport::readFile(path));
+        } else {
+            out.insert(rel, "other");
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 class tst_clsGestorCopiaSeguridad : public QObject
@@ -819,6 +846,213 @@ private Q_SLOTS:
         // Told once only.
         QVERIFY(g.booRecuperarRestauracion());
         QCOMPARE(recorder->texts().size(), 1);
+    }
+
+    // A recovery record planted in the work folder, naming anything but what a restore of
+    // the listed files writes, or anything but regular files at those names: nothing is
+    // renamed, copied or deleted in or out of the work folder; the record is set aside and
+    // the user told once, in their language.
+    void aPlantedRecordChangesNothing_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("plant");
+        QTest::addColumn<QString>("idioma");
+        const auto row = [](const char *name, const char *record, const char *plant = "",
+                            const char *idioma = "C") {
+            QTest::newRow(name) << QString(record) << QString(plant) << QString(idioma);
+        };
+        row("absolute member", "<fuera>/.bashrc|rc.txt||5");
+        row("absolute member, in Basque", "<fuera>/.bashrc|rc.txt||5", "", "E");
+        row("absolute member, own temporary", "<fuera>/.bashrc|ZEL1.TMP||5");
+        row("absolute temporary", "QZ110_BDE.mdb|<fuera>/ZEL1.TMP||5");
+        row("absolute copy, undone", "QZ110_BDE.mdb|ZEL2.TMP|<fuera>/QZ110_BDE1.BAK|4");
+        row("climbing member", "../fuera/.profile|ZEL1.TMP||5");
+        row("climbing into autostart", "../fuera/.config/autostart/x.desktop|ZEL1.TMP||5");
+        row("climbing temporary", "QZ110_BDE.mdb|../fuera/ZEL1.TMP||5");
+        row("climbing copy", "QZ110_BDE.mdb|ZEL2.TMP|_bak/../../fuera/QZ110_BDE1.BAK|4");
+        row("climbing with backslashes", "..\\fuera\\.bashrc|ZEL1.TMP||5");
+        row("drive", "C:\\fuera\\.bashrc|ZEL1.TMP||5");
+        row("temporary in another folder", "QZ110_BDE.mdb|SUB/ZEL1.TMP||5", "sub-temporary");
+        row("member in another folder", "SUB/QZ110_BDE.mdb|SUB/ZEL1.TMP||5", "sub-temporary");
+        row("copy in another folder", "QZ110_BDE.mdb|ZEL2.TMP|SUB/_bak/QZ110_BDE1.BAK|4");
+        row("name not from the list", "quelvix|ZEL1.TMP||5");
+        row("temporary not the restore's", "QZ110_BDE.mdb|rc.txt||5");
+        row("copy not the member's", "QZ110_BDE.mdb|ZEL2.TMP|_bak/vacio1.BAK|4");
+        row("member twice", "QZ110_BDE.mdb|ZEL1.TMP||5\r\nqz110_bde.mdb|ZEL2.TMP||5");
+        row("signed length", "QZ110_BDE.mdb|ZEL1.TMP||+5");
+        row("three fields", "QZ110_BDE.mdb|ZEL1.TMP|5");
+        row("empty record", "");
+        row("link as the member", "QZ110_BDE.mdb|ZEL1.TMP|_bak/QZ110_BDE1.BAK|5", "link-member");
+        row("link as the temporary", "QZ110_BDE.mdb|ZEL3.TMP||10", "link-temporary");
+        row("link as the copy", "QZ110_BDE.mdb|ZEL2.TMP|_bak/QZ110_BDE2.BAK|4", "link-copy");
+        row("_bak a link", "QZ110_BDE.mdb|ZEL2.TMP|_bak/QZ110_BDE1.BAK|4", "link-bak");
+        row("member's folder a link", "SUB/Binario.dat|SUB/ZEL1.TMP||5", "link-sub");
+        row("record a link", "", "link-record");
+        row("record a FIFO", "", "fifo-record");
+        row("record a folder", "", "folder-record");
+        row("FIFO as the member", "QZ110_BDE.mdb|ZEL1.TMP|_bak/QZ110_BDE1.BAK|5", "fifo-member");
+        row("FIFO as the temporary", "QZ110_BDE.mdb|ZEL3.TMP||5", "fifo-temporary");
+        row("FIFO as the copy", "QZ110_BDE.mdb|ZEL2.TMP|_bak/QZ110_BDE2.BAK|4", "fifo-copy");
+    }
+    void aPlantedRecordChangesNothing()
+    {
+        QFETCH(QString, record);
+        QFETCH(QString, plant);
+        QFETCH(QString, idioma);
+        Work w;
+        const QString fuera = w.root.filePath("fuera");
+        const QString live = w.live();
+        for (const auto &[rel, bytes] : std::vector<std::pair<QString, QByteArray>>{
+                 {"fuera/.bashrc", "rc de casa"},
+                 {"fuera/.profile", "perfil"},
+                 {"fuera/QZ110_BDE1.BAK", "ajeno"},
+                 {"fuera/ZEL1.TMP", "ajeno"},
+                 {"fuera/Binario.dat", "ajeno"},
+                 {"fuera/registro.txt", "QZ110_BDE.mdb|ZEL1.TMP||5\r\n"},
+                 {"trabajo/QZ110_BDE.mdb", "vivo"},
+                 {"trabajo/SUB/Binario.dat", "binario"},
+                 {"trabajo/vacio.txt", ""},
+                 {"trabajo/_bak/QZ110_BDE1.BAK", "viejo"},
+                 {"trabajo/ZEL1.TMP", "NUEVO"},
+                 {"trabajo/rc.txt", "MALO!"}})
+            QVERIFY(testsupport::writeFile(w.root.filePath(rel), bytes));
+        QVERIFY(QDir().mkpath(fuera + "/.config/autostart"));
+        const QString manifest = live + "/ZEL_RESTAURACION.TXT";
+        const auto link = [](const QString &target, const QString &at) {
+            QFile::remove(at);
+            QDir(at).removeRecursively();
+            return ::symlink(QFile::encodeName(target).constData(),
+                             QFile::encodeName(at).constData()) == 0;
+        };
+        const auto fifo = [](const QString &at) {
+            QFile::remove(at);
+            return ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0;
+        };
+        if (plant == "sub-temporary")
+            QVERIFY(testsupport::writeFile(live + "/SUB/ZEL1.TMP", "NUEVO"));
+        else if (plant == "link-member")
+            QVERIFY(link(fuera + "/.bashrc", live + "/QZ110_BDE.mdb"));
+        else if (plant == "link-temporary")
+            QVERIFY(link(fuera + "/.bashrc", live + "/ZEL3.TMP"));
+        else if (plant == "link-copy")
+            QVERIFY(link(fuera + "/.bashrc", live + "/_bak/QZ110_BDE2.BAK"));
+        else if (plant == "link-bak")
+            QVERIFY(link(fuera, live + "/_bak"));
+        else if (plant == "link-sub")
+            QVERIFY(link(fuera, live + "/SUB"));
+        else if (plant == "link-record")
+            QVERIFY(link(fuera + "/registro.txt", manifest));
+        else if (plant == "fifo-record")
+            QVERIFY(fifo(manifest));
+        else if (plant == "folder-record")
+            QVERIFY(QDir().mkpath(manifest + "/dentro"));
+        else if (plant == "fifo-member")
+            QVERIFY(fifo(live + "/QZ110_BDE.mdb"));
+        else if (plant == "fifo-temporary")
+            QVERIFY(fifo(live + "/ZEL3.TMP"));
+        else if (plant == "fifo-copy")
+            QVERIFY(fifo(live + "/_bak/QZ110_BDE2.BAK"));
+        if (!plant.endsWith("-record"))
+            QVERIFY(testsupport::writeFile(manifest,
+                                           record.replace("<fuera>", fuera).toUtf8()));
+
+        const auto outside = entries(fuera);
+        auto inside = entries(live);
+        const QByteArray planted = inside.take("ZEL_RESTAURACION.TXT");
+        QVERIFY(!planted.isEmpty());
+        for (const QString &k : inside.keys())
+            if (k.startsWith("ZEL_RESTAURACION.TXT/"))
+                inside.insert("ZEL_RESTAURACION_ANULADA.TXT" + k.mid(20), inside.take(k));
+        inside.insert("ZEL_RESTAURACION_ANULADA.TXT", planted);
+
+        platform::ScopedMessageRecorder recorder;
+        clsGestorCopiaSeguridad g;
+        prepare(g, live, kThree);
+        g.strIdioma = idioma;
+        QVERIFY(!g.booRecuperarRestauracion());
+        QCOMPARE(recorder->texts().size(), 1);
+        QCOMPARE(recorder->titles().first(), QString("Restaurar copia de seguridad"));
+        QVERIFY2(recorder->texts().first().startsWith(
+                     idioma == "E" ? "Eten zen berreskurapen baten erregistroa ez da baliozkoa"
+                                   : "El registro de una restauración interrumpida no es válido"),
+                 qPrintable(recorder->texts().first()));
+        QVERIFY(recorder->texts().first().contains(live + "/ZEL_RESTAURACION_ANULADA.TXT"));
+        QCOMPARE(entries(fuera), outside);
+        QCOMPARE(entries(live), inside);
+        // Set aside, it is never carried out: the next use finds nothing to mend.
+        QVERIFY(g.booRecuperarRestauracion());
+        QCOMPARE(recorder->texts().size(), 1);
+        QCOMPARE(entries(fuera), outside);
+    }
+
+    // A restore never reads, writes or waits through what is no regular file at the places
+    // it uses: a link or FIFO as the live file, a link as its folder or as the folder of the
+    // numbered copies is refused before any live file changes; a link at a numbered copy's
+    // name is passed over.
+    void aRestoreRefusesWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("plant");
+        QTest::addColumn<bool>("restores");
+        QTest::newRow("_bak a link") << "link-bak" << false;
+        QTest::newRow("member a link") << "link-member" << false;
+        QTest::newRow("member a FIFO") << "fifo-member" << false;
+        QTest::newRow("member's folder a link") << "link-sub" << false;
+        QTest::newRow("numbered copy a link") << "link-copy" << true;
+        QTest::newRow("numbered copy a FIFO") << "fifo-copy" << true;
+    }
+    void aRestoreRefusesWhatIsNoRegularFile()
+    {
+        QFETCH(QString, plant);
+        QFETCH(bool, restores);
+        Work w;
+        writeThree(w, "copia", "binario de la copia");
+        platform::ScopedMessageRecorder recorder;
+        const QString copy = save(w, kThree);
+        QVERIFY(!copy.isEmpty());
+        writeThree(w, "vivo", "binario vivo");
+        const QString fuera = w.root.filePath("fuera");
+        QVERIFY(testsupport::writeFile(fuera + "/.bashrc", "rc de casa"));
+        QVERIFY(testsupport::writeFile(fuera + "/Binario.dat", "ajeno"));
+        QVERIFY(QDir().mkpath(w.live() + "/_bak"));
+        const auto at = [&](const QString &rel) { return QFile::encodeName(w.live() + "/" + rel); };
+        if (plant == "link-bak") {
+            QVERIFY(QDir(w.live() + "/_bak").removeRecursively());
+            QVERIFY(::symlink(QFile::encodeName(fuera).constData(), at("_bak").constData()) == 0);
+        } else if (plant == "link-member") {
+            QVERIFY(QFile::remove(w.live() + "/QZ110_BDE.mdb"));
+            QVERIFY(::symlink(QFile::encodeName(fuera + "/.bashrc").constData(),
+                              at("QZ110_BDE.mdb").constData()) == 0);
+        } else if (plant == "fifo-member") {
+            QVERIFY(QFile::remove(w.live() + "/QZ110_BDE.mdb"));
+            QVERIFY(::mkfifo(at("QZ110_BDE.mdb").constData(), 0600) == 0);
+        } else if (plant == "link-sub") {
+            QVERIFY(QDir(w.live() + "/SUB").removeRecursively());
+            QVERIFY(::symlink(QFile::encodeName(fuera).constData(), at("SUB").constData()) == 0);
+        } else if (plant == "link-copy") {
+            QVERIFY(::symlink(QFile::encodeName(fuera + "/.bashrc").constData(),
+                              at("_bak/QZ110_BDE1.BAK").constData()) == 0);
+        } else if (plant == "fifo-copy") {
+            QVERIFY(::mkfifo(at("_bak/QZ110_BDE1.BAK").constData(), 0600) == 0);
+        }
+        const auto outside = entries(fuera);
+        const auto inside = entries(w.live());
+        recorder->clear();
+        QCOMPARE(restore(w, copy, kThree), restores);
+        QCOMPARE(entries(fuera), outside);
+        // After the chooser's question.
+        const QStringList texts = recorder->texts().mid(1);
+        if (restores) {
+            QCOMPARE(texts, QStringList());
+            QCOMPARE(testsupport::readFile(w.live() + "/QZ110_BDE.mdb"), QByteArray("copia"));
+            QCOMPARE(testsupport::readFile(w.live() + "/_bak/QZ110_BDE2.BAK"), QByteArray("vivo"));
+            QCOMPARE(entries(w.live()).value("_bak/QZ110_BDE1.BAK"),
+                     inside.value("_bak/QZ110_BDE1.BAK"));
+        } else {
+            QCOMPARE(texts.size(), 1);
+            QVERIFY2(texts.first().startsWith("En el lugar de "), qPrintable(texts.first()));
+            QCOMPARE(entries(w.live()), inside);
+        }
+        QVERIFY(tempLeftovers(w.live()).isEmpty());
     }
 
     // The manifest of a restore still running (held under its lock) is left alone.
