@@ -209,11 +209,22 @@ bool copyFileReplacing(const QString &source, const QString &destination, QStrin
             *error = why;
         return false;
     };
-    QFile in(path::native(source));
-    if (!in.open(QIODevice::ReadOnly))
+    // Never waits on a FIFO or a device in the source's place.
+    const int fd = ::open(QFile::encodeName(path::native(source)).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat kind;
+    if (::fstat(fd, &kind) != 0 || !S_ISREG(kind.st_mode)) {
+        ::close(fd);
+        return fail(S_ISDIR(kind.st_mode) ? QStringLiteral("Is a directory")
+                                          : QStringLiteral("Not a regular file"));
+    }
+    QFile in;
+    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return fail(in.errorString());
-    if (QFileInfo(in).isDir())
-        return fail(QStringLiteral("Is a directory"));
+    }
     AtomicFile out(path::native(destination), durability);
     const auto outError = [&out]() {
         return QString::fromLocal8Bit(std::strerror(out.systemError() ? out.systemError() : EIO));

@@ -30,6 +30,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace mainprogram;
 
@@ -43,6 +47,32 @@ const QStringList kEstados = {
     "Cargando el gestor de ficheros"};
 const QString kCritico =
     "No se pudo iniciar correctamente la carga de la aplicación 'Declaración y Liquidación-2004'.";
+
+// Every entry under a folder, never following a link nor opening a FIFO.
+QMap<QString, QByteArray> entradas(const QString &carpeta, const QString &bajo = QString())
+{
+    QMap<QString, QByteArray> out;
+    const QDir dir(bajo.isEmpty() ? carpeta : carpeta + "/" + bajo);
+    for (const QString &nombre :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString rel = bajo.isEmpty() ? nombre : bajo + "/" + nombre;
+        const QString ruta = carpeta + "/" + rel;
+        struct stat st;
+        if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0)
+            continue;
+        if (S_ISLNK(st.st_mode)) {
+            out.insert(rel, "link:" + QFile::encodeName(QFile::symLinkTarget(ruta)));
+        } else if (S_ISDIR(st.st_mode)) {
+            out.insert(rel, "folder");
+            out.insert(entradas(carpeta, rel));
+        } else if (S_ISREG(st.st_mode)) {
+            out.insert(rel, "file:" + testsupport::readFile(ruta));
+        } else {
+            out.insert(rel, "other");
+        }
+    }
+    return out;
+}
 
 } // namespace
 
@@ -351,6 +381,174 @@ private Q_SLOTS:
                                                        *VarGlobal::goGestorConexSQL,
                                                        *VarGlobal::goGestorObjetos, nullptr));
         QVERIFY(recorder->messages().empty());
+    }
+
+    // A recovery record planted in the work folder, local or shared, changes nothing
+    // outside it and stops nothing: the start reaches the main window with one message in
+    // the user's language, and the record is set aside.
+    void aPlantedRecordStopsNothing_data()
+    {
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("registro");
+        QTest::addColumn<QString>("plantar");
+        for (const bool red : {false, true}) {
+            const auto fila = [red](const char *nombre, const char *registro,
+                                    const char *plantar = "", const char *idioma = "C") {
+                QTest::addRow("%s, %s", red ? "network" : "local", nombre)
+                    << red << QString(idioma) << QString(registro) << QString(plantar);
+            };
+            fila("absolute", "<casa>/.bashrc|rc.txt||5");
+            fila("absolute, in Basque", "<casa>/.bashrc|rc.txt||5", "", "E");
+            fila("climbing", "../../casa/.profile|ZEL1.TMP||5");
+            fila("climbing, undone", "QZ110_BDE.MDB|ZEL2.TMP|_bak/../../casa/.profile|6");
+            fila("another folder", "QZ110_BDE.MDB|_Usuarios/ZEL1.TMP||5");
+            fila("name not from the list", "WQ11003RED.MDB|ZEL1.TMP||5");
+            fila("link", "QZ110_BDE.MDB|ZEL3.TMP||10", "enlace-temporal");
+            fila("_bak link", "QZ110_BDE.MDB|ZEL2.TMP|_bak/QZ110_BDE1.BAK|5", "enlace-bak");
+            fila("FIFO as the record", "", "fifo-registro");
+            fila("FIFO as the member's temporary", "QZ110_BDE.MDB|ZEL3.TMP||5", "fifo-temporal");
+            fila("FIFO as the copy", "QZ110_BDE.MDB|ZEL2.TMP|_bak/QZ110_BDE2.BAK|5", "fifo-bak");
+            fila("FIFO as the member", "QZ110_BDE.MDB|ZEL1.TMP|_bak/QZ110_BDE1.BAK|5",
+                 "fifo-miembro");
+        }
+    }
+    void aPlantedRecordStopsNothing()
+    {
+        QFETCH(bool, red);
+        QFETCH(QString, idioma);
+        QFETCH(QString, registro);
+        QFETCH(QString, plantar);
+        const QString casa = m_dir->ruta("casa");
+        const QString trabajo = red ? m_dir->ruta("red") : m_prog;
+        QVERIFY(testsupport::writeFile(casa + "/.bashrc", "rc de casa"));
+        QVERIFY(testsupport::writeFile(casa + "/.profile", "perfil"));
+        QVERIFY(testsupport::writeFile(casa + "/QZ110_BDE1.BAK", "ajeno"));
+        QByteArray ajustes = "[Instalacion]\r\nPrimeraVez=N\r\n";
+        if (idioma == "E")
+            ajustes = "[Opciones]\r\nIdioma=E\r\n" + ajustes;
+        if (red) {
+            ajustes += "TipoInstalacion=RED\r\nCarpetaRed=" + QFile::encodeName(trabajo) + "\r\n";
+            QVERIFY(QDir().mkpath(trabajo));
+            for (const char *f : {"QZ110_BDE.MDB", "WQ11003RED.MDB"})
+                QVERIFY(QFile::copy(m_prog + "/" + f, trabajo + "/" + f));
+        }
+        QVERIFY(testsupport::writeFile(ini(), ajustes));
+        QVERIFY(testsupport::writeFile(trabajo + "/rc.txt", "MALO!"));
+        QVERIFY(testsupport::writeFile(trabajo + "/ZEL1.TMP", "NUEVO"));
+        QVERIFY(testsupport::writeFile(trabajo + "/_bak/QZ110_BDE1.BAK", "viejo"));
+        QVERIFY(testsupport::writeFile(trabajo + "/_Usuarios/ZEL1.TMP", "NUEVO"));
+        const QString manifiesto = trabajo + "/ZEL_RESTAURACION.TXT";
+        const auto a = [&](const QString &rel) { return QFile::encodeName(trabajo + "/" + rel); };
+        if (plantar == "enlace-temporal") {
+            QVERIFY(::symlink(QFile::encodeName(casa + "/.bashrc").constData(),
+                              a("ZEL3.TMP").constData()) == 0);
+        } else if (plantar == "enlace-bak") {
+            QVERIFY(QDir(trabajo + "/_bak").removeRecursively());
+            QVERIFY(::symlink(QFile::encodeName(casa).constData(), a("_bak").constData()) == 0);
+        } else if (plantar == "fifo-registro") {
+            QVERIFY(::mkfifo(QFile::encodeName(manifiesto).constData(), 0600) == 0);
+        } else if (plantar == "fifo-temporal") {
+            QVERIFY(::mkfifo(a("ZEL3.TMP").constData(), 0600) == 0);
+        } else if (plantar == "fifo-miembro") {
+            QVERIFY(QFile::remove(trabajo + "/QZ110_BDE.MDB"));
+            QVERIFY(::mkfifo(a("QZ110_BDE.MDB").constData(), 0600) == 0);
+        } else if (plantar == "fifo-bak") {
+            QVERIFY(::mkfifo(a("_bak/QZ110_BDE2.BAK").constData(), 0600) == 0);
+        }
+        if (plantar != "fifo-registro")
+            QVERIFY(testsupport::writeFile(manifiesto, registro.replace("<casa>", casa).toUtf8()));
+        const auto fuera = entradas(casa);
+        const auto miembro = [&] { return entradas(trabajo).value("QZ110_BDE.MDB"); };
+        const QByteArray datos = miembro();
+
+        whenModal<F_ESCUDO>([](F_ESCUDO &w) {
+            QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton);
+        });
+        platform::ScopedMessageRecorder recorder;
+        std::unique_ptr<Mdi> mdi(QZ110_MAIN::Main());
+        QCOMPARE(entradas(casa), fuera);
+        if (plantar == "fifo-miembro") {
+            // No data database to open: the start ends, waiting on nothing; in a network
+            // installation the record has been set aside first.
+            QVERIFY(!mdi);
+            QCOMPARE(recorder->texts().last(), kCritico);
+            QCOMPARE(recorder->texts().first().startsWith("El registro de una restauración"), red);
+            QCOMPARE(miembro(), datos);
+            return;
+        }
+        QVERIFY(mdi);
+        QTRY_COMPARE(testsupport::pendingModals(), 0);
+        QCOMPARE(recorder->texts().size(), 1);
+        QVERIFY2(recorder->texts().first().startsWith(
+                     idioma == "E" ? "Eten zen berreskurapen baten erregistroa ez da baliozkoa"
+                                   : "El registro de una restauración interrumpida no es válido"),
+                 qPrintable(recorder->texts().first()));
+        QCOMPARE(entradas(casa), fuera);
+        QVERIFY(!QFileInfo::exists(manifiesto) && !QFileInfo(manifiesto).isSymLink());
+        QVERIFY(QFileInfo::exists(trabajo + "/ZEL_RESTAURACION_ANULADA.TXT"));
+        mdi.reset();
+        QCOMPARE(miembro(), datos);
+    }
+
+    // The start completes a restore cut short (its record and expanded member as the restore
+    // leaves them), and sweeps what killed restores and print runs left in the work folder
+    // and the temporary folder; what another process holds stays.
+    void theStartMendsARestoreAndSweepsItsLeftovers()
+    {
+        QTemporaryDir temporal;
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporal.path()));
+        const auto volver = qScopeGuard([&] { qputenv("TMPDIR", tmpdir); });
+        QCOMPARE(QDir::tempPath(), temporal.path());
+        QVERIFY(testsupport::writeFile(ini(), "[Instalacion]\r\nPrimeraVez=N\r\n"));
+        const QString bd = m_prog + "/QZ110_BDE.MDB";
+        QVERIFY(dbtest::rawQuery(bd, "INSERT INTO PERSONAS (NIF, NOMBRE, PRO_COD) VALUES "
+                                     "('12345678Z', 'Ane Etxeberria', 1)")
+                    .isEmpty());
+        const QByteArray restaurada = dbtest::fileBytes(bd);
+        QVERIFY(dbtest::rawQuery(bd, "DELETE FROM PERSONAS").isEmpty());
+        const QByteArray vieja = dbtest::fileBytes(bd);
+        QVERIFY(testsupport::writeFile(m_prog + "/ZEL1A2B.TMP", restaurada));
+        QVERIFY(testsupport::writeFile(m_prog + "/_bak/QZ110_BDE1.BAK", vieja));
+        QVERIFY(testsupport::writeFile(
+            m_prog + "/ZEL_RESTAURACION.TXT",
+            "QZ110_BDE.MDB|ZEL1A2B.TMP|_bak/QZ110_BDE1.BAK|" +
+                QByteArray::number(restaurada.size()) + "\r\n"));
+        // Left by killed runs: a half-expanded member, the copies cut out, the print module's.
+        const QStringList sobras = {m_prog + "/ZELC0DE.TMP", m_prog + "/_bak/ZEL77.TMP",
+                                    temporal.filePath("ZEL1.TMP"), temporal.filePath("_$$2F.TMP"),
+                                    m_prog + "/_$$3.TMP"};
+        for (const QString &f : sobras)
+            QVERIFY(testsupport::writeFile(f, "a medias"));
+        // Held by a run still going on.
+        const QString tenido = temporal.filePath("ZELBEEF.TMP");
+        QVERIFY(testsupport::writeFile(tenido, "en uso"));
+        QProcess otro;
+        otro.start("flock", {"-x", tenido, "sleep", "30"});
+        QVERIFY(otro.waitForStarted());
+        QTRY_VERIFY(maintest::bloqueadoPorOtro(tenido));
+
+        whenModal<F_ESCUDO>([](F_ESCUDO &w) {
+            QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton);
+        });
+        platform::ScopedMessageRecorder recorder;
+        std::unique_ptr<Mdi> mdi(QZ110_MAIN::Main());
+        otro.kill();
+        otro.waitForFinished();
+        QVERIFY(mdi);
+        QTRY_COMPARE(testsupport::pendingModals(), 0);
+        QCOMPARE(recorder->texts(),
+                 QStringList{"Se ha completado una restauración de copia de seguridad que "
+                             "quedó interrumpida."});
+        for (const QString &f : sobras)
+            QVERIFY2(!QFileInfo::exists(f), qPrintable(f));
+        QCOMPARE(testsupport::readFile(tenido), QByteArray("en uso"));
+        QVERIFY(!QFileInfo::exists(m_prog + "/ZEL_RESTAURACION.TXT"));
+        QVERIFY(!QFileInfo::exists(m_prog + "/ZEL1A2B.TMP"));
+        mdi.reset();
+        QCOMPARE(dbtest::rawQuery(bd, "SELECT NOMBRE FROM PERSONAS"),
+                 QList<QStringList>{{"Ane Etxeberria"}});
     }
 
     void completingFromAList_data()

@@ -574,7 +574,8 @@ struct DatabaseInternals
                                    QStringLiteral(". Ya está abierto en modo exclusivo por otro "
                                                   "usuario, o necesita permiso para ver sus "
                                                   "datos.");
-        if (info.isDir())
+        // A FIFO or a device in its place would block the engine's open for ever.
+        if (!info.isFile())
             raiseEngine(CannotOpen, cannotOpen);
         return cannotOpen;
     }
