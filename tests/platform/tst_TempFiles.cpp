@@ -1,5 +1,6 @@
 #include "TestRegistry.h"
 #include "platform/AtomicFile.h"
+#include "platform/FolderHandle.h"
 #include "platform/TempFiles.h"
 
 #include <QDir>
@@ -243,6 +244,72 @@ private Q_SLOTS:
         QCOMPARE(QProcess::execute(QStringLiteral("flock"),
                                    {QStringLiteral("-n"), nombre, QStringLiteral("true")}),
                  1);
+    }
+
+    // A temporary file is written through the file this process made, whatever is put at
+    // its name afterwards (a link to another's file), and read back only while the name is
+    // still that file.
+    void aHeldTemporaryFileIsNeverReachedThroughItsName()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString ajeno = dir.filePath("ajeno.txt");
+        QFile f(ajeno);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("ajeno") == 5);
+        f.close();
+        const QString name = tempFileNameIn(FolderHandle::open(dir.path()), QStringLiteral("ZEL"));
+        QVERIFY(!name.isEmpty());
+        QCOMPARE(QFileInfo(name).absolutePath(), dir.path());
+        const QString aside = dir.filePath("aparte");
+        QVERIFY(::rename(QFile::encodeName(name).constData(), QFile::encodeName(aside).constData()) == 0);
+        QVERIFY(::symlink(QFile::encodeName(ajeno).constData(), QFile::encodeName(name).constData()) == 0);
+        const int fd = openHeldTempFile(name, true);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "propio", 6), ssize_t(6));
+        ::close(fd);
+        QCOMPARE(openHeldTempFile(name, false), -1);
+        QFile a(ajeno);
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), QByteArray("ajeno"));
+        QFile b(aside);
+        QVERIFY(b.open(QIODevice::ReadOnly));
+        QCOMPARE(b.readAll(), QByteArray("propio"));
+        QCOMPARE(openHeldTempFile(dir.filePath("ZEL1.TMP"), true), -1);
+        releaseTempFile(name);
+    }
+
+    // The sweep takes the unheld files of the pattern and leaves links, FIFOs, held files
+    // and other names, unopened.
+    void theSweepTakesOnlyUnheldPlainFiles()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto at = [&](const char *n) { return QFile::encodeName(dir.filePath(n)); };
+        const auto make = [&](const char *n) {
+            QFile f(dir.filePath(n));
+            return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+        };
+        QVERIFY(make("ZEL1.TMP") && make("_$$A2.TMP") && make("ZEL3.TMP") && make("otro.txt") &&
+                make("ZELG.TMP"));
+        QVERIFY(make("destino"));
+        QVERIFY(::symlink(at("destino").constData(), at("ZEL4.TMP").constData()) == 0);
+        QVERIFY(::mkfifo(at("ZEL5.TMP").constData(), 0600) == 0);
+        QProcess otro;
+        otro.start(QStringLiteral("flock"), {QStringLiteral("-x"), dir.filePath("ZEL3.TMP"),
+                                             QStringLiteral("sleep"), QStringLiteral("30")});
+        QVERIFY(otro.waitForStarted());
+        QTRY_COMPARE(QProcess::execute(QStringLiteral("flock"),
+                                       {QStringLiteral("-n"), dir.filePath("ZEL3.TMP"),
+                                        QStringLiteral("true")}),
+                     1);
+        sweepTempFiles(dir.path(), QStringLiteral("ZEL"));
+        sweepTempFiles(dir.path(), QStringLiteral("_$$"));
+        otro.kill();
+        otro.waitForFinished();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
+                                           QDir::Name),
+                 QStringList({"ZEL3.TMP", "ZEL4.TMP", "ZEL5.TMP", "ZELG.TMP", "destino",
+                              "otro.txt"}));
     }
 
     void failures()
