@@ -1377,20 +1377,24 @@ bool clsGestorCopiaSeguridad::booRecuperarRestauracion()
             booApartado
                 ? strTexto(QStringLiteral("El registro de una restauración interrumpida no es "
                                           "válido: nombra ficheros que una restauración no "
-                                          "escribe. No se ha cambiado ningún fichero; el "
+                                          "escribe o lugares que no son ficheros normales. No "
+                                          "se ha cambiado ningún fichero; el "
                                           "registro se ha apartado como %1."),
                            QStringLiteral("Eten zen berreskurapen baten erregistroa ez da "
                                           "baliozkoa: berreskurapen batek idazten ez dituen "
-                                          "fitxategiak aipatzen ditu. Ez da fitxategirik aldatu; "
+                                          "fitxategiak edo fitxategi arruntak ez diren lekuak "
+                                          "aipatzen ditu. Ez da fitxategirik aldatu; "
                                           "erregistroa %1 izenarekin utzi da alde batera."))
                       .arg(oBase.filePath(strApartado))
                 : strTexto(QStringLiteral("El registro de una restauración interrumpida no es "
                                           "válido: nombra ficheros que una restauración no "
-                                          "escribe. No se ha cambiado ningún fichero; borre el "
+                                          "escribe o lugares que no son ficheros normales. No "
+                                          "se ha cambiado ningún fichero; borre el "
                                           "registro %1."),
                            QStringLiteral("Eten zen berreskurapen baten erregistroa ez da "
                                           "baliozkoa: berreskurapen batek idazten ez dituen "
-                                          "fitxategiak aipatzen ditu. Ez da fitxategirik aldatu; "
+                                          "fitxategiak edo fitxategi arruntak ez diren lekuak "
+                                          "aipatzen ditu. Ez da fitxategirik aldatu; "
                                           "ezabatu %1 erregistroa."))
                       .arg(oBase.filePath(kManifiesto)));
         return false;

@@ -3,6 +3,12 @@
 // report; the work folder afterwards holds the data database, the untouched print module
 // and at most one numbered copy, nothing else; no restored file has an execute bit; a
 // failed restore leaves the data database as it was.
+// An input that starts with 'R' is a recovery record planted in the work folder instead: its
+// second byte chooses links and FIFOs planted at the names a record may give (the record
+// itself, the member, its temporaries, the "_bak" folder and copy, another folder), the rest
+// is the record, "<F>" standing for the outside folder. Properties: no crash or hang;
+// nothing outside the work folder changes, byte for byte; the print module stays as it was;
+// a record that was handled is gone from its name.
 #include "FuzzSupport.h"
 #include "backup/FormatoZEL.h"
 #include "backup/clsGestorCopiaSeguridad.h"
@@ -13,7 +19,10 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <QMap>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +47,108 @@ int modo(const QString &ruta)
     return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
+// Every entry under a folder, never following a link nor opening a FIFO.
+QMap<QString, QByteArray> entradas(const QString &carpeta, const QString &bajo = QString())
+{
+    QMap<QString, QByteArray> out;
+    const QDir dir(bajo.isEmpty() ? carpeta : carpeta + QLatin1Char('/') + bajo);
+    for (const QString &nombre :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString rel = bajo.isEmpty() ? nombre : bajo + QLatin1Char('/') + nombre;
+        const QString ruta = carpeta + QLatin1Char('/') + rel;
+        struct stat st;
+        if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0)
+            continue;
+        if (S_ISLNK(st.st_mode)) {
+            out.insert(rel, "link:" + QFile::encodeName(QFile::symLinkTarget(ruta)));
+        } else if (S_ISDIR(st.st_mode)) {
+            out.insert(rel, "folder");
+            out.insert(entradas(carpeta, rel));
+        } else if (S_ISREG(st.st_mode)) {
+            out.insert(rel, "file:" + leer(ruta) + ":" + QByteArray::number(st.st_mode & 07777));
+        } else {
+            out.insert(rel, "other");
+        }
+    }
+    return out;
+}
+
+void enlazar(const QString &destino, const QString &en)
+{
+    QFile::remove(en);
+    QDir(en).removeRecursively();
+    QZ_FUZZ_CHECK(::symlink(QFile::encodeName(destino).constData(),
+                            QFile::encodeName(en).constData()) == 0);
+}
+
+void fifo(const QString &en)
+{
+    QFile::remove(en);
+    QZ_FUZZ_CHECK(::mkfifo(QFile::encodeName(en).constData(), 0600) == 0);
+}
+
+// A recovery record planted in the work folder, with links and FIFOs at its names.
+int registroPlantado(const QByteArray &bytes)
+{
+    const QString raiz = fuzz::scratch() + QStringLiteral("/registro");
+    QDir(raiz).removeRecursively();
+    const QString trabajo = raiz + QStringLiteral("/trabajo");
+    const QString fuera = raiz + QStringLiteral("/fuera");
+    QDir().mkpath(trabajo + QStringLiteral("/Vasquel"));
+    QDir().mkpath(trabajo + QStringLiteral("/_bak"));
+    QDir().mkpath(fuera + QStringLiteral("/sub"));
+    const unsigned char plantar = bytes.size() > 1 ? static_cast<unsigned char>(bytes.at(1)) : 0;
+    const QByteArray registro =
+        bytes.mid(2).replace("<F>", QFile::encodeName(fuera));
+    for (const auto &[ruta, datos] : std::initializer_list<std::pair<QString, QByteArray>>{
+             {fuera + QStringLiteral("/.bashrc"), "rc de casa"},
+             {fuera + QStringLiteral("/QZ110_BDE.MDB"), "ajena"},
+             {fuera + QStringLiteral("/ZEL1.TMP"), "ajeno"},
+             {fuera + QStringLiteral("/QZ110_BDE1.BAK"), "ajena"},
+             {fuera + QStringLiteral("/registro.txt"), registro},
+             {trabajo + QStringLiteral("/QZ110_BDE.MDB"), kVivo},
+             {trabajo + QStringLiteral("/ZEL1.TMP"), "NUEVO"},
+             {trabajo + QStringLiteral("/ZEL2.TMP"), "otra"},
+             {trabajo + QStringLiteral("/_bak/QZ110_BDE1.BAK"), "viejo"},
+             {trabajo + QStringLiteral("/Vasquel/pelanor"), kModulo}})
+        QZ_FUZZ_CHECK(escribir(ruta, datos));
+    ::chmod(QFile::encodeName(trabajo + QStringLiteral("/Vasquel/pelanor")).constData(), 0755);
+    const QString manifiesto = trabajo + QStringLiteral("/ZEL_RESTAURACION.TXT");
+    if (plantar & 0x01)
+        fifo(manifiesto);
+    else if (plantar & 0x02)
+        enlazar(fuera + QStringLiteral("/registro.txt"), manifiesto);
+    else
+        QZ_FUZZ_CHECK(escribir(manifiesto, registro));
+    if (plantar & 0x04)
+        enlazar(fuera + QStringLiteral("/.bashrc"), trabajo + QStringLiteral("/ZEL1.TMP"));
+    if (plantar & 0x08)
+        enlazar(fuera, trabajo + QStringLiteral("/_bak"));
+    else if (plantar & 0x80)
+        fifo(trabajo + QStringLiteral("/_bak/QZ110_BDE1.BAK"));
+    if (plantar & 0x10)
+        fifo(trabajo + QStringLiteral("/ZEL2.TMP"));
+    if (plantar & 0x20)
+        enlazar(fuera + QStringLiteral("/QZ110_BDE.MDB"), trabajo + QStringLiteral("/QZ110_BDE.MDB"));
+    if (plantar & 0x40)
+        enlazar(fuera, trabajo + QStringLiteral("/Vasquel"));
+    const auto antes = entradas(fuera);
+    const QByteArray modulo = entradas(trabajo).value(QStringLiteral("Vasquel/pelanor"));
+
+    backup::clsGestorCopiaSeguridad g;
+    g.strRuta = trabajo;
+    QZ_FUZZ_CHECK(g.booAgregarFichero(QString(), QStringLiteral("QZ110_BDE.MDB")));
+    const bool ok = g.booRecuperarRestauracion();
+    g.BarrerTemporales();
+
+    QZ_FUZZ_CHECK(entradas(fuera) == antes);
+    QZ_FUZZ_CHECK(entradas(trabajo).value(QStringLiteral("Vasquel/pelanor")) == modulo);
+    struct stat st;
+    if (ok)
+        QZ_FUZZ_CHECK(::lstat(QFile::encodeName(manifiesto).constData(), &st) != 0);
+    return 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -56,6 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size > 1 << 16)
         return 0;
     const QByteArray bytes = fuzz::bytes(data, size);
+    if (bytes.startsWith('R'))
+        return registroPlantado(bytes);
 
     // The reader alone: a member list is whole lines of the header it announced.
     {

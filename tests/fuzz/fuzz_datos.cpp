@@ -2,7 +2,9 @@
 // Internet run when the first byte is odd; the rest is the file). Properties: no crash,
 // hang or sanitizer report; the errors file is written and readable with its own format;
 // its last record is "209" exactly when the run succeeded, and a success processed at
-// least one declaration; the PDF folder holds whole PDF files only.
+// least one declaration; the PDF folder holds whole PDF files only: each is drawn (one copy
+// for the declarant, one for the administration) and read back through its cross-reference
+// table, every object where the table says, the trailer naming the document's root.
 #include "FuzzSupport.h"
 #include "platform/CodePages.h"
 #include "printmodule/clsMain.h"
@@ -26,9 +28,56 @@ void parametros(const QString &fichero, const QString &internet)
     platform::writeAnsiFile(
         fichero,
         QStringLiteral("[Parametros]\r\nFICHERODATOS=%1\r\nFICHEROERRORES=%2\r\n"
-                       "FICHEROINTERNET=%3\r\nCOPIASINTERESADO=0\r\nCOPIASADMINISTRACION=0\r\n"
+                       "FICHEROINTERNET=%3\r\nCOPIASINTERESADO=1\r\nCOPIASADMINISTRACION=1\r\n"
                        "IMPRESORA=Fichero PDF\r\nZEL=S\r\nIDIOMA=C\r\n")
             .arg(ruta(QStringLiteral("datos.txt")), ruta(QStringLiteral("errores.txt")), internet));
+}
+
+// A PDF file whole: its header, its end mark, the cross-reference table where "startxref"
+// says, each object in use at the offset the table gives, a trailer with the root.
+bool pdfEntero(const QByteArray &pdf)
+{
+    if (!pdf.startsWith("%PDF-1.") || !pdf.trimmed().endsWith("%%EOF"))
+        return false;
+    const qsizetype marca = pdf.lastIndexOf("startxref");
+    if (marca < 0)
+        return false;
+    bool ok = false;
+    const qsizetype xref =
+        pdf.mid(marca + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    if (!ok || xref <= 0 || xref >= marca || pdf.mid(xref, 4) != "xref")
+        return false;
+    qsizetype pos = pdf.indexOf('\n', xref) + 1;
+    int objetos = 0;
+    while (pos > 0 && pos < marca && !pdf.mid(pos, 7).startsWith("trailer")) {
+        const qsizetype fin = pdf.indexOf('\n', pos);
+        const QList<QByteArray> cabecera = pdf.mid(pos, fin - pos).trimmed().split(' ');
+        bool ok1 = false;
+        bool ok2 = false;
+        const int primero = cabecera.value(0).toInt(&ok1);
+        const int cuantos = cabecera.value(1).toInt(&ok2);
+        if (fin < 0 || cabecera.size() != 2 || !ok1 || !ok2 || cuantos < 0)
+            return false;
+        pos = fin + 1;
+        for (int i = 0; i < cuantos; ++i, pos += 20) {
+            const QByteArray entrada = pdf.mid(pos, 20);
+            if (entrada.size() != 20 || (entrada.at(17) != 'n' && entrada.at(17) != 'f'))
+                return false;
+            if (entrada.at(17) == 'f')
+                continue;
+            const qsizetype donde = entrada.left(10).toLongLong(&ok);
+            if (!ok || donde <= 0 || donde >= xref ||
+                !pdf.mid(donde, 32).startsWith(QByteArray::number(primero + i) + ' '))
+                return false;
+            const qsizetype obj = pdf.indexOf(" obj", donde);
+            if (obj < 0 || obj > donde + 20 || pdf.indexOf("endobj", obj) < 0)
+                return false;
+            ++objetos;
+        }
+    }
+    const qsizetype trailer = pdf.indexOf("trailer", xref);
+    return objetos > 0 && trailer > 0 && trailer < marca &&
+           pdf.mid(trailer, marca - trailer).contains("/Root");
 }
 
 } // namespace
@@ -94,8 +143,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QZ_FUZZ_CHECK(codigos.last() == (ok ? QLatin1String("209") : QLatin1String("210")));
     if (ok)
         QZ_FUZZ_CHECK(codigos.contains(QStringLiteral("098")));
-    for (const QString &f : QDir(ruta(QStringLiteral("pdf")))
-                                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+    const QStringList pdfs = QDir(ruta(QStringLiteral("pdf")))
+                                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &f : pdfs) {
         QZ_FUZZ_CHECK(f.endsWith(QLatin1String(".pdf")));
+        QFile pdf(ruta(QStringLiteral("pdf/")) + f);
+        QZ_FUZZ_CHECK(pdf.open(QIODevice::ReadOnly));
+        QZ_FUZZ_CHECK(pdfEntero(pdf.readAll()));
+    }
+    // A paper run that succeeded drew its copies.
+    if (ok && !internet)
+        QZ_FUZZ_CHECK(!pdfs.isEmpty());
     return 0;
 }

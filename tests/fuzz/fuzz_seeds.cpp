@@ -183,6 +183,17 @@ int main(int argc, char **argv)
                                      {"Vasquel|pelanor", "#!/bin/sh\necho x\n"}}));
     seed(out + "/copia", backupCopy({{"|qz110_bde.mdb", "uno"}, {"../..|QZ110_BDE.MDB", "dos"}}));
     seed(out + "/copia", backupCopy({}));
+    // Planted recovery records: 'R', the links and FIFOs to plant, the record ("<F>" the
+    // outside folder).
+    for (const QByteArray &record :
+         {QByteArray("QZ110_BDE.MDB|ZEL1.TMP|_bak/QZ110_BDE1.BAK|5\r\n"),
+          QByteArray("QZ110_BDE.MDB|ZEL3.TMP|_bak/QZ110_BDE1.BAK|5\r\n"),
+          QByteArray("<F>/.bashrc|ZEL1.TMP||5\r\n"), QByteArray("../fuera/.bashrc|ZEL1.TMP||5\r\n"),
+          QByteArray("QZ110_BDE.MDB|ZEL2.TMP|<F>/QZ110_BDE1.BAK|5\r\n"),
+          QByteArray("Vasquel/pelanor|Vasquel/ZEL1.TMP||5\r\n")})
+        for (const char plant : {'\0', '\x01', '\x02', '\x04', '\x08', '\x10', '\x20', '\x40',
+                                 '\x80'})
+            seed(out + "/copia", QByteArray("R") + plant + record);
 
     // Print-module data files: the first byte chooses paper (even) or Internet (odd).
     seed(out + "/datos", "P" + dataFile(1, false));
