@@ -393,13 +393,12 @@ void RecuperarRestauracion(Inicio &e)
     if (oCopia.booAgregarFichero(QString(),
                                  QFileInfo(strFichero(gstrCarpetaTrabajo, fic::BD_DATOS)).fileName()))
         oCopia.booRecuperarRestauracion();
+    // The restore's own in the work folder wait while a record of one is still there.
     oCopia.BarrerTemporales();
     const QString strTemporales = platform::tempPath();
-    for (const QString &strPrefijo : {externals::clsFicTemporal::strPrefijo(),
-                                      general::clsFicheroTemporal::strPrefijoDefecto()}) {
-        platform::sweepTempFiles(gstrCarpetaTrabajo, strPrefijo);
-        platform::sweepTempFiles(strTemporales, strPrefijo);
-    }
+    platform::sweepTempFiles(strTemporales, externals::clsFicTemporal::strPrefijo());
+    platform::sweepTempFiles(strTemporales, general::clsFicheroTemporal::strPrefijoDefecto());
+    platform::sweepTempFiles(gstrCarpetaTrabajo, general::clsFicheroTemporal::strPrefijoDefecto());
 }
 
 bool AbrirBaseEscritura(Inicio &e)

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -1087,6 +1088,46 @@ private Q_SLOTS:
         QVERIFY(recorder->messages().empty());
         QVERIFY(QFileInfo::exists(manifest));
         QFile::remove(manifest);
+    }
+
+    // The sweep takes what killed restores left beside the listed files and in their _bak
+    // folders, held files and other names staying; while a record of a restore is still
+    // there, its temporaries wait for its recovery.
+    void theSweepWaitsForAPendingRecord()
+    {
+        Work w;
+        const QStringList sobras = {w.live() + "/ZEL1.TMP", w.live() + "/SUB/ZEL2.TMP",
+                                    w.live() + "/_bak/ZEL3.TMP", w.live() + "/ZEL4.TMP.~abc123"};
+        for (const QString &f : sobras)
+            QVERIFY(testsupport::writeFile(f, "a medias"));
+        QVERIFY(testsupport::writeFile(w.live() + "/ZELX.TMP", "otro nombre"));
+        const QString manifest = w.live() + "/ZEL_RESTAURACION.TXT";
+        QVERIFY(testsupport::writeFile(manifest, "QZ110_BDE.mdb|ZEL1.TMP||8\r\n"));
+        const QString tenido = w.live() + "/ZEL5.TMP";
+        QVERIFY(testsupport::writeFile(tenido, "en uso"));
+        QProcess otro;
+        otro.start("flock", {"-x", tenido, "sleep", "30"});
+        QVERIFY(otro.waitForStarted());
+        QTRY_COMPARE(QProcess::execute("flock", {"-n", tenido, "true"}), 1);
+        {
+            clsGestorCopiaSeguridad g;
+            prepare(g, w.live(), kThree);
+            g.BarrerTemporales();
+        }
+        for (const QString &f : sobras)
+            QVERIFY2(QFileInfo::exists(f), qPrintable(f));
+        QVERIFY(QFile::remove(manifest));
+        {
+            clsGestorCopiaSeguridad g;
+            prepare(g, w.live(), kThree);
+            g.BarrerTemporales();
+        }
+        otro.kill();
+        otro.waitForFinished();
+        for (const QString &f : sobras)
+            QVERIFY2(!QFileInfo::exists(f), qPrintable(f));
+        QVERIFY(QFileInfo::exists(tenido));
+        QVERIFY(QFileInfo::exists(w.live() + "/ZELX.TMP"));
     }
 
     // A save into a folder that refuses files, and a numbered copy on a full disk, say so.
