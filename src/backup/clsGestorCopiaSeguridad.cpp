@@ -1300,10 +1300,18 @@ bool clsGestorCopiaSeguridad::booSustituirFicheros(QList<Expandido> &p_colExpand
             }
         }
         QList<Entrada> colEntradas;
-        for (const Expandido &oExpandido : p_colExpandidos)
+        for (const Expandido &oExpandido : p_colExpandidos) {
+            // The length of the file made, never of what its name may name now.
+            struct stat st;
+            const int fd = platform::openHeldTempFile(oExpandido.strTemporal, true);
+            const qint64 lngTam = fd >= 0 && ::fstat(fd, &st) == 0 ? qint64(st.st_size) : -1;
+            if (fd >= 0)
+                ::close(fd);
+            if (lngTam < 0)
+                runtime::raise(runtime::err::PathFileAccess);
             colEntradas.append(entradaDe(oExpandido.strCarpeta, oExpandido.strNombre,
-                                         oExpandido.strTemporal, oExpandido.strNombreBak,
-                                         QFileInfo(oExpandido.strTemporal).size()));
+                                         oExpandido.strTemporal, oExpandido.strNombreBak, lngTam));
+        }
         int intError = 0;
         // Held while the renames run: a recovery elsewhere leaves a live restore alone.
         intCerrojo = intEscribirManifiesto(oBase, colEntradas, intError);
