@@ -219,8 +219,7 @@ class tst_ModuloImpresion : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!QFile::exists(testsupport::builtPrintModule()))
-            QSKIP("the print module is not built");
+        QVERIFY2(QFile::exists(testsupport::builtPrintModule()), "the print module is not built");
     }
 
     void papel()
