@@ -52,10 +52,11 @@ int execErrorOf(const QByteArray &path, int depth = 0)
         return errno;
     if (!S_ISREG(st.st_mode))
         return EACCES;
-    // A script's interpreter must be there too.
+    // A script's interpreter must be there too (a program we may run but not read is no
+    // script: a script's interpreter must read it).
     QFile file(QFile::decodeName(path));
     if (!file.open(QIODevice::ReadOnly))
-        return errno ? errno : EACCES;
+        return 0;
     const QByteArray head = file.readLine(256);
     if (!head.startsWith("#!"))
         return 0;
@@ -83,6 +84,7 @@ int startErrorOf(const QProcess &process)
     QByteArray path = qgetenv("PATH");
     if (path.isNull())
         path = "/bin:/usr/bin";
+    // As execvp: a refusal is kept while the search goes on, another reason ends it.
     bool refused = false;
     for (QByteArray folder : path.split(':')) {
         if (folder.isEmpty())
@@ -90,8 +92,10 @@ int startErrorOf(const QProcess &process)
         const int e = execErrorOf(folder + '/' + QFile::encodeName(program));
         if (e == 0)
             return EIO;
-        if (e != ENOENT && e != ENOTDIR)
+        if (e == EACCES)
             refused = true;
+        else if (e != ENOENT && e != ENOTDIR && e != ESTALE && e != ENODEV && e != ETIMEDOUT)
+            return e;
     }
     return refused ? EACCES : ENOENT;
 }
