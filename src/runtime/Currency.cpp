@@ -55,8 +55,8 @@ i128 pow10(int n)
 i128 roundDecimalText(double value, int decimals, bool halfEven)
 {
     char buf[64];
-    const auto written = std::to_chars(buf, buf + sizeof buf - 1, value,
-                                       std::chars_format::scientific, 14);
+    const auto written =
+        std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific, 14);
     *written.ptr = '\0'; // d.dddddddddddddde±x
     bool negative = buf[0] == '-';
     const char *p = buf + (negative ? 1 : 0);

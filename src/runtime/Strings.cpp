@@ -507,7 +507,8 @@ QString doubleToString(double value)
     if (value == 0)
         return QStringLiteral("0");
     char buf[64];
-    const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    const auto written =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     QString s = QString::fromLatin1(buf, written.ptr - buf);
     int e = int(s.indexOf(QLatin1Char('e')));
     if (e >= 0) {

@@ -3,6 +3,8 @@
 // in their order, the built program run unattended on its own program folder.
 
 #include "../platform/print/PdfTools.h"
+#include "CopiaCarpeta.h"
+#include "Iconv.h"
 #include "ProgramaConstruido.h"
 #include "SalidaModulo.h"
 #include "TestRegistry.h"
@@ -15,8 +17,6 @@
 #include "printservices/clsInterfazAlmac.h"
 #include "records/clsProcesadorFicheros.h"
 #include "runtime/Currency.h"
-#include "CopiaCarpeta.h"
-#include "Iconv.h"
 
 #include <QDir>
 #include <QProcess>

@@ -47,11 +47,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tail");
         QTest::addColumn<bool>("onPath");
         QTest::addColumn<int>("error");
-        QTest::newRow("not executable") << QByteArray("#!/bin/sh\n") << 0644 << "" << false << EACCES;
+        QTest::newRow("not executable")
+            << QByteArray("#!/bin/sh\n") << 0644 << "" << false << EACCES;
         QTest::newRow("interpreter missing")
             << QByteArray("#!/no/such/sh -e\n") << 0755 << "" << false << ENOENT;
-        QTest::newRow("a file on the way") << QByteArray("#!/bin/sh\n") << 0755 << "/x" << false
-                                           << ENOTDIR;
+        QTest::newRow("a file on the way")
+            << QByteArray("#!/bin/sh\n") << 0755 << "/x" << false << ENOTDIR;
         QTest::newRow("on the path, not executable")
             << QByteArray("#!/bin/sh\n") << 0644 << "" << true << EACCES;
         QTest::newRow("on the path, interpreter missing")

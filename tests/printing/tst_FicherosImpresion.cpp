@@ -72,7 +72,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         // The build puts them there: without them the build is broken.
-        QVERIFY2(QFile::exists(carpeta("_PRN/DEF_IMP.TXT")), "the program folder has no page layouts");
+        QVERIFY2(QFile::exists(carpeta("_PRN/DEF_IMP.TXT")),
+                 "the program folder has no page layouts");
     }
 
     void cargaYFondos()

@@ -127,8 +127,8 @@ private Q_SLOTS:
         d.nombre = nombre;
         QVERIFY(e.cargar(d.lineas(), valores, errs, &lote));
         QVERIFY(e.pv.booObtenerValoresCalculados(valores, lote, false, false));
-        QVERIFY(e.pv.booObtenerFicheroPDF(valores, false, false, barras, colPDF, errs,
-                                          "REF0000001"));
+        QVERIFY(
+            e.pv.booObtenerFicheroPDF(valores, false, false, barras, colPDF, errs, "REF0000001"));
         QFile zel(e.ruta("ZELPDF.TXT"));
         QVERIFY(zel.open(QIODevice::ReadOnly));
         const QByteArray registro = zel.readAll();

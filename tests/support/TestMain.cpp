@@ -78,8 +78,9 @@ int main(int argc, char **argv)
 #endif
     // The tests run in the users' locales: one missing here would quietly be C instead.
     if (!std::setlocale(LC_ALL, "")) {
-        std::fprintf(stderr, "qztest: the locale asked for (LC_ALL=%s, LANG=%s) is not on this "
-                             "machine; scripts/setup generates es_ES.UTF-8 and eu_ES.UTF-8\n",
+        std::fprintf(stderr,
+                     "qztest: the locale asked for (LC_ALL=%s, LANG=%s) is not on this "
+                     "machine; scripts/setup generates es_ES.UTF-8 and eu_ES.UTF-8\n",
                      qgetenv("LC_ALL").constData(), qgetenv("LANG").constData());
         return 2;
     }
