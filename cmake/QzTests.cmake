@@ -26,14 +26,26 @@ if(NOT TARGET storm)
         INTERFACE_INCLUDE_DIRECTORIES ${QZ_STORM_INCLUDE_DIR})
 endif()
 
-# qz_add_tests(<folder> [GUI] [DESKTOP] LIBRARIES <libs...> SOURCES <tst_X.cpp...>)
+# The tests run in the users' locale; the folders whose code converts numbers, dates and
+# texts run also in the others listed here.
+set(QZ_TEST_LOCALE es_ES.UTF-8)
+set(QZ_TEST_OTHER_LOCALES eu_ES.UTF-8 C.UTF-8)
+# What the test main prints when a class skipped and nothing failed: CTest shows it skipped.
+set(QZ_TEST_SKIPPED "qztest: [0-9]+ skipped, none failed")
+
+# qz_add_tests(<folder> [GUI] [DESKTOP] LIBRARIES <libs...> SOURCES <tst_X.cpp...>
+#              [OTHER_LOCALES <locales...> [OTHER_LOCALES_FOR <tst_X...>]])
 # One executable per library folder; each test file holds one test class named as the
 # file, registered with QZ_REGISTER_TEST, and becomes one CTest entry. GUI gives the
 # test a QApplication and the modal-window driver (DialogDriver.h); without it the
 # tests run under a QCoreApplication. DESKTOP runs each test on its own X server with a
 # window manager (tests/support/desktop-run) instead of the offscreen platform.
+# Every entry runs under QZ_TEST_LOCALE; OTHER_LOCALES adds one entry per locale,
+# <folder>/<tst_X>@<locale without .UTF-8>, for each class or for those named in
+# OTHER_LOCALES_FOR.
 function(qz_add_tests folder)
-    cmake_parse_arguments(ARG "GUI;DESKTOP" "" "LIBRARIES;SOURCES;EXTRA_SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;DESKTOP" ""
+        "LIBRARIES;SOURCES;EXTRA_SOURCES;OTHER_LOCALES;OTHER_LOCALES_FOR" ${ARGN})
     set(target test_${folder})
     qz_existing(ARG_SOURCES)
     qz_existing(ARG_EXTRA_SOURCES)
@@ -51,17 +63,41 @@ function(qz_add_tests folder)
         QZ_BINARY_DIR="${CMAKE_BINARY_DIR}"
         QZ_BUILT_PROGRAM_DIR="${QZ_PROGRAM_DIR}"
         QZ_SHIPPED_DIR="${QZ_SHIPPED_DIR}")
+    set(names)
     foreach(src IN LISTS ARG_SOURCES)
         get_filename_component(name ${src} NAME_WE)
-        if(ARG_DESKTOP)
-            add_test(NAME ${folder}/${name}
-                COMMAND ${CMAKE_SOURCE_DIR}/tests/support/desktop-run $<TARGET_FILE:${target}> ${name})
-        else()
-            add_test(NAME ${folder}/${name} COMMAND ${target} ${name})
+        list(APPEND names ${name})
+    endforeach()
+    foreach(name IN LISTS ARG_OTHER_LOCALES_FOR)
+        if(NOT name IN_LIST names)
+            message(FATAL_ERROR "qz_add_tests(${folder}): no test class ${name}")
         endif()
-        set_tests_properties(${folder}/${name} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-            TIMEOUT 300)
+    endforeach()
+    foreach(name IN LISTS names)
+        set(locales ${QZ_TEST_LOCALE})
+        if(NOT ARG_OTHER_LOCALES_FOR OR name IN_LIST ARG_OTHER_LOCALES_FOR)
+            list(APPEND locales ${ARG_OTHER_LOCALES})
+        endif()
+        foreach(locale IN LISTS locales)
+            if(locale STREQUAL QZ_TEST_LOCALE)
+                set(entry ${folder}/${name})
+            else()
+                string(REGEX REPLACE "\\.UTF-8$" "" tag ${locale})
+                set(entry ${folder}/${name}@${tag})
+            endif()
+            if(ARG_DESKTOP)
+                add_test(NAME ${entry}
+                    COMMAND ${CMAKE_SOURCE_DIR}/tests/support/desktop-run $<TARGET_FILE:${target}> ${name})
+            else()
+                add_test(NAME ${entry} COMMAND ${target} ${name})
+            endif()
+            # An empty LANGUAGE: a caller's would choose the system's message language
+            # over LC_ALL.
+            set_tests_properties(${entry} PROPERTIES
+                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${locale};LANGUAGE="
+                SKIP_REGULAR_EXPRESSION "${QZ_TEST_SKIPPED}"
+                TIMEOUT 300)
+        endforeach()
     endforeach()
 endfunction()
 

@@ -7,7 +7,6 @@
 #include <QString>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 
 // Small helpers of the analysers.
@@ -46,8 +45,8 @@ inline void increment(int16_t &counter)
 inline double digitsValue(const QString &digits)
 {
     const QByteArray latin = digits.toLatin1();
-    const double value = std::strtod(latin.constData(), nullptr);
-    if (!std::isfinite(value))
+    double value = 0.0;
+    if (!runtime::decimalValue(std::string_view(latin.constData(), size_t(latin.size())), value))
         runtime::raise(runtime::err::Overflow);
     return value;
 }

@@ -9,7 +9,6 @@
 #include <QSet>
 
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -47,7 +46,8 @@ bool isTempName(const QByteArray &name)
     if (mark < 1 || name.mid(mark, 2) != kTempMark)
         return false;
     for (qsizetype i = mark + 2; i < name.size(); ++i) {
-        if (!std::isalnum(static_cast<unsigned char>(name.at(i))))
+        const char c = name.at(i);
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
             return false;
     }
     return true;

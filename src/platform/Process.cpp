@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <signal.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -41,17 +42,62 @@ void prepare(QProcess &process, const QString &program, const QStringList &argum
     process.setStandardInputFile(QProcess::nullDevice());
 }
 
-// The errno behind a start that failed: QProcess only tells it as the text of the system's
-// description ("execvp: No such file or directory").
+// Why exec would refuse a file, as an errno value; 0 when it would take it.
+int execErrorOf(const QByteArray &path, int depth = 0)
+{
+    if (::access(path.constData(), X_OK) != 0)
+        return errno;
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode))
+        return EACCES;
+    // A script's interpreter must be there too (a program we may run but not read is no
+    // script: a script's interpreter must read it).
+    QFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray head = file.readLine(256);
+    if (!head.startsWith("#!"))
+        return 0;
+    const QByteArray interpreter = head.mid(2).trimmed().split(' ').value(0).split('\t').value(0);
+    if (interpreter.isEmpty())
+        return ENOEXEC;
+    // The kernel takes a few interpreters that are scripts themselves.
+    return depth >= 4 ? ELOOP : execErrorOf(interpreter, depth + 1);
+}
+
+// The errno behind a start that failed. QProcess tells it only as a text in the user's
+// language, so the reason is found again the way exec looks for the program: the path as
+// given, or each folder of PATH for a bare name.
 int startErrorOf(const QProcess &process)
 {
-    const QString text = process.errorString();
-    for (const int e : {ENOENT, EACCES, ENOEXEC, ENOTDIR, ELOOP, ENAMETOOLONG, E2BIG, ENOMEM,
-                        ETXTBSY, EPERM, EMFILE, EAGAIN}) {
-        if (text.endsWith(QString::fromLocal8Bit(std::strerror(e))))
+    if (process.error() != QProcess::FailedToStart)
+        return EIO;
+    const QString program = process.program();
+    if (program.isEmpty())
+        return ENOENT;
+    if (program.contains(QLatin1Char('/'))) {
+        const int e = execErrorOf(QFile::encodeName(program));
+        return e ? e : EIO;
+    }
+    QByteArray path = qgetenv("PATH");
+    if (path.isNull())
+        path = "/bin:/usr/bin";
+    // As execvp: a refusal is kept while the search goes on, another reason ends it.
+    bool refused = false;
+    for (QByteArray folder : path.split(':')) {
+        if (folder.isEmpty())
+            folder = ".";
+        const int e = execErrorOf(folder + '/' + QFile::encodeName(program));
+        if (e == 0)
+            return EIO;
+        if (e == EACCES)
+            refused = true;
+        else if (e != ENOENT && e != ENOTDIR && e != ESTALE && e != ENODEV && e != ETIMEDOUT)
             return e;
     }
-    return EIO;
+    return refused ? EACCES : ENOENT;
 }
 
 int exitCodeOf(const QProcess &process)

@@ -3,9 +3,9 @@
 #include "runtime/Error.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -55,14 +55,20 @@ i128 pow10(int n)
 i128 roundDecimalText(double value, int decimals, bool halfEven)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", value); // d.dddddddddddddde±x
+    const auto written =
+        std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific, 14);
+    *written.ptr = '\0'; // d.dddddddddddddde±x
     bool negative = buf[0] == '-';
     const char *p = buf + (negative ? 1 : 0);
     std::string digits;
     for (; *p && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9')
             digits += *p;
-    int exponent = std::atoi(p + 1);
+    int exponent = 0;
+    if (*p == 'e') {
+        const char *e = p + 1 + (p[1] == '+' ? 1 : 0);
+        std::from_chars(e, e + std::strlen(e), exponent);
+    }
     // value = 0.digits * 10^(exponent + 1); keep digits up to `decimals` places.
     int keep = exponent + 1 + decimals; // number of leading digits kept
     i128 result = 0;

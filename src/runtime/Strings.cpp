@@ -7,9 +7,11 @@
 #include <QStringList>
 #include <QTime>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <limits>
 #include <string>
+#include <system_error>
 
 namespace runtime {
 
@@ -168,6 +170,64 @@ bool literalConBase(QStringView digits, int base, double &out)
 
 } // namespace
 
+bool decimalValue(std::string_view text, double &out)
+{
+    const char *first = text.data();
+    const char *last = first + text.size();
+    bool negative = false;
+    // from_chars takes a minus but no plus.
+    if (first != last && (*first == '+' || *first == '-')) {
+        negative = *first == '-';
+        ++first;
+    }
+    if (first == last || *first == '+' || *first == '-') {
+        out = 0.0;
+        return true;
+    }
+    double r = 0.0;
+    const auto [end, ec] = std::from_chars(first, last, r, std::chars_format::general);
+    if (ec == std::errc::invalid_argument) {
+        out = 0.0;
+        return true;
+    }
+    if (ec == std::errc::result_out_of_range) {
+        // Too large or too small: the place of the first significant digit tells which.
+        long long wholeDigits = 0, leadingZeros = 0;
+        bool seen = false, point = false;
+        const char *p = first;
+        for (; p != end && *p != 'e' && *p != 'E'; ++p) {
+            if (*p == '.') {
+                point = true;
+            } else if (seen || *p != '0') {
+                seen = true;
+                if (!point)
+                    ++wholeDigits;
+            } else if (point) {
+                ++leadingZeros;
+            }
+        }
+        long long exponent = 0;
+        if (p != end) {
+            ++p;
+            const bool minus = p != end && *p == '-';
+            if (p != end && (*p == '+' || *p == '-'))
+                ++p;
+            for (; p != end && *p >= '0' && *p <= '9'; ++p)
+                exponent = std::min(exponent * 10 + (*p - '0'), 100000LL);
+            if (minus)
+                exponent = -exponent;
+        }
+        const long long place = wholeDigits > 0 ? wholeDigits - 1 : -(leadingZeros + 1);
+        if (seen && place + exponent > 0)
+            return false;
+        r = 0.0;
+    }
+    if (!std::isfinite(r))
+        return false;
+    out = negative ? -r : r;
+    return true;
+}
+
 double val(const QString &s)
 {
     // Blanks, tabs and line feeds are skipped wherever they stand.
@@ -225,8 +285,8 @@ double val(const QString &s)
                 num += exp;
         }
     }
-    double r = std::strtod(num.c_str(), nullptr);
-    if (!std::isfinite(r))
+    double r = 0.0;
+    if (!decimalValue(num, r))
         raise(err::Overflow);
     return r;
 }
@@ -295,8 +355,8 @@ bool parseNumber(const QString &s, double &out)
     }
     if (i != t.size())
         return false;
-    double r = std::strtod(num.c_str(), nullptr);
-    if (!std::isfinite(r))
+    double r = 0.0;
+    if (!decimalValue(num, r))
         return false;
     out = negative ? -r : r;
     return true;
@@ -447,8 +507,9 @@ QString doubleToString(double value)
     if (value == 0)
         return QStringLiteral("0");
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    QString s = QString::fromLatin1(buf);
+    const auto written =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    QString s = QString::fromLatin1(buf, written.ptr - buf);
     int e = int(s.indexOf(QLatin1Char('e')));
     if (e >= 0) {
         QString mantissa = s.left(e);
@@ -568,10 +629,11 @@ QString formatNumberSection(double value, const QString &p, bool showSign)
     const int decimals = decZeros + decHashes;
     double rounded = roundHalfAway(std::fabs(value), decimals);
     // As long as the number needs: a large value has hundreds of digits.
-    const int needed = std::snprintf(nullptr, 0, "%.*f", decimals, rounded);
-    std::string buf(size_t(std::max(needed, 0)) + 1, '\0');
-    std::snprintf(buf.data(), buf.size(), "%.*f", decimals, rounded);
-    QString digits = QString::fromLatin1(buf.c_str());
+    std::string buf(size_t(std::numeric_limits<double>::max_exponent10) + size_t(decimals) + 8,
+                    '\0');
+    const auto written = std::to_chars(buf.data(), buf.data() + buf.size(), rounded,
+                                       std::chars_format::fixed, decimals);
+    QString digits = QString::fromLatin1(buf.data(), written.ptr - buf.data());
     QString whole = digits, frac;
     int dot = int(digits.indexOf(QLatin1Char('.')));
     if (dot >= 0) {

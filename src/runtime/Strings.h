@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QString>
+#include <string_view>
 
 namespace runtime {
 
@@ -34,6 +35,12 @@ bool allDigits(const QString &s);
 // The leading number of a text, "." as the decimal point, blanks skipped, reading stops at
 // the first character that cannot continue the number; "&H"/"&O" prefixes; 0 when none.
 double val(const QString &s);
+
+// The value of a number written in the C form: an optional sign, digits, a "." and an
+// exponent ("-12.5e3"), read the same whatever the process locale; reading stops at the
+// first character that cannot continue it, and no digits are 0. False when beyond the range
+// of a double; a value too small to tell from zero is 0.
+bool decimalValue(std::string_view text, double &out);
 
 // Reads a number the way the original converted text (regional settings: "," decimal,
 // "." thousands, sign, exponent, blanks around). False when it is not a number.

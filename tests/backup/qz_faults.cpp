@@ -4,7 +4,9 @@
 //   qz_faults procs <runs>    2 and 8 processes on one INI and one database: lost updates and
 //                             double grants
 //   qz_faults fulldisk        each writer on a full tmpfs: false successes
-// Every figure printed should be 0.
+// Every figure printed but the kill counts should be 0: the exit code is 1 when one is not
+// (something lost, doubled, half-written or left behind), 77 when a run could not be made
+// (the full-disk run without root), 0 otherwise.
 
 #include "../support/SmallFileSystem.h"
 #include "Choosers.h"
@@ -92,6 +94,16 @@ bool restore(const QString &live, const QString &copy)
     return restored;
 }
 
+// The figures that should be 0, added up over the whole run, and the runs not made.
+int g_faults = 0;
+bool g_skipped = false;
+
+int fault(int figure)
+{
+    g_faults += figure < 0 ? -figure : figure;
+    return figure;
+}
+
 // Runs `work` in a child and kills it after a random delay up to `maxMs`; true when the
 // kill came before the work ended.
 bool killDuring(const std::function<void()> &work, int maxMs)
@@ -146,7 +158,7 @@ void killIni(int runs)
     // The next write sweeps what the kills left.
     platform::profile::writeString(ini, "Datos", "fin", "1");
     std::printf("INI write    killed %d/%d, half-written %d, temporaries left %d\n", killedMid,
-                runs, bad, tempLeftovers(dir.path()));
+                runs, fault(bad), fault(tempLeftovers(dir.path())));
 }
 
 void killBackup(int runs)
@@ -174,6 +186,7 @@ void killBackup(int runs)
     const int saveMs = timed([&] { return save(live, copies, "buena"); });
     if (saveMs < 0) {
         std::printf("backup: the reference save failed\n");
+        fault(1);
         return;
     }
     const int restoreMs = timed([&] { return restore(live, copies + "/buena.ZEL"); });
@@ -199,7 +212,8 @@ void killBackup(int runs)
     ::waitpid(sweeper, nullptr, 0);
     std::printf("backup save  killed %d/%d, half-written %d, temporaries left %d (copies), "
                 "%d (temp folder)\n",
-                killedSave, runs, badSave, tempLeftovers(copies), tempLeftovers(QDir::tempPath()));
+                killedSave, runs, fault(badSave), fault(tempLeftovers(copies)),
+                fault(tempLeftovers(QDir::tempPath())));
 
     int mixed = 0, killedRestore = 0;
     for (int run = 0; run < runs; ++run) {
@@ -232,7 +246,8 @@ void killBackup(int runs)
     }
     ::waitpid(sweeper2, nullptr, 0);
     std::printf("restore      killed %d/%d, mixed or unmended %d, temporaries left %d\n",
-                killedRestore, runs, mixed, tempLeftovers(live) + tempLeftovers(live + "/SUB"));
+                killedRestore, runs, fault(mixed),
+                fault(tempLeftovers(live) + tempLeftovers(live + "/SUB")));
 }
 
 bool buildDb(const QString &path, const char *sql)
@@ -285,7 +300,7 @@ void killCommit(int runs)
             ++bad;
         }
     }
-    std::printf("commit       killed %d/%d, mixed or unreadable %d\n", killed, runs, bad);
+    std::printf("commit       killed %d/%d, mixed or unreadable %d\n", killed, runs, fault(bad));
 }
 
 // ---- several processes ----
@@ -313,7 +328,7 @@ void procsIni(int processes, int keys)
             lost += platform::profile::getString(ini, "S" + QString::number(p % 3),
                                                  QString("P%1K%2").arg(p).arg(k),
                                                  "lost") != QString::number(k);
-    std::printf("INI, %d processes x %d keys: lost updates %d\n", processes, keys, lost);
+    std::printf("INI, %d processes x %d keys: lost updates %d\n", processes, keys, fault(lost));
 }
 
 void procsDb(int processes, int rounds)
@@ -400,9 +415,10 @@ void procsDb(int processes, int rounds)
         ::waitpid(pid, nullptr, 0);
     auto db = platform::db::Database::open(path, false, true);
     const int counted = scalar(*db, "SELECT N FROM C").toInt();
+    // Fewer counted than made is a lost update, more a doubled one.
     std::printf("database, %d processes x %d opens (through a link too): double grants %d, "
-                "lost updates %d\n",
-                processes, rounds, doubles, increments - counted);
+                "lost (or, below 0, doubled) updates %d\n",
+                processes, rounds, fault(doubles), fault(increments - counted));
 }
 
 // ---- full disk ----
@@ -412,6 +428,7 @@ void fullDisk()
     testsupport::SmallFileSystem fs("1m");
     if (!fs.mounted()) {
         std::printf("full disk: skipped (%s)\n", qPrintable(fs.reason()));
+        g_skipped = true;
         return;
     }
     const QString target = fs.filePath("OBJETIVO.DAT");
@@ -475,7 +492,7 @@ void fullDisk()
         ++falseSuccess;
     std::printf("full disk: false successes %d, refusals that damaged the old file %d "
                 "(refusals %d of 15 writes, and the backup save)\n",
-                falseSuccess, damaged, refusals);
+                fault(falseSuccess), fault(damaged), refusals);
 }
 
 } // namespace
@@ -505,5 +522,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "qz_faults kill|procs|fulldisk [runs]\n");
         return 2;
     }
-    return 0;
+    if (g_faults > 0) {
+        std::printf("qz_faults: %d faults\n", g_faults);
+        return 1;
+    }
+    return g_skipped ? 77 : 0;
 }

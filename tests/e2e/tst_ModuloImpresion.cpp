@@ -3,6 +3,8 @@
 // in their order, the built program run unattended on its own program folder.
 
 #include "../platform/print/PdfTools.h"
+#include "CopiaCarpeta.h"
+#include "Iconv.h"
 #include "ProgramaConstruido.h"
 #include "SalidaModulo.h"
 #include "TestRegistry.h"
@@ -15,7 +17,6 @@
 #include "printservices/clsInterfazAlmac.h"
 #include "records/clsProcesadorFicheros.h"
 #include "runtime/Currency.h"
-#include "CopiaCarpeta.h"
 
 #include <QDir>
 #include <QProcess>
@@ -73,10 +74,11 @@ struct Caso
         return objetos.AsignarValor(obj, prop, v, printmodule::instancia(valores, obj));
     }
     // The declaration: a declarant with a bank account, one row of boxes.
-    bool declaracion(Currency retencion, bool conCuenta)
+    bool declaracion(Currency retencion, bool conCuenta,
+                     const QString &nombre = QStringLiteral("ETXEBERRIA GOIKOETXEA MIREN"))
     {
         bool ok = poner("DECLARANTE", "NIF", QString("12345678Z")) &&
-                  poner("DECLARANTE", "NOMBRE", QString("ETXEBERRIA GOIKOETXEA MIREN")) &&
+                  poner("DECLARANTE", "NOMBRE", nombre) &&
                   poner("DECLARANTE", "VIA", QString("KALE NAGUSIA")) &&
                   poner("DECLARANTE", "MUNICIPIO", QString("BILBAO")) &&
                   poner("OTROS", "MODELO", QString("110")) &&
@@ -219,18 +221,32 @@ class tst_ModuloImpresion : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!QFile::exists(testsupport::builtPrintModule()))
-            QSKIP("the print module is not built");
+        QVERIFY2(QFile::exists(testsupport::builtPrintModule()), "the print module is not built");
     }
 
+    // The page shows the name in the host form; its barcode holds it in the OEM code page
+    // (850, "Ñ" 0xA5), as iconv writes it.
+    void papel_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("enLaHoja");
+        QTest::newRow("plain") << "ETXEBERRIA GOIKOETXEA MIREN"
+                               << "ETXEBERRIA GOIKOETXEA MIREN";
+        QTest::newRow("eñe and accents") << "IBÁÑEZ MUÑOZ JOSÉ"
+                                         << "IBAÑEZ MUÑOZ JOSE";
+    }
     void papel()
     {
+        QFETCH(QString, nombre);
+        QFETCH(QString, enLaHoja);
+        const QByteArray oem = testsupport::iconvTo("CP850", enLaHoja);
+        QVERIFY(!oem.isEmpty());
         platform::ScopedMessageRecorder cajas;
         Caso c;
         QVERIFY(c.preparar());
         Currency r;
         Currency::parse("1800.00", r);
-        QVERIFY(c.declaracion(r, true));
+        QVERIFY(c.declaracion(r, true, nombre));
         QVERIFY(c.ficheroDatos(true));
         QVERIFY(c.ficheroParametros(false));
         c.correr();
@@ -241,7 +257,7 @@ private Q_SLOTS:
         const QString pdf = c.ruta("pdf/" + pdfs.first());
         const QString texto = pdftools::pages(pdf).value(0).join('\n');
         QVERIFY2(texto.contains("12345678Z"), qPrintable(texto));
-        QVERIFY(texto.contains("ETXEBERRIA GOIKOETXEA MIREN"));
+        QVERIFY2(texto.contains(enLaHoja), qPrintable(texto));
         QVERIFY(texto.contains("1.800,00"));
         QVERIFY(texto.contains("12.000,00"));
         // the barcode of the page is ZELPDF.TXT compressed
@@ -249,6 +265,7 @@ private Q_SLOTS:
         QVERIFY(!expandido.isEmpty());
         QCOMPARE(expandido, leer(c.prog("ZELPDF.TXT")));
         QVERIFY(expandido.startsWith("PDF110110"));
+        QVERIFY2(expandido.contains(oem), expandido.toPercentEncoding(" +").constData());
     }
 
     void internet()

@@ -650,8 +650,8 @@ private Q_SLOTS:
         namespace f = mainprogram::ficheros;
         const QString prn = testsupport::shippedFile() + "/" + f::CARPETA_IMPRESION + "/" +
                             f::CARPETA_DEFINICIONES + "/";
-        if (!QFileInfo::exists(prn + f::FORMATO_INTERNET_110))
-            QSKIP("the print module's files are not built");
+        QVERIFY2(QFileInfo::exists(prn + f::FORMATO_INTERNET_110),
+                 "the print module's files are not built");
         platform::ScopedMessageRecorder boxes;
         clsGestor_XML g;
         g.setStrZELNET(work("ZELNET.TXT"));

@@ -67,8 +67,9 @@ class tst_clsFicheroUnico : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty())
-            QSKIP("util-linux flock is not installed");
+        // scripts/setup installs it.
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty(),
+                 "util-linux flock is not installed");
     }
 
     void firstSlot()

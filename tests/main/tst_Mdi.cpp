@@ -259,9 +259,27 @@ private Q_SLOTS:
         otra.show();
         otra.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&otra));
+        // Each activation asks for the information window through a queued call: once the
+        // activation has come and what was queued after it has run, a second window would
+        // have been shown (an unexpected modal window fails the test).
+        struct Activaciones : QObject
+        {
+            int n = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                n += e->type() == QEvent::WindowActivate;
+                return false;
+            }
+        } activaciones;
+        m_mdi->installEventFilter(&activaciones);
         m_mdi->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_mdi.get()));
-        QTest::qWait(50);
+        QTRY_VERIFY(activaciones.n > 0);
+        bool despues = false;
+        QMetaObject::invokeMethod(
+            m_mdi.get(), [&despues] { despues = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(despues);
+        m_mdi->removeEventFilter(&activaciones);
         QCOMPARE(testsupport::pendingModals(), 0); // no second information window
     }
 

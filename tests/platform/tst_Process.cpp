@@ -1,3 +1,4 @@
+#include "ScopedEnv.h"
 #include "TestRegistry.h"
 #include "platform/Process.h"
 
@@ -30,6 +31,51 @@ private Q_SLOTS:
     {
         QFETCH(QString, program);
         QFETCH(int, error);
+        int reason = 0;
+        QVERIFY(!platform::runAndWait(program, {}, nullptr, &reason));
+        QCOMPARE(reason, error);
+        reason = 0;
+        QCOMPARE(platform::startProcess(program, {}, &reason), qint64(0));
+        QCOMPARE(reason, error);
+    }
+
+    // The reason is found in any locale, also for files that are there but cannot run.
+    void startErrorsOfFiles_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<bool>("onPath");
+        QTest::addColumn<int>("error");
+        QTest::newRow("not executable")
+            << QByteArray("#!/bin/sh\n") << 0644 << "" << false << EACCES;
+        QTest::newRow("interpreter missing")
+            << QByteArray("#!/no/such/sh -e\n") << 0755 << "" << false << ENOENT;
+        QTest::newRow("a file on the way")
+            << QByteArray("#!/bin/sh\n") << 0755 << "/x" << false << ENOTDIR;
+        QTest::newRow("on the path, not executable")
+            << QByteArray("#!/bin/sh\n") << 0644 << "" << true << EACCES;
+        QTest::newRow("on the path, interpreter missing")
+            << QByteArray("#!/no/such/sh\n") << 0755 << "" << true << ENOENT;
+    }
+    void startErrorsOfFiles()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(int, mode);
+        QFETCH(QString, tail);
+        QFETCH(bool, onPath);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("qz-program"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write(head + "exit 0\n") > 0);
+        }
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(mode)) == 0);
+        testsupport::ScopedEnv path("PATH", QFile::encodeName(dir.path()) + ":/usr/bin:/bin");
+        const QString program = onPath ? QStringLiteral("qz-program") : file + tail;
         int reason = 0;
         QVERIFY(!platform::runAndWait(program, {}, nullptr, &reason));
         QCOMPARE(reason, error);

@@ -71,8 +71,9 @@ class tst_FicherosImpresion : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!QFile::exists(carpeta("_PRN/DEF_IMP.TXT")))
-            QSKIP("the program folder has no page layouts");
+        // The build puts them there: without them the build is broken.
+        QVERIFY2(QFile::exists(carpeta("_PRN/DEF_IMP.TXT")),
+                 "the program folder has no page layouts");
     }
 
     void cargaYFondos()

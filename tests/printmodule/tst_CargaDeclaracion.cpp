@@ -21,8 +21,8 @@ class tst_CargaDeclaracion : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!QFile::exists(prn("F_ENT.TXT")))
-            QSKIP("the program folder has no print-module files");
+        // The build puts them there: without them the build is broken.
+        QVERIFY2(QFile::exists(prn("F_ENT.TXT")), "the program folder has no print-module files");
     }
 
     // Every bad line gives its own "050" records; the check goes on past them.

@@ -1,6 +1,7 @@
 #include "../platform/pdf417/BarcodeReader.h"
 #include "../platform/print/PdfTools.h"
 #include "Entorno.h"
+#include "Iconv.h"
 #include "StormOracle.h"
 #include "TestRegistry.h"
 
@@ -38,8 +39,8 @@ class tst_Copias : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!QFile::exists(prn("F_ENT.TXT")))
-            QSKIP("the program folder has no print-module files");
+        // The build puts them there: without them the build is broken.
+        QVERIFY2(QFile::exists(prn("F_ENT.TXT")), "the program folder has no print-module files");
     }
 
     void copias_data()
@@ -98,15 +99,36 @@ private Q_SLOTS:
                  QStringLiteral("Mod.110 - Administración 1"));
     }
 
-    // The administration copy's barcode, read back from the PDF, is "ZELPDF.TXT" compressed.
+    // The administration copy's barcode, read back from the PDF, is "ZELPDF.TXT" compressed;
+    // its text is in the host form, in the OEM code page (850): "Ñ" is 0xA5, accents go.
+    void codigoDeBarras_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("enElCodigo");
+        QTest::newRow("plain") << "GARCIA LOPEZ ANA"
+                               << "GARCIA LOPEZ ANA";
+        QTest::newRow("eñe and accents") << "IBÁÑEZ MUÑOZ JOSÉ"
+                                         << "IBAÑEZ MUÑOZ JOSE";
+        QTest::newRow("lower case") << "Iñaki Núñez Güell"
+                                    << "IÑAKI NUÑEZ GUELL";
+    }
     void codigoDeBarras()
     {
+        QFETCH(QString, nombre);
+        QFETCH(QString, enElCodigo);
+        const QByteArray oem = testsupport::iconvTo("CP850", enElCodigo);
+        QVERIFY(!oem.isEmpty());
         platform::ScopedMessageRecorder cajas;
         Entorno e;
         QVERIFY(e.preparar(QString(), 1, 0));
         Collection valores, lote, errs, colPDF;
         externals::clsPDF barras;
-        QVERIFY(preparada(e, valores, lote, errs, barras, colPDF));
+        Declaracion d = Declaracion::valida();
+        d.nombre = nombre;
+        QVERIFY(e.cargar(d.lineas(), valores, errs, &lote));
+        QVERIFY(e.pv.booObtenerValoresCalculados(valores, lote, false, false));
+        QVERIFY(
+            e.pv.booObtenerFicheroPDF(valores, false, false, barras, colPDF, errs, "REF0000001"));
         QFile zel(e.ruta("ZELPDF.TXT"));
         QVERIFY(zel.open(QIODevice::ReadOnly));
         const QByteArray registro = zel.readAll();
@@ -130,6 +152,7 @@ private Q_SLOTS:
         QByteArray expandido;
         QCOMPARE(storm::decompress(leido, expandido), 0u);
         QCOMPARE(expandido, registro);
+        QVERIFY2(expandido.contains(oem), expandido.toPercentEncoding(" +").constData());
         // the page as printed, at 300 dpi
         pdftools::run("pdftoppm",
                       {"-r", "300", "-png", "-singlefile", e.pdfs().first(), e.ruta("pagina")});

@@ -164,8 +164,9 @@ class tst_Pelanor : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!QFile::exists(testsupport::builtPrintModule()) || !QFile::exists(prn("F_ENT.TXT")))
-            QSKIP("the print module is not built");
+        // The build makes both: without them the build is broken.
+        QVERIFY2(QFile::exists(testsupport::builtPrintModule()), "the print module is not built");
+        QVERIFY2(QFile::exists(prn("F_ENT.TXT")), "the program folder has no print-module files");
     }
 
     void papel()

@@ -158,6 +158,53 @@ private Q_SLOTS:
         QVERIFY(parseNumber("&HFFFFFFFF", d));
         QCOMPARE(d, -1.0);
     }
+    // The C form is read the same in any locale; the range decides, not the digits.
+    void decimalValue_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("inRange");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("point") << QByteArray("12.5") << true << 12.5;
+        QTest::newRow("plus") << QByteArray("+7") << true << 7.0;
+        QTest::newRow("minus and exponent") << QByteArray("-3.25e2") << true << -325.0;
+        QTest::newRow("stops at a comma") << QByteArray("12,5") << true << 12.0;
+        QTest::newRow("no digits") << QByteArray("abc") << true << 0.0;
+        QTest::newRow("empty") << QByteArray("") << true << 0.0;
+        QTest::newRow("largest") << QByteArray("1e308") << true << 1e308;
+        QTest::newRow("small but in range") << QByteArray("0.0001e312") << true << 1e308;
+        QTest::newRow("too large") << QByteArray("1e309") << false << 0.0;
+        QTest::newRow("too large, point first") << QByteArray("0.001e312") << false << 0.0;
+        QTest::newRow("too large, negative") << QByteArray("-2e308") << false << 0.0;
+        QTest::newRow("400 digits") << QByteArray("1") + QByteArray(400, '0') << false << 0.0;
+        QTest::newRow("too small") << QByteArray("1e-400") << true << 0.0;
+        QTest::newRow("too small, many digits") << QByteArray("100000e-330") << true << 0.0;
+    }
+    void decimalValue()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, inRange);
+        QFETCH(double, expected);
+        double d = -99;
+        QCOMPARE(runtime::decimalValue(std::string_view(text.constData(), size_t(text.size())), d),
+                 inRange);
+        if (inRange)
+            QCOMPARE(d, expected);
+    }
+    void valOutOfRange()
+    {
+        int number = 0;
+        try {
+            runtime::val(QStringLiteral("1e400"));
+        } catch (const Error &e) {
+            number = e.number();
+        }
+        QCOMPARE(number, 6);
+        QCOMPARE(runtime::val(QStringLiteral("1e-400")), 0.0);
+        double d = 0;
+        QVERIFY(!parseNumber(QStringLiteral("1E400"), d));
+        QVERIFY(parseNumber(QStringLiteral("-1,5E-400"), d));
+        QCOMPARE(d, 0.0);
+    }
     void isNumeric_data()
     {
         QTest::addColumn<QString>("text");

@@ -839,9 +839,9 @@ private Q_SLOTS:
         QFETCH(QString, idioma);
         namespace f = mainprogram::ficheros;
         const QString programa = testsupport::shippedFile() + "/";
-        if (!QFileInfo::exists(programa + f::BD_DEFINICIONES) ||
-            !QFileInfo::exists(programa + f::BD_DATOS))
-            QSKIP("the shipped databases are not built");
+        QVERIFY2(QFileInfo::exists(programa + f::BD_DEFINICIONES) &&
+                     QFileInfo::exists(programa + f::BD_DATOS),
+                 "the shipped databases are not built");
         QVERIFY(QFile::copy(programa + f::BD_DEFINICIONES, path("bdl.mdb")));
         QVERIFY(QFile::copy(programa + f::BD_DATOS, path("bde.mdb")));
         QFile::setPermissions(path("bde.mdb"), QFile::ReadOwner | QFile::WriteOwner);
