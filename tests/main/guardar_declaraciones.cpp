@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QThread>
 
 #include <iostream>
 #include <string>
@@ -81,6 +82,9 @@ int main(int argc, char **argv)
             answer("FAIL " + std::to_string(i));
             return 1;
         }
+        // Saves by people are apart: a loop without a gap would keep the other side's
+        // wait for the lock from ever finding it free on a slow disk.
+        QThread::msleep(3);
     }
     answer("OK " + std::to_string(cuantas));
     goGestorConexSQL.reset();

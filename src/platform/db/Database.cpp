@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -25,9 +26,31 @@ namespace platform::db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+// While another connection writes, the lock is asked for again after this short a pause:
+// SQLite's own wait sleeps up to 100 ms a time and so misses the short gaps between the
+// other side's transactions, until it gives up although the lock was free many times.
+constexpr useconds_t kBusyPauseUs = 2000;
 // Waits for a sharing lock found held, each twice the one before.
 constexpr int kLockWaits = 5;
 constexpr useconds_t kLockWaitUs = 1000;
+
+int busyWait(void *, int count)
+{
+    using clock = std::chrono::steady_clock;
+    thread_local clock::time_point since;
+    const clock::time_point now = clock::now();
+    if (count == 0)
+        since = now;
+    if (now - since >= std::chrono::milliseconds(kBusyTimeoutMs))
+        return 0;
+    ::usleep(kBusyPauseUs);
+    return 1;
+}
+
+void waitWhenBusy(sqlite3 *db)
+{
+    sqlite3_busy_handler(db, &busyWait, nullptr);
+}
 
 std::function<void(const QString &)> &statementObserver()
 {
@@ -122,7 +145,7 @@ void rollBackHotJournal(const QString &file)
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        waitWhenBusy(db);
         sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);
@@ -648,7 +671,7 @@ struct DatabaseInternals
             raiseSqlite(rc, message, QString(), file);
         }
         sqlite3_extended_result_codes(db.m_db, 1);
-        sqlite3_busy_timeout(db.m_db, kBusyTimeoutMs);
+        waitWhenBusy(db.m_db);
         sqlite3_create_function_v2(db.m_db, "PARAMETRO", 1, SQLITE_UTF8, &db, &parameterFunction,
                                    nullptr, nullptr, nullptr);
         sqlite3_create_collation_v2(db.m_db, platform::kTextCollation, SQLITE_UTF16_ALIGNED,
