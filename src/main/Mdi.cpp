@@ -422,6 +422,9 @@ static void importarDeclarantes(Mdi &p_Mdi, bool p_boo190)
 {
     const QString strTitulo = p_boo190 ? QStringLiteral("Importar Decalarantes 190")
                                        : QStringLiteral("Importar Decalarantes IVA");
+    // Declarants saved before one failed are in the data database all the same: the open
+    // lists show them, whatever the end of the import.
+    bool booGuardando = false;
     try {
         runtime::Collection colDatos;
         ClsImportador importador;
@@ -439,15 +442,20 @@ static void importarDeclarantes(Mdi &p_Mdi, bool p_boo190)
         importador.strTipo = p_boo190 ? QStringLiteral("190") : QStringLiteral("IVA");
         if (!importador.booRecuperarDeclarantes(colDatos) || colDatos.count() == 0)
             return;
-        if (!importador.booCargadeTablas(colDatos))
-            return;
+        booGuardando = true;
+        const bool booGuardados = importador.booCargadeTablas(colDatos);
+        booGuardando = false;
         p_Mdi.RefrescarListas();
+        if (!booGuardados)
+            return;
         platform::showInformation(p_Mdi.strTitulo(),
                                   QZ110_MAIN::strObtenerMensaje(QStringLiteral("IMPORTAR"),
                                                                 p_boo190 ? 9 : 8, p_Mdi.strIdioma())
                                       .toString());
     } catch (const std::exception &e) {
         platform::failure::show(strTitulo, e);
+        if (booGuardando)
+            p_Mdi.RefrescarListas();
     }
 }
 
