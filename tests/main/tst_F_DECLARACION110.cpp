@@ -297,6 +297,26 @@ private Q_SLOTS:
         QCOMPARE(q("SELECT COUNT(*) FROM DECLARACION110"), (QList<QStringList>{{"0"}}));
     }
 
+    // Esc in a box does what Cancelar does: the window closes at once, nothing is saved.
+    void escapeCancels_data() { testsupport::addLanguageRows(); }
+    void escapeCancels()
+    {
+        QFETCH(QString, idioma);
+        platform::ScopedMessageRecorder rec;
+        F_DECLARACION110 *w = abrir("1T", idioma);
+        QVERIFY(w);
+        QSignalSpy fin(w, &F_DECLARACION110::descargada);
+        escribir(w, 1, "2");
+        escribir(w, 12, "1000,5", Qt::Key_unknown);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(fin.count(), 1, 2000);
+        QVERIFY(!w->booActivo);
+        QVERIFY(!w->booAceptado);
+        QVERIFY(!w->DatosGrabados);
+        QCOMPARE(rec->texts().join("|"), QString());
+        QCOMPARE(q("SELECT COUNT(*) FROM DECLARACION110"), (QList<QStringList>{{"0"}}));
+    }
+
     void acceptSavesAndUnloads()
     {
         platform::ScopedMessageRecorder rec;

@@ -271,6 +271,40 @@ private Q_SLOTS:
             q(QString("SELECT COUNT(*) FROM DECLARACION110 WHERE NIF = '%1'").arg(quien))[0][0],
             "2");
     }
+
+    // Esc in the NIF change does what Cancelar does: the window closes, nothing changes.
+    void nifChangeCancelledByEscape_data() { testsupport::addLanguageRows(); }
+    void nifChangeCancelledByEscape()
+    {
+        QFETCH(QString, idioma);
+        QVERIFY(q("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'N')").isEmpty());
+        QVERIFY(q("INSERT INTO DECLARANTES (NIF) VALUES ('12345678Z')").isEmpty());
+        platform::ScopedMessageRecorder rec;
+        F_NIF w;
+        w.strIdioma = idioma;
+        w.strNif = "12345678Z";
+        bool abierta = true;
+        QString titulo;
+        whenModal<F_NIF>([&](F_NIF &d) {
+            titulo = d.windowTitle();
+            QLineEdit *e = d.findChild<ctlTextBox *>("Txt_0")->cajaInterna();
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Delete);
+            QTest::keyClicks(e, "X1234567L");
+            QTest::keyClick(e, Qt::Key_Escape);
+            abierta = d.isVisible();
+            if (abierta)
+                QTest::mouseClick(d.findChild<QPushButton *>("Cmd_1"), Qt::LeftButton);
+        });
+        w.exec();
+        QVERIFY(!abierta);
+        QCOMPARE(titulo, idioma == "E" ? "Aitortzailearen IFZ" : "Nif del Declarante");
+        QVERIFY(!w.booModificado);
+        QCOMPARE(w.strNif, QString());
+        QCOMPARE(rec->texts(), QStringList());
+        QCOMPARE(q("SELECT NIF FROM PERSONAS"), (QList<QStringList>{{"12345678Z"}}));
+    }
 };
 
 QZ_REGISTER_TEST(tst_F_DECLARANTE)

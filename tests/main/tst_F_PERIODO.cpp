@@ -234,32 +234,72 @@ private Q_SLOTS:
         QCOMPARE(q("SELECT COUNT(*) FROM DECLARACION110 WHERE PERIODO = '3T'")[0][0], "0");
     }
 
-    // Cancel returns nothing and changes nothing; the texts follow the language.
-    void cancelInBasque()
+    // Cancel, by its button or by Esc, returns nothing and changes nothing, in both modes;
+    // the texts follow the language.
+    void cancel_data()
     {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<bool>("alta");
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("etiqueta");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("Basque, change, Cancelar")
+            << "E" << false << false << "Aldi-aldaketa"
+            << "Aldia"
+            << "Bigarren hiruhilekoa";
+        QTest::newRow("Basque, change, Esc") << "E" << false << true << "Aldi-aldaketa"
+                                             << "Aldia"
+                                             << "Bigarren hiruhilekoa";
+        QTest::newRow("Spanish, change, Esc") << "C" << false << true << "Cambio de periodo"
+                                              << "Periodo"
+                                              << "Segundo trimestre";
+        QTest::newRow("Spanish, new, Esc") << "C" << true << true << "Cambio de periodo"
+                                           << "Periodo"
+                                           << "Mayo";
+    }
+    void cancel()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(bool, alta);
+        QFETCH(bool, escape);
+        QFETCH(QString, titulo);
+        QFETCH(QString, etiqueta);
+        QFETCH(QString, texto);
+        platform::ScopedClock reloj(QDateTime(QDate(2004, 5, 3), QTime(10, 0)));
         platform::ScopedMessageRecorder rec;
         F_PERIODO w;
-        w.strIdioma = "E";
-        w.strNif = "12345678Z";
-        w.lngEjercicio = 2004;
-        w.strPeriodo = "2T";
-        w.lngContador = 5;
-        QString titulo, etiqueta, texto;
-        bool trasEscape = false;
+        w.strIdioma = idioma;
+        w.booAlta = alta;
+        if (!alta) {
+            w.strNif = "12345678Z";
+            w.lngEjercicio = 2004;
+            w.strPeriodo = "2T";
+            w.lngContador = 5;
+        }
+        QString tituloVisto, etiquetaVista, textoVisto;
+        bool abierta = true;
         whenModal<F_PERIODO>([&](F_PERIODO &d) {
-            titulo = d.windowTitle();
-            etiqueta = d.findChild<QLabel *>("Lbl_1")->text();
-            texto = d.findChild<QComboBox *>("CboPeriodo")->currentText();
+            tituloVisto = d.windowTitle();
+            etiquetaVista = d.findChild<QLabel *>("Lbl_1")->text();
+            textoVisto = d.findChild<QComboBox *>("CboPeriodo")->currentText();
             elegirPeriodo(d, 0);
-            QTest::keyClick(&d, Qt::Key_Escape); // no close box: Escape does nothing
-            trasEscape = d.isVisible();
-            pulsar(d, 1);
+            if (escape) {
+                // Where the user's key goes: the list that has the focus.
+                QVERIFY(d.focusWidget());
+                QTest::keyClick(d.focusWidget(), Qt::Key_Escape);
+            } else {
+                pulsar(d, 1);
+            }
+            abierta = d.isVisible();
+            if (abierta)
+                pulsar(d, 1);
         });
         w.exec();
-        QVERIFY(trasEscape);
-        QCOMPARE(titulo, "Aldi-aldaketa");
-        QCOMPARE(etiqueta, "Aldia");
-        QCOMPARE(texto, "Bigarren hiruhilekoa");
+        QVERIFY(!abierta);
+        QCOMPARE(tituloVisto, titulo);
+        QCOMPARE(etiquetaVista, etiqueta);
+        QCOMPARE(textoVisto, texto);
         QVERIFY(!w.booAceptar);
         QCOMPARE(w.strPeriodo, "");
         QCOMPARE(w.lngEjercicio, 0);
