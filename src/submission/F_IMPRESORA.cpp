@@ -12,6 +12,7 @@
 #include "runtime/Strings.h"
 #include "submission/Fuentes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -19,7 +20,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <utility>
@@ -266,9 +269,41 @@ void F_IMPRESORA::fijar(const QString &p_strClave, const QString &p_strValor)
 
 void F_IMPRESORA::setVisible(bool visible)
 {
-    if (visible && !isVisible())
+    if (visible && !isVisible()) {
         Form_Load();
+        // Centred on the program's main window every time, as the other windows are.
+        m_duena = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMainWindow *>(w) && w->isVisible() && w != this) {
+                m_duena = w;
+                break;
+            }
+        Centrar();
+    }
     QDialog::setVisible(visible);
+    // Once the window manager has framed it, the frame itself goes to the centre.
+    if (visible)
+        QTimer::singleShot(0, this, &F_IMPRESORA::Centrar);
+}
+
+void F_IMPRESORA::Centrar()
+{
+    QPoint centro;
+    if (m_duena && m_duena->isVisible()) {
+        centro = m_duena->frameGeometry().center();
+    } else if (const QScreen *pantalla = screen()) {
+        centro = pantalla->availableGeometry().center();
+    } else {
+        return;
+    }
+    // Before the window manager has framed it, its title bar is taken as high as the main
+    // window's.
+    QSize marco = frameGeometry().size();
+    if (marco == size() && m_duena)
+        marco.rheight() += m_duena->geometry().top() - m_duena->frameGeometry().top();
+    const QPoint esquina = centro - QPoint(marco.width() / 2, marco.height() / 2);
+    if (frameGeometry().topLeft() != esquina)
+        move(esquina);
 }
 
 void F_IMPRESORA::Form_Load()

@@ -1,4 +1,5 @@
 #include "../platform/db/DbFixture.h"
+#include "Captions.h"
 #include "DialogDriver.h"
 #include "GestorVentanas.h"
 #include "ProgramaCopiado.h"
@@ -339,6 +340,73 @@ private Q_SLOTS:
         QVERIFY(testsupport::pedirCierreAlGestor(m_mdi.get()));
         QTRY_VERIFY(cierres.n > antes);
         QTRY_VERIFY(!m_mdi->isVisible());
+    }
+
+    // The printing options open centred on the main window each time, their captions whole.
+    void printingOptionsCentred_data() { windowManagerCloseWaitsForTheSelection_data(); }
+    void printingOptionsCentred()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs the X server of the window tests");
+        QFETCH(QByteArray, ini);
+        QVERIFY(arrancar(ini));
+        QVERIFY(QTest::qWaitForWindowActive(m_mdi.get()));
+        guardarDeclaracion("12345678Z");
+        platform::printers::ScopedInstalledPrinters impresoras({"Laser"}, "Laser");
+        platform::ScopedMessageRecorder recorder;
+        QList<QRect> marcos;
+        QStringList cortados;
+        bool hecho = false;
+        QTimer buscar;
+        int intentos = 0;
+        connect(&buscar, &QTimer::timeout, this, [&] {
+            submission::F_SELECCION *s = seleccionAbierta();
+            if (!s) {
+                if (++intentos > 250)
+                    buscar.stop();
+                return;
+            }
+            buscar.stop();
+            QVERIFY(QTest::qWaitForWindowExposed(s));
+            for (int i = 0; i < 2; ++i) {
+                whenModal<submission::F_IMPRESORA>([&, i](submission::F_IMPRESORA &w) {
+                    QVERIFY(QTest::qWaitForWindowExposed(&w));
+                    // Where the window manager has put the frame, once it has.
+                    QTRY_VERIFY(w.frameGeometry().size() != w.size());
+                    QTest::qWait(100);
+                    marcos << w.frameGeometry();
+                    cortados << testsupport::cutCaptions(&w);
+                    testsupport::saveShot(&w, QStringLiteral("F_IMPRESORA_%1_%2")
+                                                  .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                                  .arg(i));
+                    QTest::mouseClick(w.findChild<QPushButton *>("Cmd_1"), Qt::LeftButton);
+                });
+                QTest::mouseClick(s->findChild<QPushButton *>("cmdSelAll"), Qt::LeftButton);
+                QTest::mouseClick(s->findChild<QPushButton *>("cmd_1"), Qt::LeftButton);
+                QCOMPARE(testsupport::pendingModals(), 0);
+            }
+            hecho = true;
+            QTest::mouseClick(s->findChild<QPushButton *>("cmd_4"), Qt::LeftButton);
+        });
+        buscar.start(20);
+        QMenuBar *barra = m_mdi->menuBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {},
+                          barra->actionGeometry(accion("MnuImpresion_0")).center());
+        buscar.stop();
+        QVERIFY2(hecho, qPrintable(recorder->texts().join('\n')));
+        QCOMPARE(marcos.size(), 2);
+        const QPoint centro = m_mdi->frameGeometry().center();
+        for (const QRect &m : marcos)
+            QVERIFY2((m.center() - centro).manhattanLength() <= 3,
+                     qPrintable(QString("%1,%2 %3x%4 around %5,%6")
+                                    .arg(m.x())
+                                    .arg(m.y())
+                                    .arg(m.width())
+                                    .arg(m.height())
+                                    .arg(centro.x())
+                                    .arg(centro.y())));
+        QVERIFY((marcos[0].topLeft() - marcos[1].topLeft()).manhattanLength() <= 2);
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join('\n')));
     }
 
     // The declarant menu's separator is a line without text, in both languages; read by
