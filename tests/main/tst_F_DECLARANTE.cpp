@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -90,7 +91,8 @@ private Q_SLOTS:
         w.close();
     }
 
-    // Every caption whole and apart from its neighbours, in both languages.
+    // Every caption whole and apart from its neighbours, in both languages, and in the
+    // window's own letter: none set smaller to fit.
     void captionsWhole_data()
     {
         testsupport::addLanguageRows();
@@ -105,6 +107,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         testsupport::saveShot(&w, "F_DECLARANTE_" + idioma);
         QZ_VERIFY_CAPTIONS(&w);
+        QStringList menores;
+        const QFontInfo letra(w.font());
+        for (QLabel *l : w.findChildren<QLabel *>())
+            if (l->isVisibleTo(&w) && QFontInfo(l->font()).pointSizeF() < letra.pointSizeF())
+                menores << l->objectName() + " \"" + l->text() + "\"";
+        QVERIFY2(menores.isEmpty(), qPrintable(menores.join(", ")));
         w.close();
     }
 
