@@ -385,8 +385,11 @@ void F_IMPRESORA::Form_Load()
     paso([this] {
         cboImpresoras->clear();
         const QString predeterminada = platform::printers::defaultPrinterName();
+        // Each printer by the name shown in the window's language; the name kept and passed
+        // on is the printer's own, the same in both languages.
+        const QString idioma = booEspanol() ? QStringLiteral("C") : QStringLiteral("E");
         for (const QString &nombre : platform::printers::printerNames()) {
-            cboImpresoras->addItem(nombre);
+            cboImpresoras->addItem(platform::printers::displayName(nombre, idioma), nombre);
             if (nombre == predeterminada)
                 cboImpresoras->setCurrentIndex(cboImpresoras->count() - 1);
         }
@@ -445,7 +448,10 @@ void F_IMPRESORA::MostrarValores()
     paso([this] { txt[3]->setText(m_valores.value("FEC")); });
     paso([this] { txtFichero->setText(m_valores.value("FIN")); });
     paso([this] {
-        const int i = cboImpresoras->findText(m_valores.value("IMP"), Qt::MatchExactly);
+        QString impresora = m_valores.value("IMP");
+        if (platform::printers::isPdfPrinter(impresora))
+            impresora = platform::kPdfPrinterName;
+        const int i = cboImpresoras->findData(impresora, Qt::UserRole, Qt::MatchExactly);
         if (i >= 0)
             cboImpresoras->setCurrentIndex(i);
     });
@@ -458,7 +464,8 @@ void F_IMPRESORA::RecogerValores()
     fijar("ADM", numeroInicial(txt[2]->text()));
     fijar("FEC", trim(txt[3]->text()));
     fijar("FIN", trim(txtFichero->text()));
-    fijar("IMP", cboImpresoras->currentIndex() >= 0 ? cboImpresoras->currentText() : QString());
+    fijar("IMP", cboImpresoras->currentIndex() >= 0 ? cboImpresoras->currentData().toString()
+                                                    : QString());
     fijar("APL", Chk[0]->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
     fijar("DEU", Chk[1]->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
     fijar("COM", Chk[3]->isChecked() ? QStringLiteral("C") : QStringLiteral(" "));
