@@ -177,9 +177,11 @@ class tst_F_SELECCION : public QObject
     std::unique_ptr<QTemporaryDir> m_dir;
     QString path(const QString &n) const { return m_dir->filePath(n); }
 
-    std::unique_ptr<clsGesPresentacion> gestor(bool formaPago = false)
+    std::unique_ptr<clsGesPresentacion> gestor(bool formaPago = false,
+                                               const QString &idioma = QStringLiteral("C"))
     {
         auto g = std::make_unique<clsGesPresentacion>();
+        g->strIdioma = idioma;
         g->strBD = path("datos.db");
         g->strConsulta = "LST03";
         g->strCaption = "Declaraciones";
@@ -484,9 +486,7 @@ private Q_SLOTS:
         platform::ScopedMessageRecorder rec;
         // Remembered widths: a showing in the other language, or a file of narrow ones.
         if (!antes.isEmpty()) {
-            auto g = gestor(true);
-            g->strIdioma = antes;
-            g->objGestorMensajes->strIdioma = antes;
+            auto g = gestor(true, antes);
             F_SELECCION w;
             w.objGesPresentacion = g.get();
             w.show();
@@ -500,9 +500,7 @@ private Q_SLOTS:
             QVERIFY(testsupport::writeFile(path("lstPresentacion.INI"), ini));
         }
         QVERIFY(QFile::exists(path("lstPresentacion.INI")));
-        auto g = gestor(true);
-        g->strIdioma = idioma;
-        g->objGestorMensajes->strIdioma = idioma;
+        auto g = gestor(true, idioma);
         F_SELECCION w;
         w.objGesPresentacion = g.get();
         w.show();
