@@ -7,12 +7,14 @@
 #include "platform/Twips.h"
 #include "runtime/Strings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QThread>
@@ -146,6 +148,7 @@ bool F_VELHORIA::booConectarVelhoria(const QString &p_strIdioma,
     booSiPulsado = false;
     if (!mostrar)
         return false;
+    const QPointer<QWidget> anterior = QApplication::activeWindow();
     show();
     // As every question: Enter and Esc answer it, not the window behind.
     raise();
@@ -155,6 +158,10 @@ bool F_VELHORIA::booConectarVelhoria(const QString &p_strIdioma,
         QThread::msleep(50);
         QCoreApplication::processEvents();
     }
+    // Answered no or closed: the keyboard goes back to the window the question came over (a
+    // yes leaves it to the browser).
+    if (!booSiPulsado && anterior && anterior != this && anterior->isVisible())
+        anterior->activateWindow();
     return booSiPulsado;
 }
 

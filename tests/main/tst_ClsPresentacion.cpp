@@ -1,5 +1,6 @@
 #include "../platform/db/DbFixture.h"
 #include "DialogDriver.h"
+#include "GestorVentanas.h"
 #include "ProgramaCopiado.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -499,6 +500,9 @@ private Q_SLOTS:
         QTest::newRow("Basque, Enter") << "E" << int(Qt::Key_Enter)
                                        << QStringList{"https://uno.example/eu"};
         QTest::newRow("Basque, Esc") << "E" << int(Qt::Key_Escape) << QStringList();
+        // 0: the window manager's close box instead of a key.
+        QTest::newRow("Spanish, close box") << "C" << 0 << QStringList();
+        QTest::newRow("Basque, close box") << "E" << 0 << QStringList();
     }
     void elAvisoTomaElTeclado()
     {
@@ -541,6 +545,11 @@ private Q_SLOTS:
                 QGuiApplication::primaryScreen()->grabWindow(0).save(
                     qEnvironmentVariable("QZ_CAPTURA") + "/velhoria_" +
                     QString::fromLatin1(QTest::currentDataTag()).replace(", ", "_") + ".png");
+            if (tecla == 0) {
+                QVERIFY(testsupport::pedirCierreAlGestor(&w));
+                QTRY_VERIFY(!w.booActivo);
+                return;
+            }
             // Where the user's key goes: the window that has the keyboard.
             QWidget *destino = QApplication::focusWidget() ? QApplication::focusWidget()
                                                            : QApplication::activeWindow();
@@ -556,6 +565,8 @@ private Q_SLOTS:
         QCOMPARE(abiertasAhora, abiertas);
         QCOMPARE(p.booVelHoriaMostrado, !abiertas.isEmpty());
         QCOMPARE(boxes->texts(), QStringList());
+        // The main window has the keyboard again.
+        QTRY_COMPARE(QApplication::activeWindow(), m_mdi.get());
     }
 
     // The declaration window's paper run through the manager's own printing options.

@@ -1,6 +1,7 @@
 #include "../platform/db/DbFixture.h"
 #include "Captions.h"
 #include "DialogDriver.h"
+#include "GestorVentanas.h"
 #include "ProgramaArrancado.h"
 #include "Teclado.h"
 #include "TestRegistry.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -113,6 +115,12 @@ private Q_SLOTS:
             if (l->isVisibleTo(&w) && QFontInfo(l->font()).pointSizeF() < letra.pointSizeF())
                 menores << l->objectName() + " \"" + l->text() + "\"";
         QVERIFY2(menores.isEmpty(), qPrintable(menores.join(", ")));
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            // Its close box closes it as Cancelar does.
+            QVERIFY(testsupport::pedirCierreAlGestor(&w));
+            QTRY_VERIFY(!w.isVisible());
+            QVERIFY(!w.DatosGrabados);
+        }
         w.close();
     }
 
@@ -280,11 +288,23 @@ private Q_SLOTS:
             "2");
     }
 
-    // Esc in the NIF change does what Cancelar does: the window closes, nothing changes.
-    void nifChangeCancelledByEscape_data() { testsupport::addLanguageRows(); }
+    // Esc in the NIF change does what Cancelar does, and so does the window manager's close:
+    // the window closes, nothing changes.
+    void nifChangeCancelledByEscape_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<bool>("gestor");
+        QTest::newRow("C, Esc") << "C" << false;
+        QTest::newRow("E, Esc") << "E" << false;
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            QTest::newRow("C, close") << "C" << true;
+            QTest::newRow("E, close") << "E" << true;
+        }
+    }
     void nifChangeCancelledByEscape()
     {
         QFETCH(QString, idioma);
+        QFETCH(bool, gestor);
         QVERIFY(q("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'N')").isEmpty());
         QVERIFY(q("INSERT INTO DECLARANTES (NIF) VALUES ('12345678Z')").isEmpty());
         platform::ScopedMessageRecorder rec;
@@ -300,7 +320,13 @@ private Q_SLOTS:
             e->selectAll();
             QTest::keyClick(e, Qt::Key_Delete);
             QTest::keyClicks(e, "X1234567L");
-            QTest::keyClick(e, Qt::Key_Escape);
+            if (gestor) {
+                QVERIFY(QTest::qWaitForWindowExposed(&d));
+                QVERIFY(testsupport::pedirCierreAlGestor(&d));
+                QTRY_VERIFY(!d.isVisible());
+            } else {
+                QTest::keyClick(e, Qt::Key_Escape);
+            }
             abierta = d.isVisible();
             if (abierta)
                 QTest::mouseClick(d.findChild<QPushButton *>("Cmd_1"), Qt::LeftButton);

@@ -1,4 +1,5 @@
 #include "../platform/db/DbFixture.h"
+#include "GestorVentanas.h"
 #include "ProgramaArrancado.h"
 #include "TestRegistry.h"
 #include "main/F_PERIODO.h"
@@ -6,6 +7,7 @@
 #include "platform/MessageService.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -240,29 +242,37 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("idioma");
         QTest::addColumn<bool>("alta");
-        QTest::addColumn<bool>("escape");
+        QTest::addColumn<int>("como"); // 0 Cancelar, 1 Esc, 2 the window manager's close
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QString>("etiqueta");
         QTest::addColumn<QString>("texto");
         QTest::newRow("Basque, change, Cancelar")
-            << "E" << false << false << "Aldi-aldaketa"
+            << "E" << false << 0 << "Aldi-aldaketa"
             << "Aldia"
             << "Bigarren hiruhilekoa";
-        QTest::newRow("Basque, change, Esc") << "E" << false << true << "Aldi-aldaketa"
+        QTest::newRow("Basque, change, Esc") << "E" << false << 1 << "Aldi-aldaketa"
                                              << "Aldia"
                                              << "Bigarren hiruhilekoa";
-        QTest::newRow("Spanish, change, Esc") << "C" << false << true << "Cambio de periodo"
+        QTest::newRow("Spanish, change, Esc") << "C" << false << 1 << "Cambio de periodo"
                                               << "Periodo"
                                               << "Segundo trimestre";
-        QTest::newRow("Spanish, new, Esc") << "C" << true << true << "Cambio de periodo"
+        QTest::newRow("Spanish, new, Esc") << "C" << true << 1 << "Cambio de periodo"
                                            << "Periodo"
                                            << "Mayo";
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            QTest::newRow("Basque, new, close") << "E" << true << 2 << "Aldi-aldaketa"
+                                                << "Aldia"
+                                                << "Maiatza";
+            QTest::newRow("Spanish, change, close") << "C" << false << 2 << "Cambio de periodo"
+                                                    << "Periodo"
+                                                    << "Segundo trimestre";
+        }
     }
     void cancel()
     {
         QFETCH(QString, idioma);
         QFETCH(bool, alta);
-        QFETCH(bool, escape);
+        QFETCH(int, como);
         QFETCH(QString, titulo);
         QFETCH(QString, etiqueta);
         QFETCH(QString, texto);
@@ -284,10 +294,14 @@ private Q_SLOTS:
             etiquetaVista = d.findChild<QLabel *>("Lbl_1")->text();
             textoVisto = d.findChild<QComboBox *>("CboPeriodo")->currentText();
             elegirPeriodo(d, 0);
-            if (escape) {
+            if (como == 1) {
                 // Where the user's key goes: the list that has the focus.
                 QVERIFY(d.focusWidget());
                 QTest::keyClick(d.focusWidget(), Qt::Key_Escape);
+            } else if (como == 2) {
+                QVERIFY(QTest::qWaitForWindowExposed(&d));
+                QVERIFY(testsupport::pedirCierreAlGestor(&d));
+                QTRY_VERIFY(!d.isVisible());
             } else {
                 pulsar(d, 1);
             }

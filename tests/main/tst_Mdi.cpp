@@ -379,11 +379,20 @@ private Q_SLOTS:
                     testsupport::saveShot(&w, QStringLiteral("F_IMPRESORA_%1_%2")
                                                   .arg(QString::fromLatin1(QTest::currentDataTag()))
                                                   .arg(i));
-                    QTest::mouseClick(w.findChild<QPushButton *>("Cmd_1"), Qt::LeftButton);
+                    // Cancelled by its button, then by the window manager's close box.
+                    if (i == 0) {
+                        QTest::mouseClick(w.findChild<QPushButton *>("Cmd_1"), Qt::LeftButton);
+                    } else {
+                        QVERIFY(testsupport::pedirCierreAlGestor(&w));
+                        QTRY_VERIFY(!w.isVisible());
+                    }
                 });
                 QTest::mouseClick(s->findChild<QPushButton *>("cmdSelAll"), Qt::LeftButton);
                 QTest::mouseClick(s->findChild<QPushButton *>("cmd_1"), Qt::LeftButton);
                 QCOMPARE(testsupport::pendingModals(), 0);
+                // Nothing printed, the screen back in front and usable.
+                QVERIFY(s->isVisible() && s->findChild<QPushButton *>("cmd_1")->isEnabled());
+                QTRY_COMPARE(QApplication::activeWindow(), s);
             }
             hecho = true;
             QTest::mouseClick(s->findChild<QPushButton *>("cmd_4"), Qt::LeftButton);
