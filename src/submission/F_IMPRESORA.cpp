@@ -464,8 +464,8 @@ void F_IMPRESORA::RecogerValores()
     fijar("ADM", numeroInicial(txt[2]->text()));
     fijar("FEC", trim(txt[3]->text()));
     fijar("FIN", trim(txtFichero->text()));
-    fijar("IMP", cboImpresoras->currentIndex() >= 0 ? cboImpresoras->currentData().toString()
-                                                    : QString());
+    fijar("IMP",
+          cboImpresoras->currentIndex() >= 0 ? cboImpresoras->currentData().toString() : QString());
     fijar("APL", Chk[0]->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
     fijar("DEU", Chk[1]->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
     fijar("COM", Chk[3]->isChecked() ? QStringLiteral("C") : QStringLiteral(" "));

@@ -241,7 +241,8 @@ bool F_VELHORIA::booDireccionWeb(const QString &p_strDireccion)
 {
     const QUrl url(trim(p_strDireccion), QUrl::StrictMode);
     const QString esquema = url.scheme().toLower();
-    return url.isValid() && (esquema == QLatin1String("https") || esquema == QLatin1String("http")) &&
+    return url.isValid() &&
+           (esquema == QLatin1String("https") || esquema == QLatin1String("http")) &&
            !url.host().isEmpty();
 }
 

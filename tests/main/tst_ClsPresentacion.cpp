@@ -4,9 +4,9 @@
 #include "ProgramaCopiado.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "common/KOV_FINI.h"
 #include "database/clsInterfazAlmacDAO36.h"
 #include "main/ClsObjGrabarDatosBanco.h"
-#include "common/KOV_FINI.h"
 #include "main/ClsPresentacion.h"
 #include "main/F_ESCUDO.h"
 #include "main/Mdi.h"
@@ -494,11 +494,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("idioma");
         QTest::addColumn<int>("tecla");
         QTest::addColumn<QStringList>("abiertas");
-        QTest::newRow("Spanish, Enter") << "C" << int(Qt::Key_Return)
-                                        << QStringList{"https://uno.example/es"};
+        QTest::newRow("Spanish, Enter")
+            << "C" << int(Qt::Key_Return) << QStringList{"https://uno.example/es"};
         QTest::newRow("Spanish, Esc") << "C" << int(Qt::Key_Escape) << QStringList();
-        QTest::newRow("Basque, Enter") << "E" << int(Qt::Key_Enter)
-                                       << QStringList{"https://uno.example/eu"};
+        QTest::newRow("Basque, Enter")
+            << "E" << int(Qt::Key_Enter) << QStringList{"https://uno.example/eu"};
         QTest::newRow("Basque, Esc") << "E" << int(Qt::Key_Escape) << QStringList();
         // 0: the window manager's close box instead of a key.
         QTest::newRow("Spanish, close box") << "C" << 0 << QStringList();
@@ -539,8 +539,8 @@ private Q_SLOTS:
         QString boton;
         AlPreguntar aviso([&](submission::F_VELHORIA &w) {
             activa = QTest::qWaitForWindowActive(&w);
-            boton = QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
-                                                : QString();
+            boton =
+                QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             if (qEnvironmentVariableIsSet("QZ_CAPTURA"))
                 QGuiApplication::primaryScreen()->grabWindow(0).save(
                     qEnvironmentVariable("QZ_CAPTURA") + "/velhoria_" +

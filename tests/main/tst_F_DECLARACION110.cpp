@@ -276,8 +276,7 @@ private Q_SLOTS:
         // Eleven such amounts in a total, and every other caption, whole.
         QCOMPARE(etiqueta(w, 25), "-1.099.999.999.999,89");
         QCOMPARE(etiqueta(w, 24), "999999999");
-        testsupport::saveShot(m_prog->mdi(),
-                              QStringLiteral("F_DECLARACION110_importes_") + idioma);
+        testsupport::saveShot(m_prog->mdi(), QStringLiteral("F_DECLARACION110_importes_") + idioma);
         QZ_VERIFY_CAPTIONS(w);
         QTest::mouseClick(boton(w, 1), Qt::LeftButton);
         delete w;

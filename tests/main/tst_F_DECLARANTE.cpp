@@ -95,10 +95,7 @@ private Q_SLOTS:
 
     // Every caption whole and apart from its neighbours, in both languages, and in the
     // window's own letter: none set smaller to fit.
-    void captionsWhole_data()
-    {
-        testsupport::addLanguageRows();
-    }
+    void captionsWhole_data() { testsupport::addLanguageRows(); }
     void captionsWhole()
     {
         QFETCH(QString, idioma);

@@ -246,10 +246,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QString>("etiqueta");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("Basque, change, Cancelar")
-            << "E" << false << 0 << "Aldi-aldaketa"
-            << "Aldia"
-            << "Bigarren hiruhilekoa";
+        QTest::newRow("Basque, change, Cancelar") << "E" << false << 0 << "Aldi-aldaketa"
+                                                  << "Aldia"
+                                                  << "Bigarren hiruhilekoa";
         QTest::newRow("Basque, change, Esc") << "E" << false << 1 << "Aldi-aldaketa"
                                              << "Aldia"
                                              << "Bigarren hiruhilekoa";

@@ -125,13 +125,17 @@ void guardarDeclaracion(const QString &nif)
     objects::clsgestorObjetos &om = *VarGlobal::goGestorObjetos;
     runtime::CollectionPtr o;
     QVERIFY(clsDeclarante().booNUEVO(o));
-    const QList<std::pair<QString, QString>> valores = {
-        {"NIF", nif},         {"NOMBRE", "ETXEBERRIA GOIKOETXEA MIREN"},
-        {"SIGLAS", "CL"},     {"VIA", "KALE NAGUSIA"},
-        {"PORTAL", "1"},      {"MUNICIPIO", "BILBAO"},
-        {"PROVINCIA", "ABERLIA"}, {"CP", "48001"},
-        {"ACT_CLA", "1"},     {"ACT_EPI", "6011"},
-        {"GRAN_EMPRESA", "N"}};
+    const QList<std::pair<QString, QString>> valores = {{"NIF", nif},
+                                                        {"NOMBRE", "ETXEBERRIA GOIKOETXEA MIREN"},
+                                                        {"SIGLAS", "CL"},
+                                                        {"VIA", "KALE NAGUSIA"},
+                                                        {"PORTAL", "1"},
+                                                        {"MUNICIPIO", "BILBAO"},
+                                                        {"PROVINCIA", "ABERLIA"},
+                                                        {"CP", "48001"},
+                                                        {"ACT_CLA", "1"},
+                                                        {"ACT_EPI", "6011"},
+                                                        {"GRAN_EMPRESA", "N"}};
     for (const auto &[p, v] : valores)
         om.AsignarValor("DECLARANTE", p, v, *o);
     om.AsignarValor("DECLARANTE", "PRO_COD", 48, *o);

@@ -1,10 +1,10 @@
 #include "../platform/print/PdfTools.h"
+#include "CopiaCarpeta.h"
 #include "Entorno.h"
 #include "SmallFileSystem.h"
 #include "TestRegistry.h"
 #include "printmodule/clsMain.h"
 #include "progress/frmProgreso.h"
-#include "CopiaCarpeta.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -49,15 +49,14 @@ struct Ejecucion
                     const QString &idioma = QStringLiteral("C"),
                     const QString &impresora = QStringLiteral("Fichero PDF"))
     {
-        const QString t =
-            QStringLiteral("[Parametros]\r\nFICHERODATOS=%1\r\nFICHEROERRORES=%2\r\n"
-                           "FICHEROINTERNET=%3\r\nCOPIASINTERESADO=%4\r\n"
-                           "COPIASADMINISTRACION=%5\r\nIMPRESORA=%7\r\nZEL=S\r\n"
-                           "IDIOMA=%6\r\n")
-                .arg(ruta("datos.txt"), ruta("errores.txt"), internet)
-                .arg(inter)
-                .arg(adm)
-                .arg(idioma, impresora);
+        const QString t = QStringLiteral("[Parametros]\r\nFICHERODATOS=%1\r\nFICHEROERRORES=%2\r\n"
+                                         "FICHEROINTERNET=%3\r\nCOPIASINTERESADO=%4\r\n"
+                                         "COPIASADMINISTRACION=%5\r\nIMPRESORA=%7\r\nZEL=S\r\n"
+                                         "IDIOMA=%6\r\n")
+                              .arg(ruta("datos.txt"), ruta("errores.txt"), internet)
+                              .arg(inter)
+                              .arg(adm)
+                              .arg(idioma, impresora);
         QVERIFY(platform::writeAnsiFile(ruta("par.ini"), t));
     }
     void datos(const QList<Declaracion> &ds)

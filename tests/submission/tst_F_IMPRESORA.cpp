@@ -193,8 +193,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("primero");
         QTest::addColumn<QString>("despues");
-        QTest::newRow("Spanish, then Basque") << "C" << "E";
-        QTest::newRow("Basque, then Spanish") << "E" << "C";
+        QTest::newRow("Spanish, then Basque") << "C"
+                                              << "E";
+        QTest::newRow("Basque, then Spanish") << "E"
+                                              << "C";
     }
     void pdfPrinterInBothLanguages()
     {

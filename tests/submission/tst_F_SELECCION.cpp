@@ -430,10 +430,7 @@ private Q_SLOTS:
 
     // Every caption of the screen whole, in both languages, the list without a needless
     // horizontal scroll bar.
-    void captionsWhole_data()
-    {
-        testsupport::addLanguageRows();
-    }
+    void captionsWhole_data() { testsupport::addLanguageRows(); }
     void captionsWhole()
     {
         QFETCH(QString, idioma);
@@ -472,11 +469,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("antes"); // the language of a first showing, or "" for none
         QTest::addColumn<QString>("idioma");
-        QTest::addColumn<int>("ancho");     // the width remembered for every column, twips
-        QTest::newRow("Spanish widths, Basque") << "C" << "E" << 0;
-        QTest::newRow("Basque widths, Spanish") << "E" << "C" << 0;
-        QTest::newRow("narrow, Basque") << "" << "E" << 300;
-        QTest::newRow("narrow, Spanish") << "" << "C" << 300;
+        QTest::addColumn<int>("ancho"); // the width remembered for every column, twips
+        QTest::newRow("Spanish widths, Basque") << "C"
+                                                << "E" << 0;
+        QTest::newRow("Basque widths, Spanish") << "E"
+                                                << "C" << 0;
+        QTest::newRow("narrow, Basque") << ""
+                                        << "E" << 300;
+        QTest::newRow("narrow, Spanish") << ""
+                                         << "C" << 300;
     }
     void rememberedWidthsShowWholeTexts()
     {
@@ -495,8 +496,8 @@ private Q_SLOTS:
         } else {
             QByteArray ini = "[Configuracion]\r\nColumnas=5\r\n";
             for (int c = 1; c <= 5; ++c)
-                ini += "[Columna" + QByteArray::number(c) + "]\r\nAncho=" +
-                       QByteArray::number(ancho) + "\r\n";
+                ini += "[Columna" + QByteArray::number(c) +
+                       "]\r\nAncho=" + QByteArray::number(ancho) + "\r\n";
             QVERIFY(testsupport::writeFile(path("lstPresentacion.INI"), ini));
         }
         QVERIFY(QFile::exists(path("lstPresentacion.INI")));
@@ -505,8 +506,9 @@ private Q_SLOTS:
         w.objGesPresentacion = g.get();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        testsupport::saveShot(&w, "F_SELECCION_recordado_" +
-                                      QString::fromLatin1(QTest::currentDataTag()).replace(", ", "_"));
+        testsupport::saveShot(&w,
+                              "F_SELECCION_recordado_" +
+                                  QString::fromLatin1(QTest::currentDataTag()).replace(", ", "_"));
         QTreeWidget *l = lista(w);
         QVERIFY(!l->horizontalScrollBar()->isVisible());
         const QFontMetrics fm(l->font());

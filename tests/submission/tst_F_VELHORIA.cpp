@@ -181,26 +181,37 @@ private Q_SLOTS:
         QTest::addColumn<QString>("direccion");
         QTest::addColumn<QString>("idioma");
         QTest::addColumn<bool>("abre");
-        QTest::newRow("https") << "https://uno.example/es" << "C" << true;
-        QTest::newRow("http") << "http://uno.example/es?a=1" << "C" << true;
-        QTest::newRow("scheme in capitals") << "HTTPS://uno.example/eu" << "E" << true;
-        QTest::newRow("file") << "file:///etc/passwd" << "C" << false;
-        QTest::newRow("file, Basque") << "FILE:///home/ane/.bashrc" << "E" << false;
-        QTest::newRow("program's scheme") << "quelvix:abrir" << "C" << false;
-        QTest::newRow("script") << "javascript:alert(1)" << "E" << false;
-        QTest::newRow("mail") << "mailto:ane@uno.example" << "C" << false;
-        QTest::newRow("no host") << "https:/uno.example" << "C" << false;
-        QTest::newRow("no scheme") << "//uno.example/es" << "E" << false;
-        QTest::newRow("a path") << "/usr/bin/xterm" << "C" << false;
+        QTest::newRow("https") << "https://uno.example/es"
+                               << "C" << true;
+        QTest::newRow("http") << "http://uno.example/es?a=1"
+                              << "C" << true;
+        QTest::newRow("scheme in capitals") << "HTTPS://uno.example/eu"
+                                            << "E" << true;
+        QTest::newRow("file") << "file:///etc/passwd"
+                              << "C" << false;
+        QTest::newRow("file, Basque") << "FILE:///home/ane/.bashrc"
+                                      << "E" << false;
+        QTest::newRow("program's scheme") << "quelvix:abrir"
+                                          << "C" << false;
+        QTest::newRow("script") << "javascript:alert(1)"
+                                << "E" << false;
+        QTest::newRow("mail") << "mailto:ane@uno.example"
+                              << "C" << false;
+        QTest::newRow("no host") << "https:/uno.example"
+                                 << "C" << false;
+        QTest::newRow("no scheme") << "//uno.example/es"
+                                   << "E" << false;
+        QTest::newRow("a path") << "/usr/bin/xterm"
+                                << "C" << false;
     }
     void onlyWebAddressesOpen()
     {
         QFETCH(QString, direccion);
         QFETCH(QString, idioma);
         QFETCH(bool, abre);
-        QVERIFY(testsupport::writeFile(m_ini, platform::toAnsi("[VelHoria]\r\nWWWCas=" + direccion +
-                                                               "\r\nWWWEus=" + direccion +
-                                                               "\r\n")));
+        QVERIFY(
+            testsupport::writeFile(m_ini, platform::toAnsi("[VelHoria]\r\nWWWCas=" + direccion +
+                                                           "\r\nWWWEus=" + direccion + "\r\n")));
         platform::ScopedMessageRecorder rec;
         F_VELHORIA w;
         AlMostrar si([](F_VELHORIA &v) { QTest::mouseClick(cmd(v, 0), Qt::LeftButton); });

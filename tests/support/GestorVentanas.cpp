@@ -46,8 +46,8 @@ bool pedirCierreAlGestor(QWidget *w)
     const xcb_void_cookie_t envio = xcb_send_event_checked(
         c, 0, raiz, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
         reinterpret_cast<const char *>(&m));
-    std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
-        xcb_request_check(c, envio), &std::free);
+    std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(xcb_request_check(c, envio),
+                                                                     &std::free);
     return !error;
 }
 

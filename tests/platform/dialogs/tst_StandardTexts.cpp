@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
 
