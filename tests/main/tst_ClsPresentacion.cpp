@@ -565,8 +565,10 @@ private Q_SLOTS:
         QCOMPARE(abiertasAhora, abiertas);
         QCOMPARE(p.booVelHoriaMostrado, !abiertas.isEmpty());
         QCOMPARE(boxes->texts(), QStringList());
-        // The main window has the keyboard again.
-        QTRY_COMPARE(QApplication::activeWindow(), m_mdi.get());
+        // Answered no or closed, the main window has the keyboard again (a yes leaves it to
+        // the browser).
+        if (abiertas.isEmpty())
+            QTRY_COMPARE(QApplication::activeWindow(), m_mdi.get());
     }
 
     // The declaration window's paper run through the manager's own printing options.
