@@ -1,5 +1,7 @@
 #include "common/AjusteTextos.h"
 
+#include "platform/dialogs/TitleBar.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontInfo>
@@ -155,12 +157,7 @@ void AjustarTextos(QWidget *p_Ventana)
 
 int AnchoParaTitulo(const QWidget *p_Ventana)
 {
-    if (!p_Ventana)
-        return 0;
-    QFont negrita = p_Ventana->font();
-    negrita.setBold(true);
-    const int titulo = QFontMetrics(negrita).horizontalAdvance(p_Ventana->windowTitle());
-    return titulo * 11 / 10 + 120;
+    return p_Ventana ? platform::titleBarWidth(*p_Ventana) : 0;
 }
 
 void EnsancharParaTitulo(QWidget *p_Ventana, const Ensanche &p_Cambios)

@@ -44,10 +44,14 @@ const QString kDeclarante = QStringLiteral("DECLARANTE");
 constexpr int kArribaFilas = 2280;
 constexpr int kAltoFila = 360;
 constexpr int kAltoCaja = 315;
-// Per column: left of the box number, left and width of the box.
-constexpr int kNum[3] = {5400, 7140, 9720};
-constexpr int kCaja[3] = {5760, 7500, 10080};
-constexpr int kAnchoCaja[3] = {1200, 2100, 2100};
+// Per column: left of the box number, left and width of the box. An amount box shows the
+// 21 characters it takes whole, a count's the eleven digits its total may reach.
+constexpr int kNum[3] = {5400, 7380, 10500};
+constexpr int kCaja[3] = {5760, 7740, 10860};
+constexpr int kAnchoCaja[3] = {1440, 2640, 2640};
+// Right edge of the boxes and of what lines up with them.
+constexpr int kDerecha = kCaja[2] + kAnchoCaja[2];
+static_assert(kDerecha + 120 == F_DECLARACION110::kAnchoFra);
 
 // The header, Lbl_0 to Lbl_8: captions, and the values shown where there is no caption.
 struct CeldaCabecera
@@ -56,7 +60,7 @@ struct CeldaCabecera
     int left, top, width;
 };
 const CeldaCabecera kCabecera[9] = {
-    {"Declarante", 120, 810, 1200}, {nullptr, 1380, 780, 1560},  {nullptr, 3060, 780, 9060},
+    {"Declarante", 120, 810, 1200}, {nullptr, 1380, 780, 1560},  {nullptr, 3060, 780, 10440},
     {"Periodo", 120, 1230, 1200},   {nullptr, 1380, 1200, 2700}, {"Desde", 4260, 1230, 900},
     {nullptr, 5220, 1200, 1380},    {"Hasta", 6780, 1230, 900},  {nullptr, 7740, 1200, 1380}};
 
@@ -165,7 +169,7 @@ void F_DECLARACION110::CrearMarco()
     imgEscudo->setPixmap(F_ESCUDO::emblema(imgEscudo->size()));
 
     lblTitulo = etiqueta(fra, QStringLiteral("lblTitulo"), 0, QStringLiteral("Declaración"),
-                         platform::twipsRect(840, 120, 11280, 480));
+                         platform::twipsRect(840, 120, kDerecha - 840, 480));
     QFont grande = lblTitulo->font();
     grande.setBold(true);
     grande.setPointSizeF(grande.pointSizeF() * 1.4);
@@ -189,7 +193,7 @@ void F_DECLARACION110::CrearCabecera()
     chk = new QCheckBox(QStringLiteral("Complementaria"), fra);
     chk->setObjectName(QStringLiteral("chk_0"));
     chk->setProperty("index", 0);
-    chk->setGeometry(platform::twipsRect(10080, 1200, 2100, kAltoCaja));
+    chk->setGeometry(platform::twipsRect(kCaja[2], 1200, 2100, kAltoCaja));
 }
 
 void F_DECLARACION110::CrearTitulosColumnas()
@@ -259,7 +263,8 @@ void F_DECLARACION110::CrearBotones()
         cmd[i]->setAutoDefault(false);
         if (i < 2) {
             cmd[i]->setText(QString::fromUtf8(textos[i]));
-            cmd[i]->setGeometry(platform::twipsRect(9120 + i * 1560, topBotones + 60, 1455, 435));
+            cmd[i]->setGeometry(
+                platform::twipsRect(kDerecha - 1455 - (1 - i) * 1560, topBotones + 60, 1455, 435));
         } else {
             const QStyle::StandardPixmap estandar =
                 i == 2 ? QStyle::SP_FileDialogDetailedView : QStyle::SP_DriveNetIcon;
@@ -366,6 +371,12 @@ bool F_DECLARACION110::eventFilter(QObject *watched, QEvent *event)
                 // Enter moves on as Tab does, within this window.
                 QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
                 QCoreApplication::sendEvent(watched, &tab);
+                return true;
+            }
+            // Esc is the cancel button.
+            if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier &&
+                cmd[1]->isEnabled()) {
+                cmd[1]->click();
                 return true;
             }
         } else if (event->type() == QEvent::WindowActivate && watched == this && !m_sub) {

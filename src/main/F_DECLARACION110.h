@@ -53,7 +53,7 @@ public:
     ~F_DECLARACION110() override;
 
     // The frame of the boxes, in twips: the largest of the main window's children.
-    static constexpr int kAnchoFra = 12240;
+    static constexpr int kAnchoFra = 13620;
     static constexpr int kAltoFra = 8760;
 
     QString strIdioma = QStringLiteral("C");

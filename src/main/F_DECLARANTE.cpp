@@ -37,13 +37,14 @@ struct Caja
     const char *texto;
 };
 
-// Label above each box: left, top of the label, width, designer caption.
+// Label above each box: left, top of the label, width, designer caption. The captions of the
+// address's small boxes take their room in either language, in the window's own letter.
 const Caja kCajas[F_DECLARANTE::kTxt] = {
     {120, 120, 1500, "Nif"},         {1740, 120, 6960, "Apellidos y Nombre o Razón Social"},
     {120, 780, 600, "Siglas"},       {1080, 780, 3600, "Vía Pública"},
-    {4800, 780, 700, "Número"},      {5580, 780, 600, "Letra"},
-    {6260, 780, 700, "Escalera"},    {7040, 780, 600, "Piso"},
-    {7720, 780, 980, "Mano"},        {120, 1440, 2400, "Provincia"},
+    {4800, 780, 840, "Número"},      {5760, 780, 480, "Letra"},
+    {6330, 780, 810, "Escalera"},    {7260, 780, 735, "Piso"},
+    {8115, 780, 585, "Mano"},        {120, 1440, 2400, "Provincia"},
     {2880, 1440, 3000, "Municipio"}, {6000, 1440, 900, "Código Postal"},
     {7320, 1440, 1380, "Teléfono"},  {240, 2340, 500, "Sección"},
     {1140, 2340, 900, "Epígrafe"},   {2520, 2340, 6120, "Descripción"},

@@ -60,8 +60,12 @@ F_NIF::F_NIF(QWidget *parent)
 
 void F_NIF::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape)
-        return; // no close box: only the buttons close the window
+    // No close box: Esc is the cancel button, as in every window that has one.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        Cmd[1]->click();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

@@ -30,6 +30,7 @@
 #include "submission/clsGesPresentacion.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -38,6 +39,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -292,6 +294,9 @@ void Mdi::MnuImpresion_Click()
         if (oGestor->booCargarConfiguracion(
                 QZ110_MAIN::strFichero(platform::programFolder(), ficheros::BD_DEFINICIONES))) {
             setEnabled(false);
+            // A disabled window still takes the window manager's close: refused meanwhile.
+            ++m_intEsperas;
+            const auto fin = qScopeGuard([this] { --m_intEsperas; });
             oGestor->booMostrarPantallaSeleccion();
             setEnabled(true);
             activateWindow();
@@ -369,11 +374,38 @@ void Mdi::RefrescarListas()
 
 void Mdi::closeEvent(QCloseEvent *event)
 {
-    if (!m_booTerminado && !m_mdiArea->subWindowList().isEmpty()) {
-        event->ignore();
-        return;
+    if (!m_booTerminado) {
+        if (!m_mdiArea->subWindowList().isEmpty()) {
+            event->ignore();
+            return;
+        }
+        // Closing now would release the services under the window still up: it comes to
+        // the front instead.
+        if (QWidget *otra = VentanaPropiaAbierta()) {
+            event->ignore();
+            if (otra != this && otra->isVisible()) {
+                otra->raise();
+                otra->activateWindow();
+            }
+            return;
+        }
     }
     QMainWindow::closeEvent(event);
+}
+
+QWidget *Mdi::VentanaPropiaAbierta()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible())
+            continue;
+        const Qt::WindowType tipo = w->windowType();
+        if (tipo == Qt::Popup || tipo == Qt::ToolTip || tipo == Qt::Desktop)
+            continue;
+        return w;
+    }
+    return m_intEsperas > 0 ? this : nullptr;
 }
 
 void Mdi::Mensaje(int32_t p_lngNumero, const QString &p_strDetras)
@@ -390,6 +422,9 @@ static void importarDeclarantes(Mdi &p_Mdi, bool p_boo190)
 {
     const QString strTitulo = p_boo190 ? QStringLiteral("Importar Decalarantes 190")
                                        : QStringLiteral("Importar Decalarantes IVA");
+    // Declarants saved before one failed are in the data database all the same: the open
+    // lists show them, whatever the end of the import.
+    bool booGuardando = false;
     try {
         runtime::Collection colDatos;
         ClsImportador importador;
@@ -407,15 +442,20 @@ static void importarDeclarantes(Mdi &p_Mdi, bool p_boo190)
         importador.strTipo = p_boo190 ? QStringLiteral("190") : QStringLiteral("IVA");
         if (!importador.booRecuperarDeclarantes(colDatos) || colDatos.count() == 0)
             return;
-        if (!importador.booCargadeTablas(colDatos))
-            return;
+        booGuardando = true;
+        const bool booGuardados = importador.booCargadeTablas(colDatos);
+        booGuardando = false;
         p_Mdi.RefrescarListas();
+        if (!booGuardados)
+            return;
         platform::showInformation(p_Mdi.strTitulo(),
                                   QZ110_MAIN::strObtenerMensaje(QStringLiteral("IMPORTAR"),
                                                                 p_boo190 ? 9 : 8, p_Mdi.strIdioma())
                                       .toString());
     } catch (const std::exception &e) {
         platform::failure::show(strTitulo, e);
+        if (booGuardando)
+            p_Mdi.RefrescarListas();
     }
 }
 

@@ -13,7 +13,8 @@ class QStatusBar;
 namespace mainprogram {
 
 // The main program's frame window: the menus, the language switch, the backup and restore
-// commands and the child windows. It closes only when no child window is open, and its
+// commands and the child windows. It closes only when no child window is open and none of
+// the program's other windows (the selection screen, a question, a run) is up, and its
 // unload releases the global services.
 class Mdi : public QMainWindow
 {
@@ -73,6 +74,9 @@ private:
     void Reconectar();
     // The title bar: the caption, and " - [child]" while the current child is maximised.
     void PonerTitulo();
+    // A window of the program other than this one that is still up (a modal one first);
+    // this window itself while a command waits for one that is hidden; null when none.
+    QWidget *VentanaPropiaAbierta();
 
     QMdiArea *m_mdiArea;
     QStatusBar *stbMDI;
@@ -84,6 +88,8 @@ private:
     bool m_booTerminado = false;
     QString m_strTitulo;
     bool m_booPoniendoTitulo = false;
+    // Commands waiting for a window of their own (the selection screen).
+    int m_intEsperas = 0;
 };
 
 } // namespace mainprogram

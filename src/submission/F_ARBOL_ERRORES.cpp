@@ -213,8 +213,11 @@ void F_ARBOL_ERRORES::CargarComboImpresoras()
 {
     try {
         const QString predeterminada = uCase(trim(platform::printers::defaultPrinterName()));
+        const QString idioma = !objGestorMensajes ? QString()
+                               : booEspanol()     ? QStringLiteral("C")
+                                                  : QStringLiteral("E");
         for (const QString &nombre : platform::printers::printerNames()) {
-            cboImpresoras->addItem(nombre);
+            cboImpresoras->addItem(platform::printers::displayName(nombre, idioma), nombre);
             if (uCase(trim(nombre)) == predeterminada)
                 cboImpresoras->setCurrentIndex(cboImpresoras->count() - 1);
         }
@@ -228,7 +231,7 @@ void F_ARBOL_ERRORES::SeleccionarImpresora()
     try {
         if (cboImpresoras->currentIndex() < 0)
             return;
-        const QString elegida = uCase(trim(cboImpresoras->currentText()));
+        const QString elegida = uCase(trim(cboImpresoras->currentData().toString()));
         for (const QString &nombre : platform::printers::printerNames())
             if (uCase(trim(nombre)) == elegida)
                 platform::linePrinter().setPrinterName(nombre);

@@ -12,6 +12,7 @@
 #include "runtime/Strings.h"
 #include "submission/Fuentes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -19,7 +20,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <utility>
@@ -266,9 +269,41 @@ void F_IMPRESORA::fijar(const QString &p_strClave, const QString &p_strValor)
 
 void F_IMPRESORA::setVisible(bool visible)
 {
-    if (visible && !isVisible())
+    if (visible && !isVisible()) {
         Form_Load();
+        // Centred on the program's main window every time, as the other windows are.
+        m_duena = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMainWindow *>(w) && w->isVisible() && w != this) {
+                m_duena = w;
+                break;
+            }
+        Centrar();
+    }
     QDialog::setVisible(visible);
+    // Once the window manager has framed it, the frame itself goes to the centre.
+    if (visible)
+        QTimer::singleShot(0, this, &F_IMPRESORA::Centrar);
+}
+
+void F_IMPRESORA::Centrar()
+{
+    QPoint centro;
+    if (m_duena && m_duena->isVisible()) {
+        centro = m_duena->frameGeometry().center();
+    } else if (const QScreen *pantalla = screen()) {
+        centro = pantalla->availableGeometry().center();
+    } else {
+        return;
+    }
+    // Before the window manager has framed it, its title bar is taken as high as the main
+    // window's.
+    QSize marco = frameGeometry().size();
+    if (marco == size() && m_duena)
+        marco.rheight() += m_duena->geometry().top() - m_duena->frameGeometry().top();
+    const QPoint esquina = centro - QPoint(marco.width() / 2, marco.height() / 2);
+    if (frameGeometry().topLeft() != esquina)
+        move(esquina);
 }
 
 void F_IMPRESORA::Form_Load()
@@ -350,8 +385,11 @@ void F_IMPRESORA::Form_Load()
     paso([this] {
         cboImpresoras->clear();
         const QString predeterminada = platform::printers::defaultPrinterName();
+        // Each printer by the name shown in the window's language; the name kept and passed
+        // on is the printer's own, the same in both languages.
+        const QString idioma = booEspanol() ? QStringLiteral("C") : QStringLiteral("E");
         for (const QString &nombre : platform::printers::printerNames()) {
-            cboImpresoras->addItem(nombre);
+            cboImpresoras->addItem(platform::printers::displayName(nombre, idioma), nombre);
             if (nombre == predeterminada)
                 cboImpresoras->setCurrentIndex(cboImpresoras->count() - 1);
         }
@@ -410,7 +448,10 @@ void F_IMPRESORA::MostrarValores()
     paso([this] { txt[3]->setText(m_valores.value("FEC")); });
     paso([this] { txtFichero->setText(m_valores.value("FIN")); });
     paso([this] {
-        const int i = cboImpresoras->findText(m_valores.value("IMP"), Qt::MatchExactly);
+        QString impresora = m_valores.value("IMP");
+        if (platform::printers::isPdfPrinter(impresora))
+            impresora = platform::kPdfPrinterName;
+        const int i = cboImpresoras->findData(impresora, Qt::UserRole, Qt::MatchExactly);
         if (i >= 0)
             cboImpresoras->setCurrentIndex(i);
     });
@@ -423,7 +464,8 @@ void F_IMPRESORA::RecogerValores()
     fijar("ADM", numeroInicial(txt[2]->text()));
     fijar("FEC", trim(txt[3]->text()));
     fijar("FIN", trim(txtFichero->text()));
-    fijar("IMP", cboImpresoras->currentIndex() >= 0 ? cboImpresoras->currentText() : QString());
+    fijar("IMP",
+          cboImpresoras->currentIndex() >= 0 ? cboImpresoras->currentData().toString() : QString());
     fijar("APL", Chk[0]->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
     fijar("DEU", Chk[1]->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
     fijar("COM", Chk[3]->isChecked() ? QStringLiteral("C") : QStringLiteral(" "));

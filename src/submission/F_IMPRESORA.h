@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +45,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Puts the window's frame on the centre of the program's main window (m_duena), or of
+    // the screen.
+    void Centrar();
+    QPointer<QWidget> m_duena;
+
     bool booEspanol() const { return strIdioma == QLatin1String("C"); }
     QString tr2(const char *es, const char *eu) const;
     // The controls, part by part, in the order they are made.

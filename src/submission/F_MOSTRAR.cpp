@@ -94,7 +94,7 @@ void F_MOSTRAR::Form_Load()
     paso([this] {
         const QString actual = platform::linePrinter().printerName();
         for (const QString &nombre : platform::printers::printerNames()) {
-            cboImpresoras->addItem(nombre);
+            cboImpresoras->addItem(platform::printers::displayName(nombre), nombre);
             if (nombre == actual)
                 cboImpresoras->setCurrentIndex(cboImpresoras->count() - 1);
         }
@@ -142,7 +142,8 @@ void F_MOSTRAR::Imprimir()
     try {
         if (!colMensajes.isEmpty()) {
             if (cboImpresoras->currentIndex() >= 0) {
-                const QString elegida = runtime::uCase(runtime::trim(cboImpresoras->currentText()));
+                const QString elegida =
+                    runtime::uCase(runtime::trim(cboImpresoras->currentData().toString()));
                 for (const QString &nombre : platform::printers::printerNames())
                     if (runtime::uCase(runtime::trim(nombre)) == elegida) {
                         impresora.setPrinterName(nombre);

@@ -222,9 +222,12 @@ void F_SELECCION::Form_Load()
     InicializarPantalla();
     common::AjusteTextos::AjustarTextos(this);
     CargarLista();
-    // Widths the user has not chosen yet fit the columns to their texts.
+    // Widths the user has not chosen yet fit the columns to their texts; remembered ones
+    // (perhaps of the other language's titles) still show every text the room allows.
     if (!m_booAnchosGuardados)
         m_lista.AjustarAnchos();
+    else
+        m_lista.AmpliarCortadas();
     booCargando = false;
 }
 

@@ -7,12 +7,14 @@
 #include "platform/Twips.h"
 #include "runtime/Strings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QThread>
@@ -146,11 +148,20 @@ bool F_VELHORIA::booConectarVelhoria(const QString &p_strIdioma,
     booSiPulsado = false;
     if (!mostrar)
         return false;
+    const QPointer<QWidget> anterior = QApplication::activeWindow();
     show();
+    // As every question: Enter and Esc answer it, not the window behind.
+    raise();
+    activateWindow();
+    cmd[0]->setFocus(Qt::ActiveWindowFocusReason);
     while (booActivo) {
         QThread::msleep(50);
         QCoreApplication::processEvents();
     }
+    // Answered no or closed: the keyboard goes back to the window the question came over (a
+    // yes leaves it to the browser).
+    if (!booSiPulsado && anterior && anterior != this && anterior->isVisible())
+        anterior->activateWindow();
     return booSiPulsado;
 }
 
@@ -193,6 +204,20 @@ void F_VELHORIA::cmd_Click(int p_intIndice)
                                           ? (eus ? QStringLiteral("[Velhoria] WWWEus")
                                                  : QStringLiteral("[Velhoria] WWWCas"))
                                           : strMensajeSinDireccion);
+        } else if (!booDireccionWeb(direccion)) {
+            // Only a web page opens: a file or another program's address from the settings
+            // is refused.
+            platform::showInformation(
+                windowTitle(),
+                (strMensajeDireccionNoWeb.isEmpty()
+                     ? (eus ? QStringLiteral("Velhoriaren orrirako konfiguratutako helbidea ez "
+                                             "da web-helbide bat (https://), eta ez da irekiko:")
+                            : QStringLiteral("La dirección configurada para la página de "
+                                             "Velhoria no es una dirección web (https://) y no "
+                                             "se abre:"))
+                     : strMensajeDireccionNoWeb) +
+                    QLatin1Char(' ') + direccion);
+            direccion.clear();
         } else {
             try {
                 abierta = abridor()(direccion);
@@ -210,6 +235,15 @@ void F_VELHORIA::cmd_Click(int p_intIndice)
         m_strFichero, QStringLiteral("Velhoria"), QStringLiteral("Mostrar"),
         chk->isChecked() ? QStringLiteral("N") : QStringLiteral("S"));
     Terminar();
+}
+
+bool F_VELHORIA::booDireccionWeb(const QString &p_strDireccion)
+{
+    const QUrl url(trim(p_strDireccion), QUrl::StrictMode);
+    const QString esquema = url.scheme().toLower();
+    return url.isValid() &&
+           (esquema == QLatin1String("https") || esquema == QLatin1String("http")) &&
+           !url.host().isEmpty();
 }
 
 void F_VELHORIA::Terminar()

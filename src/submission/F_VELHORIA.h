@@ -12,8 +12,8 @@ namespace submission {
 
 // Asks whether to open the online filing service's login page in the browser; a setting
 // (VELHORIA.INI) and a check box can stop the question for good. The two login pages are the
-// settings WWWCas and WWWEus of the installation: with none for the language, a yes says so
-// and opens nothing.
+// settings WWWCas and WWWEus of the installation: with none for the language, or one that is
+// not a web page's, a yes says so and opens nothing.
 class F_VELHORIA : public QDialog
 {
     Q_OBJECT
@@ -29,6 +29,10 @@ public:
     bool booSiPulsado = false;
     // Said on a yes when the language's address is not set.
     QString strMensajeSinDireccion;
+    // Said, followed by the address, on a yes when the address is not a web page's.
+    QString strMensajeDireccionNoWeb;
+    // An "https:" or "http:" address with a host: the only ones the prompt opens.
+    static bool booDireccionWeb(const QString &p_strDireccion);
 
     bool booConectarVelhoria(const QString &p_strIdioma, const QString &p_strMensajePregunta,
                              const QString &p_strMensajeCheck, const QString &p_strMensajeAviso,

@@ -623,6 +623,7 @@ bool clsGesPresentacion::booMostrarConexionVelHoria()
     try {
         F_VELHORIA ventana;
         ventana.strMensajeSinDireccion = strTexto(QStringLiteral("M_VELHORIA_SIN_DIRECCION"));
+        ventana.strMensajeDireccionNoWeb = strTexto(QStringLiteral("M_VELHORIA_NO_WEB"));
         return ventana.booConectarVelhoria(strIdioma, m_strPregunta, m_strCheck, m_strAviso,
                                            strFicConfiguracion);
     } catch (const std::exception &) {

@@ -335,6 +335,33 @@ void clsListView::AjustarAnchos()
     }
 }
 
+void clsListView::AmpliarCortadas()
+{
+    try {
+        QTreeWidget *l = lista();
+        const int n = l->columnCount();
+        const int sitio = l->contentsRect().width() -
+                          l->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, l) - 2;
+        int total = 0;
+        for (int c = 0; c < n; ++c)
+            total += l->columnWidth(c);
+        for (int paso = 0; paso < 2; ++paso) {
+            for (int c = 0; c < n && total < sitio; ++c) {
+                int necesita = l->header()->sectionSizeHint(c);
+                if (paso == 1)
+                    necesita = qMax(necesita,
+                                    static_cast<QAbstractItemView *>(l)->sizeHintForColumn(c) + 8);
+                const int mas = qMin(necesita - l->columnWidth(c), sitio - total);
+                if (mas <= 0)
+                    continue;
+                l->setColumnWidth(c, l->columnWidth(c) + mas);
+                total += mas;
+            }
+        }
+    } catch (...) {
+    }
+}
+
 void clsListView::Clear()
 {
     try {

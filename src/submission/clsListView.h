@@ -39,6 +39,9 @@ public:
     // the widest give way (never below their titles), so that no column runs past the
     // list. For lists without remembered widths.
     void AjustarAnchos();
+    // Remembered widths kept, but a column they cut (its title first, then its texts) widens
+    // into the room the list still has: no text is cut while the list shows empty room.
+    void AmpliarCortadas();
     void Clear();
     void SeleccionarFila(qint32 p_lngFila);
 

@@ -1,6 +1,6 @@
 // The main road walked as a user walks it, by clicks on the real windows of the real
 // start-up: first start, a new declarant, its declaration list, a new model 110
-// declaration, printed to "Fichero PDF" by the real print module, and out of the program.
+// declaration, printed to the PDF printer by the real print module, and out of the program.
 // Each window the walk comes back to must be shown, active and maximised: a click lands
 // where the user sees the window, not where the widget would be.
 
@@ -198,14 +198,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QString>("titulo");
-        QTest::newRow("Spanish") << QByteArray() << "Lista de Declarantes";
+        QTest::addColumn<QString>("pdf"); // the PDF printer's name in the language
+        QTest::newRow("Spanish") << QByteArray() << "Lista de Declarantes"
+                                 << "Fichero PDF";
         QTest::newRow("Basque") << QByteArray("[Opciones]\r\nIdioma=E\r\n")
-                                << "Aitortzaileen zerrenda";
+                                << "Aitortzaileen zerrenda"
+                                << "PDF fitxategia";
     }
     void walk()
     {
         QFETCH(QByteArray, ini);
         QFETCH(QString, titulo);
+        QFETCH(QString, pdf);
         platform::ScopedMessageRecorder cajas;
         platform::ScopedClock reloj(QDateTime(QDate(2004, 4, 20), QTime(10, 30, 0)));
         platform::printers::ScopedInstalledPrinters impresoras({"Laser"}, "Laser");
@@ -292,7 +296,7 @@ private Q_SLOTS:
         QCOMPARE(guardada, (QList<QStringList>{{"2T", "3", "12000"}}));
 
         // Modificar, then Imprimir to "Fichero PDF" from the entry window, and back.
-        whenModal<submission::F_IMPRESORA>([](submission::F_IMPRESORA &w) {
+        whenModal<submission::F_IMPRESORA>([pdf](submission::F_IMPRESORA &w) {
             auto *loc = w.findChild<QLineEdit *>("txt_0");
             loc->setFocus();
             loc->selectAll();
@@ -300,7 +304,7 @@ private Q_SLOTS:
             auto *cbo = w.findChild<QComboBox *>("cboImpresoras");
             cbo->setFocus();
             QTest::keyClick(cbo, Qt::Key_End);
-            QCOMPARE(cbo->currentText(), platform::kPdfPrinterName);
+            QCOMPARE(cbo->currentText(), pdf);
             pulsar(w.findChild<QPushButton *>("Cmd_0"));
         });
         bool impreso = false;

@@ -320,7 +320,8 @@ private Q_SLOTS:
         QCOMPARE(g->RowSel(), 1);
     }
 
-    // VAT in Basque, one NIF already there: it is not saved, no success message, the other saved.
+    // VAT in Basque, one NIF already there: it is not saved, no success message, the other
+    // saved and shown at once by the open declarant list.
     void menuIvaDuplicado()
     {
         const QString d = carpeta("iva");
@@ -334,6 +335,13 @@ private Q_SLOTS:
                     .isEmpty());
         QVERIFY(destino("INSERT INTO DECLARANTES (NIF) VALUES ('A48000001')").isEmpty());
         m_p->mdi()->setStrIdioma("E");
+        m_p->mdi()->findChild<QAction *>("MnuDec_1")->trigger();
+        QApplication::processEvents();
+        auto *lista = m_p->mdi()->findChild<F_DECLARANTE_LISTA *>();
+        QVERIFY(lista);
+        auto *g = lista->findChild<screens::FlexGrid *>("grdDeclarantes");
+        QCOMPARE(g->Rows(), 2);
+        QCOMPARE(g->TextMatrix(1, 0), "A48000001");
         whenModal<F_ELEGIR_DECLARANTES>([](F_ELEGIR_DECLARANTES &w) {
             QCOMPARE(w.windowTitle(), "Aitortzaileen Hautatu IVA");
             QTest::mouseClick(w.findChild<QPushButton *>("Cmd_0"), Qt::LeftButton);
@@ -345,6 +353,9 @@ private Q_SLOTS:
         QCOMPARE(destino("SELECT P.NOMBRE, D.GRAN_EMPRESA FROM PERSONAS P JOIN DECLARANTES D ON "
                          "D.NIF = P.NIF WHERE P.NIF IN ('A48000001','B95000002') ORDER BY P.NIF"),
                  (QList<QStringList>{{"YA ESTABA", "<NULL>"}, {"BETA SL", "S"}}));
+        QCOMPARE(g->Rows(), 3);
+        // By name: the imported one before the one that was there.
+        QCOMPARE(g->TextMatrix(1, 1) + "|" + g->TextMatrix(2, 1), "BETA SL|YA ESTABA");
     }
 
     void cancelaciones_data()

@@ -1,8 +1,10 @@
 #include "../platform/db/DbFixture.h"
 #include "DialogDriver.h"
+#include "GestorVentanas.h"
 #include "ProgramaCopiado.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "common/KOV_FINI.h"
 #include "database/clsInterfazAlmacDAO36.h"
 #include "main/ClsObjGrabarDatosBanco.h"
 #include "main/ClsPresentacion.h"
@@ -26,15 +28,20 @@
 #include "submission/F_CAMBIARFP.h"
 #include "submission/F_IMPRESORA.h"
 #include "submission/F_MOSTRAR.h"
+#include "submission/F_VELHORIA.h"
 #include "submission/clsGesPresentacion.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace mainprogram;
 using runtime::Collection;
@@ -74,6 +81,38 @@ public:
     {
         ficheros << QString::fromLatin1(testsupport::readFile(p_strFichero));
     }
+};
+
+// Runs the action on the online filing prompt once it shows (it is not modal); a prompt the
+// action leaves waiting is closed, so that a failing check never leaves the run waiting.
+class AlPreguntar : public QObject
+{
+public:
+    explicit AlPreguntar(std::function<void(submission::F_VELHORIA &)> accion)
+        : m_accion(std::move(accion))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool visto = false;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && !visto)
+            if (auto *w = qobject_cast<submission::F_VELHORIA *>(o)) {
+                visto = true;
+                QPointer<submission::F_VELHORIA> p(w);
+                QTimer::singleShot(0, w, [this, p] {
+                    m_accion(*p);
+                    if (p && p->booActivo)
+                        p->close();
+                });
+            }
+        return false;
+    }
+
+private:
+    std::function<void(submission::F_VELHORIA &)> m_accion;
 };
 
 // An errors-file line of the shipped "ERROR" record.
@@ -446,6 +485,90 @@ private Q_SLOTS:
             QString::fromLocal8Bit(testsupport::readFile(vasquel() + "/recibido_argumentos.txt"));
         QVERIFY(!argumentos.contains('\n'));
         QVERIFY(QFileInfo(argumentos).fileName().startsWith("ZEL"));
+    }
+
+    // After an Internet run the online filing prompt takes the keyboard from the main
+    // window behind it, as every question does: the keys the user presses answer it.
+    void elAvisoTomaElTeclado_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QStringList>("abiertas");
+        QTest::newRow("Spanish, Enter")
+            << "C" << int(Qt::Key_Return) << QStringList{"https://uno.example/es"};
+        QTest::newRow("Spanish, Esc") << "C" << int(Qt::Key_Escape) << QStringList();
+        QTest::newRow("Basque, Enter")
+            << "E" << int(Qt::Key_Enter) << QStringList{"https://uno.example/eu"};
+        QTest::newRow("Basque, Esc") << "E" << int(Qt::Key_Escape) << QStringList();
+        // 0: the window manager's close box instead of a key.
+        QTest::newRow("Spanish, close box") << "C" << 0 << QStringList();
+        QTest::newRow("Basque, close box") << "E" << 0 << QStringList();
+    }
+    void elAvisoTomaElTeclado()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs the X server of the window tests");
+        QFETCH(QString, idioma);
+        QFETCH(int, tecla);
+        QFETCH(QStringList, abiertas);
+        const QList<std::pair<const char *, const char *>> ajustes = {
+            {"Mostrar", "S"},
+            {"WWWCas", "https://uno.example/es"},
+            {"WWWEus", "https://uno.example/eu"}};
+        for (const auto &[clave, valor] : ajustes)
+            common::KOV_FINI::EscribirValorINI(m_prog->ini(), "Velhoria", clave, valor);
+        QStringList abiertasAhora;
+        submission::F_VELHORIA::setAbridor([&abiertasAhora](const QString &d) {
+            abiertasAhora << d;
+            return true;
+        });
+        const auto sinAbridor = qScopeGuard([] { submission::F_VELHORIA::setAbridor(nullptr); });
+        m_mdi->show();
+        m_mdi->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_mdi.get()));
+        platform::ScopedMessageRecorder boxes;
+        platform::ScopedClock reloj(QDateTime(QDate(2004, 3, 5), QTime(9, 7, 3)));
+        auto ventanas = std::make_shared<VentanasPrueba>();
+        ventanas->respuesta = {{"IMP", "Fichero PDF"}};
+        ClsPresentacion p;
+        p.strIdioma = idioma;
+        p.objVentanas = ventanas;
+        Collection c = conjunto(kNif1, 2);
+        QCOMPARE(c.count(), 2);
+        bool activa = false;
+        QString boton;
+        AlPreguntar aviso([&](submission::F_VELHORIA &w) {
+            activa = QTest::qWaitForWindowActive(&w);
+            boton =
+                QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            if (qEnvironmentVariableIsSet("QZ_CAPTURA"))
+                QGuiApplication::primaryScreen()->grabWindow(0).save(
+                    qEnvironmentVariable("QZ_CAPTURA") + "/velhoria_" +
+                    QString::fromLatin1(QTest::currentDataTag()).replace(", ", "_") + ".png");
+            if (tecla == 0) {
+                QVERIFY(testsupport::pedirCierreAlGestor(&w));
+                QTRY_VERIFY(!w.booActivo);
+                return;
+            }
+            // Where the user's key goes: the window that has the keyboard.
+            QWidget *destino = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                           : QApplication::activeWindow();
+            QVERIFY(destino);
+            QTest::keyClick(destino, Qt::Key(tecla));
+        });
+        bool refresco = false;
+        QVERIFY2(p.booRealizarPresentacion(c, "I", refresco, nullptr),
+                 qPrintable(boxes->texts().join("\n")));
+        QVERIFY(aviso.visto);
+        QVERIFY(activa);
+        QCOMPARE(boton, "cmd_0");
+        QCOMPARE(abiertasAhora, abiertas);
+        QCOMPARE(p.booVelHoriaMostrado, !abiertas.isEmpty());
+        QCOMPARE(boxes->texts(), QStringList());
+        // Answered no or closed, the main window has the keyboard again (a yes leaves it to
+        // the browser).
+        if (abiertas.isEmpty())
+            QTRY_COMPARE(QApplication::activeWindow(), m_mdi.get());
     }
 
     // The declaration window's paper run through the manager's own printing options.

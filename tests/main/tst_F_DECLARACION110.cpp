@@ -14,6 +14,7 @@
 #include "platform/MessageService.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -234,6 +235,53 @@ private Q_SLOTS:
         QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join('\n')));
     }
 
+    // Every amount box shows its whole text at the longest length it takes, while typed and
+    // once formatted, and so do the totals computed from such amounts.
+    void amountsShownWhole_data() { testsupport::addLanguageRows(); }
+    void amountsShownWhole()
+    {
+        QFETCH(QString, idioma);
+        platform::ScopedMessageRecorder rec;
+        F_DECLARACION110 *w = abrir("1T", idioma);
+        QVERIFY(w);
+        QStringList cortadas;
+        const auto entera = [&cortadas](ctlTextBox *c) {
+            const QLineEdit *e = c->cajaInterna();
+            // The line edit's own margins and its cursor.
+            const int necesita = QFontMetrics(e->font()).horizontalAdvance(e->text()) + 2 * 2 + 2;
+            if (necesita > e->contentsRect().width())
+                cortadas << QStringLiteral("%1 \"%2\": %3 > %4")
+                                .arg(c->objectName(), e->text())
+                                .arg(necesita)
+                                .arg(e->contentsRect().width());
+        };
+        QList<int> importes;
+        for (int i = 12; i <= 33; ++i)
+            importes << i;
+        importes << 34 << 35; // boxes 37 and 38
+        for (int i : importes) {
+            ctlTextBox *c = caja(w, i);
+            QVERIFY(c->lngMaxLength() > 0);
+            // Typed up to the length the box takes, in its widest characters.
+            escribir(w, i, QString(c->lngMaxLength(), QLatin1Char('9')), Qt::Key_unknown);
+            QCOMPARE(c->cajaInterna()->text().size(), c->lngMaxLength());
+            entera(c);
+            // The largest amount it holds, negative, as shown once left.
+            escribir(w, i, "-99999999999,99");
+            QCOMPARE(c->Text(), "-99.999.999.999,99");
+            entera(c);
+        }
+        escribir(w, 1, "999999999");
+        QVERIFY2(cortadas.isEmpty(), qPrintable(cortadas.join('\n')));
+        // Eleven such amounts in a total, and every other caption, whole.
+        QCOMPARE(etiqueta(w, 25), "-1.099.999.999.999,89");
+        QCOMPARE(etiqueta(w, 24), "999999999");
+        testsupport::saveShot(m_prog->mdi(), QStringLiteral("F_DECLARACION110_importes_") + idioma);
+        QZ_VERIFY_CAPTIONS(w);
+        QTest::mouseClick(boton(w, 1), Qt::LeftButton);
+        delete w;
+    }
+
     void windowShape()
     {
         F_DECLARACION110 *w = abrir("1T");
@@ -294,6 +342,26 @@ private Q_SLOTS:
         QCOMPARE(q("SELECT COUNT(*) FROM DECLARACION110"), (QList<QStringList>{{"0"}}));
         QTest::mouseClick(boton(w, 1), Qt::LeftButton);
         QVERIFY(!w->DatosGrabados);
+        QCOMPARE(q("SELECT COUNT(*) FROM DECLARACION110"), (QList<QStringList>{{"0"}}));
+    }
+
+    // Esc in a box does what Cancelar does: the window closes at once, nothing is saved.
+    void escapeCancels_data() { testsupport::addLanguageRows(); }
+    void escapeCancels()
+    {
+        QFETCH(QString, idioma);
+        platform::ScopedMessageRecorder rec;
+        F_DECLARACION110 *w = abrir("1T", idioma);
+        QVERIFY(w);
+        QSignalSpy fin(w, &F_DECLARACION110::descargada);
+        escribir(w, 1, "2");
+        escribir(w, 12, "1000,5", Qt::Key_unknown);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(fin.count(), 1, 2000);
+        QVERIFY(!w->booActivo);
+        QVERIFY(!w->booAceptado);
+        QVERIFY(!w->DatosGrabados);
+        QCOMPARE(rec->texts().join("|"), QString());
         QCOMPARE(q("SELECT COUNT(*) FROM DECLARACION110"), (QList<QStringList>{{"0"}}));
     }
 

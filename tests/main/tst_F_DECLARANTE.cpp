@@ -1,6 +1,7 @@
 #include "../platform/db/DbFixture.h"
 #include "Captions.h"
 #include "DialogDriver.h"
+#include "GestorVentanas.h"
 #include "ProgramaArrancado.h"
 #include "Teclado.h"
 #include "TestRegistry.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -90,11 +93,9 @@ private Q_SLOTS:
         w.close();
     }
 
-    // Every caption whole and apart from its neighbours, in both languages.
-    void captionsWhole_data()
-    {
-        testsupport::addLanguageRows();
-    }
+    // Every caption whole and apart from its neighbours, in both languages, and in the
+    // window's own letter: none set smaller to fit.
+    void captionsWhole_data() { testsupport::addLanguageRows(); }
     void captionsWhole()
     {
         QFETCH(QString, idioma);
@@ -105,6 +106,18 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         testsupport::saveShot(&w, "F_DECLARANTE_" + idioma);
         QZ_VERIFY_CAPTIONS(&w);
+        QStringList menores;
+        const QFontInfo letra(w.font());
+        for (QLabel *l : w.findChildren<QLabel *>())
+            if (l->isVisibleTo(&w) && QFontInfo(l->font()).pointSizeF() < letra.pointSizeF())
+                menores << l->objectName() + " \"" + l->text() + "\"";
+        QVERIFY2(menores.isEmpty(), qPrintable(menores.join(", ")));
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            // Its close box closes it as Cancelar does.
+            QVERIFY(testsupport::pedirCierreAlGestor(&w));
+            QTRY_VERIFY(!w.isVisible());
+            QVERIFY(!w.DatosGrabados);
+        }
         w.close();
     }
 
@@ -270,6 +283,58 @@ private Q_SLOTS:
         QCOMPARE(
             q(QString("SELECT COUNT(*) FROM DECLARACION110 WHERE NIF = '%1'").arg(quien))[0][0],
             "2");
+    }
+
+    // Esc in the NIF change does what Cancelar does, and so does the window manager's close:
+    // the window closes, nothing changes.
+    void nifChangeCancelledByEscape_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<bool>("gestor");
+        QTest::newRow("C, Esc") << "C" << false;
+        QTest::newRow("E, Esc") << "E" << false;
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            QTest::newRow("C, close") << "C" << true;
+            QTest::newRow("E, close") << "E" << true;
+        }
+    }
+    void nifChangeCancelledByEscape()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(bool, gestor);
+        QVERIFY(q("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'N')").isEmpty());
+        QVERIFY(q("INSERT INTO DECLARANTES (NIF) VALUES ('12345678Z')").isEmpty());
+        platform::ScopedMessageRecorder rec;
+        F_NIF w;
+        w.strIdioma = idioma;
+        w.strNif = "12345678Z";
+        bool abierta = true;
+        QString titulo;
+        whenModal<F_NIF>([&](F_NIF &d) {
+            titulo = d.windowTitle();
+            QLineEdit *e = d.findChild<ctlTextBox *>("Txt_0")->cajaInterna();
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Delete);
+            QTest::keyClicks(e, "X1234567L");
+            if (gestor) {
+                QVERIFY(QTest::qWaitForWindowExposed(&d));
+                QVERIFY(testsupport::pedirCierreAlGestor(&d));
+                QTRY_VERIFY(!d.isVisible());
+            } else {
+                QTest::keyClick(e, Qt::Key_Escape);
+            }
+            abierta = d.isVisible();
+            if (abierta)
+                QTest::mouseClick(d.findChild<QPushButton *>("Cmd_1"), Qt::LeftButton);
+        });
+        w.exec();
+        QVERIFY(!abierta);
+        QCOMPARE(titulo, idioma == "E" ? "Aitortzailearen IFZ" : "Nif del Declarante");
+        QVERIFY(!w.booModificado);
+        QCOMPARE(w.strNif, QString());
+        QCOMPARE(rec->texts(), QStringList());
+        QCOMPARE(q("SELECT NIF FROM PERSONAS"), (QList<QStringList>{{"12345678Z"}}));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "../platform/db/DbFixture.h"
+#include "GestorVentanas.h"
 #include "ProgramaArrancado.h"
 #include "TestRegistry.h"
 #include "main/F_PERIODO.h"
@@ -6,6 +7,7 @@
 #include "platform/MessageService.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -234,32 +236,83 @@ private Q_SLOTS:
         QCOMPARE(q("SELECT COUNT(*) FROM DECLARACION110 WHERE PERIODO = '3T'")[0][0], "0");
     }
 
-    // Cancel returns nothing and changes nothing; the texts follow the language.
-    void cancelInBasque()
+    // Cancel, by its button or by Esc, returns nothing and changes nothing, in both modes;
+    // the texts follow the language.
+    void cancel_data()
     {
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<bool>("alta");
+        QTest::addColumn<int>("como"); // 0 Cancelar, 1 Esc, 2 the window manager's close
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("etiqueta");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("Basque, change, Cancelar") << "E" << false << 0 << "Aldi-aldaketa"
+                                                  << "Aldia"
+                                                  << "Bigarren hiruhilekoa";
+        QTest::newRow("Basque, change, Esc") << "E" << false << 1 << "Aldi-aldaketa"
+                                             << "Aldia"
+                                             << "Bigarren hiruhilekoa";
+        QTest::newRow("Spanish, change, Esc") << "C" << false << 1 << "Cambio de periodo"
+                                              << "Periodo"
+                                              << "Segundo trimestre";
+        QTest::newRow("Spanish, new, Esc") << "C" << true << 1 << "Cambio de periodo"
+                                           << "Periodo"
+                                           << "Mayo";
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            QTest::newRow("Basque, new, close") << "E" << true << 2 << "Aldi-aldaketa"
+                                                << "Aldia"
+                                                << "Maiatza";
+            QTest::newRow("Spanish, change, close") << "C" << false << 2 << "Cambio de periodo"
+                                                    << "Periodo"
+                                                    << "Segundo trimestre";
+        }
+    }
+    void cancel()
+    {
+        QFETCH(QString, idioma);
+        QFETCH(bool, alta);
+        QFETCH(int, como);
+        QFETCH(QString, titulo);
+        QFETCH(QString, etiqueta);
+        QFETCH(QString, texto);
+        platform::ScopedClock reloj(QDateTime(QDate(2004, 5, 3), QTime(10, 0)));
         platform::ScopedMessageRecorder rec;
         F_PERIODO w;
-        w.strIdioma = "E";
-        w.strNif = "12345678Z";
-        w.lngEjercicio = 2004;
-        w.strPeriodo = "2T";
-        w.lngContador = 5;
-        QString titulo, etiqueta, texto;
-        bool trasEscape = false;
+        w.strIdioma = idioma;
+        w.booAlta = alta;
+        if (!alta) {
+            w.strNif = "12345678Z";
+            w.lngEjercicio = 2004;
+            w.strPeriodo = "2T";
+            w.lngContador = 5;
+        }
+        QString tituloVisto, etiquetaVista, textoVisto;
+        bool abierta = true;
         whenModal<F_PERIODO>([&](F_PERIODO &d) {
-            titulo = d.windowTitle();
-            etiqueta = d.findChild<QLabel *>("Lbl_1")->text();
-            texto = d.findChild<QComboBox *>("CboPeriodo")->currentText();
+            tituloVisto = d.windowTitle();
+            etiquetaVista = d.findChild<QLabel *>("Lbl_1")->text();
+            textoVisto = d.findChild<QComboBox *>("CboPeriodo")->currentText();
             elegirPeriodo(d, 0);
-            QTest::keyClick(&d, Qt::Key_Escape); // no close box: Escape does nothing
-            trasEscape = d.isVisible();
-            pulsar(d, 1);
+            if (como == 1) {
+                // Where the user's key goes: the list that has the focus.
+                QVERIFY(d.focusWidget());
+                QTest::keyClick(d.focusWidget(), Qt::Key_Escape);
+            } else if (como == 2) {
+                QVERIFY(QTest::qWaitForWindowExposed(&d));
+                QVERIFY(testsupport::pedirCierreAlGestor(&d));
+                QTRY_VERIFY(!d.isVisible());
+            } else {
+                pulsar(d, 1);
+            }
+            abierta = d.isVisible();
+            if (abierta)
+                pulsar(d, 1);
         });
         w.exec();
-        QVERIFY(trasEscape);
-        QCOMPARE(titulo, "Aldi-aldaketa");
-        QCOMPARE(etiqueta, "Aldia");
-        QCOMPARE(texto, "Bigarren hiruhilekoa");
+        QVERIFY(!abierta);
+        QCOMPARE(tituloVisto, titulo);
+        QCOMPARE(etiquetaVista, etiqueta);
+        QCOMPARE(textoVisto, texto);
         QVERIFY(!w.booAceptar);
         QCOMPARE(w.strPeriodo, "");
         QCOMPARE(w.lngEjercicio, 0);

@@ -1,7 +1,10 @@
 #include "../platform/db/DbFixture.h"
+#include "Captions.h"
 #include "DialogDriver.h"
+#include "GestorVentanas.h"
 #include "ProgramaCopiado.h"
 #include "ProgramaRed.h"
+#include "ScopedEnv.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "backup/F_ELEGIR.h"
@@ -18,15 +21,22 @@
 #include "main/Mdi.h"
 #include "main/QZ110_MAIN.h"
 #include "main/VarGlobal.h"
+#include "main/clsDeclaracion.h"
+#include "main/clsDeclarante.h"
 #include "main/clsGestorRed.h"
+#include "objects/clsgestorObjetos.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "platform/db/Database.h"
+#include "platform/print/Printers.h"
+#include "runtime/Currency.h"
 #include "screens/FlexGrid.h"
+#include "submission/F_IMPRESORA.h"
 #include "submission/F_SELECCION.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -36,7 +46,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -80,6 +92,72 @@ void contestarElegir(const QString &fichero, QString *inicial = nullptr)
         lista->setCurrentItem(hallados.first());
         QTest::mouseClick(cmd(w, 0), Qt::LeftButton);
     });
+}
+
+// Counts the close requests that reach a window.
+class Cierres : public QObject
+{
+public:
+    explicit Cierres(QWidget *w) { w->installEventFilter(this); }
+    int n = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Close)
+            ++n;
+        return false;
+    }
+};
+
+// The first visible selection screen, once the menu's wait has begun.
+submission::F_SELECCION *seleccionAbierta()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<submission::F_SELECCION *>(w); s && s->isVisible())
+            return s;
+    return nullptr;
+}
+
+// A declarant and its first-quarter declaration, saved by their business objects.
+void guardarDeclaracion(const QString &nif)
+{
+    objects::clsgestorObjetos &om = *VarGlobal::goGestorObjetos;
+    runtime::CollectionPtr o;
+    QVERIFY(clsDeclarante().booNUEVO(o));
+    const QList<std::pair<QString, QString>> valores = {{"NIF", nif},
+                                                        {"NOMBRE", "ETXEBERRIA GOIKOETXEA MIREN"},
+                                                        {"SIGLAS", "CL"},
+                                                        {"VIA", "KALE NAGUSIA"},
+                                                        {"PORTAL", "1"},
+                                                        {"MUNICIPIO", "BILBAO"},
+                                                        {"PROVINCIA", "ABERLIA"},
+                                                        {"CP", "48001"},
+                                                        {"ACT_CLA", "1"},
+                                                        {"ACT_EPI", "6011"},
+                                                        {"GRAN_EMPRESA", "N"}};
+    for (const auto &[p, v] : valores)
+        om.AsignarValor("DECLARANTE", p, v, *o);
+    om.AsignarValor("DECLARANTE", "PRO_COD", 48, *o);
+    runtime::Collection c;
+    c.add(runtime::Variant(o), "DECLARANTE");
+    QVERIFY(clsDeclarante().booMEM_BAS(c, true, "C", false));
+    runtime::CollectionPtr decl, dec;
+    QVERIFY(clsDeclarante().booBAS_MEM(decl, nif));
+    QVERIFY(clsDeclaracion().booNUEVA(dec));
+    runtime::Currency base, retencion;
+    runtime::Currency::parse("12000.00", base);
+    runtime::Currency::parse("1800.00", retencion);
+    om.AsignarValor("DEC110", "EJERCICIO", 2004, *dec);
+    om.AsignarValor("DEC110", "PERIODO", QStringLiteral("1T"), *dec);
+    om.AsignarValor("DEC110", "PARTIDA01", 3, *dec);
+    om.AsignarValor("DEC110", "PARTIDA12", base, *dec);
+    om.AsignarValor("DEC110", "PARTIDA23", retencion, *dec);
+    runtime::Collection d;
+    d.add(runtime::Variant(dec), "DEC110");
+    d.add(runtime::Variant(decl), "DECLARANTE");
+    clsDeclaracion().CALCULAR(dec);
+    QVERIFY(clsDeclaracion().booMEM_BAS(d, true, "C"));
 }
 
 const QString kPan6 = "Otro usuario está utilizando los datos. Inténtelo de nuevo cuando termine.";
@@ -183,6 +261,165 @@ private Q_SLOTS:
         QCOMPARE(titulo, QZ110_MAIN::strObtenerMensaje("PAN", 20, "C").toString());
         QVERIFY(!titulo.isEmpty());
         QVERIFY2(recorder->messages().empty(), qPrintable(recorder->texts().join('\n')));
+    }
+
+    // The window manager's close request to the main window while the selection screen is
+    // up: refused, the screen comes to the front, the services stay, and a run from the
+    // screen prints; once the screen is gone the same request ends the program.
+    void windowManagerCloseWaitsForTheSelection_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::newRow("Spanish") << QByteArray("[Instalacion]\r\nPrimeraVez=N\r\n");
+        QTest::newRow("Basque") << QByteArray("[Opciones]\r\nIdioma=E\r\n[Instalacion]\r\n"
+                                              "PrimeraVez=N\r\n");
+    }
+    void windowManagerCloseWaitsForTheSelection()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs the X server of the window tests");
+        QFETCH(QByteArray, ini);
+        QVERIFY(arrancar(ini));
+        QVERIFY(QTest::qWaitForWindowActive(m_mdi.get()));
+        guardarDeclaracion("12345678Z");
+        QVERIFY(QDir().mkpath(m_prog->ruta("pdf")));
+        testsupport::ScopedEnv desatendido("QZ_UNATTENDED", "1");
+        testsupport::ScopedEnv pdf("QZ_PDF_FOLDER", QFile::encodeName(m_prog->ruta("pdf")));
+        platform::printers::ScopedInstalledPrinters impresoras({"Laser"}, "Laser");
+        platform::ScopedClock reloj(QDateTime(QDate(2004, 4, 20), QTime(10, 30, 0)));
+        platform::ScopedMessageRecorder recorder;
+        Cierres cierres(m_mdi.get());
+        bool hecho = false;
+        QTimer buscar;
+        int intentos = 0;
+        connect(&buscar, &QTimer::timeout, this, [&] {
+            submission::F_SELECCION *s = seleccionAbierta();
+            if (!s) {
+                if (++intentos > 250)
+                    buscar.stop();
+                return;
+            }
+            buscar.stop();
+            QVERIFY(QTest::qWaitForWindowExposed(s));
+            QVERIFY(testsupport::pedirCierreAlGestor(m_mdi.get()));
+            QTRY_VERIFY(cierres.n >= 1);
+            QVERIFY(m_mdi->isVisible());
+            QVERIFY(!m_mdi->isEnabled());
+            QVERIFY(VarGlobal::goGestorObjetos && VarGlobal::goBDEscritura);
+            QTRY_COMPARE(QApplication::activeWindow(), s);
+            if (qEnvironmentVariableIsSet("QZ_CAPTURA"))
+                QGuiApplication::primaryScreen()->grabWindow(0).save(
+                    qEnvironmentVariable("QZ_CAPTURA") + "/cierre_seleccion_" +
+                    QString::fromLatin1(QTest::currentDataTag()) + ".png");
+            // Print the declaration from the screen, to "Fichero PDF".
+            whenModal<submission::F_IMPRESORA>([](submission::F_IMPRESORA &w) {
+                auto *loc = w.findChild<QLineEdit *>("txt_0");
+                loc->setFocus();
+                loc->selectAll();
+                QTest::keyClicks(loc, "bilbao");
+                auto *cbo = w.findChild<QComboBox *>("cboImpresoras");
+                cbo->setFocus();
+                QTest::keyClick(cbo, Qt::Key_End);
+                QVERIFY(platform::printers::isPdfPrinter(cbo->currentText()));
+                QTest::mouseClick(w.findChild<QPushButton *>("Cmd_0"), Qt::LeftButton);
+            });
+            QTest::mouseClick(s->findChild<QPushButton *>("cmdSelAll"), Qt::LeftButton);
+            QTest::mouseClick(s->findChild<QPushButton *>("cmd_1"), Qt::LeftButton);
+            QCOMPARE(testsupport::pendingModals(), 0);
+            QCOMPARE(QDir(m_prog->ruta("pdf")).entryList({"*.pdf"}).size(), 1);
+            hecho = true;
+            QTest::mouseClick(s->findChild<QPushButton *>("cmd_4"), Qt::LeftButton);
+        });
+        buscar.start(20);
+        QMenuBar *barra = m_mdi->menuBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {},
+                          barra->actionGeometry(accion("MnuImpresion_0")).center());
+        buscar.stop();
+        QVERIFY2(hecho, qPrintable(recorder->texts().join('\n')));
+        QVERIFY2(recorder->messages().empty(), qPrintable(recorder->texts().join('\n')));
+        QCOMPARE(dbtest::rawQuery(datos(), "SELECT FECHA, DESTINO FROM DECLARACION110"),
+                 (QList<QStringList>{{"20/04/2004", "P"}}));
+        QVERIFY(m_mdi->isVisible() && m_mdi->isEnabled());
+        QVERIFY(VarGlobal::goGestorObjetos && VarGlobal::goBDEscritura);
+        const int antes = cierres.n;
+        QVERIFY(testsupport::pedirCierreAlGestor(m_mdi.get()));
+        QTRY_VERIFY(cierres.n > antes);
+        QTRY_VERIFY(!m_mdi->isVisible());
+    }
+
+    // The printing options open centred on the main window each time, their captions whole.
+    void printingOptionsCentred_data() { windowManagerCloseWaitsForTheSelection_data(); }
+    void printingOptionsCentred()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs the X server of the window tests");
+        QFETCH(QByteArray, ini);
+        QVERIFY(arrancar(ini));
+        QVERIFY(QTest::qWaitForWindowActive(m_mdi.get()));
+        guardarDeclaracion("12345678Z");
+        platform::printers::ScopedInstalledPrinters impresoras({"Laser"}, "Laser");
+        platform::ScopedMessageRecorder recorder;
+        QList<QRect> marcos;
+        QStringList cortados;
+        bool hecho = false;
+        QTimer buscar;
+        int intentos = 0;
+        connect(&buscar, &QTimer::timeout, this, [&] {
+            submission::F_SELECCION *s = seleccionAbierta();
+            if (!s) {
+                if (++intentos > 250)
+                    buscar.stop();
+                return;
+            }
+            buscar.stop();
+            QVERIFY(QTest::qWaitForWindowExposed(s));
+            for (int i = 0; i < 2; ++i) {
+                whenModal<submission::F_IMPRESORA>([&, i](submission::F_IMPRESORA &w) {
+                    QVERIFY(QTest::qWaitForWindowExposed(&w));
+                    // Where the window manager has put the frame, once it has.
+                    QTRY_VERIFY(w.frameGeometry().size() != w.size());
+                    QTest::qWait(100);
+                    marcos << w.frameGeometry();
+                    cortados << testsupport::cutCaptions(&w);
+                    testsupport::saveShot(&w, QStringLiteral("F_IMPRESORA_%1_%2")
+                                                  .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                                  .arg(i));
+                    // Cancelled by its button, then by the window manager's close box.
+                    if (i == 0) {
+                        QTest::mouseClick(w.findChild<QPushButton *>("Cmd_1"), Qt::LeftButton);
+                    } else {
+                        QVERIFY(testsupport::pedirCierreAlGestor(&w));
+                        QTRY_VERIFY(!w.isVisible());
+                    }
+                });
+                QTest::mouseClick(s->findChild<QPushButton *>("cmdSelAll"), Qt::LeftButton);
+                QTest::mouseClick(s->findChild<QPushButton *>("cmd_1"), Qt::LeftButton);
+                QCOMPARE(testsupport::pendingModals(), 0);
+                // Nothing printed, the screen back in front and usable.
+                QVERIFY(s->isVisible() && s->findChild<QPushButton *>("cmd_1")->isEnabled());
+                QTRY_COMPARE(QApplication::activeWindow(), s);
+            }
+            hecho = true;
+            QTest::mouseClick(s->findChild<QPushButton *>("cmd_4"), Qt::LeftButton);
+        });
+        buscar.start(20);
+        QMenuBar *barra = m_mdi->menuBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {},
+                          barra->actionGeometry(accion("MnuImpresion_0")).center());
+        buscar.stop();
+        QVERIFY2(hecho, qPrintable(recorder->texts().join('\n')));
+        QCOMPARE(marcos.size(), 2);
+        const QPoint centro = m_mdi->frameGeometry().center();
+        for (const QRect &m : marcos)
+            QVERIFY2((m.center() - centro).manhattanLength() <= 3,
+                     qPrintable(QString("%1,%2 %3x%4 around %5,%6")
+                                    .arg(m.x())
+                                    .arg(m.y())
+                                    .arg(m.width())
+                                    .arg(m.height())
+                                    .arg(centro.x())
+                                    .arg(centro.y())));
+        QVERIFY((marcos[0].topLeft() - marcos[1].topLeft()).manhattanLength() <= 2);
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join('\n')));
     }
 
     // The declarant menu's separator is a line without text, in both languages; read by

@@ -589,6 +589,10 @@ private Q_SLOTS:
         m_proc->setStrImpresora("Nada");
         QVERIFY(m_proc->booInicializarImpresora());
         QCOMPARE(B::impresoraActual(), QStringLiteral("hp_laser"));
+        // The PDF printer by its Basque name is the same printer.
+        m_proc->setStrImpresora("PDF fitxategia");
+        QVERIFY(m_proc->booInicializarImpresora());
+        QCOMPARE(B::impresoraActual(), platform::kPdfPrinterName);
     }
 
     // "Fichero PDF" by name: a whole document without asking the system for its printers.

@@ -1,10 +1,10 @@
 #include "../platform/print/PdfTools.h"
+#include "CopiaCarpeta.h"
 #include "Entorno.h"
 #include "SmallFileSystem.h"
 #include "TestRegistry.h"
 #include "printmodule/clsMain.h"
 #include "progress/frmProgreso.h"
-#include "CopiaCarpeta.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -46,17 +46,17 @@ struct Ejecucion
     QString prog(const QString &n = QString()) const { return dir.filePath("prog/" + n); }
 
     void parametros(const QString &internet = QString(), int adm = 1, int inter = 1,
-                    const QString &idioma = QStringLiteral("C"))
+                    const QString &idioma = QStringLiteral("C"),
+                    const QString &impresora = QStringLiteral("Fichero PDF"))
     {
-        const QString t =
-            QStringLiteral("[Parametros]\r\nFICHERODATOS=%1\r\nFICHEROERRORES=%2\r\n"
-                           "FICHEROINTERNET=%3\r\nCOPIASINTERESADO=%4\r\n"
-                           "COPIASADMINISTRACION=%5\r\nIMPRESORA=Fichero PDF\r\nZEL=S\r\n"
-                           "IDIOMA=%6\r\n")
-                .arg(ruta("datos.txt"), ruta("errores.txt"), internet)
-                .arg(inter)
-                .arg(adm)
-                .arg(idioma);
+        const QString t = QStringLiteral("[Parametros]\r\nFICHERODATOS=%1\r\nFICHEROERRORES=%2\r\n"
+                                         "FICHEROINTERNET=%3\r\nCOPIASINTERESADO=%4\r\n"
+                                         "COPIASADMINISTRACION=%5\r\nIMPRESORA=%7\r\nZEL=S\r\n"
+                                         "IDIOMA=%6\r\n")
+                              .arg(ruta("datos.txt"), ruta("errores.txt"), internet)
+                              .arg(inter)
+                              .arg(adm)
+                              .arg(idioma, impresora);
         QVERIFY(platform::writeAnsiFile(ruta("par.ini"), t));
     }
     void datos(const QList<Declaracion> &ds)
@@ -188,6 +188,32 @@ private Q_SLOTS:
         QFile a(e.ruta("errores.txt")), b(e.prog("ZELERR.TXT"));
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         QCOMPARE(a.readAll(), b.readAll());
+    }
+
+    // The PDF printer is the same printer by either language's name, whatever the run's
+    // language: the pages go to a PDF file.
+    void impresoraPdfEnAmbosIdiomas_data()
+    {
+        QTest::addColumn<QString>("impresora");
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("Fichero PDF, euskera") << "Fichero PDF"
+                                              << "E";
+        QTest::newRow("PDF fitxategia, euskera") << "PDF fitxategia"
+                                                 << "E";
+        QTest::newRow("PDF fitxategia, castellano") << "PDF fitxategia"
+                                                    << "C";
+    }
+    void impresoraPdfEnAmbosIdiomas()
+    {
+        QFETCH(QString, impresora);
+        QFETCH(QString, idioma);
+        Ejecucion e;
+        e.parametros(QString(), 1, 1, idioma, impresora);
+        e.datos({Declaracion::valida()});
+        const int codigo = e.ejecutar({e.ruta("par.ini")});
+        QVERIFY2(codigo == 0, qPrintable(e.registros().join(',') + "\n" + e.stdErr));
+        QCOMPARE(e.pdfs().size(), 1);
+        QCOMPARE(pdftools::pageCount(e.pdfs().first()), 2);
     }
 
     // The "Fichero PDF" folder fills up while a declaration prints: the run fails and says

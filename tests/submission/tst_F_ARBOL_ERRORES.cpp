@@ -52,7 +52,9 @@ class tst_F_ARBOL_ERRORES : public QObject
         w.setModal(false);
         w.show();
         auto *cbo = w.findChild<QComboBox *>("cboImpresoras");
-        if (cbo->currentText() != platform::kPdfPrinterName)
+        // The PDF printer, by its name in the window's language.
+        if (cbo->currentData().toString() != platform::kPdfPrinterName ||
+            cbo->currentText() != (idioma == "E" ? "PDF fitxategia" : "Fichero PDF"))
             return {};
         QTest::mouseClick(w.findChild<QPushButton *>("cmdImprimir"), Qt::LeftButton);
         const QString pdf = platform::linePrinter().outputFile();

@@ -186,6 +186,77 @@ private Q_SLOTS:
         QVERIFY(!w.booAceptarPulsado);
     }
 
+    // The PDF printer shows its name in the window's language and is the same printer in
+    // both: the one chosen in one language is chosen again in the other, kept and handed on
+    // by its one name.
+    void pdfPrinterInBothLanguages_data()
+    {
+        QTest::addColumn<QString>("primero");
+        QTest::addColumn<QString>("despues");
+        QTest::newRow("Spanish, then Basque") << "C"
+                                              << "E";
+        QTest::newRow("Basque, then Spanish") << "E"
+                                              << "C";
+    }
+    void pdfPrinterInBothLanguages()
+    {
+        QFETCH(QString, primero);
+        QFETCH(QString, despues);
+        platform::ScopedMessageRecorder rec;
+        platform::printers::ScopedInstalledPrinters impresoras({"Laser"}, "Laser");
+        const auto nombre = [](const QString &idioma) {
+            return idioma == "E" ? QStringLiteral("PDF fitxategia") : QStringLiteral("Fichero PDF");
+        };
+        F_IMPRESORA w;
+        w.booImpresion = false;
+        w.strValorParametro("FIN", m_dir->filePath("nuevo.110"));
+        w.strIdioma = primero;
+        QStringList lista;
+        whenModal<F_IMPRESORA>([&](F_IMPRESORA &d) {
+            auto *cbo = d.findChild<QComboBox *>("cboImpresoras");
+            for (int i = 0; i < cbo->count(); ++i)
+                lista << cbo->itemText(i);
+            cbo->setFocus();
+            QTest::keyClick(cbo, Qt::Key_End);
+            QTest::mouseClick(boton(d, 0), Qt::LeftButton);
+        });
+        w.exec();
+        QCOMPARE(lista, (QStringList{"Laser", nombre(primero)}));
+        QVERIFY(w.booAceptarPulsado);
+        QCOMPARE(w.strValorParametro("IMP"), platform::kPdfPrinterName);
+        QCOMPARE(leer("Impresora"), platform::kPdfPrinterName);
+        // The next run, in the other language: the same printer chosen.
+        w.strIdioma = despues;
+        QString elegida;
+        whenModal<F_IMPRESORA>([&](F_IMPRESORA &d) {
+            elegida = d.findChild<QComboBox *>("cboImpresoras")->currentText();
+            QTest::mouseClick(boton(d, 0), Qt::LeftButton);
+        });
+        w.exec();
+        QCOMPARE(elegida, nombre(despues));
+        QCOMPARE(w.strValorParametro("IMP"), platform::kPdfPrinterName);
+        QCOMPARE(leer("Impresora"), platform::kPdfPrinterName);
+        QVERIFY(rec->messages().empty());
+    }
+
+    // A setting that names the PDF printer by its Basque name chooses it too.
+    void pdfPrinterByItsBasqueName()
+    {
+        platform::printers::ScopedInstalledPrinters impresoras({"Laser"}, "Laser");
+        testsupport::writeFile(zel(), "[OPCIONES IMPRESION]\r\nImpresora=PDF fitxategia\r\n");
+        F_IMPRESORA w;
+        w.booImpresion = false;
+        w.strValorParametro("FIN", m_dir->filePath("nuevo.110"));
+        QString elegida;
+        whenModal<F_IMPRESORA>([&](F_IMPRESORA &d) {
+            elegida = d.findChild<QComboBox *>("cboImpresoras")->currentText();
+            QTest::mouseClick(boton(d, 0), Qt::LeftButton);
+        });
+        w.exec();
+        QCOMPARE(elegida, QStringLiteral("Fichero PDF"));
+        QCOMPARE(w.strValorParametro("IMP"), platform::kPdfPrinterName);
+    }
+
     void internetFileExists_data()
     {
         QTest::addColumn<int>("respuesta");

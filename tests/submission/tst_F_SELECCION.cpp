@@ -177,9 +177,11 @@ class tst_F_SELECCION : public QObject
     std::unique_ptr<QTemporaryDir> m_dir;
     QString path(const QString &n) const { return m_dir->filePath(n); }
 
-    std::unique_ptr<clsGesPresentacion> gestor(bool formaPago = false)
+    std::unique_ptr<clsGesPresentacion> gestor(bool formaPago = false,
+                                               const QString &idioma = QStringLiteral("C"))
     {
         auto g = std::make_unique<clsGesPresentacion>();
+        g->strIdioma = idioma;
         g->strBD = path("datos.db");
         g->strConsulta = "LST03";
         g->strCaption = "Declaraciones";
@@ -428,10 +430,7 @@ private Q_SLOTS:
 
     // Every caption of the screen whole, in both languages, the list without a needless
     // horizontal scroll bar.
-    void captionsWhole_data()
-    {
-        testsupport::addLanguageRows();
-    }
+    void captionsWhole_data() { testsupport::addLanguageRows(); }
     void captionsWhole()
     {
         QFETCH(QString, idioma);
@@ -451,6 +450,65 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         testsupport::saveShot(&w, "F_SELECCION_" + idioma);
         QZ_VERIFY_CAPTIONS(&w);
+        QTreeWidget *l = lista(w);
+        QVERIFY(!l->horizontalScrollBar()->isVisible());
+        const QFontMetrics fm(l->font());
+        for (int c = 0; c < l->columnCount(); ++c) {
+            QVERIFY2(fm.horizontalAdvance(l->headerItem()->text(c)) < l->columnWidth(c),
+                     qPrintable(l->headerItem()->text(c)));
+            for (int r = 0; r < l->topLevelItemCount(); ++r)
+                QVERIFY2(fm.horizontalAdvance(l->topLevelItem(r)->text(c)) < l->columnWidth(c),
+                         qPrintable(l->topLevelItem(r)->text(c)));
+        }
+        w.close();
+    }
+
+    // Remembered widths (the other language's, or narrow ones) never cut a title or a text
+    // while the list has room for them.
+    void rememberedWidthsShowWholeTexts_data()
+    {
+        QTest::addColumn<QString>("antes"); // the language of a first showing, or "" for none
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<int>("ancho"); // the width remembered for every column, twips
+        QTest::newRow("Spanish widths, Basque") << "C"
+                                                << "E" << 0;
+        QTest::newRow("Basque widths, Spanish") << "E"
+                                                << "C" << 0;
+        QTest::newRow("narrow, Basque") << ""
+                                        << "E" << 300;
+        QTest::newRow("narrow, Spanish") << ""
+                                         << "C" << 300;
+    }
+    void rememberedWidthsShowWholeTexts()
+    {
+        QFETCH(QString, antes);
+        QFETCH(QString, idioma);
+        QFETCH(int, ancho);
+        platform::ScopedMessageRecorder rec;
+        // Remembered widths: a showing in the other language, or a file of narrow ones.
+        if (!antes.isEmpty()) {
+            auto g = gestor(true, antes);
+            F_SELECCION w;
+            w.objGesPresentacion = g.get();
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QTest::mouseClick(cmd(w, 4), Qt::LeftButton);
+        } else {
+            QByteArray ini = "[Configuracion]\r\nColumnas=5\r\n";
+            for (int c = 1; c <= 5; ++c)
+                ini += "[Columna" + QByteArray::number(c) +
+                       "]\r\nAncho=" + QByteArray::number(ancho) + "\r\n";
+            QVERIFY(testsupport::writeFile(path("lstPresentacion.INI"), ini));
+        }
+        QVERIFY(QFile::exists(path("lstPresentacion.INI")));
+        auto g = gestor(true, idioma);
+        F_SELECCION w;
+        w.objGesPresentacion = g.get();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testsupport::saveShot(&w,
+                              "F_SELECCION_recordado_" +
+                                  QString::fromLatin1(QTest::currentDataTag()).replace(", ", "_"));
         QTreeWidget *l = lista(w);
         QVERIFY(!l->horizontalScrollBar()->isVisible());
         const QFontMetrics fm(l->font());
@@ -564,7 +622,7 @@ private Q_SLOTS:
         F_SELECCION w;
         w.objGesPresentacion = g.get();
         w.ImprimirLista();
-        QVERIFY2(rec->messages().empty(), qPrintable(rec->texts().join('|')));
+        QVERIFY2(rec->messages().empty(), qPrintable(rec->titles().join('|')));
         const QStringList pdfs = pdfprueba::pdfs(path("pdf"));
         QCOMPARE(pdfs.size(), 1);
         QVERIFY2(pdfs[0].startsWith(nombre), qPrintable(pdfs[0]));

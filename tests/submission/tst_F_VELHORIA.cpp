@@ -174,6 +174,74 @@ private Q_SLOTS:
         QCOMPARE(rec->texts(), abierta.isEmpty() ? QStringList{"Sin dirección"} : QStringList());
     }
 
+    // Only a web page opens: an address of another scheme from the settings (a file, a
+    // program's own scheme) is refused with a message in the user's language.
+    void onlyWebAddressesOpen_data()
+    {
+        QTest::addColumn<QString>("direccion");
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<bool>("abre");
+        QTest::newRow("https") << "https://uno.example/es"
+                               << "C" << true;
+        QTest::newRow("http") << "http://uno.example/es?a=1"
+                              << "C" << true;
+        QTest::newRow("scheme in capitals") << "HTTPS://uno.example/eu"
+                                            << "E" << true;
+        QTest::newRow("file") << "file:///etc/passwd"
+                              << "C" << false;
+        QTest::newRow("file, Basque") << "FILE:///home/ane/.bashrc"
+                                      << "E" << false;
+        QTest::newRow("program's scheme") << "quelvix:abrir"
+                                          << "C" << false;
+        QTest::newRow("script") << "javascript:alert(1)"
+                                << "E" << false;
+        QTest::newRow("mail") << "mailto:ane@uno.example"
+                              << "C" << false;
+        QTest::newRow("no host") << "https:/uno.example"
+                                 << "C" << false;
+        QTest::newRow("no scheme") << "//uno.example/es"
+                                   << "E" << false;
+        QTest::newRow("a path") << "/usr/bin/xterm"
+                                << "C" << false;
+    }
+    void onlyWebAddressesOpen()
+    {
+        QFETCH(QString, direccion);
+        QFETCH(QString, idioma);
+        QFETCH(bool, abre);
+        QVERIFY(
+            testsupport::writeFile(m_ini, platform::toAnsi("[VelHoria]\r\nWWWCas=" + direccion +
+                                                           "\r\nWWWEus=" + direccion + "\r\n")));
+        platform::ScopedMessageRecorder rec;
+        F_VELHORIA w;
+        AlMostrar si([](F_VELHORIA &v) { QTest::mouseClick(cmd(v, 0), Qt::LeftButton); });
+        QVERIFY(w.booConectarVelhoria(idioma, "", "", "", m_ini));
+        QCOMPARE(m_abiertas, abre ? QStringList{direccion} : QStringList());
+        const QString aviso =
+            idioma == "E" ? "Velhoriaren orrirako konfiguratutako helbidea ez da web-helbide bat "
+                            "(https://), eta ez da irekiko: "
+                          : "La dirección configurada para la página de Velhoria no es una "
+                            "dirección web (https://) y no se abre: ";
+        QCOMPARE(rec->texts(), abre ? QStringList() : QStringList{aviso + direccion});
+        QCOMPARE(rec->titles(), abre ? QStringList() : QStringList{"Velhoria"});
+        QCOMPARE(platform::profile::getString(m_ini, "Velhoria", "Mostrar", "?"),
+                 QStringLiteral("S"));
+        QCOMPARE(F_VELHORIA::booDireccionWeb(direccion), abre);
+    }
+
+    // The manager's message table gives the refusal's text.
+    void refusalTextFromTheCaller()
+    {
+        QVERIFY(testsupport::writeFile(m_ini, "[VelHoria]\r\nWWWCas=file:///etc/passwd\r\n"));
+        platform::ScopedMessageRecorder rec;
+        F_VELHORIA w;
+        w.strMensajeDireccionNoWeb = "No es web:";
+        AlMostrar si([](F_VELHORIA &v) { QTest::keyClick(&v, Qt::Key_Return); });
+        QVERIFY(w.booConectarVelhoria("C", "", "", "", m_ini));
+        QCOMPARE(m_abiertas, QStringList());
+        QCOMPARE(rec->texts(), QStringList{"No es web: file:///etc/passwd"});
+    }
+
     void tickAndAnswer_data()
     {
         QTest::addColumn<int>("boton");

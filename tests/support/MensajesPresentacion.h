@@ -8,6 +8,7 @@ inline const char *const kMensajesPresentacion[] = {
     "M_VELHORIA_CHECK",
     "M_VELHORIA_AVISO",
     "M_VELHORIA_SIN_DIRECCION",
+    "M_VELHORIA_NO_WEB",
     "M_CUENTA_CARTA_PAGO",
     "M_TRANSMISION",
     "M_CANCELAR",

@@ -1,8 +1,10 @@
 #include "platform/dialogs/MessageBoxService.h"
 
 #include "platform/dialogs/StandardTexts.h"
+#include "platform/dialogs/TitleBar.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
@@ -62,6 +64,13 @@ Answer MessageBoxService::show(Icon icon, Buttons buttons, const QString &title,
     for (const auto &[button, answer] : list)
         box.addButton(button);
     localizeButtons(box);
+    // As wide as its whole title: the box takes its layout's width when it shows.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const QMargins m = grid->contentsMargins();
+        grid->addItem(new QSpacerItem(titleBarWidth(box) - m.left() - m.right(), 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.setDefaultButton(list.front().first);
     // Closing the box answers as its cancel button does, or as its only button.
     if (box.button(QMessageBox::Cancel))

@@ -4,12 +4,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
+#include <QTreeView>
 
 #include <cstring>
 
@@ -152,6 +157,26 @@ ToolkitTexts *toolkitTexts()
     return texts;
 }
 
+// The chooser's modification dates in the user's language, whatever the process's locale.
+class LanguageDates : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    bool basque = false;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.column() == 3)
+            if (auto *files = qobject_cast<const QFileSystemModel *>(sourceModel())) {
+                const QDateTime when = files->lastModified(mapToSource(index));
+                if (when.isValid())
+                    return when.toString(basque ? QStringLiteral("yyyy/MM/dd HH:mm")
+                                                : QStringLiteral("dd/MM/yyyy HH:mm"));
+            }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
 } // namespace
 
 QString standardButtonText(QDialogButtonBox::StandardButton button, const QString &language)
@@ -207,6 +232,21 @@ void localizeFileDialog(QFileDialog &dialog, const QString &language)
         standardButtonText(saving ? QDialogButtonBox::Save : QDialogButtonBox::Open, language));
     dialog.setLabelText(QFileDialog::Reject,
                         standardButtonText(QDialogButtonBox::Cancel, language));
+    auto *dates = dynamic_cast<LanguageDates *>(dialog.proxyModel());
+    if (!dates) {
+        dates = new LanguageDates(&dialog);
+        dialog.setProxyModel(dates);
+    }
+    dates->basque = eu;
+    // The size, type and date show whole; the name takes the room left.
+    if (auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = tree->header();
+        if (header->count() >= 4) {
+            header->setSectionResizeMode(0, QHeaderView::Stretch);
+            for (int c = 1; c < 4; ++c)
+                header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        }
+    }
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/print/Printers.h"
 
 #include "platform/Folders.h"
+#include "platform/MessageService.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,9 @@
 namespace platform {
 
 const QString kPdfPrinterName = QStringLiteral("Fichero PDF");
+namespace {
+const QString kPdfPrinterNameBasque = QStringLiteral("PDF fitxategia");
+}
 
 namespace printers {
 
@@ -83,7 +87,18 @@ bool isPdfPrinterHidden()
 
 bool isPdfPrinter(const QString &name)
 {
-    return name.trimmed().compare(kPdfPrinterName, Qt::CaseInsensitive) == 0;
+    const QString n = name.trimmed();
+    return n.compare(kPdfPrinterName, Qt::CaseInsensitive) == 0 ||
+           n.compare(kPdfPrinterNameBasque, Qt::CaseInsensitive) == 0;
+}
+
+QString displayName(const QString &name, const QString &language)
+{
+    if (!isPdfPrinter(name))
+        return name;
+    const QString code = (language.isEmpty() ? messageLanguage() : language).trimmed();
+    return code.compare(QLatin1String("E"), Qt::CaseInsensitive) == 0 ? kPdfPrinterNameBasque
+                                                                      : kPdfPrinterName;
 }
 
 QStringList printerNames()

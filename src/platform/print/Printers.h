@@ -5,7 +5,9 @@
 
 namespace platform {
 
-// The pseudo-printer that writes each document to a new PDF file; no printer needed.
+// The pseudo-printer that writes each document to a new PDF file; no printer needed. Its
+// name is the same in every language where it is kept and passed (the settings, the print
+// module's parameter file): only the name shown changes (displayName).
 extern const QString kPdfPrinterName;
 
 namespace printers {
@@ -26,7 +28,11 @@ QString defaultPrinterName();
 // asking the system for its printers.
 QString findPrinter(const QString &name);
 
+// The PDF printer by its name in either language, letter case and outer blanks aside.
 bool isPdfPrinter(const QString &name);
+// The name a window shows for a printer: the PDF printer's in the language ("C" Spanish,
+// "E" Basque; messageLanguage() when none is given), any other as the system names it.
+QString displayName(const QString &name, const QString &language = QString());
 bool isPdfPrinterHidden();
 // Where "Fichero PDF" writes: the folder the setting QZ_PDF_FOLDER names, else the
 // user's documents folder (one folder for both programs). Created on demand.

@@ -1,6 +1,7 @@
 #include "DialogDriver.h"
 #include "TestRegistry.h"
 #include "platform/dialogs/MessageBoxService.h"
+#include "platform/dialogs/TitleBar.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -77,6 +78,48 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("Cargar Formatos"));
         QCOMPARE(text, QStringLiteral("Formato Genérico desconocido: 'X'"));
         QCOMPARE(shownIcon, qtIcon);
+    }
+
+    // A box is wide enough for its whole title in the window manager's title bar, and no
+    // wider than its title or its text needs.
+    void wideEnoughForItsTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("main window") << "Declaraciones de retenciones: modelos 110 y 111 (v1.1)";
+        QTest::newRow("restore chooser")
+            << "Hautatu berreskuratu beharreko segurtasun kopia dagoen fitxategia";
+        QTest::newRow("previous year")
+            << "Modelo 110, 111 - Recuperación de datos de la versión anterior.";
+        QTest::newRow("short") << "T";
+    }
+    void wideEnoughForItsTitle()
+    {
+        QFETCH(QString, title);
+        QWidget owner;
+        owner.setWindowTitle(QStringLiteral("Programa"));
+        owner.setGeometry(100, 100, 900, 600);
+        owner.show();
+        owner.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&owner));
+        int width = 0, needed = 0, plain = 0;
+        whenModal<QMessageBox>([&](QMessageBox &box) {
+            width = box.width();
+            needed = titleBarWidth(box);
+            // As wide as the box would be without its title.
+            QMessageBox other(QMessageBox::Information, QStringLiteral("T"), box.text());
+            other.setWindowModality(Qt::NonModal);
+            other.show();
+            plain = other.width();
+            other.hide();
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        MessageBoxService service;
+        service.show(Icon::Information, Buttons::Ok, title, QStringLiteral("Hecho."));
+        QVERIFY2(width >= needed, qPrintable(QString("%1 < %2").arg(width).arg(needed)));
+        // No wider than the title or the text needs.
+        QVERIFY(width >= plain);
+        QVERIFY2(width <= qMax(plain, needed) + 2,
+                 qPrintable(QString("%1 > %2, %3").arg(width).arg(plain).arg(needed)));
     }
 
     void escapeCancels()

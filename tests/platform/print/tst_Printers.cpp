@@ -116,6 +116,40 @@ private Q_SLOTS:
                                << "";
         QTest::newRow("oculta") << true << "FICHERO PDF"
                                 << "";
+        // The PDF printer by its Basque name is the same printer.
+        QTest::newRow("nombre vasco") << false << "PDF fitxategia" << kPdfPrinterName;
+        QTest::newRow("nombre vasco, mayúsculas") << false << " PDF FITXATEGIA " << kPdfPrinterName;
+        QTest::newRow("nombre vasco, oculta") << true << "PDF fitxategia"
+                                              << "";
+    }
+
+    // The PDF printer shows its name in the user's language; it is kept and passed by one
+    // name, and any other printer shows as the system names it.
+    void nombreMostrado_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("castellano") << kPdfPrinterName << "C"
+                                    << "Fichero PDF";
+        QTest::newRow("euskera") << kPdfPrinterName << "E"
+                                 << "PDF fitxategia";
+        QTest::newRow("euskera, minúscula") << kPdfPrinterName << " e "
+                                            << "PDF fitxategia";
+        QTest::newRow("nombre vasco en castellano") << "PDF fitxategia"
+                                                    << "C"
+                                                    << "Fichero PDF";
+        QTest::newRow("otra impresora") << "Oficina"
+                                        << "E"
+                                        << "Oficina";
+    }
+    void nombreMostrado()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, idioma);
+        QFETCH(QString, mostrado);
+        QCOMPARE(printers::displayName(nombre, idioma), mostrado);
+        QCOMPARE(printers::isPdfPrinter(mostrado), printers::isPdfPrinter(nombre));
     }
 
     void buscar()

@@ -10,6 +10,7 @@ INSERT INTO PRESENTACION_MENSAJES (CODIGO, DES_CAS, DES_EUS) VALUES
     ('M_VELHORIA_CHECK', 'No volver a preguntar.', 'Ez galdetu berriro.'),
     ('M_VELHORIA_AVISO', 'Para transmitir por Internet, debe estar dado de alta en el sistema Velhoria', 'Internet bidez bidaltzeko, Velhoria sisteman alta emanda egon behar duzu'),
     ('M_VELHORIA_SIN_DIRECCION', 'No hay ninguna dirección configurada para la página de Velhoria. Indíquela en el fichero de configuración del programa, sección [Velhoria], clave WWWCas (castellano) o WWWEus (euskera).', 'Ez dago Velhoriaren orrirako helbiderik konfiguratuta. Adierazi programaren konfigurazio-fitxategian, [Velhoria] atalean, WWWCas (gaztelania) edo WWWEus (euskara) gakoan.'),
+    ('M_VELHORIA_NO_WEB', 'La dirección configurada para la página de Velhoria no es una dirección web (https://) y no se abre:', 'Velhoriaren orrirako konfiguratutako helbidea ez da web-helbide bat (https://), eta ez da irekiko:'),
     ('M_CUENTA_CARTA_PAGO', 'Con la carta de pago se borrará la cuenta bancaria guardada de este declarante. ¿Desea continuar?', 'Ordain gutunarekin aitortzaile honen banku-kontu gordea ezabatu egingo da. Jarraitu nahi duzu?'),
     ('M_TRANSMISION', 'Generando el fichero de la presentación', 'Aurkezpenaren fitxategia sortzen'),
     ('M_CANCELAR', '&Cancelar', '&Ezeztatu'),
