@@ -373,12 +373,6 @@ bool F_DECLARACION110::eventFilter(QObject *watched, QEvent *event)
                 QCoreApplication::sendEvent(watched, &tab);
                 return true;
             }
-            // Esc is the cancel button.
-            if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier &&
-                cmd[1]->isEnabled()) {
-                cmd[1]->click();
-                return true;
-            }
         } else if (event->type() == QEvent::WindowActivate && watched == this && !m_sub) {
             Form_Activate();
         }

@@ -346,8 +346,9 @@ private Q_SLOTS:
     }
 
     // Esc in a box does what Cancelar does: the window closes at once, nothing is saved.
-    void escapeCancels_data() { testsupport::addLanguageRows(); }
-    void escapeCancels()
+    // Cancelar keeps nothing and asks nothing: a stray Esc must not throw away what was typed.
+    void escapeKeepsWhatWasTyped_data() { testsupport::addLanguageRows(); }
+    void escapeKeepsWhatWasTyped()
     {
         QFETCH(QString, idioma);
         platform::ScopedMessageRecorder rec;
@@ -357,12 +358,17 @@ private Q_SLOTS:
         escribir(w, 1, "2");
         escribir(w, 12, "1000,5", Qt::Key_unknown);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCOMPARE(fin.count(), 0);
+        QVERIFY(w->booActivo);
+        QCOMPARE(caja(w, 1)->Text(), QString("2"));
+        QCOMPARE(caja(w, 12)->cajaInterna()->text(), QString("1000,5"));
+        QTest::mouseClick(boton(w, 0), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(fin.count(), 1, 2000);
-        QVERIFY(!w->booActivo);
-        QVERIFY(!w->booAceptado);
-        QVERIFY(!w->DatosGrabados);
+        QVERIFY(w->booAceptado);
+        QCOMPARE(q("SELECT PARTIDA01, PARTIDA12 FROM DECLARACION110"),
+                 (QList<QStringList>{{"2", "1000.5"}}));
         QCOMPARE(rec->texts().join("|"), QString());
-        QCOMPARE(q("SELECT COUNT(*) FROM DECLARACION110"), (QList<QStringList>{{"0"}}));
     }
 
     void acceptSavesAndUnloads()
