@@ -13,7 +13,9 @@
 #include <optional>
 #include <utility>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace mainprogram::jet {
 
@@ -92,6 +94,8 @@ private:
         QProcess p;
         p.setProgram(p_strPrograma);
         p.setArguments(p_Argumentos);
+        // Its own process group, so that a time-out ends whatever the tool started too.
+        p.setChildProcessModifier([] { ::setpgid(0, 0); });
         p.start(QIODevice::ReadOnly);
         if (!p.waitForStarted(esperaMaxima())) {
             p_strError = mensaje(14, idiomaEnCurso()) + QStringLiteral(" (%1)").arg(p_strPrograma);
@@ -99,6 +103,9 @@ private:
         }
         p.closeWriteChannel();
         if (!p.waitForFinished(esperaMaxima())) {
+            const qint64 grupo = p.processId();
+            if (grupo > 0)
+                ::kill(-pid_t(grupo), SIGKILL);
             p.kill();
             p.waitForFinished(5000);
             p_strError = mensaje(13, idiomaEnCurso()) + QStringLiteral(" (%1)").arg(p_strPrograma);

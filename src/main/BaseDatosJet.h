@@ -32,7 +32,7 @@ public:
 LectorJet &lector();
 void setLector(std::shared_ptr<LectorJet> p_Lector);
 // The longest wait for one run of a tool (2 minutes; 0 or less sets it back); a tool still
-// running then is ended and the copy fails.
+// running then is ended with its whole process group and the copy fails.
 void setEsperaMaxima(int p_intMilisegundos);
 
 // A regular file (no folder, FIFO or device), links followed.

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace mainprogram;
@@ -261,6 +263,47 @@ private Q_SLOTS:
         jet::setEsperaMaxima(0);
         QVERIFY(!preparado);
         QCOMPARE(e, fallo(jetFalso(), mensaje(13, "C") + " (mdb-tables)"));
+        QCOMPARE(temporales(), QStringList{});
+    }
+
+    // What the stuck tool started is ended with it: the whole process group goes.
+    void herramientaAtascadaConHijo()
+    {
+        jet::setLector(nullptr);
+        jet::setEsperaMaxima(1500);
+        const QString pid = m_dir.filePath("nieto.pid");
+        QFile::remove(pid);
+        const QString carpeta = herramientas("sleep 300 &\necho $! > '" + QFile::encodeName(pid) +
+                                             "'\nwait\n");
+        testsupport::ScopedEnv path("PATH", QFile::encodeName(carpeta) + ":" + qgetenv("PATH"));
+        jet::BaseDatosOrigen o;
+        QString e;
+        const bool preparado = o.booPreparar(jetFalso(), e);
+        jet::setEsperaMaxima(0);
+        QVERIFY(!preparado);
+        QCOMPARE(e, fallo(jetFalso(), mensaje(13, "C") + " (mdb-tables)"));
+        const pid_t nieto = testsupport::readFile(pid).trimmed().toInt();
+        QVERIFY2(nieto > 0, "the tool had not started its child when it was ended");
+        const auto vivo = [nieto] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(nieto));
+            if (!stat.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray linea = stat.readAll();
+            const qsizetype fin = linea.lastIndexOf(')');
+            return fin < 0 || linea.mid(fin + 2, 1) != "Z";
+        };
+        // A failed check leaves no sleeper behind.
+        struct Limpiar
+        {
+            std::function<bool()> vivo;
+            pid_t pid;
+            ~Limpiar()
+            {
+                if (vivo())
+                    ::kill(pid, SIGKILL);
+            }
+        } limpiar{vivo, nieto};
+        QTRY_VERIFY_WITH_TIMEOUT(!vivo(), 20000);
         QCOMPARE(temporales(), QStringList{});
     }
 
