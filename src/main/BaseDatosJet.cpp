@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -285,14 +286,15 @@ bool booConvertir(const QString &p_strJet, const QString &p_strDestino, QString 
                 p_strError = mensaje(15, p_strIdioma) + QStringLiteral(" '%1'.").arg(tabla);
                 return false;
             }
+            // A table with an odd column name is passed over whole, as one with an odd name:
+            // no table is copied without some of its columns.
             QStringList columnas;
-            for (const Campo &c : registros.first()) {
-                if (!booIdentificadorSimple(c.texto)) {
-                    p_strError = mensaje(16, p_strIdioma) + QStringLiteral(" '%1'.").arg(tabla);
-                    return false;
-                }
-                columnas << entreComillas(c.texto);
-            }
+            for (const Campo &c : registros.first())
+                columnas << c.texto;
+            if (!std::all_of(columnas.cbegin(), columnas.cend(), booIdentificadorSimple))
+                continue;
+            for (QString &c : columnas)
+                c = entreComillas(c);
             bd->execute(QStringLiteral("CREATE TABLE %1 (%2)")
                             .arg(entreComillas(tabla), columnas.join(QLatin1Char(','))));
             QStringList marcas;
