@@ -145,8 +145,7 @@ QString writableProgramFolder()
     const QByteArray name = QFile::encodeName(folder);
     struct stat st = {};
     struct statvfs vfs = {};
-    const bool known =
-        ::stat(name.constData(), &st) == 0 && ::statvfs(name.constData(), &vfs) == 0;
+    const bool known = ::stat(name.constData(), &st) == 0 && ::statvfs(name.constData(), &vfs) == 0;
     const QString key = folder + QStringLiteral("\n%1:%2:%3:%4:%5:%6")
                                      .arg(st.st_mode)
                                      .arg(st.st_uid)

@@ -21,8 +21,8 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
-#include <utility>
 #include <sys/stat.h>
+#include <utility>
 
 using namespace mainprogram;
 
@@ -338,8 +338,8 @@ private Q_SLOTS:
         jet::setEsperaMaxima(1500);
         const QString pid = m_dir.filePath("nieto.pid");
         QFile::remove(pid);
-        const QString carpeta = herramientas("sleep 300 &\necho $! > '" + QFile::encodeName(pid) +
-                                             "'\nwait\n");
+        const QString carpeta =
+            herramientas("sleep 300 &\necho $! > '" + QFile::encodeName(pid) + "'\nwait\n");
         testsupport::ScopedEnv path("PATH", QFile::encodeName(carpeta) + ":" + qgetenv("PATH"));
         jet::BaseDatosOrigen o;
         QString e;
@@ -403,9 +403,9 @@ private Q_SLOTS:
                 QFAIL(qPrintable(texto));
             QSKIP(qPrintable(texto));
         }
-        QCOMPARE(QCryptographicHash::hash(testsupport::readFile(f), QCryptographicHash::Sha256)
-                     .toHex(),
-                 QByteArray(QZ_JET_FIXTURE_SHA256));
+        QCOMPARE(
+            QCryptographicHash::hash(testsupport::readFile(f), QCryptographicHash::Sha256).toHex(),
+            QByteArray(QZ_JET_FIXTURE_SHA256));
         jet::setLector(nullptr);
         QVERIFY(jet::booEsJet(f));
         QStringList tablas;
@@ -435,9 +435,11 @@ private Q_SLOTS:
             copiables << tabla;
             QStringList selecciones;
             for (const QString &c : columnas)
-                selecciones << "typeof(\"" + c + "\")" << "\"" + c + "\"";
-            const QList<QStringList> leidas = dbtest::rawQuery(
-                copia, "SELECT " + selecciones.join(',') + " FROM \"" + tabla + "\" ORDER BY rowid");
+                selecciones << "typeof(\"" + c + "\")"
+                            << "\"" + c + "\"";
+            const QList<QStringList> leidas =
+                dbtest::rawQuery(copia, "SELECT " + selecciones.join(',') + " FROM \"" + tabla +
+                                            "\" ORDER BY rowid");
             QList<QStringList> esperadas;
             for (qsizetype r = 1; r < registros.size(); ++r) {
                 QStringList fila;
@@ -445,7 +447,8 @@ private Q_SLOTS:
                     if (c.entrecomillado)
                         fila << "text" << c.texto;
                     else if (c.texto.isEmpty())
-                        fila << "null" << "<NULL>";
+                        fila << "null"
+                             << "<NULL>";
                     else
                         fila << (c.texto.contains('.') ? "real" : "integer") << c.texto;
                 }

@@ -18,7 +18,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-
 using namespace mainprogram;
 
 namespace {

@@ -4,6 +4,7 @@
 #include "ProgramaRed.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WindowActivation.h"
 #include "backup/F_ELEGIR.h"
 #include "backup/F_GUARDAR.h"
 #include "backup/FolderTree.h"
@@ -201,7 +202,7 @@ private Q_SLOTS:
             QVERIFY(menu->actions().at(1) == s);
             if (qEnvironmentVariableIsSet("QZ_CAPTURA")) {
                 menu->popup(m_mdi->mapToGlobal(QPoint(10, 30)));
-                QVERIFY(QTest::qWaitForWindowExposed(menu));
+                QVERIFY(testsupport::waitForExposure(menu));
                 menu->grab().save(qEnvironmentVariable("QZ_CAPTURA") + "/menu_" + idioma + ".png");
                 menu->hide();
             }
@@ -257,10 +258,8 @@ private Q_SLOTS:
         QVERIFY(arrancar());
         QWidget otra;
         otra.show();
-        otra.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&otra));
-        m_mdi->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_mdi.get()));
+        QVERIFY(testsupport::activate(&otra));
+        QVERIFY(testsupport::activate(m_mdi.get()));
         QTest::qWait(50);
         QCOMPARE(testsupport::pendingModals(), 0); // no second information window
     }

@@ -97,8 +97,8 @@ private:
     void fail(const QString &what)
     {
         const int error = errno;
-        m_reason = QStringLiteral("cannot make a folder read-only: ") + what + QStringLiteral(": ") +
-                   QString::fromLocal8Bit(::strerror(error));
+        m_reason = QStringLiteral("cannot make a folder read-only: ") + what +
+                   QStringLiteral(": ") + QString::fromLocal8Bit(::strerror(error));
         restore();
     }
 
