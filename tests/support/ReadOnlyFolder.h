@@ -18,9 +18,11 @@ namespace testsupport {
 // object's lifetime. Without root its permissions do it (read and search for the owner).
 // Root writes through permissions, so there a read-only bind mount of the folder over
 // itself does it (writes fail with EROFS), in a mount namespace of the calling thread's
-// own: the rest of the machine never sees the mount, and a crash leaves none behind. The
-// thread goes back to its namespace and working folder at the end. reason() says why
-// neither could be done (root without CAP_SYS_ADMIN, as in some containers).
+// own: the rest of the machine never sees the mount, and a crash leaves none behind. At the
+// end the mount goes, and the thread goes back to its namespace and working folder unless a
+// thread it started meanwhile shares them (the kernel refuses then; the namespace left holds
+// nothing of its own). reason() says why neither could be done (root without
+// CAP_SYS_ADMIN, as in some containers).
 class ReadOnlyFolder
 {
 public:
