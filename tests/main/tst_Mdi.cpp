@@ -29,7 +29,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,7 +53,8 @@ QPushButton *cmd(QWidget &w, int i)
 void contestarEscudo()
 {
     whenModal<F_ESCUDO>(
-        [](F_ESCUDO &w) { QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton); });
+        [](F_ESCUDO &w) { QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton); },
+        testsupport::kWindowManagerGuardMs);
 }
 
 void contestarGuardar(const QString &carpeta, const QString &nombre)
@@ -107,10 +107,10 @@ private:
         m_mdi.reset(QZ110_MAIN::Main());
         if (!m_mdi)
             return false;
-        QElapsedTimer t;
-        t.start();
-        while (testsupport::pendingModals() != 0 && t.elapsed() < 5000)
-            QTest::qWait(10);
+        // The notice comes at the main window's first activation, when the window manager
+        // gets to it.
+        (void)QTest::qWaitFor([] { return testsupport::pendingModals() == 0; },
+                              testsupport::kWindowManagerGuardMs);
         return testsupport::pendingModals() == 0;
     }
 

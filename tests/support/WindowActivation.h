@@ -44,19 +44,21 @@ inline bool waitForActivation(QWidget *w, int guardMs = kWindowManagerGuardMs)
            QApplication::activeWindow() == top;
 }
 
-// Asks the window manager to activate w's window, as a click on it does, and waits for it.
-inline bool activate(QWidget *w, int guardMs = kWindowManagerGuardMs)
-{
-    if (!w)
-        return false;
-    w->window()->activateWindow();
-    return waitForActivation(w, guardMs);
-}
-
 // Until the window manager has mapped w's window and the server exposed it.
 inline bool waitForExposure(QWidget *w, int guardMs = kWindowManagerGuardMs)
 {
     return w && QTest::qWaitForWindowExposed(w, guardMs);
+}
+
+// Asks the window manager to activate w's window, as a click on it does, and waits for it.
+// The window is on the screen first, as what a user clicks is: a request for a window not
+// yet mapped is sent only once it is, and might then come after a later one for another.
+inline bool activate(QWidget *w, int guardMs = kWindowManagerGuardMs)
+{
+    if (!waitForExposure(w, guardMs))
+        return false;
+    w->window()->activateWindow();
+    return waitForActivation(w, guardMs);
 }
 
 } // namespace testsupport
