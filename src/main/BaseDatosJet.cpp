@@ -10,10 +10,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace mainprogram::jet {
 
@@ -92,6 +95,8 @@ private:
         QProcess p;
         p.setProgram(p_strPrograma);
         p.setArguments(p_Argumentos);
+        // Its own process group, so that a time-out ends whatever the tool started too.
+        p.setChildProcessModifier([] { ::setpgid(0, 0); });
         p.start(QIODevice::ReadOnly);
         if (!p.waitForStarted(esperaMaxima())) {
             p_strError = mensaje(14, idiomaEnCurso()) + QStringLiteral(" (%1)").arg(p_strPrograma);
@@ -99,6 +104,9 @@ private:
         }
         p.closeWriteChannel();
         if (!p.waitForFinished(esperaMaxima())) {
+            const qint64 grupo = p.processId();
+            if (grupo > 0)
+                ::kill(-pid_t(grupo), SIGKILL);
             p.kill();
             p.waitForFinished(5000);
             p_strError = mensaje(13, idiomaEnCurso()) + QStringLiteral(" (%1)").arg(p_strPrograma);
@@ -278,14 +286,15 @@ bool booConvertir(const QString &p_strJet, const QString &p_strDestino, QString 
                 p_strError = mensaje(15, p_strIdioma) + QStringLiteral(" '%1'.").arg(tabla);
                 return false;
             }
+            // A table with an odd column name is passed over whole, as one with an odd name:
+            // no table is copied without some of its columns.
             QStringList columnas;
-            for (const Campo &c : registros.first()) {
-                if (!booIdentificadorSimple(c.texto)) {
-                    p_strError = mensaje(16, p_strIdioma) + QStringLiteral(" '%1'.").arg(tabla);
-                    return false;
-                }
-                columnas << entreComillas(c.texto);
-            }
+            for (const Campo &c : registros.first())
+                columnas << c.texto;
+            if (!std::all_of(columnas.cbegin(), columnas.cend(), booIdentificadorSimple))
+                continue;
+            for (QString &c : columnas)
+                c = entreComillas(c);
             bd->execute(QStringLiteral("CREATE TABLE %1 (%2)")
                             .arg(entreComillas(tabla), columnas.join(QLatin1Char(','))));
             QStringList marcas;

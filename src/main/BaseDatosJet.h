@@ -32,7 +32,7 @@ public:
 LectorJet &lector();
 void setLector(std::shared_ptr<LectorJet> p_Lector);
 // The longest wait for one run of a tool (2 minutes; 0 or less sets it back); a tool still
-// running then is ended and the copy fails.
+// running then is ended with its whole process group and the copy fails.
 void setEsperaMaxima(int p_intMilisegundos);
 
 // A regular file (no folder, FIFO or device), links followed.
@@ -46,9 +46,9 @@ bool booIdentificadorSimple(const QString &p_strNombre);
 
 // Copies every table of the Jet file into a new database of our engine at p_strDestino
 // (an existing empty file is replaced); a stored query becomes an empty view of that name.
-// Values are bound, never pasted. A table with an odd name is left out; an odd column
-// name in a table that is kept fails the copy. The reason in p_strError on failure, in the
-// language p_strIdioma where it is the program's own.
+// Values are bound, never pasted. A table with an odd name or an odd column name is left
+// out. The reason in p_strError on failure, in the language p_strIdioma where it is the
+// program's own.
 bool booConvertir(const QString &p_strJet, const QString &p_strDestino, QString &p_strError,
                   const QString &p_strIdioma = QStringLiteral("C"));
 

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -136,14 +137,22 @@ QString userDataFolder()
 QString writableProgramFolder()
 {
     // A run asks at every file it keeps, and each probe is a file made and deleted: a
-    // folder found writable stays so for the process while its owner and mode are the same.
+    // folder found writable stays so for the process while its owner and mode are the same,
+    // and so is its mount (not remounted read-only, nothing mounted over it).
     static QMutex mutex;
     static QSet<QString> writable;
     const QString folder = programFolder();
+    const QByteArray name = QFile::encodeName(folder);
     struct stat st = {};
-    const bool known = ::stat(QFile::encodeName(folder).constData(), &st) == 0;
-    const QString key =
-        folder + QStringLiteral("\n%1:%2:%3").arg(st.st_mode).arg(st.st_uid).arg(st.st_gid);
+    struct statvfs vfs = {};
+    const bool known = ::stat(name.constData(), &st) == 0 && ::statvfs(name.constData(), &vfs) == 0;
+    const QString key = folder + QStringLiteral("\n%1:%2:%3:%4:%5:%6")
+                                     .arg(st.st_mode)
+                                     .arg(st.st_uid)
+                                     .arg(st.st_gid)
+                                     .arg(st.st_dev)
+                                     .arg(st.st_ino)
+                                     .arg((vfs.f_flag & ST_RDONLY) != 0);
     if (known) {
         QMutexLocker lock(&mutex);
         if (writable.contains(key))

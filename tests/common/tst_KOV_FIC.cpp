@@ -1,3 +1,4 @@
+#include "ReadOnlyFolder.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "common/FuncionesCadenas.h"
@@ -10,8 +11,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <unistd.h>
 
 using namespace common;
 
@@ -230,18 +229,17 @@ private Q_SLOTS:
 
     void copyingIntoAFolderThatCannotBeWritten()
     {
-        if (::geteuid() == 0)
-            QSKIP("root writes anywhere");
         QTemporaryDir dir;
         const QString origen = dir.filePath("origen");
         QVERIFY(testsupport::writeFile(origen, "new"));
         QVERIFY(QDir().mkdir(dir.filePath("ro")));
         QVERIFY(testsupport::writeFile(dir.filePath("ro/destino"), "old"));
-        QFile::setPermissions(dir.filePath("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        testsupport::ReadOnlyFolder ro(dir.filePath("ro"));
+        if (!ro.active())
+            QSKIP(qPrintable(ro.reason()));
         platform::ScopedMessageRecorder recorder;
         QVERIFY(!KOV_FIC::booCopiarFichero(origen, dir.filePath("ro/destino")));
-        QFile::setPermissions(dir.filePath("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                      QFileDevice::ExeOwner);
+        ro.restore();
         QCOMPARE(testsupport::readFile(dir.filePath("ro/destino")), QByteArray("old"));
         QCOMPARE(recorder->messages().size(), size_t(1));
         QCOMPARE(QDir(dir.filePath("ro")).entryList(QDir::Files | QDir::Hidden),

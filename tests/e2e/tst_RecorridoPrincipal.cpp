@@ -12,6 +12,7 @@
 #include "ScopedEnv.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WindowActivation.h"
 #include "main/F_DECLARACION110.h"
 #include "main/F_DECLARACION_LISTA.h"
 #include "main/F_DECLARANTE.h"
@@ -56,6 +57,9 @@ const QString kNif = QStringLiteral("12345678Z");
 const QString kNombre = QStringLiteral("ARANA GOÑI ANE");
 // The print module may take a while on a loaded machine.
 constexpr int kEsperaModulo = 240000;
+// A window the program opens after its own work (the first start, a save): on a loaded
+// machine that work may take long. Only a guard: the answer comes when the window shows.
+constexpr int kEsperaVentana = testsupport::kWindowManagerGuardMs;
 
 QPushButton *boton(QWidget *w, const QString &nombre)
 {
@@ -109,7 +113,12 @@ void delante(Mdi *mdi, QWidget *w)
         sub->isMaximized(),
         qPrintable(w->objectName() + QString(" %1x%2").arg(sub->width()).arg(sub->height())));
     QTRY_COMPARE(mdi->mdiArea()->activeSubWindow(), sub);
-    QTRY_COMPARE(QApplication::activeWindow(), mdi);
+    // The window manager gives the main window back when it gets to it.
+    QVERIFY2(testsupport::waitForActivation(mdi),
+             qPrintable(QString("active: %1")
+                            .arg(QApplication::activeWindow()
+                                     ? QApplication::activeWindow()->objectName()
+                                     : QString("none"))));
     // The title bar names the window in front, as after any other way there.
     QTRY_COMPARE(mdi->windowTitle(), mdi->strTitulo() + " - [" + w->windowTitle() + "]");
     const QSize area = mdi->mdiArea()->viewport()->size();
@@ -218,19 +227,22 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_prog->ini()));
         if (!ini.isEmpty())
             QVERIFY(testsupport::writeFile(m_prog->ini(), ini));
-        whenModal<F_RED>([](F_RED &w) { pulsar(w.findChild<QPushButton *>("Cmd")); });
+        whenModal<F_RED>([](F_RED &w) { pulsar(w.findChild<QPushButton *>("Cmd")); },
+                         kEsperaVentana);
         cajas->script(platform::Answer::No);
-        whenModal<F_ESCUDO>([](F_ESCUDO &w) {
-            QVERIFY(QTest::qWaitForWindowExposed(&w));
-            QCOMPARE(w.windowTitle(), w.parentWidget()->window()->windowTitle());
-            foto("F_ESCUDO");
-            pulsar(w.findChild<QPushButton *>("cmd"));
-        });
+        whenModal<F_ESCUDO>(
+            [](F_ESCUDO &w) {
+                QVERIFY(testsupport::waitForExposure(&w));
+                QCOMPARE(w.windowTitle(), w.parentWidget()->window()->windowTitle());
+                foto("F_ESCUDO");
+                pulsar(w.findChild<QPushButton *>("cmd"));
+            },
+            kEsperaVentana);
         m_mdi = QZ110_MAIN::Main();
         QVERIFY(m_mdi);
         QTRY_COMPARE(testsupport::pendingModals(), 0);
         QVERIFY(m_mdi->isVisible());
-        QTRY_COMPARE(QApplication::activeWindow(), m_mdi.data());
+        QVERIFY(testsupport::waitForActivation(m_mdi));
         QCOMPARE(cajas->texts().size(), 1);
         cajas->clear();
 
@@ -241,14 +253,16 @@ private Q_SLOTS:
         QCOMPARE(declarantes->findChild<QLabel *>("lblTitulo_0")->text(), titulo);
 
         // Nuevo: the declarant typed and accepted.
-        whenModal<F_DECLARANTE>([](F_DECLARANTE &d) {
-            const QList<std::pair<int, QString>> campos = {
-                {0, kNif},       {1, kNombre},    {2, "CL"},     {3, "MAYOR"},
-                {9, "KARVENIA"}, {10, "ERLANDA"}, {11, "19001"}, {13, "0"}};
-            for (const auto &[i, t] : campos)
-                escribir(d, i, t);
-            pulsar(boton(&d, "cmd_0"));
-        });
+        whenModal<F_DECLARANTE>(
+            [](F_DECLARANTE &d) {
+                const QList<std::pair<int, QString>> campos = {
+                    {0, kNif},       {1, kNombre},    {2, "CL"},     {3, "MAYOR"},
+                    {9, "KARVENIA"}, {10, "ERLANDA"}, {11, "19001"}, {13, "0"}};
+                for (const auto &[i, t] : campos)
+                    escribir(d, i, t);
+                pulsar(boton(&d, "cmd_0"));
+            },
+            kEsperaVentana);
         pulsar(boton(declarantes, "Cmd_0"));
         QCOMPARE(testsupport::pendingModals(), 0);
         QCOMPARE(cajas->texts().join("|"), QString());
@@ -264,17 +278,19 @@ private Q_SLOTS:
         DELANTE(lista);
 
         // Nueva: the second quarter, then the amounts of box 01 in the entry window.
-        whenModal<F_PERIODO>([](F_PERIODO &d) {
-            auto *periodo = d.findChild<QComboBox *>("CboPeriodo");
-            periodo->setFocus(Qt::MouseFocusReason);
-            // The second quarter's place in the period list.
-            const int objetivo = 13;
-            QTest::keyClick(periodo, Qt::Key_Home);
-            for (int i = 0; i < objetivo; ++i)
-                QTest::keyClick(periodo, Qt::Key_Down);
-            QCOMPARE(periodo->currentIndex(), objetivo);
-            pulsar(boton(&d, "Cmd_0"));
-        });
+        whenModal<F_PERIODO>(
+            [](F_PERIODO &d) {
+                auto *periodo = d.findChild<QComboBox *>("CboPeriodo");
+                periodo->setFocus(Qt::MouseFocusReason);
+                // The second quarter's place in the period list.
+                const int objetivo = 13;
+                QTest::keyClick(periodo, Qt::Key_Home);
+                for (int i = 0; i < objetivo; ++i)
+                    QTest::keyClick(periodo, Qt::Key_Down);
+                QCOMPARE(periodo->currentIndex(), objetivo);
+                pulsar(boton(&d, "Cmd_0"));
+            },
+            kEsperaVentana);
         AlMostrarEntrada nueva([this](F_DECLARACION110 &d) {
             DELANTE(&d);
             escribir(d, 1, "3");
@@ -296,17 +312,19 @@ private Q_SLOTS:
         QCOMPARE(guardada, (QList<QStringList>{{"2T", "3", "12000"}}));
 
         // Modificar, then Imprimir to "Fichero PDF" from the entry window, and back.
-        whenModal<submission::F_IMPRESORA>([pdf](submission::F_IMPRESORA &w) {
-            auto *loc = w.findChild<QLineEdit *>("txt_0");
-            loc->setFocus();
-            loc->selectAll();
-            QTest::keyClicks(loc, "bilbao");
-            auto *cbo = w.findChild<QComboBox *>("cboImpresoras");
-            cbo->setFocus();
-            QTest::keyClick(cbo, Qt::Key_End);
-            QCOMPARE(cbo->currentText(), pdf);
-            pulsar(w.findChild<QPushButton *>("Cmd_0"));
-        });
+        whenModal<submission::F_IMPRESORA>(
+            [pdf](submission::F_IMPRESORA &w) {
+                auto *loc = w.findChild<QLineEdit *>("txt_0");
+                loc->setFocus();
+                loc->selectAll();
+                QTest::keyClicks(loc, "bilbao");
+                auto *cbo = w.findChild<QComboBox *>("cboImpresoras");
+                cbo->setFocus();
+                QTest::keyClick(cbo, Qt::Key_End);
+                QCOMPARE(cbo->currentText(), pdf);
+                pulsar(w.findChild<QPushButton *>("Cmd_0"));
+            },
+            kEsperaVentana);
         bool impreso = false;
         AlMostrarEntrada modificar([&](F_DECLARACION110 &d) {
             DELANTE(&d);

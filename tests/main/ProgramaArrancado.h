@@ -6,13 +6,13 @@
 #include "DialogDriver.h"
 #include "ProgramaCopiado.h"
 #include "TestSupport.h"
+#include "WindowActivation.h"
 #include "main/F_ESCUDO.h"
 #include "main/Mdi.h"
 #include "main/QZ110_MAIN.h"
 #include "main/VarGlobal.h"
 #include "main/clsGestorRed.h"
 
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -27,14 +27,16 @@ public:
         if (!m_prog.ok())
             return;
         testsupport::writeFile(m_prog.ini(), ini);
-        whenModal<mainprogram::F_ESCUDO>([](mainprogram::F_ESCUDO &w) {
-            QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton);
-        });
+        whenModal<mainprogram::F_ESCUDO>(
+            [](mainprogram::F_ESCUDO &w) {
+                QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton);
+            },
+            testsupport::kWindowManagerGuardMs);
         m_mdi.reset(mainprogram::QZ110_MAIN::Main());
-        QElapsedTimer t;
-        t.start();
-        while (testsupport::pendingModals() != 0 && t.elapsed() < 5000)
-            QTest::qWait(10);
+        // The notice comes at the main window's first activation, when the window manager
+        // gets to it.
+        (void)QTest::qWaitFor([] { return testsupport::pendingModals() == 0; },
+                              testsupport::kWindowManagerGuardMs);
         m_ok = m_mdi && testsupport::pendingModals() == 0;
     }
     ~ProgramaArrancado()

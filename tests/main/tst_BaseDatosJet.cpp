@@ -9,12 +9,20 @@
 #include "platform/MessageService.h"
 #include "platform/db/Database.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <csignal>
+#include <functional>
 #include <sys/stat.h>
+#include <utility>
 
 using namespace mainprogram;
 
@@ -24,12 +32,13 @@ namespace {
 class LectorPrueba : public jet::LectorJet
 {
 public:
-    QStringList tablas{"PERSONAS", "MAL NOMBRE", "Otra;DROP"};
+    QStringList tablas{"PERSONAS", "MAL NOMBRE", "Otra;DROP", "CAMPO_RARO"};
     QHash<QString, QByteArray> csv{
         {"PERSONAS", "NIF,NOMBRE,PRO_COD,IMPORTE,VACIO,NULO\n"
                      "\"A48000001\",\"O\"\"Brien, Ñandú\nsegunda\",48,12.5,\"\",\n"
                      "\"B95000002\",\"'); DROP TABLE PERSONAS; --\",,-3,\"x\",\"\"\n"},
         {"MAL NOMBRE", "A\n1\n"},
+        {"CAMPO_RARO", "NIF,Vit A,\"B\"\n\"1\",2,3\n"},
     };
     bool booTablas(const QString &, QStringList &t, QString &) override
     {
@@ -76,6 +85,65 @@ class tst_BaseDatosJet : public QObject
     QStringList temporales() const
     {
         return QDir(m_tmp.path()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    static bool mdbtoolsInstalado()
+    {
+        for (const char *n : {"mdb-tables", "mdb-queries", "mdb-export"})
+            if (QStandardPaths::findExecutable(n).isEmpty())
+                return false;
+        return true;
+    }
+    struct Salida
+    {
+        int codigo = -1;
+        QByteArray salida;
+        QString error;
+    };
+    // One run of a tool, as the test's own reference.
+    static Salida ejecutar(const QString &programa, const QStringList &argumentos)
+    {
+        QProcess p;
+        p.start(programa, argumentos, QIODevice::ReadOnly);
+        Salida s;
+        if (!p.waitForFinished(120000))
+            return s;
+        s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        s.salida = p.readAllStandardOutput();
+        s.error = QString::fromUtf8(p.readAllStandardError()).trimmed();
+        return s;
+    }
+    struct CampoCsv
+    {
+        QString texto;
+        bool entrecomillado = false;
+    };
+    // mdbtools' CSV (records end with a line feed; a quote inside quotes is doubled).
+    static QList<QList<CampoCsv>> leerCsv(const QByteArray &csv)
+    {
+        const QString t = QString::fromUtf8(csv);
+        QList<QList<CampoCsv>> registros;
+        QList<CampoCsv> registro;
+        CampoCsv campo;
+        bool dentro = false;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const QChar c = t.at(i);
+            if (dentro && c == '"' && i + 1 < t.size() && t.at(i + 1) == '"') {
+                campo.texto += c;
+                ++i;
+            } else if (c == '"') {
+                dentro = !dentro;
+                campo.entrecomillado = true;
+            } else if (!dentro && c == ',') {
+                registro << std::exchange(campo, CampoCsv());
+            } else if (!dentro && c == '\n') {
+                registro << std::exchange(campo, CampoCsv());
+                registros << std::exchange(registro, {});
+            } else {
+                campo.texto += c;
+            }
+        }
+        return registros;
     }
 
 private Q_SLOTS:
@@ -156,10 +224,11 @@ private Q_SLOTS:
                                           "12.5", "", "<NULL>"},
                                          {"B95000002", "'); DROP TABLE PERSONAS; --", "<NULL>",
                                           "null", "-3", "x", ""}}));
-            // Odd table names are left out; a stored query is an empty view of its name.
+            // Tables with odd names, or with an odd column name, are left out; a stored query
+            // is an empty view of its name.
             QCOMPARE(dbtest::rawQuery(ruta, "SELECT type, name FROM sqlite_master ORDER BY name"),
                      (QList<QStringList>{{"view", "CONSULTA_X"}, {"table", "PERSONAS"}}));
-            QCOMPARE(m_lector->exportadas, QStringList{"PERSONAS"});
+            QCOMPARE(m_lector->exportadas, (QStringList{"PERSONAS", "CAMPO_RARO"}));
             QVERIFY(KOV_BAS::booComprobarBaseDatos(o.strRuta(), 2, "consulta_x"));
         }
         QVERIFY(!QFile::exists(ruta));
@@ -170,8 +239,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("csv");
         QTest::addColumn<QString>("error");
-        QTest::newRow("campo raro") << QByteArray("NIF,\"A B\"\n\"1\",\"2\"\n")
-                                    << "Nombre de campo no admitido en la tabla 'PERSONAS'.";
         QTest::newRow("comilla sin cerrar")
             << QByteArray("NIF\n\"1\n") << "No se pueden leer los datos de la tabla 'PERSONAS'.";
         QTest::newRow("fila corta") << QByteArray("NIF,NOMBRE\n\"1\"\n")
@@ -264,35 +331,141 @@ private Q_SLOTS:
         QCOMPARE(temporales(), QStringList{});
     }
 
-    // mdbtools itself on a file that only looks like a Jet database: an error, no copy.
+    // What the stuck tool started is ended with it: the whole process group goes.
+    void herramientaAtascadaConHijo()
+    {
+        jet::setLector(nullptr);
+        jet::setEsperaMaxima(1500);
+        const QString pid = m_dir.filePath("nieto.pid");
+        QFile::remove(pid);
+        const QString carpeta =
+            herramientas("sleep 300 &\necho $! > '" + QFile::encodeName(pid) + "'\nwait\n");
+        testsupport::ScopedEnv path("PATH", QFile::encodeName(carpeta) + ":" + qgetenv("PATH"));
+        jet::BaseDatosOrigen o;
+        QString e;
+        const bool preparado = o.booPreparar(jetFalso(), e);
+        jet::setEsperaMaxima(0);
+        QVERIFY(!preparado);
+        QCOMPARE(e, fallo(jetFalso(), mensaje(13, "C") + " (mdb-tables)"));
+        const pid_t nieto = testsupport::readFile(pid).trimmed().toInt();
+        QVERIFY2(nieto > 0, "the tool had not started its child when it was ended");
+        const auto vivo = [nieto] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(nieto));
+            if (!stat.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray linea = stat.readAll();
+            const qsizetype fin = linea.lastIndexOf(')');
+            return fin < 0 || linea.mid(fin + 2, 1) != "Z";
+        };
+        // A failed check leaves no sleeper behind.
+        struct Limpiar
+        {
+            std::function<bool()> vivo;
+            pid_t pid;
+            ~Limpiar()
+            {
+                if (vivo())
+                    ::kill(pid, SIGKILL);
+            }
+        } limpiar{vivo, nieto};
+        QTRY_VERIFY_WITH_TIMEOUT(!vivo(), 20000);
+        QCOMPARE(temporales(), QStringList{});
+    }
+
+    // mdbtools itself on a file that only looks like a Jet database: its own error, no copy.
     void mdbtoolsFicheroMalo()
     {
+        QVERIFY2(mdbtoolsInstalado(), "mdbtools is not installed (scripts/setup installs it)");
         jet::setLector(nullptr);
         jet::BaseDatosOrigen o;
         QString e;
         QVERIFY(!o.booPreparar(jetFalso(), e));
-        QVERIFY(!e.isEmpty());
+        const Salida suya = ejecutar("mdb-tables", {"-1", jetFalso()});
+        QVERIFY(suya.codigo != 0);
+        QVERIFY(!suya.error.isEmpty());
+        QCOMPARE(e, fallo(jetFalso(), suya.error));
         QCOMPARE(temporales(), QStringList{});
     }
 
-    // A real Jet file, named by QZ_PRUEBA_MDB.
+    // A real Jet 4 file made by Access, read through mdbtools: the tables it lists, and each
+    // table with plain names copied as mdbtools' own export gives it, row by row.
     void ficheroReal()
     {
-        const QString f = qEnvironmentVariable("QZ_PRUEBA_MDB");
-        if (f.isEmpty())
-            QSKIP("QZ_PRUEBA_MDB names no Jet file");
+        QVERIFY2(mdbtoolsInstalado(), "mdbtools is not installed (scripts/setup installs it)");
+        const QString f = QStringLiteral(QZ_JET_FIXTURE);
+        if (!QFile::exists(f)) {
+            QString porque = QString::fromUtf8(testsupport::readFile(f + ".reason")).trimmed();
+            if (porque.isEmpty())
+                porque = "the build target qz_jet_fixture has not run";
+            const QString texto = "no real Jet file " + f + ": " + porque;
+            // The registry is reachable there: the file must have come.
+            if (qEnvironmentVariableIsSet("CI"))
+                QFAIL(qPrintable(texto));
+            QSKIP(qPrintable(texto));
+        }
+        QCOMPARE(
+            QCryptographicHash::hash(testsupport::readFile(f), QCryptographicHash::Sha256).toHex(),
+            QByteArray(QZ_JET_FIXTURE_SHA256));
         jet::setLector(nullptr);
         QVERIFY(jet::booEsJet(f));
-        jet::BaseDatosOrigen o;
+        QStringList tablas;
         QString e;
+        QVERIFY2(jet::lector().booTablas(f, tablas, e), qPrintable(e));
+        QCOMPARE(tablas,
+                 (QStringList{"Fruit", "Fruit Salad", "Veggie Salad", "Muffin/Bread", "Dried"}));
+
+        jet::BaseDatosOrigen o;
         QVERIFY2(o.booPreparar(f, e), qPrintable(e));
-        auto bd = platform::db::Database::open(o.strRuta(), false, true);
-        qInfo() << "tables" << bd->tableNames() << "queries" << bd->queryNames();
-        QVERIFY(!bd->tableNames().isEmpty());
-        if (bd->hasTable("PERSONAS"))
-            qInfo()
-                << "PERSONAS"
-                << bd->openRecordset("SELECT COUNT(*) FROM PERSONAS")->field(0).value().toString();
+        QVERIFY(o.booCopia());
+        const QString copia = o.strRuta();
+        QStringList copiables;
+        for (const QString &tabla : tablas) {
+            const Salida exportada = ejecutar("mdb-export", {"--", f, tabla});
+            QCOMPARE(exportada.codigo, 0);
+            const QList<QList<CampoCsv>> registros = leerCsv(exportada.salida);
+            QVERIFY2(!registros.isEmpty(), qPrintable(tabla));
+            QStringList columnas;
+            for (const CampoCsv &c : registros.first())
+                columnas << c.texto;
+            const auto simple = [](const QString &n) {
+                return QRegularExpression("^[A-Za-z_][A-Za-z0-9_]*$").match(n).hasMatch();
+            };
+            if (!simple(tabla) || !std::all_of(columnas.cbegin(), columnas.cend(), simple))
+                continue;
+            copiables << tabla;
+            QStringList selecciones;
+            for (const QString &c : columnas)
+                selecciones << "typeof(\"" + c + "\")"
+                            << "\"" + c + "\"";
+            const QList<QStringList> leidas =
+                dbtest::rawQuery(copia, "SELECT " + selecciones.join(',') + " FROM \"" + tabla +
+                                            "\" ORDER BY rowid");
+            QList<QStringList> esperadas;
+            for (qsizetype r = 1; r < registros.size(); ++r) {
+                QStringList fila;
+                for (const CampoCsv &c : registros.at(r)) {
+                    if (c.entrecomillado)
+                        fila << "text" << c.texto;
+                    else if (c.texto.isEmpty())
+                        fila << "null"
+                             << "<NULL>";
+                    else
+                        fila << (c.texto.contains('.') ? "real" : "integer") << c.texto;
+                }
+                esperadas << fila;
+            }
+            QCOMPARE(leidas, esperadas);
+        }
+        // The fixture's one table whose names are all plain; the others are passed over.
+        QCOMPARE(copiables, QStringList{"Dried"});
+        QCOMPARE(dbtest::rawQuery(copia, "SELECT type, name FROM sqlite_master ORDER BY name"),
+                 (QList<QStringList>{{"table", "Dried"}}));
+        QCOMPARE(dbtest::rawQuery(copia, "SELECT COUNT(*) FROM Dried"),
+                 (QList<QStringList>{{"12"}}));
+        platform::ScopedMessageRecorder rec;
+        QVERIFY(KOV_BAS::booComprobarBaseDatos(f, 1, "dried"));
+        QVERIFY(!KOV_BAS::booComprobarBaseDatos(f, 1, "Fruit"));
+        QVERIFY(rec->messages().empty());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "DialogDriver.h"
 #include "EntornoPrograma.h"
+#include "ReadOnlyFolder.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "backup/FolderTree.h"
@@ -16,8 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-
-#include <unistd.h>
 
 using namespace mainprogram;
 
@@ -237,10 +236,9 @@ private Q_SLOTS:
 
     void aReadOnlyProgramFolderMovesWorkFolderAndSettings()
     {
-        if (::geteuid() == 0)
-            QSKIP("root writes into a read-only folder");
-        QFile::setPermissions(m_entorno->programa(),
-                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        testsupport::ReadOnlyFolder soloLectura(m_entorno->programa());
+        if (!soloLectura.active())
+            QSKIP(qPrintable(soloLectura.reason()));
         const QString usuario = m_entorno->ruta("datos-usuario/quelvix");
         QCOMPARE(strFicheroINIPrograma(), usuario + "/quelvix.INI");
         QVERIFY(!QFile::exists(strFicheroINIPrograma()));

@@ -4,6 +4,7 @@
 #include "ProgramaRed.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WindowActivation.h"
 #include "main/ClsImportador.h"
 #include "main/F_BUSCAR_BD.h"
 #include "main/F_DECLARANTE_LISTA.h"
@@ -256,13 +257,16 @@ private Q_SLOTS:
         QVERIFY(testsupport::writeFile(prog.ini(), "[Instalacion]\r\nPrimeraVez=S\r\n"));
         whenModal<F_RED>(
             [](F_RED &w) { QTest::mouseClick(w.findChild<QPushButton *>("Cmd"), Qt::LeftButton); });
-        whenModal<F_ESCUDO>([](F_ESCUDO &w) {
-            QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton);
-        });
+        whenModal<F_ESCUDO>(
+            [](F_ESCUDO &w) {
+                QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton);
+            },
+            testsupport::kWindowManagerGuardMs);
         platform::ScopedMessageRecorder rec;
         std::unique_ptr<Mdi> mdi(QZ110_MAIN::Main());
         QVERIFY(mdi);
-        QTRY_COMPARE(testsupport::pendingModals(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(testsupport::pendingModals(), 0,
+                                  testsupport::kWindowManagerGuardMs);
         mdi.reset();
         VarGlobal::goGestorRed.reset();
         QCOMPARE(rec->texts(), QStringList{});

@@ -4,6 +4,7 @@
 #include "ProgramaCopiado.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WindowActivation.h"
 #include "common/KOV_FINI.h"
 #include "database/clsInterfazAlmacDAO36.h"
 #include "main/ClsObjGrabarDatosBanco.h"
@@ -33,7 +34,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -164,16 +164,18 @@ private:
     {
         testsupport::writeFile(m_prog->ini(),
                                "[Instalacion]\r\nPrimeraVez=N\r\n[VelHoria]\r\nMostrar=N\r\n");
-        whenModal<F_ESCUDO>([](F_ESCUDO &w) {
-            QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton);
-        });
+        whenModal<F_ESCUDO>(
+            [](F_ESCUDO &w) {
+                QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton);
+            },
+            testsupport::kWindowManagerGuardMs);
         m_mdi.reset(QZ110_MAIN::Main());
         if (!m_mdi)
             return false;
-        QElapsedTimer t;
-        t.start();
-        while (testsupport::pendingModals() != 0 && t.elapsed() < 5000)
-            QTest::qWait(10);
+        // The notice comes at the main window's first activation, when the window manager
+        // gets to it.
+        (void)QTest::qWaitFor([] { return testsupport::pendingModals() == 0; },
+                              testsupport::kWindowManagerGuardMs);
         return testsupport::pendingModals() == 0;
     }
 

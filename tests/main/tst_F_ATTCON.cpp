@@ -1,5 +1,6 @@
 #include "DialogDriver.h"
 #include "TestRegistry.h"
+#include "WindowActivation.h"
 #include "main/F_ATTCON.h"
 #include "main/F_DECLARACION110.h"
 #include "main/F_DECLARACION_LISTA.h"
@@ -135,13 +136,13 @@ private Q_SLOTS:
         QMainWindow programa;
         programa.setWindowTitle("Declaraciones de prueba (v1.1)");
         programa.show();
-        QVERIFY(QTest::qWaitForWindowActive(&programa));
+        QVERIFY(testsupport::waitForActivation(&programa));
         F_ESCUDO w(&programa);
         if (!caption.isEmpty())
             w.setWindowTitle(caption);
         w.setWindowModality(Qt::NonModal);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(testsupport::waitForExposure(&w));
         QCOMPARE(w.windowTitle(), titulo);
         // What the window manager was told and what it allows, read from the X server.
         const auto xprop = [&w](const char *propiedad) {

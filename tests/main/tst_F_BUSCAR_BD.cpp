@@ -2,6 +2,7 @@
 #include "DialogDriver.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WindowActivation.h"
 #include "main/F_BUSCAR_BD.h"
 #include "platform/MessageService.h"
 
@@ -58,7 +59,7 @@ private Q_SLOTS:
         w.strTitulo = "Titulo";
         w.setWindowModality(Qt::NonModal);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(testsupport::waitForExposure(&w));
         txt(w)->setText(elegido);
         pulsar(w, 1);
         QCOMPARE(w.booAceptado, aceptado);
@@ -105,7 +106,7 @@ private Q_SLOTS:
         w.strMensaje = "Hautatu";
         w.setWindowModality(Qt::NonModal);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(testsupport::waitForExposure(&w));
         QStringList b;
         for (int i = 0; i < 3; ++i)
             b << w.findChild<QPushButton *>(QStringLiteral("Cmd_%1").arg(i))->text();
@@ -156,7 +157,7 @@ private Q_SLOTS:
         w.strBDE = m_dir.filePath("nada/QZ190_BDE.MDB");
         w.setWindowModality(Qt::NonModal);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(testsupport::waitForExposure(&w));
         whenModal<QFileDialog>([](QFileDialog &d) {
             QCOMPARE(d.selectedNameFilter(), "Archivos de Base de Datos (*.mdb)");
             QCOMPARE(d.labelText(QFileDialog::Accept), "&Abrir");
@@ -188,7 +189,7 @@ private Q_SLOTS:
         w.strIdioma = "E";
         w.setWindowModality(Qt::NonModal);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(testsupport::waitForExposure(&w));
         QStringList textos;
         whenModal<QFileDialog>([&textos](QFileDialog &d) {
             for (auto l : {QFileDialog::Accept, QFileDialog::Reject, QFileDialog::LookIn,

@@ -4,6 +4,7 @@
 #include "ProgramaArrancado.h"
 #include "Teclado.h"
 #include "TestRegistry.h"
+#include "WindowActivation.h"
 #include "main/F_DECLARACION110.h"
 #include "main/FabricaPresentacion.h"
 #include "main/VarGlobal.h"
@@ -138,8 +139,7 @@ class tst_F_DECLARACION110 : public QObject
         w->Datos->add(runtime::Variant(oDeclarante), "DECLARANTE");
         w->Datos->add(runtime::Variant(oDec), "DEC110");
         w->Mostrar(area());
-        QApplication::setActiveWindow(m_prog->mdi());
-        if (!QTest::qWaitForWindowActive(m_prog->mdi()))
+        if (!testsupport::activate(m_prog->mdi()))
             return nullptr;
         QApplication::processEvents();
         return w;

@@ -6,6 +6,7 @@
 #include "ProgramaRed.h"
 #include "Teclado.h"
 #include "TestRegistry.h"
+#include "WindowActivation.h"
 #include "database/clsInterfazAlmacDAO36.h"
 #include "main/F_DECLARACION110.h"
 #include "main/F_DECLARACION_LISTA.h"
@@ -469,8 +470,7 @@ private Q_SLOTS:
         // By its access key from the grid: the button takes the focus.
         platform::ScopedMessageRecorder rec;
         rec->script(platform::Answer::No);
-        QApplication::setActiveWindow(m_prog->mdi());
-        QVERIFY(QTest::qWaitForWindowActive(m_prog->mdi()));
+        QVERIFY(testsupport::activate(m_prog->mdi()));
         g->setFocus();
         QTest::keyClick(g, Qt::Key_B, Qt::AltModifier);
         QTRY_COMPARE(rec->texts(), QStringList{kPan1});

@@ -5,6 +5,7 @@
 #include "ProgramaArrancado.h"
 #include "Teclado.h"
 #include "TestRegistry.h"
+#include "WindowActivation.h"
 #include "main/F_DECLARANTE.h"
 #include "main/F_NIF.h"
 #include "main/VarGlobal.h"
@@ -79,8 +80,7 @@ private Q_SLOTS:
         F_DECLARANTE w;
         w.setWindowModality(Qt::NonModal);
         w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(testsupport::activate(&w));
         for (const QString &e : entradas) {
             const int i = e.section('=', 0, 0).toInt();
             escribir(w, i, e.section('=', 1));
@@ -103,7 +103,7 @@ private Q_SLOTS:
         w.strIdioma = idioma;
         w.setWindowModality(Qt::NonModal);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(testsupport::waitForExposure(&w));
         testsupport::saveShot(&w, "F_DECLARANTE_" + idioma);
         QZ_VERIFY_CAPTIONS(&w);
         QStringList menores;
@@ -126,8 +126,7 @@ private Q_SLOTS:
         F_DECLARANTE w;
         w.setWindowModality(Qt::NonModal);
         w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(testsupport::activate(&w));
         escribir(w, 13, "2");
         QVERIFY(w.findChild<QPushButton *>("cmdL_3")->isVisible());
         escribir(w, 13, "0");
@@ -141,8 +140,7 @@ private Q_SLOTS:
         F_DECLARANTE w;
         w.setWindowModality(Qt::NonModal);
         w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(testsupport::activate(&w));
         escribir(w, 9, "KARV", Qt::Key_Return);
         QCOMPARE(caja(w, 9)->Text(), "KARVENIA");
         QVERIFY(w.findChild<QPushButton *>("cmdL_1")->hasFocus());
@@ -164,8 +162,7 @@ private Q_SLOTS:
             // Still in the postcode box when accepting by the access key: its leaving
             // step completes the code before the save.
             escribir(d, 11, "19", Qt::Key_unknown);
-            QApplication::setActiveWindow(&d);
-            QVERIFY(QTest::qWaitForWindowActive(&d));
+            QVERIFY(testsupport::activate(&d));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
             // The access key clicks the button after its short press animation.
             QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 2000);

@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "WindowActivation.h"
 #include "main/F_ELEGIR_DECLARANTES.h"
 
 #include <QFrame>
@@ -56,7 +57,7 @@ private Q_SLOTS:
         w.setWindowTitle("Seleccion Declarantes 190");
         w.setWindowModality(Qt::NonModal);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(testsupport::waitForExposure(&w));
         QCOMPARE(lista(w)->count(), 3);
         QCOMPARE(lista(w)->item(0)->text(), "A48000001  ALFA SA");
         QVERIFY(lista(w)->font().fixedPitch());
@@ -77,7 +78,7 @@ private Q_SLOTS:
         w.strIdioma = "E";
         w.setWindowModality(Qt::NonModal);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(testsupport::waitForExposure(&w));
         QCOMPARE(boton(w, 0)->text(), "&Onartu");
         QCOMPARE(boton(w, 1)->text(), "&Utzi");
         QCOMPARE(boton(w, 2)->text(), "&Hautatu denak");
@@ -100,7 +101,7 @@ private Q_SLOTS:
         llenar(w);
         w.setWindowModality(Qt::NonModal);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(testsupport::waitForExposure(&w));
         QTest::mouseClick(boton(w, 1), Qt::LeftButton);
         QVERIFY(!w.booAceptado);
         QVERIFY(!w.isVisible());
@@ -113,7 +114,7 @@ private Q_SLOTS:
         llenar(w);
         w.setWindowModality(Qt::NonModal);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(testsupport::waitForExposure(&w));
         const QSize l0 = lista(w)->size(), f0 = w.findChild<QFrame *>("Fra")->size();
         QPoint b0[3];
         for (int i = 0; i < 3; ++i)

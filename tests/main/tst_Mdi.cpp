@@ -7,6 +7,7 @@
 #include "ScopedEnv.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WindowActivation.h"
 #include "backup/F_ELEGIR.h"
 #include "backup/F_GUARDAR.h"
 #include "backup/FolderTree.h"
@@ -38,7 +39,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,7 +65,8 @@ QPushButton *cmd(QWidget &w, int i)
 void contestarEscudo()
 {
     whenModal<F_ESCUDO>(
-        [](F_ESCUDO &w) { QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton); });
+        [](F_ESCUDO &w) { QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton); },
+        testsupport::kWindowManagerGuardMs);
 }
 
 void contestarGuardar(const QString &carpeta, const QString &nombre)
@@ -184,10 +185,10 @@ private:
         m_mdi.reset(QZ110_MAIN::Main());
         if (!m_mdi)
             return false;
-        QElapsedTimer t;
-        t.start();
-        while (testsupport::pendingModals() != 0 && t.elapsed() < 5000)
-            QTest::qWait(10);
+        // The notice comes at the main window's first activation, when the window manager
+        // gets to it.
+        (void)QTest::qWaitFor([] { return testsupport::pendingModals() == 0; },
+                              testsupport::kWindowManagerGuardMs);
         return testsupport::pendingModals() == 0;
     }
 
@@ -438,7 +439,7 @@ private Q_SLOTS:
             QVERIFY(menu->actions().at(1) == s);
             if (qEnvironmentVariableIsSet("QZ_CAPTURA")) {
                 menu->popup(m_mdi->mapToGlobal(QPoint(10, 30)));
-                QVERIFY(QTest::qWaitForWindowExposed(menu));
+                QVERIFY(testsupport::waitForExposure(menu));
                 menu->grab().save(qEnvironmentVariable("QZ_CAPTURA") + "/menu_" + idioma + ".png");
                 menu->hide();
             }
@@ -494,8 +495,7 @@ private Q_SLOTS:
         QVERIFY(arrancar());
         QWidget otra;
         otra.show();
-        otra.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&otra));
+        QVERIFY(testsupport::activate(&otra));
         // Each activation asks for the information window through a queued call: once the
         // activation has come and what was queued after it has run, a second window would
         // have been shown (an unexpected modal window fails the test).
@@ -509,8 +509,7 @@ private Q_SLOTS:
             }
         } activaciones;
         m_mdi->installEventFilter(&activaciones);
-        m_mdi->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_mdi.get()));
+        QVERIFY(testsupport::activate(m_mdi.get()));
         QTRY_VERIFY(activaciones.n > 0);
         bool despues = false;
         QMetaObject::invokeMethod(

@@ -4,6 +4,7 @@
 #include "ProgramaRed.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WindowActivation.h"
 #include "common/KOV_FINI.h"
 #include "main/F_ESCUDO.h"
 #include "main/F_RED.h"
@@ -194,11 +195,13 @@ private Q_SLOTS:
         }
         const QByteArray bdvAntes = dbtest::fileBytes(bdv);
         if (arranca)
-            whenModal<F_ESCUDO>([](F_ESCUDO &w) {
-                QCOMPARE(w.findChild<QLabel *>("lblTitulo_1")->text(),
-                         "I.R.P.F - Retenciones Modelos 110/111");
-                QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton);
-            });
+            whenModal<F_ESCUDO>(
+                [](F_ESCUDO &w) {
+                    QCOMPARE(w.findChild<QLabel *>("lblTitulo_1")->text(),
+                             "I.R.P.F - Retenciones Modelos 110/111");
+                    QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton);
+                },
+                testsupport::kWindowManagerGuardMs);
 
         platform::ScopedMessageRecorder recorder;
         if (caso == "sin-ini")
@@ -225,7 +228,8 @@ private Q_SLOTS:
         }
         QCOMPARE(primera, "N");
         QCOMPARE(mdi->strIdioma(), idioma);
-        QTRY_COMPARE(testsupport::pendingModals(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(testsupport::pendingModals(), 0,
+                                  testsupport::kWindowManagerGuardMs);
         QCOMPARE(mdi->windowTitle(),
                  idioma == "E" ? "Atxikipenen aitorpenak: 110 eta 111 ereduak (v1.1)"
                                : "Declaraciones de retenciones: modelos 110 y 111 (v1.1)");
@@ -320,14 +324,17 @@ private Q_SLOTS:
             QVERIFY(caja.text().contains("ejercicio anterior"));
             QTest::mouseClick(caja.button(QMessageBox::No), Qt::LeftButton);
         });
-        whenModal<F_ESCUDO>([](F_ESCUDO &w) {
-            QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton);
-        });
+        whenModal<F_ESCUDO>(
+            [](F_ESCUDO &w) {
+                QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton);
+            },
+            testsupport::kWindowManagerGuardMs);
         platform::ScopedMessageRecorder previo;
         platform::setMessageService(std::make_shared<platform::MessageBoxService>());
         std::unique_ptr<Mdi> mdi(QZ110_MAIN::Main());
         QVERIFY(mdi);
-        QTRY_COMPARE(testsupport::pendingModals(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(testsupport::pendingModals(), 0,
+                                  testsupport::kWindowManagerGuardMs);
         QCOMPARE(vistas, QStringList{"1|0"});
         QCOMPARE(common::KOV_FINI::strLeerValorINI(ini(), "Instalacion", "PrimeraVez", "S"), "N");
         QVERIFY(!inicio() || !inicio()->isVisible());
@@ -341,13 +348,16 @@ private Q_SLOTS:
                                  "INSERT INTO PERSONAS (NIF, NOMBRE, PRO_COD) VALUES "
                                  "('12345678Z', 'Ane Etxeberria', 1)")
                     .isEmpty());
-        whenModal<F_ESCUDO>([](F_ESCUDO &w) {
-            QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton);
-        });
+        whenModal<F_ESCUDO>(
+            [](F_ESCUDO &w) {
+                QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton);
+            },
+            testsupport::kWindowManagerGuardMs);
         platform::ScopedMessageRecorder recorder;
         std::unique_ptr<Mdi> mdi(QZ110_MAIN::Main());
         QVERIFY(mdi);
-        QTRY_COMPARE(testsupport::pendingModals(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(testsupport::pendingModals(), 0,
+                                  testsupport::kWindowManagerGuardMs);
         // Fourteen lists; numeric codes lose their zeros.
         QCOMPARE(VarGlobal::colListas->count(), 14);
         const auto provincias =

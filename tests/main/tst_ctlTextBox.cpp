@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "WindowActivation.h"
 #include "common/Controles.h"
 #include "common/VistaPreviaTeclado.h"
 #include "main/ctlTextBox.h"
@@ -204,7 +205,7 @@ private Q_SLOTS:
     void fullBoxWithAndWithoutSelection()
     {
         Ventana w;
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(testsupport::waitForActivation(&w));
         w.a->setProperty("lngMaxLength", 3);
         w.a->setProperty("Text", QStringLiteral("abc"));
         w.a->Enfocar(); // selects the whole text
@@ -220,7 +221,7 @@ private Q_SLOTS:
     void copyAndPasteKeys()
     {
         Ventana w;
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(testsupport::waitForActivation(&w));
         QClipboard *clip = QGuiApplication::clipboard();
         clip->setText(QString::fromUtf8("a<b\r\nñé|12"));
         w.a->setProperty("booMayusculas", true);
@@ -254,7 +255,7 @@ private Q_SLOTS:
     void focusColours()
     {
         Ventana w;
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(testsupport::waitForActivation(&w));
         w.a->setProperty("Text", QStringLiteral("  hola"));
         w.a->cajaInterna()->setText(QStringLiteral(" hola "));
         w.a->Enfocar();
@@ -328,7 +329,7 @@ private Q_SLOTS:
         QFETCH(QString, tecleado);
         QFETCH(QString, resultado);
         Ventana w;
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(testsupport::waitForActivation(&w));
         w.a->setProperty("strFormato", formato);
         w.a->setProperty("booSigno", true);
         w.a->setProperty("lngNumeroMaximoDigitos", maximo);
@@ -412,7 +413,7 @@ private Q_SLOTS:
     void enterIsNotTheBoxsKey()
     {
         Ventana w;
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(testsupport::waitForActivation(&w));
         w.a->Enfocar();
         teclear(w.a->cajaInterna(), QStringLiteral("ab"));
         QTest::keyClick(w.a->cajaInterna(), Qt::Key_Return);
@@ -423,7 +424,7 @@ private Q_SLOTS:
     void enterMovesTheFocusThroughTheKeyPreview()
     {
         Ventana w;
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(testsupport::waitForActivation(&w));
         int vistas = 0;
         common::VistaPreviaTeclado::instalar(&w, [&](QKeyEvent &e) {
             ++vistas;

@@ -1,3 +1,4 @@
+#include "ReadOnlyFolder.h"
 #include "TestRegistry.h"
 #include "platform/Folders.h"
 
@@ -6,8 +7,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <unistd.h>
 
 using namespace platform;
 
@@ -190,13 +189,15 @@ private Q_SLOTS:
         QVERIFY(!isFolderWritable(sub("missing")));
         QCOMPARE(platform::writableProgramFolder(), sub("data/quelvix"));
 
-        if (::geteuid() != 0) {
-            QVERIFY(QFile::setPermissions(sub("prog"), QFile::ReadOwner | QFile::ExeOwner));
-            qputenv("QZ_PROGRAM_DIR", QFile::encodeName(sub("prog")));
-            QCOMPARE(platform::writableProgramFolder(), sub("data/quelvix"));
-            QFile::setPermissions(sub("prog"),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
+        qputenv("QZ_PROGRAM_DIR", QFile::encodeName(sub("prog")));
+        testsupport::ReadOnlyFolder soloLectura(sub("prog"));
+        if (!soloLectura.active())
+            QSKIP(qPrintable(soloLectura.reason()));
+        QVERIFY(!isFolderWritable(sub("prog")));
+        QCOMPARE(platform::writableProgramFolder(), sub("data/quelvix"));
+        soloLectura.restore();
+        QVERIFY(isFolderWritable(sub("prog")));
+        QCOMPARE(platform::writableProgramFolder(), sub("prog"));
     }
 
     void tempPath()
