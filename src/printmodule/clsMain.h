@@ -99,6 +99,8 @@ private:
     // Gives a declaration's processor the run's services.
     void AsignarServicios(clsPV110 &p_PV);
 
+    // The filing-file format when it did not load or is not the one shipped.
+    QString m_strFormatoInternetFallido;
     bool m_booAceptado = true;
     bool m_booCancelado = false;
     int16_t m_intContadorDeclaraciones = 0;

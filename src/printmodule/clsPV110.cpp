@@ -1092,6 +1092,13 @@ bool clsPV110::booAcumularDeclaracionInternet(Collection &p_Valores,
 {
     return platform::failure::guarded(
         QStringLiteral("Acumular Declaración Internet"), false, [&]() -> bool {
+            if (!strFormatoInternetFallido.isEmpty()) {
+                Anotar(QStringLiteral("222"), kGRV,
+                       strMensaje(QStringLiteral("222"), kGRV) + QLatin1Char(' ') +
+                           QDir::toNativeSeparators(strFormatoInternetFallido),
+                       p_strReferencia, p_colErrores);
+                return false;
+            }
             Collection mapa;
             clsDeclaracion110 dec;
             // Only a whole map enters the filing file.

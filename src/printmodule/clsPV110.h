@@ -45,6 +45,9 @@ public:
     printservices::ClsGestorErrores *clsGestorErrores = nullptr;
     printservices::clsGestorMensajes *clsGestorMensajes = nullptr;
     progress::clsGestorProgreso *clsGestorProgreso = nullptr;
+    // The filing-file format's definition file when the run cannot use it; empty when it
+    // loaded whole.
+    QString strFormatoInternetFallido;
 
     void setIntNumeroDeclaracionProceso(int16_t p_intNumero) { m_intNumero = p_intNumero; }
     int16_t intNumeroDeclaracionProceso() const { return m_intNumero; }

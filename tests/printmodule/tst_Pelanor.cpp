@@ -146,6 +146,29 @@ struct Ejecucion
         }
         return r;
     }
+    // The description of the first record of that code, its pieces joined.
+    QString descripcion(const QString &p_strCodigo) const
+    {
+        records::clsProcesadorFicheros motor;
+        QString texto;
+        if (!motor.booFormatos_Cargar(prn("F_LOG.TXT")) ||
+            !platform::readAnsiFile(ruta("errores.txt"), texto))
+            return {};
+        QStringList trozos;
+        for (const QString &l : texto.split("\r\n", Qt::SkipEmptyParts)) {
+            auto campo = [&](const char *nombre) {
+                return motor.strFTO_ExtraerCampo(l, QString::fromLatin1(nombre), QString(), 0)
+                    .trimmed();
+            };
+            if (trozos.isEmpty() && campo("CODIGO") == p_strCodigo)
+                trozos << campo("DESCRIPCION_ERROR");
+            else if (!trozos.isEmpty() && campo("TIPO_ERROR") == QLatin1String("-----"))
+                trozos << campo("DESCRIPCION_ERROR");
+            else if (!trozos.isEmpty())
+                break;
+        }
+        return trozos.join(QLatin1Char(' '));
+    }
     QStringList pdfs() const
     {
         QStringList r;
@@ -287,16 +310,23 @@ private Q_SLOTS:
 
     // A definition file that is cut short or damaged stops the run at its start with a box
     // naming it, instead of printing with what is left of it (a shorter barcode, an errors
-    // file without its texts).
+    // file without its texts): cut mid-line or at a line end, zeroed, emptied, a FIFO. The
+    // filing-file format is the exception (below).
     void definicionDanada_data()
     {
         QTest::addColumn<QString>("fichero");
         QTest::addColumn<QString>("dano");
         QTest::addColumn<QString>("idioma");
         for (const char *f : {"F_PDF.TXT", "F_ENT.TXT", "F_LOG.TXT", "DEF_IMP.TXT", "MENSAJES.TXT",
-                              "OBJ_OBJ.TXT", "OBJ_PRO.TXT", "F_XML_110.TXT", "PAR_ENTRADA.TXT"})
+                              "OBJ_OBJ.TXT", "OBJ_PRO.TXT", "PAR_ENTRADA.TXT"}) {
             QTest::addRow("%s cortado a media línea", f) << f << "cortado"
                                                          << "C";
+            QTest::addRow("%s sin su segunda mitad", f) << f << "mitad"
+                                                        << "C";
+        }
+        QTest::newRow("F_PDF.TXT con 10 de sus 21 líneas") << "F_PDF.TXT"
+                                                           << "10 líneas"
+                                                           << "C";
         QTest::newRow("F_PDF.TXT con ceros") << "F_PDF.TXT"
                                              << "ceros"
                                              << "C";
@@ -312,6 +342,12 @@ private Q_SLOTS:
         QTest::newRow("F_PDF.TXT cortado, en euskera") << "F_PDF.TXT"
                                                        << "cortado"
                                                        << "E";
+        QTest::newRow("sin HUELLAS.TXT") << "HUELLAS.TXT"
+                                         << "borrado"
+                                         << "C";
+        QTest::newRow("HUELLAS.TXT cortado") << "HUELLAS.TXT"
+                                             << "mitad"
+                                             << "C";
     }
     void definicionDanada()
     {
@@ -324,18 +360,25 @@ private Q_SLOTS:
         const QString ruta = e.prog("_PRN/" + fichero);
         QByteArray bytes = testsupport::readFile(ruta);
         QVERIFY(bytes.endsWith("\r\n"));
+        const QList<QByteArray> lineas = bytes.split('\n');
         if (dano == "cortado")
             bytes = bytes.left(bytes.size() - 5);
+        else if (dano == "mitad")
+            bytes = bytes.left(bytes.indexOf('\n', bytes.size() / 2) + 1);
+        else if (dano == "10 líneas")
+            bytes = lineas.mid(0, 10).join('\n') + '\n';
         else if (dano == "ceros")
             bytes.replace(bytes.size() / 2, 40, QByteArray(40, '\0'));
         else if (dano == "vacío")
             bytes.clear();
         else if (dano == "línea")
             bytes = bytes.left(bytes.lastIndexOf("\r\n", bytes.size() - 3) + 2);
+        if (dano == "10 líneas")
+            QCOMPARE(lineas.size(), 22); // 21 lines and what follows the last line end
         QVERIFY(QFile::remove(ruta));
         if (dano == "fifo")
             QVERIFY(::mkfifo(QFile::encodeName(ruta).constData(), 0600) == 0);
-        else
+        else if (dano != "borrado")
             QVERIFY(testsupport::writeFile(ruta, bytes));
         QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 1);
         // The parameter definitions are read before the language is known.
@@ -345,6 +388,81 @@ private Q_SLOTS:
         QVERIFY2(e.stdErr.contains("Inicializando Aplicación: ") && e.stdErr.contains(texto),
                  qPrintable(e.stdErr));
         QVERIFY(e.stdErr.contains("Error en la inicialización de objetos"));
+        QVERIFY(e.pdfs().isEmpty());
+        QCOMPARE(e.registros(), QStringList());
+    }
+
+    // Valid files the start takes as they are: a message table whose last line has no line
+    // end; on a paper run, a filing-file format that is empty (nothing of it is used).
+    void definicionValida_data()
+    {
+        QTest::addColumn<QString>("fichero");
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("MENSAJES.TXT sin el fin de su última línea") << "MENSAJES.TXT"
+                                                                    << "sin fin";
+        QTest::newRow("MENSAJES.TXT con saltos LF") << "MENSAJES.TXT"
+                                                    << "LF";
+        QTest::newRow("F_XML_110.TXT vacío, en papel") << "F_XML_110.TXT"
+                                                       << "vacío";
+        QTest::newRow("F_XML_110.TXT cortado, en papel") << "F_XML_110.TXT"
+                                                         << "cortado";
+        QTest::newRow("sin F_XML_110.TXT, en papel") << "F_XML_110.TXT"
+                                                     << "borrado";
+    }
+    void definicionValida()
+    {
+        QFETCH(QString, fichero);
+        QFETCH(QString, cambio);
+        Ejecucion e;
+        e.parametros(QString(), 1, 1);
+        e.datos({Declaracion::valida(), Declaracion::valida()});
+        const QString ruta = e.prog("_PRN/" + fichero);
+        QByteArray bytes = testsupport::readFile(ruta);
+        if (cambio == "sin fin")
+            bytes.chop(2);
+        else if (cambio == "LF")
+            bytes.replace("\r\n", "\n");
+        else if (cambio == "vacío")
+            bytes.clear();
+        else if (cambio == "cortado")
+            bytes = bytes.left(bytes.size() / 2);
+        QVERIFY(QFile::remove(ruta));
+        if (cambio != "borrado")
+            QVERIFY(testsupport::writeFile(ruta, bytes));
+        QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 0);
+        QCOMPARE(e.registros(), (QStringList{"094 MEN", "098 MEN", "098 MEN", "209 MEN"}));
+        QCOMPARE(e.pdfs().size(), 2);
+    }
+
+    // An Internet run whose filing-file format did not load, or is not the one shipped,
+    // fails when the first declaration goes into the filing file, naming the file; nothing
+    // is filed.
+    void formatoInternetFallido_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("vacío") << "vacío";
+        QTest::newRow("cortado en una línea") << "cortado";
+        QTest::newRow("borrado") << "borrado";
+    }
+    void formatoInternetFallido()
+    {
+        QFETCH(QString, cambio);
+        Ejecucion e;
+        e.parametros(e.ruta("envio.110"), 0, 0);
+        e.datos({Declaracion::valida(), Declaracion::valida()});
+        const QString ruta = e.prog("_PRN/F_XML_110.TXT");
+        QByteArray bytes = testsupport::readFile(ruta);
+        bytes = cambio == "vacío" ? QByteArray() : bytes.left(bytes.indexOf('\n', 1000) + 1);
+        QVERIFY(QFile::remove(ruta));
+        if (cambio != "borrado")
+            QVERIFY(testsupport::writeFile(ruta, bytes));
+        QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 1);
+        QCOMPARE(e.registros(), (QStringList{"094 MEN", "222 GRV", "099 MEN", "210 GRV"}));
+        QString texto = e.descripcion("222");
+        QVERIFY2(texto.startsWith("No se ha podido cargar el formato del fichero para Internet: "),
+                 qPrintable(texto));
+        QVERIFY2(texto.remove(' ').endsWith(QString(ruta).remove(' ')), qPrintable(texto));
+        QVERIFY(!QFile::exists(e.ruta("envio.110")));
         QVERIFY(e.pdfs().isEmpty());
     }
 
