@@ -91,6 +91,14 @@ QString strDefinicionDanada(const QString &p_strFichero, const QString &p_strIdi
         .arg(QDir::toNativeSeparators(p_strFichero));
 }
 
+QString strImagenAusente(const QString &p_strFichero, const QString &p_strIdioma)
+{
+    return (p_strIdioma.trimmed().toUpper() == QLatin1String("E")
+                ? QStringLiteral("%1 hondoko irudia falta da edo ezin da irakurri.")
+                : QStringLiteral("Falta la imagen de fondo %1 o no se puede leer."))
+        .arg(QDir::toNativeSeparators(p_strFichero));
+}
+
 // The bytes of a definition file; false for one that cannot be opened (the loader then
 // says what is missing, as it always did). Anything but a regular file of a sensible size
 // (a FIFO, a device) is damaged.
@@ -417,6 +425,14 @@ bool clsMain::booCargarImpresos(Arranque &e)
     if (!ClsProcesadorImpresion->booInicializarImpresora())
         return false;
     ClsProcesadorImpresion->setStrRutaArchivo(programa(QStringLiteral("_WMF")));
+    // Every picture the run will draw, checked now: a missing or unreadable one stops the run
+    // before its first page, as a damaged definition file does.
+    const bool internet = !clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty();
+    for (const QString &pagina : clsPV110::colPaginasCorrida(internet)) {
+        QString ruta;
+        if (!ClsProcesadorImpresion->booCargarFondo(pagina, ruta))
+            runtime::raise(runtime::err::FileNotFound, strImagenAusente(ruta, e.strIdioma));
+    }
     return true;
 }
 
@@ -598,8 +614,14 @@ void clsMain::GenerarLoteInternet(LecturaDatos &e)
         e.booError = true;
     QCoreApplication::processEvents();
     if (!e.progreso.booCancelado() && !e.booError &&
-        !pv.booImprimirHojaInternet(e.colDatosInternet, e.progreso))
+        !pv.booImprimirHojaInternet(e.colDatosInternet, e.progreso)) {
         e.booError = true;
+        if (!pv.strFondoFallido().isEmpty())
+            AnotarError(e, QStringLiteral("216"), kGRV,
+                        strMensaje(QStringLiteral("216"), kGRV) + QLatin1Char(' ') +
+                            pv.strFondoFallido(),
+                        kGuiones);
+    }
     e.progreso.setCurProgreso(e.progreso.curProgreso() + Currency::fromLong(50));
 }
 

@@ -382,6 +382,18 @@ bool clsPV110::booCargarDeclaracion(Collection &p_Registros, Collection &p_Valor
 
 // ---- Copies ----
 
+QStringList clsPV110::colPaginasCorrida(bool p_booInternet)
+{
+    static const QStringList kImpresas{QStringLiteral("01")};
+    static const QStringList kInternet{QStringLiteral("02"), QStringLiteral("03"),
+                                       QStringLiteral("04")};
+    QStringList r;
+    for (const char *modelo : {"110", "111"})
+        for (const QString &hoja : p_booInternet ? kInternet : kImpresas)
+            r << QLatin1String(modelo) + hoja;
+    return r;
+}
+
 void clsPV110::BorrarFichero(const QString &p_strFichero)
 {
     if (!p_strFichero.isEmpty())
@@ -1286,22 +1298,29 @@ bool clsPV110::booImprimirHojaInternet(Collection &p_colValores,
             if (correcto && !p_GestorProgreso.booCancelado()) {
                 printing::B_Impresion::setNombreDocumento(
                     strMensaje(QStringLiteral("218"), kMEN).replace(QStringLiteral("%1"), modelo));
+                // A sheet printed without its background is no sheet.
+                auto conFondo = [&](bool ok) {
+                    const QString fondo = ClsProcesadorImpresion->strFondoFallido();
+                    if (!fondo.isEmpty())
+                        m_strFondoFallido = fondo;
+                    return ok && fondo.isEmpty();
+                };
                 if (mapas.size() == 1) {
-                    correcto = ClsProcesadorImpresion->ImprimirPagina(
+                    correcto = conFondo(ClsProcesadorImpresion->ImprimirPagina(
                         *mapas.front(), modelo + QStringLiteral("02"),
                         QStringLiteral("Modelo ") + modelo + QStringLiteral(" - Hoja Intenet"),
-                        false);
+                        false));
                 } else {
-                    correcto = ClsProcesadorImpresion->ImprimirPagina(
+                    correcto = conFondo(ClsProcesadorImpresion->ImprimirPagina(
                         *mapas.front(), modelo + QStringLiteral("03"),
                         QStringLiteral("Modelo ") + modelo + QStringLiteral(" - Hoja Intenet"),
-                        false);
+                        false));
                     Collection filas;
                     if (correcto && booCargarColeccionListado(p_colValores, filas))
-                        correcto = ClsProcesadorImpresion->MAC_ImprimirListado(
+                        correcto = conFondo(ClsProcesadorImpresion->MAC_ImprimirListado(
                             *mapas.front(), filas, modelo + QStringLiteral("04"), 50,
                             QStringLiteral("Modelo ") + modelo +
-                                QStringLiteral(" - Listado Intenet"));
+                                QStringLiteral(" - Listado Intenet")));
                     else
                         correcto = false;
                 }

@@ -100,6 +100,9 @@ public:
                               runtime::Collection &p_colErrores, const QString &p_strReferencia);
     // The background picture that a copy of this declaration printed without; empty when none.
     QString strFondoFallido() const { return m_strFondoFallido; }
+    // The codes of the pages a run prints: the copies of either model, or the Internet
+    // sheets (one declaration, several, the listing).
+    static QStringList colPaginasCorrida(bool p_booInternet);
     static void BorrarFichero(const QString &p_strFichero);
     static void CopiarFichero(const QString &p_strOrigen, const QString &p_strDestino);
 

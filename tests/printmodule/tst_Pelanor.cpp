@@ -514,22 +514,85 @@ private Q_SLOTS:
                  (QStringList{"094 MEN", "098 MEN", "154 GRV", "099 MEN", "210 GRV"}));
     }
 
-    // A form whose background picture is missing prints on a blank sheet: that declaration
-    // fails, the errors file says why, and the run ends with an error.
+    // Every background picture the run will draw is read at its start: one that is missing
+    // or cannot be read stops the run before its first page with a box naming it; nothing
+    // is printed or filed and the errors file holds no record. A picture the run does not
+    // draw is not asked for.
+    void fondoAusente_data()
+    {
+        QTest::addColumn<QString>("imagen");
+        QTest::addColumn<QString>("dano");
+        QTest::addColumn<int>("declaraciones");
+        QTest::addColumn<bool>("internet");
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("papel, M11001.PNG borrada") << "M11001.PNG" << "borrada" << 2 << false << "C";
+        QTest::newRow("papel, M11001.PNG vacía") << "M11001.PNG" << "vacía" << 2 << false << "C";
+        QTest::newRow("papel, M11001.PNG cortada") << "M11001.PNG" << "cortada" << 2 << false << "C";
+        QTest::newRow("papel, M11101.PNG borrada") << "M11101.PNG" << "borrada" << 2 << false << "C";
+        QTest::newRow("papel, M11001.PNG borrada, en euskera")
+            << "M11001.PNG" << "borrada" << 2 << false << "E";
+        QTest::newRow("Internet, M11002.PNG borrada") << "M11002.PNG" << "borrada" << 1 << true << "C";
+        QTest::newRow("Internet, M11002.PNG vacía") << "M11002.PNG" << "vacía" << 1 << true << "C";
+        QTest::newRow("Internet, M11003.PNG borrada") << "M11003.PNG" << "borrada" << 2 << true << "C";
+        QTest::newRow("Internet, M11004.PNG vacía") << "M11004.PNG" << "vacía" << 2 << true << "C";
+    }
     void fondoAusente()
     {
+        QFETCH(QString, imagen);
+        QFETCH(QString, dano);
+        QFETCH(int, declaraciones);
+        QFETCH(bool, internet);
+        QFETCH(QString, idioma);
         Ejecucion e;
-        e.parametros(QString(), 1, 1);
-        e.datos({Declaracion::valida(), Declaracion::valida()});
-        QVERIFY(QFile::remove(e.prog("_WMF/M11001.PNG")));
+        e.parametros(internet ? e.ruta("envio.110") : QString(), internet ? 0 : 1,
+                     internet ? 0 : 1, idioma);
+        Declaracion d = Declaracion::valida();
+        e.datos(QList<Declaracion>(declaraciones, d));
+        const QString ruta = e.prog("_WMF/" + imagen);
+        const QByteArray bytes = testsupport::readFile(ruta);
+        QVERIFY(bytes.size() > 1000);
+        QVERIFY(QFile::remove(ruta));
+        if (dano != "borrada")
+            QVERIFY(testsupport::writeFile(ruta, dano == "vacía" ? QByteArray()
+                                                                 : bytes.left(bytes.size() / 2)));
         QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 1);
-        QCOMPARE(e.registros(), (QStringList{"094 MEN", "216 GRV", "099 MEN", "210 GRV"}));
-        QString texto;
-        QVERIFY(platform::readAnsiFile(e.ruta("errores.txt"), texto));
-        QVERIFY2(
-            texto.contains("No se ha podido imprimir la imagen de fondo del impreso: M11001.PNG"),
-            qPrintable(texto));
-        QVERIFY(e.stdErr.contains("Imprimir Preimpreso"));
+        const QString texto = idioma == "E" ? ruta + " hondoko irudia falta da edo ezin da irakurri."
+                                            : "Falta la imagen de fondo " + ruta +
+                                                  " o no se puede leer.";
+        QVERIFY2(e.stdErr.contains("Inicializando Aplicación: Cargando definición de impresos "
+                                   "...") &&
+                     e.stdErr.contains(texto),
+                 qPrintable(e.stdErr));
+        QVERIFY(e.stdErr.contains("Error en la inicialización de objetos"));
+        QVERIFY(e.pdfs().isEmpty());
+        QVERIFY(QDir(e.carpetaPdf).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QVERIFY(!QFile::exists(e.ruta("envio.110")));
+        QCOMPARE(e.registros(), QStringList());
+        QVERIFY(!QFile::exists(e.prog("ZELPAR.TXT")));
+    }
+
+    // A run draws only its own pictures: a paper run without the Internet sheets' pictures
+    // prints, and an Internet run without the forms' picture files.
+    void fondoDeOtraCorrida_data()
+    {
+        QTest::addColumn<bool>("internet");
+        QTest::newRow("papel") << false;
+        QTest::newRow("Internet") << true;
+    }
+    void fondoDeOtraCorrida()
+    {
+        QFETCH(bool, internet);
+        Ejecucion e;
+        e.parametros(internet ? e.ruta("envio.110") : QString(), internet ? 0 : 1, 0);
+        e.datos({Declaracion::valida()});
+        const QStringList ajenas = internet ? QStringList{"M11001.PNG", "M11101.PNG"}
+                                            : QStringList{"M11002.PNG", "M11003.PNG", "M11004.PNG",
+                                                          "M11102.PNG", "M11103.PNG", "M11104.PNG"};
+        for (const QString &f : ajenas)
+            QVERIFY(QFile::remove(e.prog("_WMF/" + f)));
+        QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 0);
+        QCOMPARE(e.registros(), (QStringList{"094 MEN", "098 MEN", "209 MEN"}));
+        QCOMPARE(e.pdfs().size(), 1);
     }
 
     // A printed run keeps nothing of a declaration once it is printed: 160 declarations
