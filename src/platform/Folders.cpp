@@ -114,7 +114,18 @@ QString windowsFolder()
     QString folder = environmentFolder("QZ_WINDOWS_DIR");
     if (folder.isEmpty())
         folder = path::join(xdgFolder("XDG_CONFIG_HOME", ".config"), programName());
-    return created(folder);
+    return folder;
+}
+
+void makeWindowsFolderFor(const QString &file)
+{
+    const QString folder = path::folderOf(path::native(file));
+    if (folder.isEmpty() || QFileInfo::exists(folder))
+        return;
+    const QString windows = windowsFolder();
+    if (QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) ==
+        QDir::cleanPath(QFileInfo(windows).absoluteFilePath()))
+        created(windows);
 }
 
 // One folder stands for both: nothing here tells them apart.
@@ -125,7 +136,14 @@ QString systemFolder()
 
 QString tempPath()
 {
-    return path::withTrailingSeparator(QDir::tempPath());
+    // A TMPDIR that names no folder is still the temporary folder: what is made there fails,
+    // and says where, instead of going to another folder.
+    QString folder = QDir::tempPath();
+    if (folder.isEmpty()) {
+        const QString given = environmentFolder("TMPDIR");
+        folder = given.isEmpty() ? QStringLiteral("/tmp") : QFileInfo(given).absoluteFilePath();
+    }
+    return path::withTrailingSeparator(folder);
 }
 
 QString userDataFolder()

@@ -13,9 +13,13 @@ QString programName();
 // The executable's folder; the environment setting QZ_PROGRAM_DIR overrides it.
 QString programFolder();
 // Stand-ins of the Windows and system folders: a per-user configuration folder,
-// $XDG_CONFIG_HOME/<program> (QZ_WINDOWS_DIR overrides), created on demand.
+// $XDG_CONFIG_HOME/<program> (QZ_WINDOWS_DIR overrides). Naming it makes nothing: the
+// folder is made when a file is written there (makeWindowsFolderFor).
 QString windowsFolder();
 QString systemFolder();
+// Makes the Windows folder when `file` lies in it and it is not there yet, as it always is
+// on Windows.
+void makeWindowsFolderFor(const QString &file);
 // The temporary folder, with its final separator.
 QString tempPath();
 // Per-user data folder, $XDG_DATA_HOME/<program>, created on demand.

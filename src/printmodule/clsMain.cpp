@@ -11,6 +11,7 @@
 #include "platform/MessageService.h"
 #include "platform/ShippedFiles.h"
 #include "printing/ClsProcesadorImpresion.h"
+#include "printmodule/clsFicherosPDF.h"
 #include "printmodule/clsPV110.h"
 #include "printservices/ClsGestorErrores.h"
 #include "printservices/clsGestorMensajes.h"
@@ -212,7 +213,8 @@ clsMain::clsMain()
       clsGestorErrores(std::make_unique<printservices::ClsGestorErrores>()),
       clsProcesadorPDF(std::make_unique<records::clsProcesadorFicheros>()),
       clsGestorXML(std::make_unique<filing::clsGestor_XML>()),
-      clsGestorMensajes(std::make_unique<printservices::clsGestorMensajes>())
+      clsGestorMensajes(std::make_unique<printservices::clsGestorMensajes>()),
+      objFicherosPDF(std::make_unique<clsFicherosPDF>())
 {
     // A test build marks every page as not valid.
     if (objects::clsgestorObjetos::VersionRevision() > 0)
@@ -232,6 +234,7 @@ void clsMain::AsignarServicios(clsPV110 &p_PV)
     p_PV.clsGestorErrores = clsGestorErrores.get();
     p_PV.clsGestorMensajes = clsGestorMensajes.get();
     p_PV.strFormatoInternetFallido = m_strFormatoInternetFallido;
+    p_PV.objFicherosPDF = objFicherosPDF.get();
 }
 
 QString clsMain::strMensaje(const QString &p_strCodigo, const QString &p_strTipo)

@@ -31,6 +31,8 @@ class clsPDF;
 
 namespace printmodule {
 
+class clsFicherosPDF;
+
 // The work of one declaration of a run: record checks and loading, rules, computed values,
 // barcode and copies. The services are the driver's. No exception leaves a member.
 class clsPV110
@@ -45,6 +47,8 @@ public:
     printservices::ClsGestorErrores *clsGestorErrores = nullptr;
     printservices::clsGestorMensajes *clsGestorMensajes = nullptr;
     progress::clsGestorProgreso *clsGestorProgreso = nullptr;
+    // The barcode record's files of the run; without them each declaration has its own.
+    clsFicherosPDF *objFicherosPDF = nullptr;
     // The filing-file format's definition file when the run cannot use it; empty when it
     // loaded whole.
     QString strFormatoInternetFallido;
@@ -130,6 +134,11 @@ private:
     QString strMensaje(const QString &p_strCodigo, const QString &p_strTipo) const;
     void Anotar(const QString &p_strCodigo, const QString &p_strTipo, const QString &p_strTexto,
                 const QString &p_strReferencia, runtime::Collection &p_colErrores);
+    // When the temporary folder is missing, cannot be written or is full (p_intError, the
+    // system's error number of the failed write, or 0 to look), says so naming it, in a
+    // box titled p_strTitulo and in a record; false when the folder is fine.
+    bool booAnotarCarpetaTemporal(int p_intError, const QString &p_strTitulo,
+                                  const QString &p_strReferencia, runtime::Collection &p_colErrores);
 
     // ---- The steps of the computed values ----
     struct Calculo;

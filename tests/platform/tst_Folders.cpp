@@ -1,5 +1,7 @@
 #include "TestRegistry.h"
 #include "platform/Folders.h"
+#include "platform/Profile.h"
+#include "platform/TempFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -156,8 +158,15 @@ private Q_SLOTS:
             qputenv("XDG_CONFIG_HOME", QFile::encodeName(sub(xdgSetting)));
         QVERIFY(!QFileInfo::exists(sub(expected)));
         QCOMPARE(windowsFolder(), sub(expected));
-        QVERIFY(QFileInfo(sub(expected)).isDir());
         QCOMPARE(systemFolder(), windowsFolder());
+        // Asking makes nothing; a setting written there makes the folder.
+        QVERIFY(!QFileInfo::exists(sub(expected)));
+        const QString zel = windowsFolder() + "/ZEL.INI";
+        QCOMPARE(platform::profile::getString(zel, "OPCIONES IMPRESION", "Impresora", "x"), "x");
+        QVERIFY(!QFileInfo::exists(sub(expected)));
+        QVERIFY(platform::profile::writeString(zel, "OPCIONES IMPRESION", "Impresora", "P"));
+        QVERIFY(QFileInfo(sub(expected)).isDir());
+        QCOMPARE(platform::profile::getString(zel, "OPCIONES IMPRESION", "Impresora", "x"), "P");
     }
 
     void dataFolder()
@@ -203,6 +212,16 @@ private Q_SLOTS:
     {
         qputenv("TMPDIR", QFile::encodeName(m_dir->path()));
         QCOMPARE(platform::tempPath(), m_dir->path() + "/");
+    }
+
+    // A TMPDIR that names no folder stays the temporary folder: nothing is made anywhere
+    // else, and what would be made there fails.
+    void tempPathMissing()
+    {
+        qputenv("TMPDIR", QFile::encodeName(sub("no/hay")));
+        QCOMPARE(platform::tempPath(), sub("no/hay") + "/");
+        QCOMPARE(platform::tempFileName(platform::tempPath(), "ZEL"), QString());
+        QVERIFY(!QFileInfo::exists(sub("no")));
     }
 
     void findingAFileWithoutCase_data()
