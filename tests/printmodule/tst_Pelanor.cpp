@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct Ejecucion
     QTemporaryDir dir;
     QString stdErr;
     QString carpetaPdf;
+    // The run's temporary folder; empty: the test's own.
+    QString carpetaTemporal;
     // Bytes past which the program's writes into any file fail (0: no limit).
     rlim_t limiteFicheros = 0;
 
@@ -77,6 +80,8 @@ struct Ejecucion
         env.insert("XDG_DATA_HOME", ruta("xdg"));
         env.insert("XDG_CONFIG_HOME", ruta("xdg"));
         env.insert("QZ_HIDE_PDF_PRINTER", "0");
+        if (!carpetaTemporal.isEmpty())
+            env.insert("TMPDIR", carpetaTemporal);
         return env;
     }
     // One run of the program on the parameter file; its exit code and its peak resident
@@ -569,6 +574,104 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(e.ruta("envio.110")));
         QCOMPARE(e.registros(), QStringList());
         QVERIFY(!QFile::exists(e.prog("ZELPAR.TXT")));
+    }
+
+    // A temporary folder that is missing, cannot be written or is full fails the first
+    // declaration, saying why in a box and in the errors file, naming the folder, in the
+    // run's language; nothing is printed or filed.
+    void carpetaTemporal_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<bool>("internet");
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("texto");
+        for (bool internet : {false, true}) {
+            const char *modo = internet ? "Internet" : "papel";
+            QTest::addRow("no existe, %s", modo)
+                << "no existe" << internet << "C" << "219" << "No existe la carpeta temporal:";
+            QTest::addRow("sin escritura, %s", modo)
+                << "sin escritura" << internet << "C" << "220"
+                << "No se puede escribir en la carpeta temporal:";
+            QTest::addRow("llena, %s", modo)
+                << "llena" << internet << "C" << "221" << "La carpeta temporal está llena:";
+        }
+        QTest::newRow("llena, en euskera")
+            << "llena" << false << "E" << "221" << "Aldi baterako karpeta beteta dago:";
+        QTest::newRow("no existe, en euskera")
+            << "no existe" << false << "E" << "219" << "Aldi baterako karpeta ez dago:";
+    }
+    void carpetaTemporal()
+    {
+        QFETCH(QString, caso);
+        QFETCH(bool, internet);
+        QFETCH(QString, idioma);
+        QFETCH(QString, codigo);
+        QFETCH(QString, texto);
+        Ejecucion e;
+        testsupport::SmallFileSystem fs("1m");
+        if (caso == "no existe") {
+            e.carpetaTemporal = e.ruta("no/hay");
+        } else if (::geteuid() == 0) {
+            // Root writes through any mode: a file system of its own, read-only or full.
+            if (!fs.mounted())
+                QSKIP(qPrintable(fs.reason()));
+            QVERIFY(caso == "llena" ? fs.fill() : fs.makeReadOnly());
+            e.carpetaTemporal = fs.path();
+        } else if (caso == "sin escritura") {
+            QVERIFY(QDir().mkpath(e.ruta("tmp")));
+            QVERIFY(QFile::setPermissions(e.ruta("tmp"), QFile::ReadOwner | QFile::ExeOwner));
+            e.carpetaTemporal = e.ruta("tmp");
+        } else {
+            QSKIP("a full file system needs root to mount");
+        }
+        e.parametros(internet ? e.ruta("envio.110") : QString(), internet ? 0 : 1,
+                     internet ? 0 : 1, idioma);
+        e.datos({Declaracion::valida(), Declaracion::valida()});
+        QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 1);
+        const QString dicho = texto + " " + e.carpetaTemporal;
+        QVERIFY2(e.stdErr.contains("Obtener Fichero PDF: " + dicho), qPrintable(e.stdErr));
+        QCOMPARE(e.registros(), (QStringList{"094 MEN", codigo + " GRV", "099 MEN", "210 GRV"}));
+        QCOMPARE(e.descripcion(codigo), dicho);
+        QVERIFY(e.pdfs().isEmpty());
+        QVERIFY(!QFile::exists(e.ruta("envio.110")));
+        if (caso == "sin escritura" && ::geteuid() != 0)
+            QFile::setPermissions(e.ruta("tmp"), QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ExeOwner);
+    }
+
+    // A run leaves nothing in the temporary folder, and ZELPDF.TXT holds the last
+    // declaration's barcode record, written over the one of the run before.
+    void sinRestosTemporales_data()
+    {
+        QTest::addColumn<bool>("internet");
+        QTest::newRow("papel") << false;
+        QTest::newRow("Internet") << true;
+    }
+    void sinRestosTemporales()
+    {
+        QFETCH(bool, internet);
+        Ejecucion e;
+        QVERIFY(QDir().mkpath(e.ruta("tmp")));
+        e.carpetaTemporal = e.ruta("tmp");
+        QVERIFY(testsupport::writeFile(e.prog("ZELPDF.TXT"), QByteArray(5000, 'x')));
+        // Qt's own folder, in a session that has none, would go to the temporary folder.
+        QVERIFY(QDir().mkpath(e.ruta("run")));
+        QVERIFY(QFile::setPermissions(e.ruta("run"), QFile::ReadOwner | QFile::WriteOwner |
+                                                         QFile::ExeOwner));
+        ScopedEnv sesion("XDG_RUNTIME_DIR", QFile::encodeName(e.ruta("run")));
+        e.parametros(internet ? e.ruta("envio.110") : QString(), internet ? 0 : 1, 0);
+        Declaracion otra = Declaracion::valida();
+        otra.nif = "87654321X";
+        e.datos({Declaracion::valida(), otra});
+        QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 0);
+        const QStringList restos =
+            QDir(e.ruta("tmp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY2(restos.isEmpty(), qPrintable(restos.join(' ')));
+        const QByteArray registro = testsupport::readFile(e.prog("ZELPDF.TXT"));
+        QVERIFY2(registro.startsWith("PDF11011087654321X") && registro.endsWith("\r\n") &&
+                     registro.count('\n') == 1,
+                 registro.constData());
     }
 
     // A run draws only its own pictures: a paper run without the Internet sheets' pictures
