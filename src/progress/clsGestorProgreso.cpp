@@ -72,9 +72,12 @@ void clsGestorProgreso::setCurProgreso(runtime::Currency p_curProgreso)
     };
     const auto antes = estado();
     frm.DibujarProgreso(p_curProgreso.toDouble());
-    // Shown with the next step's text, or when the caller yields.
-    if (estado() != antes)
-        frm.fraEtiqueta->update();
+    // Shown with the next step's text, or when the caller yields: the bar and its
+    // percentage, and what they uncovered of their frame.
+    if (estado() != antes) {
+        frm.lblProgreso->update();
+        frm.lblPorcentajeProgreso->update();
+    }
 }
 
 runtime::Currency clsGestorProgreso::curProgreso() const

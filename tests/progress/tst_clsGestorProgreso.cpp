@@ -113,22 +113,22 @@ private Q_SLOTS:
         for (int paso = 1; paso <= 6; ++paso) {
             g.setStrProcesoEnCurso(QStringLiteral("Paso %1").arg(paso));
             QCOMPARE(p.veces.value("lblProceso"), paso);
-            QCOMPARE(p.veces.value("fraEtiqueta"), paso - 1);
+            QCOMPARE(p.veces.value("lblProgreso"), paso - 1);
             QCOMPARE(p.veces.value("lblProcesoGeneral"), 1);
             QCOMPARE(g.ventana().lblProceso->text(), QStringLiteral("Paso %1").arg(paso));
             g.setCurProgreso(g.curProgreso() + Currency::fromLong(15));
-            QCOMPARE(p.veces.value("fraEtiqueta"), paso - 1);
+            QCOMPARE(p.veces.value("lblProgreso"), paso - 1);
         }
         QCOMPARE(p.veces.value("cmdCancelar"), 0);
         QCoreApplication::processEvents();
-        QCOMPARE(p.veces.value("fraEtiqueta"), 6);
+        QCOMPARE(p.veces.value("lblProgreso"), 6);
         QCOMPARE(p.veces.value("lblProceso"), 6);
         g.setStrProcesoEnCurso(QStringLiteral("Paso 6"));
         g.setCurProgreso(Currency::fromLong(90));
         g.setStrProcesoGeneral(QStringLiteral("Procesando la declaración número 1"));
         QCoreApplication::processEvents();
         QCOMPARE(p.veces.value("lblProceso"), 6);
-        QCOMPARE(p.veces.value("fraEtiqueta"), 6);
+        QCOMPARE(p.veces.value("lblProgreso"), 6);
         QCOMPARE(p.veces.value("lblProcesoGeneral"), 1);
         QCOMPARE(g.ventana().lblPorcentajeProgreso->text(), QStringLiteral("90%"));
         QCOMPARE(p.veces.value("cmdCancelar"), 0);
