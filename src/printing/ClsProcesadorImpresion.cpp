@@ -132,7 +132,7 @@ bool ClsProcesadorImpresion::booSeleccionarImpresora()
     });
 }
 
-bool ClsProcesadorImpresion::booCargarFondo(const QString &p_strPagina, QString &p_strRuta)
+bool ClsProcesadorImpresion::booComprobarFondo(const QString &p_strPagina, QString &p_strRuta)
 {
     if (const clsPagina *p = buscarPagina(p_strPagina)) {
         p_strRuta = p->strRutaFondo();

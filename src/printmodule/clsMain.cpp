@@ -433,7 +433,7 @@ bool clsMain::booCargarImpresos(Arranque &e)
     const bool internet = !clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty();
     for (const QString &pagina : clsPV110::colPaginasCorrida(internet)) {
         QString ruta;
-        if (!ClsProcesadorImpresion->booCargarFondo(pagina, ruta))
+        if (!ClsProcesadorImpresion->booComprobarFondo(pagina, ruta))
             runtime::raise(runtime::err::FileNotFound, strImagenAusente(ruta, e.strIdioma));
     }
     return true;
