@@ -33,13 +33,13 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <tuple>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <vector>
 
 extern char **environ;
@@ -342,16 +342,15 @@ int main(int argc, char **argv)
              {std::tuple{"paper run, 100 declarations", 100, false, papel(100)},
               std::tuple{"Internet run, 25 declarations", 25, true, internet}}) {
             const QString par = b.parametros(n, enInternet);
-            std::printf("%s\n  ours: %s\n  peer: %s\n", nombre,
-                        qPrintable(orden(b.ruta("pdf"),
-                                         {"QZ_UNATTENDED=1", "QT_QPA_PLATFORM=offscreen",
-                                          "QZ_PDF_FOLDER=" + b.ruta("pdf"),
-                                          "QZ_PROGRAM_DIR=" + b.vasquel(),
-                                          "XDG_DATA_HOME=" + b.ruta("xdg"),
-                                          "XDG_CONFIG_HOME=" + b.ruta("xdg")},
-                                         b.exe, {par})),
-                        qPrintable(orden(b.ruta("desnudo"), {"QT_QPA_PLATFORM=offscreen"},
-                                         b.peer, peer)));
+            std::printf(
+                "%s\n  ours: %s\n  peer: %s\n", nombre,
+                qPrintable(
+                    orden(b.ruta("pdf"),
+                          {"QZ_UNATTENDED=1", "QT_QPA_PLATFORM=offscreen",
+                           "QZ_PDF_FOLDER=" + b.ruta("pdf"), "QZ_PROGRAM_DIR=" + b.vasquel(),
+                           "XDG_DATA_HOME=" + b.ruta("xdg"), "XDG_CONFIG_HOME=" + b.ruta("xdg")},
+                          b.exe, {par})),
+                qPrintable(orden(b.ruta("desnudo"), {"QT_QPA_PLATFORM=offscreen"}, b.peer, peer)));
         }
         return 0;
     }

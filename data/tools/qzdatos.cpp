@@ -324,8 +324,8 @@ void buildManifest(const QString &target, const QStringList &files)
             QFileInfo(path).fileName(), platform::shipped::digestOfLines(file.readAll()));
     }
     QSaveFile out(target);
-    if (files.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(manifest) != manifest.size() ||
-        !out.commit())
+    if (files.isEmpty() || !out.open(QIODevice::WriteOnly) ||
+        out.write(manifest) != manifest.size() || !out.commit())
         fail(QStringLiteral("%1: cannot be written").arg(target));
 }
 

@@ -238,7 +238,8 @@ QString clsDefinicionObjeto::strTag(const QString &p_strPropiedad) const
 QString clsDefinicionObjeto::strPropiedad(int16_t p_intNdx) const
 {
     atributos(QString());
-    if (p_intNdx >= 1 && p_intNdx <= m_colNombres.size() && !m_colNombres.at(p_intNdx - 1).isEmpty())
+    if (p_intNdx >= 1 && p_intNdx <= m_colNombres.size() &&
+        !m_colNombres.at(p_intNdx - 1).isEmpty())
         return m_colNombres.at(p_intNdx - 1);
     return platform::failure::guarded(QStringLiteral("Propiedad"), QString(), [&] {
         if (!Propiedades)

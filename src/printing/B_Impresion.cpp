@@ -7,11 +7,11 @@
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFileInfo>
-#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPageLayout>

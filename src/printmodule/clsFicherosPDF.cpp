@@ -53,8 +53,8 @@ bool clsFicherosPDF::booEscribirTrabajo(const QByteArray &p_bytes, int &p_intErr
         m_strTrabajo = m_temporal.strCrear();
         if (m_strTrabajo.isEmpty())
             return false;
-        m_fdTrabajo = ::open(QFile::encodeName(m_strTrabajo).constData(),
-                             O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        m_fdTrabajo =
+            ::open(QFile::encodeName(m_strTrabajo).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
         if (m_fdTrabajo < 0) {
             p_intError = errno;
             return false;

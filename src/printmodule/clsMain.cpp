@@ -103,8 +103,7 @@ QString strImagenAusente(const QString &p_strFichero, const QString &p_strIdioma
 // The bytes of a definition file; false for one that cannot be opened (the loader then
 // says what is missing, as it always did). Anything but a regular file of a sensible size
 // (a FIFO, a device) is damaged.
-bool booLeerDefinicion(const QString &p_strFichero, const QString &p_strIdioma,
-                       QByteArray &p_bytes)
+bool booLeerDefinicion(const QString &p_strFichero, const QString &p_strIdioma, QByteArray &p_bytes)
 {
     QFile fichero;
     const int intError = intAbrirFicheroNormal(p_strFichero, fichero);
@@ -430,7 +429,8 @@ bool clsMain::booCargarImpresos(Arranque &e)
     ClsProcesadorImpresion->setStrRutaArchivo(programa(QStringLiteral("_WMF")));
     // Every picture the run will draw, checked now: a missing or unreadable one stops the run
     // before its first page, as a damaged definition file does.
-    const bool internet = !clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty();
+    const bool internet =
+        !clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty();
     for (const QString &pagina : clsPV110::colPaginasCorrida(internet)) {
         QString ruta;
         if (!ClsProcesadorImpresion->booComprobarFondo(pagina, ruta))

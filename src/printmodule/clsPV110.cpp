@@ -75,10 +75,10 @@ int intProblemaCarpetaTemporal(const QString &p_strCarpeta)
     if (!QFileInfo(p_strCarpeta).isDir())
         return ENOENT;
     const QByteArray prueba = QFile::encodeName(
-        QDir(p_strCarpeta).filePath(QStringLiteral(".qzt%1-%2")
-                                        .arg(::getpid())
-                                        .arg(QRandomGenerator::global()->generate(), 8, 16,
-                                             QLatin1Char('0'))));
+        QDir(p_strCarpeta)
+            .filePath(QStringLiteral(".qzt%1-%2")
+                          .arg(::getpid())
+                          .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
     const int fd = ::open(prueba.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
@@ -140,7 +140,7 @@ bool clsPV110::booAnotarCarpetaTemporal(int p_intError, const QString &p_strTitu
     const int error = p_intError != 0 ? p_intError : intProblemaCarpetaTemporal(carpeta);
     if (error == 0)
         return false;
-    const QString codigo = error == ENOENT || error == ENOTDIR       ? QStringLiteral("219")
+    const QString codigo = error == ENOENT || error == ENOTDIR  ? QStringLiteral("219")
                            : error == ENOSPC || error == EDQUOT ? QStringLiteral("221")
                                                                 : QStringLiteral("220");
     const QString texto =
@@ -606,9 +606,8 @@ bool clsPV110::booObtenerFicheroPDF(Collection &p_Valores, bool p_booInternet, b
                 } else if (!p_booInternet) {
                     // The administration copy never prints without its barcode.
                     if (!booAnotarCarpetaTemporal(0, titulo, p_strReferencia, p_colErrores))
-                        Anotar(QStringLiteral("213"), kGRV,
-                               strMensaje(QStringLiteral("213"), kGRV), p_strReferencia,
-                               p_colErrores);
+                        Anotar(QStringLiteral("213"), kGRV, strMensaje(QStringLiteral("213"), kGRV),
+                               p_strReferencia, p_colErrores);
                     correcto = false;
                 }
             }

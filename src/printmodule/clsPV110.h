@@ -138,7 +138,8 @@ private:
     // system's error number of the failed write, or 0 to look), says so naming it, in a
     // box titled p_strTitulo and in a record; false when the folder is fine.
     bool booAnotarCarpetaTemporal(int p_intError, const QString &p_strTitulo,
-                                  const QString &p_strReferencia, runtime::Collection &p_colErrores);
+                                  const QString &p_strReferencia,
+                                  runtime::Collection &p_colErrores);
 
     // ---- The steps of the computed values ----
     struct Calculo;

@@ -149,7 +149,8 @@ private Q_SLOTS:
         platform::ScopedMessageRecorder recorder;
         ClsConversionBD c;
         c.AgregarTablasNuevas("T_VERSION");
-        QVERIFY(!(anterior ? c.booEsNuevaVersion(basura, bien) : c.booEsNuevaVersion(bien, basura)));
+        QVERIFY(
+            !(anterior ? c.booEsNuevaVersion(basura, bien) : c.booEsNuevaVersion(bien, basura)));
         QCOMPARE(recorder->titles(), QStringList{"Abrir Base de Datos"});
         QVERIFY2(recorder->texts().value(0).contains("basura.mdb"),
                  qPrintable(recorder->texts().join('|')));

@@ -204,8 +204,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("lineas");
         QTest::addColumn<QString>("imagen");
-        QTest::newRow("una declaración") << QStringList{"110|2004|1er trimestre|12345678Z"}
-                                         << "M11002.PNG";
+        QTest::newRow("una declaración")
+            << QStringList{"110|2004|1er trimestre|12345678Z"} << "M11002.PNG";
         QTest::newRow("dos declaraciones")
             << QStringList{"110|2004|1er trimestre|12345678Z", "110|2004|1er trimestre|87654321X"}
             << "M11003.PNG";

@@ -530,16 +530,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("declaraciones");
         QTest::addColumn<bool>("internet");
         QTest::addColumn<QString>("idioma");
-        QTest::newRow("papel, M11001.PNG borrada") << "M11001.PNG" << "borrada" << 2 << false << "C";
-        QTest::newRow("papel, M11001.PNG vacía") << "M11001.PNG" << "vacía" << 2 << false << "C";
-        QTest::newRow("papel, M11001.PNG cortada") << "M11001.PNG" << "cortada" << 2 << false << "C";
-        QTest::newRow("papel, M11101.PNG borrada") << "M11101.PNG" << "borrada" << 2 << false << "C";
-        QTest::newRow("papel, M11001.PNG borrada, en euskera")
-            << "M11001.PNG" << "borrada" << 2 << false << "E";
-        QTest::newRow("Internet, M11002.PNG borrada") << "M11002.PNG" << "borrada" << 1 << true << "C";
-        QTest::newRow("Internet, M11002.PNG vacía") << "M11002.PNG" << "vacía" << 1 << true << "C";
-        QTest::newRow("Internet, M11003.PNG borrada") << "M11003.PNG" << "borrada" << 2 << true << "C";
-        QTest::newRow("Internet, M11004.PNG vacía") << "M11004.PNG" << "vacía" << 2 << true << "C";
+        QTest::newRow("papel, M11001.PNG borrada") << "M11001.PNG"
+                                                   << "borrada" << 2 << false << "C";
+        QTest::newRow("papel, M11001.PNG vacía") << "M11001.PNG"
+                                                 << "vacía" << 2 << false << "C";
+        QTest::newRow("papel, M11001.PNG cortada") << "M11001.PNG"
+                                                   << "cortada" << 2 << false << "C";
+        QTest::newRow("papel, M11101.PNG borrada") << "M11101.PNG"
+                                                   << "borrada" << 2 << false << "C";
+        QTest::newRow("papel, M11001.PNG borrada, en euskera") << "M11001.PNG"
+                                                               << "borrada" << 2 << false << "E";
+        QTest::newRow("Internet, M11002.PNG borrada") << "M11002.PNG"
+                                                      << "borrada" << 1 << true << "C";
+        QTest::newRow("Internet, M11002.PNG vacía") << "M11002.PNG"
+                                                    << "vacía" << 1 << true << "C";
+        QTest::newRow("Internet, M11003.PNG borrada") << "M11003.PNG"
+                                                      << "borrada" << 2 << true << "C";
+        QTest::newRow("Internet, M11004.PNG vacía") << "M11004.PNG"
+                                                    << "vacía" << 2 << true << "C";
     }
     void fondoAusente()
     {
@@ -549,8 +557,8 @@ private Q_SLOTS:
         QFETCH(bool, internet);
         QFETCH(QString, idioma);
         Ejecucion e;
-        e.parametros(internet ? e.ruta("envio.110") : QString(), internet ? 0 : 1,
-                     internet ? 0 : 1, idioma);
+        e.parametros(internet ? e.ruta("envio.110") : QString(), internet ? 0 : 1, internet ? 0 : 1,
+                     idioma);
         Declaracion d = Declaracion::valida();
         e.datos(QList<Declaracion>(declaraciones, d));
         const QString ruta = e.prog("_WMF/" + imagen);
@@ -561,9 +569,9 @@ private Q_SLOTS:
             QVERIFY(testsupport::writeFile(ruta, dano == "vacía" ? QByteArray()
                                                                  : bytes.left(bytes.size() / 2)));
         QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 1);
-        const QString texto = idioma == "E" ? ruta + " hondoko irudia falta da edo ezin da irakurri."
-                                            : "Falta la imagen de fondo " + ruta +
-                                                  " o no se puede leer.";
+        const QString texto = idioma == "E"
+                                  ? ruta + " hondoko irudia falta da edo ezin da irakurri."
+                                  : "Falta la imagen de fondo " + ruta + " o no se puede leer.";
         QVERIFY2(e.stdErr.contains("Inicializando Aplicación: Cargando definición de impresos "
                                    "...") &&
                      e.stdErr.contains(texto),
@@ -588,18 +596,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto");
         for (bool internet : {false, true}) {
             const char *modo = internet ? "Internet" : "papel";
-            QTest::addRow("no existe, %s", modo)
-                << "no existe" << internet << "C" << "219" << "No existe la carpeta temporal:";
+            QTest::addRow("no existe, %s", modo) << "no existe" << internet << "C"
+                                                 << "219"
+                                                 << "No existe la carpeta temporal:";
             QTest::addRow("sin escritura, %s", modo)
-                << "sin escritura" << internet << "C" << "220"
+                << "sin escritura" << internet << "C"
+                << "220"
                 << "No se puede escribir en la carpeta temporal:";
-            QTest::addRow("llena, %s", modo)
-                << "llena" << internet << "C" << "221" << "La carpeta temporal está llena:";
+            QTest::addRow("llena, %s", modo) << "llena" << internet << "C"
+                                             << "221"
+                                             << "La carpeta temporal está llena:";
         }
-        QTest::newRow("llena, en euskera")
-            << "llena" << false << "E" << "221" << "Aldi baterako karpeta beteta dago:";
-        QTest::newRow("no existe, en euskera")
-            << "no existe" << false << "E" << "219" << "Aldi baterako karpeta ez dago:";
+        QTest::newRow("llena, en euskera") << "llena" << false << "E"
+                                           << "221"
+                                           << "Aldi baterako karpeta beteta dago:";
+        QTest::newRow("no existe, en euskera") << "no existe" << false << "E"
+                                               << "219"
+                                               << "Aldi baterako karpeta ez dago:";
     }
     void carpetaTemporal()
     {
@@ -625,8 +638,8 @@ private Q_SLOTS:
         } else {
             QSKIP("a full file system needs root to mount");
         }
-        e.parametros(internet ? e.ruta("envio.110") : QString(), internet ? 0 : 1,
-                     internet ? 0 : 1, idioma);
+        e.parametros(internet ? e.ruta("envio.110") : QString(), internet ? 0 : 1, internet ? 0 : 1,
+                     idioma);
         e.datos({Declaracion::valida(), Declaracion::valida()});
         QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 1);
         const QString dicho = texto + " " + e.carpetaTemporal;
@@ -636,8 +649,8 @@ private Q_SLOTS:
         QVERIFY(e.pdfs().isEmpty());
         QVERIFY(!QFile::exists(e.ruta("envio.110")));
         if (caso == "sin escritura" && ::geteuid() != 0)
-            QFile::setPermissions(e.ruta("tmp"), QFile::ReadOwner | QFile::WriteOwner |
-                                                     QFile::ExeOwner);
+            QFile::setPermissions(e.ruta("tmp"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     // A run leaves nothing in the temporary folder, and ZELPDF.TXT holds the last
@@ -657,8 +670,8 @@ private Q_SLOTS:
         QVERIFY(testsupport::writeFile(e.prog("ZELPDF.TXT"), QByteArray(5000, 'x')));
         // Qt's own folder, in a session that has none, would go to the temporary folder.
         QVERIFY(QDir().mkpath(e.ruta("run")));
-        QVERIFY(QFile::setPermissions(e.ruta("run"), QFile::ReadOwner | QFile::WriteOwner |
-                                                         QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(e.ruta("run"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         ScopedEnv sesion("XDG_RUNTIME_DIR", QFile::encodeName(e.ruta("run")));
         e.parametros(internet ? e.ruta("envio.110") : QString(), internet ? 0 : 1, 0);
         Declaracion otra = Declaracion::valida();

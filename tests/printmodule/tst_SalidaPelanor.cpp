@@ -48,10 +48,11 @@ struct Corrida
         for (const Declaracion &d : ds)
             l << d.lineas();
         const QString par =
-            QStringLiteral("[Parametros]\r\nFICHERODATOS=datos.txt\r\nFICHEROERRORES=errores.txt\r\n"
-                           "FICHEROINTERNET=%1\r\nCOPIASINTERESADO=%2\r\n"
-                           "COPIASADMINISTRACION=%3\r\nIMPRESORA=Fichero PDF\r\nZEL=S\r\n"
-                           "IDIOMA=C\r\n")
+            QStringLiteral(
+                "[Parametros]\r\nFICHERODATOS=datos.txt\r\nFICHEROERRORES=errores.txt\r\n"
+                "FICHEROINTERNET=%1\r\nCOPIASINTERESADO=%2\r\n"
+                "COPIASADMINISTRACION=%3\r\nIMPRESORA=Fichero PDF\r\nZEL=S\r\n"
+                "IDIOMA=C\r\n")
                 .arg(internet ? internetFichero() : QString())
                 .arg(inter)
                 .arg(adm);
@@ -103,8 +104,8 @@ struct Corrida
     QStringList pdfs() const
     {
         QStringList r;
-        for (const QFileInfo &f : QDir(ruta("pdf")).entryInfoList(
-                 {"*.pdf"}, QDir::Files, QDir::Time | QDir::Reversed))
+        for (const QFileInfo &f :
+             QDir(ruta("pdf")).entryInfoList({"*.pdf"}, QDir::Files, QDir::Time | QDir::Reversed))
             r << f.filePath();
         return r;
     }
@@ -131,8 +132,7 @@ struct Corrida
             const QByteArray barras =
                 e2e::codigoBarrasExpandido(pdf, ruta(QStringLiteral("img%1").arg(n)));
             if (!barras.isEmpty())
-                s += QStringLiteral("== PDF %1, código de barras\n").arg(n) +
-                     bytes(barras) + "\n";
+                s += QStringLiteral("== PDF %1, código de barras\n").arg(n) + bytes(barras) + "\n";
         }
         if (QFile::exists(internetFichero()))
             s += "== envio.110, su miembro\n" +

@@ -2,11 +2,11 @@
 
 #include <QFile>
 
+#include <QtEndian>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QtEndian>
 
 #include <zint.h>
 

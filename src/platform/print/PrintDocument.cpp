@@ -74,7 +74,8 @@ private:
     {
         qsizetype done = 0;
         while (m_error == 0 && done < m_block.size()) {
-            const ssize_t n = ::write(m_fd, m_block.constData() + done, size_t(m_block.size() - done));
+            const ssize_t n =
+                ::write(m_fd, m_block.constData() + done, size_t(m_block.size() - done));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
