@@ -258,6 +258,65 @@ bool copyFileReplacing(const QString &source, const QString &destination, QStrin
     return true;
 }
 
+bool copyFileInPlace(const QString &source, const QString &destination, QString *error)
+{
+    const auto fail = [error](int why) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(why));
+        return false;
+    };
+    // Neither end is waited on: a FIFO or a device is refused as soon as it is opened.
+    const auto openRegular = [](const QString &name, int flags, int &fd) {
+        fd = ::open(QFile::encodeName(path::native(name)).constData(),
+                    flags | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return errno;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            fd = -1;
+            return EINVAL;
+        }
+        return 0;
+    };
+    int in = -1, out = -1;
+    if (const int why = openRegular(source, O_RDONLY, in))
+        return fail(why);
+    if (const int why = openRegular(destination, O_WRONLY | O_CREAT, out)) {
+        ::close(in);
+        return fail(why);
+    }
+    int why = 0;
+    off_t done = 0;
+    char buffer[64 * 1024];
+    while (why == 0) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            why = n < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t put = 0; why == 0 && put < n;) {
+            const ssize_t m = ::pwrite(out, buffer + put, size_t(n - put), done + put);
+            if (m < 0 && errno == EINTR)
+                continue;
+            if (m <= 0)
+                why = m < 0 ? errno : EIO;
+            else
+                put += m;
+        }
+        done += n;
+    }
+    struct stat st;
+    if (why == 0 && (::fstat(out, &st) != 0 || (st.st_size != done && ::ftruncate(out, done) != 0)))
+        why = errno;
+    ::close(in);
+    if (::close(out) != 0 && why == 0)
+        why = errno;
+    return why == 0 || fail(why);
+}
+
 namespace lockfile {
 
 namespace {

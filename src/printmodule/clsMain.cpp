@@ -684,10 +684,9 @@ bool booCopiarSinAviso(const QString &p_strOrigen, const QString &p_strDestino)
 {
     if (p_strOrigen.isEmpty() || p_strDestino.isEmpty() || !QFileInfo(p_strOrigen).isFile())
         return false;
-    // The run's copies serve diagnosis only: replaced whole, not synced.
-    QString error;
-    return platform::copyFileReplacing(p_strOrigen, p_strDestino, &error,
-                                       platform::AtomicFile::Unsynced);
+    // The run's copies serve diagnosis only, and nothing reads them after a crash: written
+    // over in place, not synced.
+    return platform::copyFileInPlace(p_strOrigen, p_strDestino);
 }
 
 int Main(const QStringList &p_argumentos)

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -222,6 +223,63 @@ private Q_SLOTS:
         QCOMPARE(platform::tempPath(), sub("no/hay") + "/");
         QCOMPARE(platform::tempFileName(platform::tempPath(), "ZEL"), QString());
         QVERIFY(!QFileInfo::exists(sub("no")));
+    }
+
+    // A copy in place: the destination holds the source's bytes, whatever it held before;
+    // anything but a regular file at either end is refused at once, never waited on.
+    void copyInPlace_data()
+    {
+        QTest::addColumn<QByteArray>("antes");
+        QTest::addColumn<bool>("existe");
+        QTest::newRow("none yet") << QByteArray() << false;
+        QTest::newRow("longer before") << QByteArray(100000, 'x') << true;
+        QTest::newRow("shorter before") << QByteArray("ab") << true;
+        QTest::newRow("empty before") << QByteArray() << true;
+    }
+    void copyInPlace()
+    {
+        QFETCH(QByteArray, antes);
+        QFETCH(bool, existe);
+        QByteArray origen;
+        for (int i = 0; i < 70000; ++i)
+            origen += char('A' + i % 26);
+        QFile f(sub("origen"));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(origen) == origen.size());
+        f.close();
+        if (existe) {
+            QFile d(sub("destino"));
+            QVERIFY(d.open(QIODevice::WriteOnly) && d.write(antes) == antes.size());
+        }
+        QVERIFY(platform::copyFileInPlace(sub("origen"), sub("destino")));
+        QFile d(sub("destino"));
+        QVERIFY(d.open(QIODevice::ReadOnly));
+        QCOMPARE(d.readAll(), origen);
+    }
+    void copyInPlaceRefuses_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("FIFO destination") << "fifo destino";
+        QTest::newRow("FIFO source") << "fifo origen";
+        QTest::newRow("folder destination") << "carpeta";
+        QTest::newRow("missing source") << "sin origen";
+    }
+    void copyInPlaceRefuses()
+    {
+        QFETCH(QString, caso);
+        QFile f(sub("origen"));
+        if (caso != "fifo origen" && caso != "sin origen") {
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("datos") == 5);
+            f.close();
+        }
+        if (caso == "fifo origen")
+            QVERIFY(::mkfifo(QFile::encodeName(sub("origen")).constData(), 0600) == 0);
+        if (caso == "fifo destino")
+            QVERIFY(::mkfifo(QFile::encodeName(sub("destino")).constData(), 0600) == 0);
+        if (caso == "carpeta")
+            QVERIFY(QDir().mkpath(sub("destino")));
+        QString error;
+        QVERIFY(!platform::copyFileInPlace(sub("origen"), sub("destino"), &error));
+        QVERIFY(!error.isEmpty());
     }
 
     void findingAFileWithoutCase_data()
