@@ -16,6 +16,10 @@
 // run of 1,000 paper declarations. Every line: ours, peer, ratio, goal. The texts and the
 // zip content the peer writes are taken from a run of the print module beforehand, so
 // that both sides write the same pages.
+//
+// bench_pelanor --preparar <folder> lays all of that out in the folder instead and prints,
+// for the paper run of 100 and the Internet run of 25, the two command lines (ours, peer)
+// to be timed in turn by an outside tool; each empties its output folder first.
 
 #include "platform/CodePages.h"
 #include "platform/dcl/Dcl.h"
@@ -35,6 +39,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <vector>
 
 extern char **environ;
@@ -131,7 +136,8 @@ Resultado ejecutar(const QString &exe, const QStringList &argumentos, const QStr
 class Banco
 {
 public:
-    QTemporaryDir dir;
+    QTemporaryDir temporal;
+    QDir dir{temporal.path()};
     QString exe = QStringLiteral(QZ_BINARY_DIR "/programa/Vasquel/pelanor");
     QString peer = QStringLiteral(QZ_BINARY_DIR "/bench/pelanor_desnudo");
 
@@ -248,11 +254,34 @@ void linea(const char *figura, double nuestro, double desnudo, const char *objet
 
 } // namespace
 
+// A command line of sh that empties `salida`, then runs the program with the environment.
+QString orden(const QString &salida, const QStringList &entorno, const QString &exe,
+              const QStringList &argumentos)
+{
+    auto q = [](const QString &t) {
+        return QLatin1Char('\'') + QString(t).replace("'", "'\\''") + QLatin1Char('\'');
+    };
+    QString s = QStringLiteral("rm -rf ") + q(salida) + QStringLiteral(" && mkdir ") + q(salida) +
+                QStringLiteral(" && exec env");
+    for (const QString &v : entorno)
+        s += QLatin1Char(' ') + q(v);
+    s += QLatin1Char(' ') + q(exe);
+    for (const QString &a : argumentos)
+        s += QLatin1Char(' ') + q(a);
+    return QStringLiteral("sh -c ") + q(s);
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int veces = argc > 1 ? std::max(5, std::atoi(argv[1])) : 5;
+    const QStringList args = app.arguments();
+    const bool preparar = args.size() > 2 && args.at(1) == QLatin1String("--preparar");
+    const int veces = argc > 1 && !preparar ? std::max(5, std::atoi(argv[1])) : 5;
     Banco b;
+    if (preparar) {
+        QDir().mkpath(args.at(2));
+        b.dir = QDir(QFileInfo(args.at(2)).absoluteFilePath());
+    }
     if (!b.preparar()) {
         std::fprintf(stderr, "no temporary folder\n");
         return 1;
@@ -308,6 +337,23 @@ int main(int argc, char **argv)
                                   b.ruta("desnudo")};
     const QStringList arranque = {"arranque", b.vasquel("_PRN"), b.parametros(0, false),
                                   b.ruta("vacio.txt"), b.ruta("desnudo")};
+    if (preparar) {
+        for (const auto &[nombre, n, enInternet, peer] :
+             {std::tuple{"paper run, 100 declarations", 100, false, papel(100)},
+              std::tuple{"Internet run, 25 declarations", 25, true, internet}}) {
+            const QString par = b.parametros(n, enInternet);
+            std::printf(
+                "%s\n  ours: %s\n  peer: %s\n", nombre,
+                qPrintable(
+                    orden(b.ruta("pdf"),
+                          {"QZ_UNATTENDED=1", "QT_QPA_PLATFORM=offscreen",
+                           "QZ_PDF_FOLDER=" + b.ruta("pdf"), "QZ_PROGRAM_DIR=" + b.vasquel(),
+                           "XDG_DATA_HOME=" + b.ruta("xdg"), "XDG_CONFIG_HOME=" + b.ruta("xdg")},
+                          b.exe, {par})),
+                qPrintable(orden(b.ruta("desnudo"), {"QT_QPA_PLATFORM=offscreen"}, b.peer, peer)));
+        }
+        return 0;
+    }
 
     std::printf("best of %d runs each (short runs: %d), whole processes in turn\n", veces,
                 4 * veces);

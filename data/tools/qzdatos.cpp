@@ -10,11 +10,15 @@
 //       "OBJECT.PROPERTY" values are replaced with the datum's number, the main program's
 //       datum for side "p", the print module's for side "i"; with <objcol>, the print
 //       object and property in columns <objcol> and <objcol>+1 must be the master line's.
+//   qzdatos huellas <manifest> <file>...
+//       Writes the manifest of the files: each one's name, the size and the SHA-256 of its
+//       lines, which the programs compare at their start.
 //
 // Every failure is written to the error output and ends with exit code 1; no partial
 // output is left behind.
 
 #include "platform/CodePages.h"
+#include "platform/ShippedFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -309,8 +313,28 @@ void buildText(const QString &source, const QString &target, const QString &coun
         fail(QStringLiteral("%1: cannot be written").arg(target));
 }
 
+void buildManifest(const QString &target, const QStringList &files)
+{
+    QByteArray manifest;
+    for (const QString &path : files) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("%1: cannot be read").arg(path));
+        manifest += platform::shipped::manifestLine(
+            QFileInfo(path).fileName(), platform::shipped::digestOfLines(file.readAll()));
+    }
+    QSaveFile out(target);
+    if (files.isEmpty() || !out.open(QIODevice::WriteOnly) ||
+        out.write(manifest) != manifest.size() || !out.commit())
+        fail(QStringLiteral("%1: cannot be written").arg(target));
+}
+
 int run(const QStringList &args)
 {
+    if (args.size() >= 4 && args.at(1) == QStringLiteral("huellas")) {
+        buildManifest(args.at(2), args.mid(3));
+        return 0;
+    }
     if (args.size() >= 4 && args.at(1) == QStringLiteral("base")) {
         buildDatabase(args.at(2), args.at(3), args.mid(4));
         return 0;
@@ -340,7 +364,8 @@ int run(const QStringList &args)
     }
     std::fputs("usage: qzdatos base <database> <counters> <script>...\n"
                "       qzdatos texto <source> <file> <counters> barra|arroba <columns> "
-               "[<col>:<p|i>[:<objcol>]]...\n",
+               "[<col>:<p|i>[:<objcol>]]...\n"
+               "       qzdatos huellas <manifest> <file>...\n",
                stderr);
     return 2;
 }

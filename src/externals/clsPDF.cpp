@@ -15,13 +15,8 @@ clsPDF::clsPDF() = default;
 
 clsPDF::~clsPDF()
 {
-    if (m_booGenerado) {
+    if (m_booGenerado)
         Borrar();
-    } else {
-        // A failed or missing generation leaves only the reserved compressed file.
-        if (m_booIniciado && !m_strComprimido.isEmpty())
-            QFile::remove(m_strComprimido);
-    }
 }
 
 void clsPDF::reiniciar()
@@ -45,8 +40,6 @@ void clsPDF::setStrNF_Origen(const QString &p_strNF)
     if (m_strNF_Origen.isEmpty())
         return;
     platform::failure::step(QStringLiteral("NF_ORIGEN"), [&] { Borrar(); });
-    platform::failure::step(QStringLiteral("NF_ORIGEN"),
-                            [&] { m_strComprimido = clsFicTemporal().strCrear(); });
     m_booIniciado = true;
 }
 
@@ -61,25 +54,26 @@ void clsPDF::borrarBitmaps()
 
 void clsPDF::Borrar()
 {
-    if (m_booIniciado && !m_strComprimido.isEmpty() && QFile::exists(m_strComprimido))
-        QFile::remove(m_strComprimido);
     if (m_booBorrarBMPsCreados)
         borrarBitmaps();
     reiniciar();
 }
 
 // The source compressed (PKWARE DCL, text mode, 4096-byte dictionary, as the compressor
-// class does), kept in memory for the encoder.
-bool clsPDF::comprimir(QByteArray &p_comprimido) const
+// class does), kept in memory for the encoder: no file is made for it. An empty source is
+// error 40.
+bool clsPDF::comprimir(QByteArray &p_comprimido)
 {
-    if (m_strComprimido.isEmpty())
-        return false;
     QFile origen(m_strNF_Origen);
     if (!origen.open(QIODevice::ReadOnly))
         return false;
     const QByteArray datos = origen.readAll();
     if (origen.error() != QFileDevice::NoError)
         return false;
+    if (datos.isEmpty()) {
+        m_intError = 40;
+        return false;
+    }
     return platform::dcl::implode(datos, p_comprimido, platform::dcl::Mode::Ascii,
                                   platform::dcl::kDictionary4096) == platform::dcl::Ok;
 }
@@ -106,9 +100,7 @@ bool clsPDF::booCodificar(const QByteArray &comprimido)
     try {
         oPDF.MPDFEnable();
         oPDF.MPDFBlockCount(kBloquesSinLimite);
-        if (m_strComprimido.isEmpty()) {
-            m_intError = 40;
-        } else {
+        {
             oPDF.MakeDataObject(entrada, comprimido);
             // The counting pass encodes the first symbol already: it is the one drawn first.
             const qint16 intPrimero = oPDF.PDFEncode(entrada, 0);
@@ -172,7 +164,6 @@ bool clsPDF::booGenerar()
                 if (!m_strBloques.at(i - 1).isEmpty())
                     QFile::remove(m_strBloques.at(i - 1));
         }
-        QFile::remove(m_strComprimido);
     } catch (const std::exception &e) {
         platform::failure::show(QStringLiteral("Generar PDF"), e);
         m_intError = 200;

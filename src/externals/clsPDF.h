@@ -7,15 +7,14 @@
 namespace externals {
 
 // Turns a data file into PDF417 barcode bitmaps (Macro PDF417 when it needs several
-// symbols): the file is compressed (PKWARE DCL, in memory; a temporary file stays reserved
-// for it while the object is set up) and each symbol written as a monochrome
-// device-independent bitmap into a new temporary file ("ZEL..." in the temporary folder).
+// symbols): the file is compressed (PKWARE DCL, in memory) and each symbol written as a
+// monochrome device-independent bitmap into a new temporary file ("ZEL..." in the
+// temporary folder).
 class clsPDF
 {
 public:
     clsPDF();
-    // Deletes the compressed file and, after a successful generation and while
-    // booBorrarBMPsCreados, the bitmaps.
+    // After a successful generation and while booBorrarBMPsCreados, deletes the bitmaps.
     ~clsPDF();
     clsPDF(const clsPDF &) = delete;
     clsPDF &operator=(const clsPDF &) = delete;
@@ -32,8 +31,8 @@ public:
     }
     qint16 intNum_Bloques() const { return m_intNum_Bloques; }
     // 10 dimension type refused, 20 row/column setting refused or the encoder failed,
-    // 30 error-correction refused or more symbols needed than allowed, 40 no compressed
-    // file reserved, 200 a run-time failure. Not cleared by a later success.
+    // 30 error-correction refused or more symbols needed than allowed, 40 an empty source,
+    // 200 a run-time failure. Not cleared by a later success.
     qint16 intError() const { return m_intError; }
     qint16 intContador() const { return m_intContador; }
     void setIntContador(qint16 p_intContador) { m_intContador = p_intContador; }
@@ -45,8 +44,7 @@ public:
     // Bitmap path of symbol `p_intInd` (from 1); "" outside 1..intNum_Bloques.
     QString strNF_Bloque(qint16 p_intInd) const;
     QString strNF_Origen() const { return m_strNF_Origen; }
-    // Trimmed; a non-empty path first clears an earlier generation (Borrar) and reserves
-    // a temporary file for the compressed data.
+    // Trimmed; a non-empty path first clears an earlier generation (Borrar).
     void setStrNF_Origen(const QString &p_strNF);
 
     // What the encoder is asked for (the library's meaning is in platform/pdf417).
@@ -57,7 +55,7 @@ public:
 
 private:
     void reiniciar();
-    bool comprimir(QByteArray &p_comprimido) const;
+    bool comprimir(QByteArray &p_comprimido);
     bool booCodificar(const QByteArray &comprimido);
     void borrarBitmaps();
 
@@ -70,7 +68,6 @@ private:
     bool m_booGenerado = false;
     bool m_booIniciado = false;
     QString m_strNF_Origen;
-    QString m_strComprimido;
     QStringList m_strBloques{QString()}; // slot i at index i - 1
 };
 

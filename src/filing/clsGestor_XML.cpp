@@ -478,11 +478,10 @@ bool clsGestor_XML::booSellarYEmpaquetar(const QString &p_strCabecera, const QSt
             !anexar(sobre.path, kFinLinea + cerrar(QStringLiteral("ENVIO")) + kFinLinea))
             return false;
 
-        // The plain copy serves diagnosis only, as the run's other copies: replaced whole,
-        // not synced; a failed copy is ignored.
+        // The plain copy serves diagnosis only, as the run's other copies: written over in
+        // place, not synced; a failed copy is ignored.
         if (!m_strZELNET.trimmed().isEmpty())
-            platform::copyFileReplacing(sobre.path, platform::path::native(m_strZELNET), nullptr,
-                                        platform::AtomicFile::Unsynced);
+            platform::copyFileInPlace(sobre.path, platform::path::native(m_strZELNET));
 
         // Packed beside the target under a temporary name, so that the target is either
         // the complete new archive or what it was before.

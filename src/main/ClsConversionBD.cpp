@@ -53,9 +53,16 @@ bool ClsConversionBD::booEsNuevaVersion(const QString &p_strBDVersionAnterior,
         informar(QStringLiteral("Debe establecer el parametro 'strVersionActual'."));
         return false;
     }
+    std::shared_ptr<Database> dbAnterior, dbNueva;
     try {
-        const auto dbAnterior = Database::open(p_strBDVersionAnterior, false, true);
-        const auto dbNueva = Database::open(p_strBDNuevaVersion, false, true);
+        dbAnterior = Database::open(p_strBDVersionAnterior, false, true);
+        dbNueva = Database::open(p_strBDNuevaVersion, false, true);
+    } catch (const std::exception &e) {
+        // A database that cannot be opened (missing, not a database) says so as such.
+        platform::failure::show(QStringLiteral("Abrir Base de Datos"), e);
+        return false;
+    }
+    try {
         for (const QString &strTabla : m_colTablasNuevas) {
             if (!dbAnterior->hasTable(strTabla))
                 return false;

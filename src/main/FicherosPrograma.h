@@ -29,6 +29,8 @@ inline constexpr char DEFINICION_IMPRESOS[] = "DEF_IMP.TXT";
 inline constexpr char MENSAJES_IMPRESION[] = "MENSAJES.TXT";
 inline constexpr char PARAMETROS_ENTRADA[] = "PAR_ENTRADA.TXT";
 inline constexpr char FORMATO_INTERNET_110[] = "F_XML_110.TXT";
+// The size and digest of each of them, as the build made them.
+inline constexpr char HUELLAS_DEFINICIONES[] = "HUELLAS.TXT";
 
 // Pictures: the test marking in Vasquel/_WMF, the progress icon in Vasquel.
 inline constexpr char MARCA_PRUEBAS[] = "WQ03110Borr.bmp";

@@ -60,8 +60,10 @@ bool clsInstalacion::booCompletarInstalacion()
                 break;
             const QString strResuelto = strResolverFichero(strDestino);
             // A failed copy is no failure of the installation.
-            if (!common::KOV_FIC::booExisteFichero(strResuelto))
+            if (!common::KOV_FIC::booExisteFichero(strResuelto)) {
+                platform::makeWindowsFolderFor(strResuelto);
                 platform::copyFileReplacing(strOrigen, strResuelto);
+            }
         }
     }
     return true;

@@ -60,9 +60,11 @@ clsDefinicionObjeto::atributos(const QString &p_strPropiedad) const
         m_booAtributos = true;
         m_atributos.clear();
         const int total = Propiedades ? Propiedades->count() : 0;
+        m_colNombres = QStringList(total);
         for (int i = 1; i <= total; ++i) {
             try {
                 const CollectionPtr fila = Propiedades->item(i).toCollection();
+                m_colNombres[i - 1] = mayusculas(fila->item(colCAMPO).toString());
                 Atributos a;
                 a.tipo = mayusculas(fila->item(colTIPO).toString());
                 a.valor = tipoDeValor(a.tipo);
@@ -79,6 +81,22 @@ clsDefinicionObjeto::atributos(const QString &p_strPropiedad) const
                     a.decimalesLeidos = true;
                 } catch (const std::exception &) {
                 }
+                try {
+                    a.contador = Variant(fila->item(colCONTADOR).toString()).toLong();
+                    a.contadorLeido = true;
+                } catch (const std::exception &) {
+                }
+                try {
+                    a.contadorAlternativo =
+                        Variant(fila->item(colCONTADOR_ALTERNATIVO).toString()).toLong();
+                    a.contadorAlternativoLeido = true;
+                } catch (const std::exception &) {
+                }
+                try {
+                    a.tipoDato = mayusculas(fila->item(colTIPO_DATO).toString());
+                    a.tipoDatoLeido = true;
+                } catch (const std::exception &) {
+                }
                 m_atributos.insert(Propiedades->keyAt(i), a);
             } catch (const std::exception &) {
                 // A row that cannot be read stays to the row lookup.
@@ -93,6 +111,7 @@ void clsDefinicionObjeto::olvidarAtributos()
 {
     m_booAtributos = false;
     m_atributos.clear();
+    m_colNombres.clear();
     m_modelo.reset();
 }
 
@@ -170,11 +189,15 @@ int32_t clsDefinicionObjeto::lngLongitudSalida(const QString &p_strPropiedad) co
 
 int32_t clsDefinicionObjeto::lngContador(const QString &p_strPropiedad) const
 {
+    if (const Atributos *a = atributos(p_strPropiedad); a && a->contadorLeido)
+        return a->contador;
     return entero(p_strPropiedad, colCONTADOR, QStringLiteral("Contador"));
 }
 
 int32_t clsDefinicionObjeto::lngContadorAlternativo(const QString &p_strPropiedad) const
 {
+    if (const Atributos *a = atributos(p_strPropiedad); a && a->contadorAlternativoLeido)
+        return a->contadorAlternativo;
     return entero(p_strPropiedad, colCONTADOR_ALTERNATIVO, QStringLiteral("Contador"));
 }
 
@@ -187,6 +210,8 @@ QString clsDefinicionObjeto::strTipoMemoria(const QString &p_strPropiedad) const
 
 QString clsDefinicionObjeto::strTipoDato(const QString &p_strPropiedad) const
 {
+    if (const Atributos *a = atributos(p_strPropiedad); a && a->tipoDatoLeido)
+        return a->tipoDato;
     return texto(p_strPropiedad, colTIPO_DATO, QStringLiteral("Tipo Dato"));
 }
 
@@ -212,6 +237,10 @@ QString clsDefinicionObjeto::strTag(const QString &p_strPropiedad) const
 
 QString clsDefinicionObjeto::strPropiedad(int16_t p_intNdx) const
 {
+    atributos(QString());
+    if (p_intNdx >= 1 && p_intNdx <= m_colNombres.size() &&
+        !m_colNombres.at(p_intNdx - 1).isEmpty())
+        return m_colNombres.at(p_intNdx - 1);
     return platform::failure::guarded(QStringLiteral("Propiedad"), QString(), [&] {
         if (!Propiedades)
             runtime::raise(runtime::err::ObjectNotSet);

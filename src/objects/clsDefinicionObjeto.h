@@ -119,12 +119,20 @@ private:
         int16_t decimales = 0;    // DECIMALES
         bool decimalesLeidos = false;
         runtime::VarType valor = runtime::VarType::Empty; // the kind of TIPO
+        int32_t contador = 0;                             // CONTADOR
+        bool contadorLeido = false;
+        int32_t contadorAlternativo = 0; // CONTADOR_ALTERNATIVO
+        bool contadorAlternativoLeido = false;
+        QString tipoDato; // TIPO_DATO, trimmed and upper-cased
+        bool tipoDatoLeido = false;
     };
     const Atributos *atributos(const QString &p_strPropiedad) const;
     void olvidarAtributos();
 
     mutable QHash<QString, Atributos> m_atributos;
     mutable bool m_booAtributos = false;
+    // Each row's CAMPO upper-cased, in row order (empty where the row could not be read).
+    mutable QStringList m_colNombres;
     // A fresh instance, kept once one was made without a failure or a box.
     mutable std::shared_ptr<const runtime::Collection> m_modelo;
 

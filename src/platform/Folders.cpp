@@ -115,7 +115,18 @@ QString windowsFolder()
     QString folder = environmentFolder("QZ_WINDOWS_DIR");
     if (folder.isEmpty())
         folder = path::join(xdgFolder("XDG_CONFIG_HOME", ".config"), programName());
-    return created(folder);
+    return folder;
+}
+
+void makeWindowsFolderFor(const QString &file)
+{
+    const QString folder = path::folderOf(path::native(file));
+    if (folder.isEmpty() || QFileInfo::exists(folder))
+        return;
+    const QString windows = windowsFolder();
+    if (QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) ==
+        QDir::cleanPath(QFileInfo(windows).absoluteFilePath()))
+        created(windows);
 }
 
 // One folder stands for both: nothing here tells them apart.
@@ -126,7 +137,14 @@ QString systemFolder()
 
 QString tempPath()
 {
-    return path::withTrailingSeparator(QDir::tempPath());
+    // A TMPDIR that names no folder is still the temporary folder: what is made there fails,
+    // and says where, instead of going to another folder.
+    QString folder = QDir::tempPath();
+    if (folder.isEmpty()) {
+        const QString given = environmentFolder("TMPDIR");
+        folder = given.isEmpty() ? QStringLiteral("/tmp") : QFileInfo(given).absoluteFilePath();
+    }
+    return path::withTrailingSeparator(folder);
 }
 
 QString userDataFolder()
@@ -258,6 +276,65 @@ bool copyFileReplacing(const QString &source, const QString &destination, QStrin
     if (!out.commit())
         return fail(outError());
     return true;
+}
+
+bool copyFileInPlace(const QString &source, const QString &destination, QString *error)
+{
+    const auto fail = [error](int why) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(why));
+        return false;
+    };
+    // Neither end is waited on: a FIFO or a device is refused as soon as it is opened.
+    const auto openRegular = [](const QString &name, int flags, int &fd) {
+        fd = ::open(QFile::encodeName(path::native(name)).constData(),
+                    flags | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return errno;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            fd = -1;
+            return EINVAL;
+        }
+        return 0;
+    };
+    int in = -1, out = -1;
+    if (const int why = openRegular(source, O_RDONLY, in))
+        return fail(why);
+    if (const int why = openRegular(destination, O_WRONLY | O_CREAT, out)) {
+        ::close(in);
+        return fail(why);
+    }
+    int why = 0;
+    off_t done = 0;
+    char buffer[64 * 1024];
+    while (why == 0) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            why = n < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t put = 0; why == 0 && put < n;) {
+            const ssize_t m = ::pwrite(out, buffer + put, size_t(n - put), done + put);
+            if (m < 0 && errno == EINTR)
+                continue;
+            if (m <= 0)
+                why = m < 0 ? errno : EIO;
+            else
+                put += m;
+        }
+        done += n;
+    }
+    struct stat st;
+    if (why == 0 && (::fstat(out, &st) != 0 || (st.st_size != done && ::ftruncate(out, done) != 0)))
+        why = errno;
+    ::close(in);
+    if (::close(out) != 0 && why == 0)
+        why = errno;
+    return why == 0 || fail(why);
 }
 
 namespace lockfile {

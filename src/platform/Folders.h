@@ -13,9 +13,13 @@ QString programName();
 // The executable's folder; the environment setting QZ_PROGRAM_DIR overrides it.
 QString programFolder();
 // Stand-ins of the Windows and system folders: a per-user configuration folder,
-// $XDG_CONFIG_HOME/<program> (QZ_WINDOWS_DIR overrides), created on demand.
+// $XDG_CONFIG_HOME/<program> (QZ_WINDOWS_DIR overrides). Naming it makes nothing: the
+// folder is made when a file is written there (makeWindowsFolderFor).
 QString windowsFolder();
 QString systemFolder();
+// Makes the Windows folder when `file` lies in it and it is not there yet, as it always is
+// on Windows.
+void makeWindowsFolderFor(const QString &file);
 // The temporary folder, with its final separator.
 QString tempPath();
 // Per-user data folder, $XDG_DATA_HOME/<program>, created on demand.
@@ -34,6 +38,12 @@ QString findFileIgnoringCase(const QString &folder, const QString &name);
 // no temporary behind. The reason in *error on failure. Unsynced for scratch copies.
 bool copyFileReplacing(const QString &source, const QString &destination, QString *error = nullptr,
                        AtomicFile::Durability durability = AtomicFile::Synced);
+// Copies a regular file over the destination in place: the bytes written from its start,
+// the file then cut after them, without a temporary file, a rename or a sync. For the
+// copies a run keeps for diagnosis, which nothing reads after a crash: an interrupted copy
+// may leave them of mixed content. A destination that is no regular file (a FIFO, a
+// device, a folder) is left alone. The reason in *error on failure.
+bool copyFileInPlace(const QString &source, const QString &destination, QString *error = nullptr);
 
 // Files held by an exclusive advisory lock (flock) for as long as they stay open, the
 // stand-in of a file opened with all sharing denied.

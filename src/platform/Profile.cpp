@@ -352,6 +352,7 @@ bool writeString(const QString &given, const QString &section, const QString &ke
         return false;
     const QString text = keyName + QLatin1Char('=') + value;
 
+    makeWindowsFolderFor(file);
     QMutexLocker lock(&fileMutex());
     FileLock exclusive(file, true);
     Document doc;

@@ -7,14 +7,18 @@
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -233,6 +237,84 @@ bool booPintarImagen(const QString &p_strRuta, double p_dblX, double p_dblY,
                             ? imagen.height() / (imagen.dotsPerMeterY() * 0.0254) * ppp
                             : platform::twipsToDevice(imagen.height() * 15.0, ppp);
     p->drawImage(QRectF(platform::twipsToDevice(p_dblX, p_dblY, ppp), QSizeF(ancho, alto)), imagen);
+    return true;
+}
+
+namespace {
+
+quint32 crc32(const char *p_datos, qsizetype p_n)
+{
+    static const auto tabla = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xFFFFFFFFu;
+    for (qsizetype i = 0; i < p_n; ++i)
+        c = tabla[(c ^ uchar(p_datos[i])) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+quint32 grande(const char *p)
+{
+    return quint32(uchar(p[0])) << 24 | quint32(uchar(p[1])) << 16 | quint32(uchar(p[2])) << 8 |
+           quint32(uchar(p[3]));
+}
+
+// The chunks of a PNG, each whole with its checksum: IHDR first, image data, IEND last.
+bool booPngEntero(const QByteArray &b)
+{
+    static const QByteArray firma("\x89PNG\r\n\x1a\n", 8);
+    if (!b.startsWith(firma))
+        return false;
+    bool datos = false;
+    for (qsizetype i = 8; i + 12 <= b.size();) {
+        const quint32 largo = grande(b.constData() + i);
+        if (largo > quint32(b.size() - i - 12))
+            return false;
+        const QByteArrayView tipo(b.constData() + i + 4, 4);
+        if (crc32(b.constData() + i + 4, qsizetype(largo) + 4) !=
+            grande(b.constData() + i + 8 + largo))
+            return false;
+        if (i == 8 && tipo != QByteArrayView("IHDR"))
+            return false;
+        datos = datos || tipo == QByteArrayView("IDAT");
+        i += 12 + qsizetype(largo);
+        if (tipo == QByteArrayView("IEND"))
+            return datos && i == b.size();
+    }
+    return false;
+}
+
+} // namespace
+
+bool booComprobarImagen(const QString &p_strRuta, QString *p_strError)
+{
+    auto falla = [&](const QString &texto) {
+        if (p_strError)
+            *p_strError = texto;
+        return false;
+    };
+    const QString ruta = platform::path::native(p_strRuta);
+    if (ruta.isEmpty() || !QFileInfo(ruta).isFile())
+        return falla(runtime::standardDescription(runtime::err::FileNotFound) +
+                     QStringLiteral(" '%1'").arg(p_strRuta));
+    QFile fichero(ruta);
+    if (!fichero.open(QIODevice::ReadOnly))
+        return falla(runtime::standardDescription(runtime::err::PathFileAccess) +
+                     QStringLiteral(" '%1'").arg(p_strRuta));
+    const QByteArray bytes = fichero.readAll();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader lector(&buffer);
+    const bool png = lector.format() == "png";
+    if (!lector.canRead() || !lector.size().isValid() || (png && !booPngEntero(bytes)))
+        return falla(QStringLiteral("Imagen no válida '%1'").arg(p_strRuta));
     return true;
 }
 

@@ -48,6 +48,11 @@ bool booPintarImagen(const QString &p_strRuta, double p_dblX, double p_dblY,
                      bool p_booBlancoTransparente, QString *p_strError = nullptr,
                      bool p_booConservar = false);
 
+// Whether a picture file is there whole, without decoding it: a regular file that the
+// image readers know, and for a PNG every chunk whole with its checksum, up to its end
+// chunk. False with the reason in *p_strError.
+bool booComprobarImagen(const QString &p_strRuta, QString *p_strError = nullptr);
+
 // Font not bold, background transparent.
 void PrepararImpresora();
 // Ends the sheet: the next drawing starts a new one.

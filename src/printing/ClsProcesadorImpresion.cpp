@@ -132,6 +132,20 @@ bool ClsProcesadorImpresion::booSeleccionarImpresora()
     });
 }
 
+bool ClsProcesadorImpresion::booComprobarFondo(const QString &p_strPagina, QString &p_strRuta)
+{
+    if (const clsPagina *p = buscarPagina(p_strPagina)) {
+        p_strRuta = p->strRutaFondo();
+        if (!B_Impresion::booComprobarImagen(p_strRuta))
+            return false;
+    }
+    p_strRuta = trim(strBorradorWMF);
+    if (!p_strRuta.isEmpty() && !B_Impresion::booComprobarImagen(p_strRuta))
+        return false;
+    p_strRuta.clear();
+    return true;
+}
+
 bool ClsProcesadorImpresion::booInicializarImpresora()
 {
     if (!booSeleccionarImpresora())

@@ -69,6 +69,10 @@ public:
     // prints without it and the call does not fail for it: the caller decides.
     QString strFondoFallido() const { return m_strFondoFallido; }
     void AnotarFondoFallido(const QString &p_strFichero) { m_strFondoFallido = p_strFichero; }
+    // Checks, before anything is printed, the background picture of the page of that code
+    // and, when set, the marking picture: false with the file that is missing or cannot be
+    // read in p_strRuta. A code the layouts lack has no picture.
+    bool booComprobarFondo(const QString &p_strPagina, QString &p_strRuta);
 
     // The loaded pages in file order.
     const std::vector<std::unique_ptr<clsPagina>> &colPaginas() const { return m_colPaginas; }

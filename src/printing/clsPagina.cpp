@@ -110,17 +110,21 @@ QString clsPagina::strRutaFichero() const
     return carpeta + QLatin1Char('\\') + strFichero;
 }
 
+QString clsPagina::strRutaFondo() const
+{
+    const QString carpeta = Procesador ? Procesador->strRutaArchivo() : QString();
+    const QString ruta =
+        platform::findFileIgnoringCase(platform::path::native(carpeta), strFichero);
+    return ruta.isEmpty() ? platform::path::native(strRutaFichero()) : ruta;
+}
+
 void clsPagina::ImprimirPreImpreso()
 {
     // The sheet starts here, with or without its background.
     if (!B_Impresion::pintor())
         return;
-    const QString carpeta = Procesador ? Procesador->strRutaArchivo() : QString();
-    QString ruta = platform::findFileIgnoringCase(platform::path::native(carpeta), strFichero);
-    if (ruta.isEmpty())
-        ruta = platform::path::native(strRutaFichero());
     QString error;
-    if (!B_Impresion::booPintarImagen(ruta, 0, 0, false, &error, true)) {
+    if (!B_Impresion::booPintarImagen(strRutaFondo(), 0, 0, false, &error, true)) {
         platform::failure::show(QStringLiteral("Imprimir Preimpreso"), error);
         if (Procesador)
             Procesador->AnotarFondoFallido(strFichero);

@@ -35,6 +35,9 @@ public:
     void ImprimirPreImpreso();
     void ImprimirBorrador();
     QString strRutaFichero() const;
+    // The background picture's file: its name in the picture folder, the letter case not
+    // counting.
+    QString strRutaFondo() const;
 
     bool ImprimirListado(const runtime::Collection &p_Datos, runtime::Collection &p_DatosList,
                          int32_t p_lngMax);

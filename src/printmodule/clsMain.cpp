@@ -9,7 +9,9 @@
 #include "platform/FailureBox.h"
 #include "platform/Folders.h"
 #include "platform/MessageService.h"
+#include "platform/ShippedFiles.h"
 #include "printing/ClsProcesadorImpresion.h"
+#include "printmodule/clsFicherosPDF.h"
 #include "printmodule/clsPV110.h"
 #include "printservices/ClsGestorErrores.h"
 #include "printservices/clsGestorMensajes.h"
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <sys/stat.h>
 
@@ -89,27 +92,67 @@ QString strDefinicionDanada(const QString &p_strFichero, const QString &p_strIdi
         .arg(QDir::toNativeSeparators(p_strFichero));
 }
 
-// A definition file must be a regular file of text lines, the last one ended: a file cut
-// short or damaged (cut mid-line, zeros from a crash, a FIFO) stops the run naming it,
-// instead of loading what is left of it.
-void ComprobarDefinicion(const QString &p_strFichero, const QString &p_strIdioma)
+QString strImagenAusente(const QString &p_strFichero, const QString &p_strIdioma)
+{
+    return (p_strIdioma.trimmed().toUpper() == QLatin1String("E")
+                ? QStringLiteral("%1 hondoko irudia falta da edo ezin da irakurri.")
+                : QStringLiteral("Falta la imagen de fondo %1 o no se puede leer."))
+        .arg(QDir::toNativeSeparators(p_strFichero));
+}
+
+// The bytes of a definition file; false for one that cannot be opened (the loader then
+// says what is missing, as it always did). Anything but a regular file of a sensible size
+// (a FIFO, a device) is damaged.
+bool booLeerDefinicion(const QString &p_strFichero, const QString &p_strIdioma, QByteArray &p_bytes)
 {
     QFile fichero;
     const int intError = intAbrirFicheroNormal(p_strFichero, fichero);
     if (intError > 0)
-        return; // the loader says what is missing, as it always did
-    bool booSana = intError == 0 && fichero.size() > 0 && fichero.size() <= kMaxDefinicion;
-    if (booSana) {
-        const QByteArray bytes = fichero.readAll();
-        booSana = bytes.size() == fichero.size() && (bytes.endsWith('\n') || bytes.endsWith('\r'));
-        for (qsizetype i = 0; booSana && i < bytes.size(); ++i) {
-            const uchar c = uchar(bytes.at(i));
-            booSana = c >= 0x20 || c == '\t' || c == '\r' || c == '\n';
-        }
+        return false;
+    if (intError == 0 && fichero.size() <= kMaxDefinicion) {
+        p_bytes = fichero.readAll();
+        if (p_bytes.size() == fichero.size())
+            return true;
     }
-    if (!booSana)
-        runtime::raise(runtime::err::InputPastEnd, strDefinicionDanada(p_strFichero, p_strIdioma));
+    runtime::raise(runtime::err::InputPastEnd, strDefinicionDanada(p_strFichero, p_strIdioma));
 }
+
+// The definition files as the build made them (HUELLAS.TXT): a file whose lines are not
+// the ones shipped, cut short at a line end or mid-line, zeroed by a crash, emptied, stops
+// the run naming it, instead of loading what is left of it. A last line without its line
+// end is the same line.
+class Huellas
+{
+public:
+    void Comprobar(const QString &p_strFichero, const QString &p_strIdioma)
+    {
+        QByteArray bytes;
+        if (!booLeerDefinicion(p_strFichero, p_strIdioma, bytes))
+            return;
+        const QString manifiesto =
+            QFileInfo(p_strFichero).dir().filePath(QStringLiteral("HUELLAS.TXT"));
+        if (!m_booLeidas) {
+            QByteArray lista;
+            if (!booLeerDefinicion(manifiesto, p_strIdioma, lista) ||
+                !platform::shipped::readManifest(lista, m_entradas))
+                runtime::raise(runtime::err::InputPastEnd,
+                               strDefinicionDanada(manifiesto, p_strIdioma));
+            m_booLeidas = true;
+        }
+        // A manifest that does not know a shipped file is the damaged one.
+        const auto it = m_entradas.constFind(QFileInfo(p_strFichero).fileName().toUpper());
+        if (it == m_entradas.constEnd())
+            runtime::raise(runtime::err::InputPastEnd,
+                           strDefinicionDanada(manifiesto, p_strIdioma));
+        if (platform::shipped::digestOfLines(bytes) != *it)
+            runtime::raise(runtime::err::InputPastEnd,
+                           strDefinicionDanada(p_strFichero, p_strIdioma));
+    }
+
+private:
+    bool m_booLeidas = false;
+    QHash<QString, platform::shipped::Digest> m_entradas;
+};
 // The errors file is written by position into the format "ERROR", and read back by the main
 // program with the same file: every field it needs must be there, or each record would
 // fail on its own box and the file come out unreadable.
@@ -169,7 +212,8 @@ clsMain::clsMain()
       clsGestorErrores(std::make_unique<printservices::ClsGestorErrores>()),
       clsProcesadorPDF(std::make_unique<records::clsProcesadorFicheros>()),
       clsGestorXML(std::make_unique<filing::clsGestor_XML>()),
-      clsGestorMensajes(std::make_unique<printservices::clsGestorMensajes>())
+      clsGestorMensajes(std::make_unique<printservices::clsGestorMensajes>()),
+      objFicherosPDF(std::make_unique<clsFicherosPDF>())
 {
     // A test build marks every page as not valid.
     if (objects::clsgestorObjetos::VersionRevision() > 0)
@@ -188,6 +232,8 @@ void clsMain::AsignarServicios(clsPV110 &p_PV)
     p_PV.clsGestorXML = clsGestorXML.get();
     p_PV.clsGestorErrores = clsGestorErrores.get();
     p_PV.clsGestorMensajes = clsGestorMensajes.get();
+    p_PV.strFormatoInternetFallido = m_strFormatoInternetFallido;
+    p_PV.objFicherosPDF = objFicherosPDF.get();
 }
 
 QString clsMain::strMensaje(const QString &p_strCodigo, const QString &p_strTipo)
@@ -228,6 +274,11 @@ struct clsMain::Arranque
 {
     // The run's language, once the parameters are read; the definition checks speak it.
     QString strIdioma;
+    Huellas huellas;
+    void ComprobarDefinicion(const QString &p_strFichero)
+    {
+        huellas.Comprobar(p_strFichero, strIdioma);
+    }
 };
 
 bool clsMain::booInicializarAplicacion()
@@ -274,7 +325,7 @@ bool clsMain::booInicializarAplicacion()
 bool clsMain::booCargarConfiguracion(Arranque &e)
 {
     const QString parEntrada = definicion("PAR_ENTRADA.TXT");
-    ComprobarDefinicion(parEntrada, e.strIdioma);
+    e.ComprobarDefinicion(parEntrada);
     return clsGestorParametros->booCargar_FicConfiguracion(parEntrada);
 }
 
@@ -314,22 +365,22 @@ bool clsMain::booConfigurarAlmacenamiento(Arranque &e)
 
 bool clsMain::booCargarGestorObjetos(Arranque &e)
 {
-    ComprobarDefinicion(definicion("OBJ_OBJ.TXT"), e.strIdioma);
-    ComprobarDefinicion(definicion("OBJ_PRO.TXT"), e.strIdioma);
+    e.ComprobarDefinicion(definicion("OBJ_OBJ.TXT"));
+    e.ComprobarDefinicion(definicion("OBJ_PRO.TXT"));
     return clsGestorObjetos->booCargarGestorObjetos(*objAlmacenamiento);
 }
 
 bool clsMain::booCargarGestorFicheros(Arranque &e)
 {
     const QString fEnt = definicion("F_ENT.TXT");
-    ComprobarDefinicion(fEnt, e.strIdioma);
+    e.ComprobarDefinicion(fEnt);
     return clsProcesadorFicheros->booFormatos_Cargar(fEnt);
 }
 
 bool clsMain::booCargarProcesadorPDF(Arranque &e)
 {
     const QString fPdf = definicion("F_PDF.TXT");
-    ComprobarDefinicion(fPdf, e.strIdioma);
+    e.ComprobarDefinicion(fPdf);
     return clsProcesadorPDF->booFormatos_Cargar(fPdf);
 }
 
@@ -338,10 +389,17 @@ bool clsMain::booCargarGestorXML(Arranque &e)
     clsGestorXML->setStrZELNET(copia(QStringLiteral("ZELNET.TXT")));
     clsGestorXML->setLngMaxDeclaraciones(25);
     clsGestorXML->setLngMaxTamaño(5000000);
-    // A filing-file format that does not load does not stop the start-up; one that is
-    // there but cut or damaged does.
-    ComprobarDefinicion(definicion("F_XML_110.TXT"), e.strIdioma);
-    clsGestorXML->booCargarFormato(definicion("F_XML_110.TXT"));
+    // A filing-file format that does not load, or is not the one shipped, does not stop
+    // the start-up: a printed run never uses it, an Internet run fails when it files.
+    const QString formato = definicion("F_XML_110.TXT");
+    bool booSano = true;
+    try {
+        e.ComprobarDefinicion(formato);
+    } catch (const std::exception &) {
+        booSano = false;
+    }
+    if (!booSano || !clsGestorXML->booCargarFormato(formato))
+        m_strFormatoInternetFallido = formato;
     return true;
 }
 
@@ -352,7 +410,7 @@ bool clsMain::booCargarGestorErrores(Arranque &e)
     if (!booVaciarFicheroErrores(errores))
         return false;
     const QString fLog = definicion("F_LOG.TXT");
-    ComprobarDefinicion(fLog, e.strIdioma);
+    e.ComprobarDefinicion(fLog);
     if (!clsGestorErrores->booInicializar(fLog))
         return false;
     ComprobarFormatoErrores(clsGestorErrores->objProcesador(), fLog, e.strIdioma);
@@ -361,7 +419,7 @@ bool clsMain::booCargarGestorErrores(Arranque &e)
 
 bool clsMain::booCargarImpresos(Arranque &e)
 {
-    ComprobarDefinicion(definicion("DEF_IMP.TXT"), e.strIdioma);
+    e.ComprobarDefinicion(definicion("DEF_IMP.TXT"));
     if (!ClsProcesadorImpresion->booCargar(definicion("DEF_IMP.TXT")))
         return false;
     ClsProcesadorImpresion->setStrImpresora(
@@ -369,13 +427,22 @@ bool clsMain::booCargarImpresos(Arranque &e)
     if (!ClsProcesadorImpresion->booInicializarImpresora())
         return false;
     ClsProcesadorImpresion->setStrRutaArchivo(programa(QStringLiteral("_WMF")));
+    // Every picture the run will draw, checked now: a missing or unreadable one stops the run
+    // before its first page, as a damaged definition file does.
+    const bool internet =
+        !clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty();
+    for (const QString &pagina : clsPV110::colPaginasCorrida(internet)) {
+        QString ruta;
+        if (!ClsProcesadorImpresion->booComprobarFondo(pagina, ruta))
+            runtime::raise(runtime::err::FileNotFound, strImagenAusente(ruta, e.strIdioma));
+    }
     return true;
 }
 
 bool clsMain::booCargarGestorMensajes(Arranque &e)
 {
     clsGestorMensajes->setStrFicheroMensajes(definicion("MENSAJES.TXT"));
-    ComprobarDefinicion(definicion("MENSAJES.TXT"), e.strIdioma);
+    e.ComprobarDefinicion(definicion("MENSAJES.TXT"));
     return clsGestorMensajes->booCargarTabla();
 }
 
@@ -550,8 +617,14 @@ void clsMain::GenerarLoteInternet(LecturaDatos &e)
         e.booError = true;
     QCoreApplication::processEvents();
     if (!e.progreso.booCancelado() && !e.booError &&
-        !pv.booImprimirHojaInternet(e.colDatosInternet, e.progreso))
+        !pv.booImprimirHojaInternet(e.colDatosInternet, e.progreso)) {
         e.booError = true;
+        if (!pv.strFondoFallido().isEmpty())
+            AnotarError(e, QStringLiteral("216"), kGRV,
+                        strMensaje(QStringLiteral("216"), kGRV) + QLatin1Char(' ') +
+                            pv.strFondoFallido(),
+                        kGuiones);
+    }
     e.progreso.setCurProgreso(e.progreso.curProgreso() + Currency::fromLong(50));
 }
 
@@ -611,10 +684,9 @@ bool booCopiarSinAviso(const QString &p_strOrigen, const QString &p_strDestino)
 {
     if (p_strOrigen.isEmpty() || p_strDestino.isEmpty() || !QFileInfo(p_strOrigen).isFile())
         return false;
-    // The run's copies serve diagnosis only: replaced whole, not synced.
-    QString error;
-    return platform::copyFileReplacing(p_strOrigen, p_strDestino, &error,
-                                       platform::AtomicFile::Unsynced);
+    // The run's copies serve diagnosis only, and nothing reads them after a crash: written
+    // over in place, not synced.
+    return platform::copyFileInPlace(p_strOrigen, p_strDestino);
 }
 
 int Main(const QStringList &p_argumentos)

@@ -30,6 +30,7 @@ class clsGestor_XML;
 
 namespace printmodule {
 
+class clsFicherosPDF;
 class clsPV110;
 
 // The print module's run: start-up, the data file's declarations, the Internet batch and
@@ -51,6 +52,8 @@ public:
     std::unique_ptr<records::clsProcesadorFicheros> clsProcesadorPDF;
     std::unique_ptr<filing::clsGestor_XML> clsGestorXML;
     std::unique_ptr<printservices::clsGestorMensajes> clsGestorMensajes;
+    // The barcode record's working file and its copy, for the whole run.
+    std::unique_ptr<clsFicherosPDF> objFicherosPDF;
 
     // The parameter file's path, passed whole; empty opens the parameter dialog.
     QString strLineaComandos;
@@ -99,6 +102,8 @@ private:
     // Gives a declaration's processor the run's services.
     void AsignarServicios(clsPV110 &p_PV);
 
+    // The filing-file format when it did not load or is not the one shipped.
+    QString m_strFormatoInternetFallido;
     bool m_booAceptado = true;
     bool m_booCancelado = false;
     int16_t m_intContadorDeclaraciones = 0;

@@ -4,7 +4,6 @@
 #include "externals/clsPDF.h"
 #include "filing/clsGestor_XML.h"
 #include "general/FuncionesBasicas.h"
-#include "general/clsFicheroTemporal.h"
 #include "objects/clsgestorObjetos.h"
 #include "platform/Clock.h"
 #include "platform/FailureBox.h"
@@ -13,6 +12,7 @@
 #include "printing/B_Impresion.h"
 #include "printing/ClsProcesadorImpresion.h"
 #include "printmodule/clsDeclaracion110.h"
+#include "printmodule/clsFicherosPDF.h"
 #include "printservices/ClsGestorErrores.h"
 #include "printservices/clsGestorMensajes.h"
 #include "printservices/clsGestorParametros.h"
@@ -27,8 +27,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <initializer_list>
 #include <limits>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 using runtime::Collection;
 using runtime::Currency;
@@ -62,6 +67,28 @@ public:
 private:
     printservices::clsGestorParametros &m_p;
 };
+
+// What is wrong with the temporary folder, found by making a file of some size there: the
+// system's error number, 0 when nothing is.
+int intProblemaCarpetaTemporal(const QString &p_strCarpeta)
+{
+    if (!QFileInfo(p_strCarpeta).isDir())
+        return ENOENT;
+    const QByteArray prueba = QFile::encodeName(
+        QDir(p_strCarpeta)
+            .filePath(QStringLiteral(".qzt%1-%2")
+                          .arg(::getpid())
+                          .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+    const int fd = ::open(prueba.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    const QByteArray bloque(64 * 1024, '\0');
+    const ssize_t n = ::write(fd, bloque.constData(), size_t(bloque.size()));
+    const int error = n == bloque.size() ? 0 : n < 0 ? errno : ENOSPC;
+    ::close(fd);
+    ::unlink(prueba.constData());
+    return error;
+}
 
 // A 16-bit copy count; raises 13 for a text that is no whole number.
 int16_t intCopias(const QString &p_strTexto)
@@ -102,6 +129,25 @@ void clsPV110::Anotar(const QString &p_strCodigo, const QString &p_strTipo,
     if (!clsGestorErrores->booActualizarColeccionErrores(m_intNumero, p_strCodigo, p_strTipo,
                                                          p_strTexto, p_strReferencia, p_colErrores))
         runtime::raise(5, QStringLiteral("No se ha podido anotar el error %1").arg(p_strCodigo));
+}
+
+bool clsPV110::booAnotarCarpetaTemporal(int p_intError, const QString &p_strTitulo,
+                                        const QString &p_strReferencia, Collection &p_colErrores)
+{
+    QString carpeta = platform::tempPath();
+    while (carpeta.size() > 1 && carpeta.endsWith(QLatin1Char('/')))
+        carpeta.chop(1);
+    const int error = p_intError != 0 ? p_intError : intProblemaCarpetaTemporal(carpeta);
+    if (error == 0)
+        return false;
+    const QString codigo = error == ENOENT || error == ENOTDIR  ? QStringLiteral("219")
+                           : error == ENOSPC || error == EDQUOT ? QStringLiteral("221")
+                                                                : QStringLiteral("220");
+    const QString texto =
+        strMensaje(codigo, kGRV) + QLatin1Char(' ') + QDir::toNativeSeparators(carpeta);
+    platform::showInformation(p_strTitulo, texto);
+    Anotar(codigo, kGRV, texto, p_strReferencia, p_colErrores);
+    return true;
 }
 
 // ---- Record checks ----
@@ -382,6 +428,18 @@ bool clsPV110::booCargarDeclaracion(Collection &p_Registros, Collection &p_Valor
 
 // ---- Copies ----
 
+QStringList clsPV110::colPaginasCorrida(bool p_booInternet)
+{
+    static const QStringList kImpresas{QStringLiteral("01")};
+    static const QStringList kInternet{QStringLiteral("02"), QStringLiteral("03"),
+                                       QStringLiteral("04")};
+    QStringList r;
+    for (const char *modelo : {"110", "111"})
+        for (const QString &hoja : p_booInternet ? kInternet : kImpresas)
+            r << QLatin1String(modelo) + hoja;
+    return r;
+}
+
 void clsPV110::BorrarFichero(const QString &p_strFichero)
 {
     if (!p_strFichero.isEmpty())
@@ -488,8 +546,13 @@ bool clsPV110::booObtenerFicheroPDF(Collection &p_Valores, bool p_booInternet, b
                                     Collection &p_colErrores, const QString &p_strReferencia)
 {
     bool correcto = true;
-    QString temporal;
-    if (!platform::failure::step(QStringLiteral("Obtener Fichero PDF"), [&] {
+    const QString titulo = QStringLiteral("Obtener Fichero PDF");
+    // The run's files, or this declaration's own.
+    std::unique_ptr<clsFicherosPDF> propios;
+    if (!objFicherosPDF)
+        propios = std::make_unique<clsFicherosPDF>();
+    clsFicherosPDF &ficheros = objFicherosPDF ? *objFicherosPDF : *propios;
+    if (!platform::failure::step(titulo, [&] {
             Collection mapa;
             {
                 clsDeclaracion110 dec;
@@ -510,25 +573,27 @@ bool clsPV110::booObtenerFicheroPDF(Collection &p_Valores, bool p_booInternet, b
                     p_colPDF.add(registro, QStringLiteral("1"));
                 }
             }
+            QByteArray bytes;
             if (correcto) {
-                general::clsFicheroTemporal fic;
-                temporal = fic.strCrear();
-                records::clsProcesadorFicheros escritor;
                 Collection lineas;
                 lineas.add(registro);
-                bool sinSalto = false;
-                correcto =
-                    !temporal.isEmpty() &&
-                    escritor.booCOL_FTX(temporal, lineas, sinSalto, platform::AtomicFile::Unsynced);
+                correcto = records::clsProcesadorFicheros::booBytesFTX(lineas, false, bytes);
+            }
+            if (correcto) {
+                int error = 0;
+                if (!ficheros.booEscribirTrabajo(bytes, error)) {
+                    if (!booAnotarCarpetaTemporal(error, titulo, p_strReferencia, p_colErrores))
+                        platform::failure::show(
+                            titulo, runtime::standardDescription(runtime::err::PathFileAccess));
+                    correcto = false;
+                }
             }
             if (correcto)
-                CopiarFichero(
-                    temporal,
-                    QDir(platform::writableProgramFolder()).filePath(QStringLiteral("ZELPDF.TXT")));
+                ficheros.EscribirCopia(bytes);
             if (correcto) {
                 p_clsPDF.setIntNum_Maximo_Bloques(1);
                 p_clsPDF.setIntFormato(38);
-                p_clsPDF.setStrNF_Origen(temporal);
+                p_clsPDF.setStrNF_Origen(ficheros.strTrabajo());
                 if (p_clsPDF.booGenerar()) {
                     Collection &otros = instancia(p_Valores, kOTROS);
                     for (int i = 1; i <= p_clsPDF.intNum_Bloques(); ++i) {
@@ -540,14 +605,14 @@ bool clsPV110::booObtenerFicheroPDF(Collection &p_Valores, bool p_booInternet, b
                     }
                 } else if (!p_booInternet) {
                     // The administration copy never prints without its barcode.
-                    Anotar(QStringLiteral("213"), kGRV, strMensaje(QStringLiteral("213"), kGRV),
-                           p_strReferencia, p_colErrores);
+                    if (!booAnotarCarpetaTemporal(0, titulo, p_strReferencia, p_colErrores))
+                        Anotar(QStringLiteral("213"), kGRV, strMensaje(QStringLiteral("213"), kGRV),
+                               p_strReferencia, p_colErrores);
                     correcto = false;
                 }
             }
         }))
         correcto = false;
-    BorrarFichero(temporal);
     return correcto;
 }
 
@@ -1021,10 +1086,8 @@ bool clsPV110::booValidarDeclaracion(Proceso &e)
 
 bool clsPV110::booLeerModoSalida(Proceso &e)
 {
-    // Read raw: only an exact "S" counts here.
-    e.zel = general::FuncionesBasicas::INI_strLeerString(
-                clsGestorParametros->strFicheroParametros, QStringLiteral("Parametros"),
-                QStringLiteral("ZEL"), QStringLiteral("N")) == QLatin1String("S");
+    // As it stands in the file: only an exact "S" counts here.
+    e.zel = clsGestorParametros->strValorZel() == QLatin1String("S");
     e.internet = !clsGestorParametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty();
     return true;
 }
@@ -1092,14 +1155,24 @@ bool clsPV110::booAcumularDeclaracionInternet(Collection &p_Valores,
 {
     return platform::failure::guarded(
         QStringLiteral("Acumular Declaración Internet"), false, [&]() -> bool {
+            if (!strFormatoInternetFallido.isEmpty()) {
+                Anotar(QStringLiteral("222"), kGRV,
+                       strMensaje(QStringLiteral("222"), kGRV) + QLatin1Char(' ') +
+                           QDir::toNativeSeparators(strFormatoInternetFallido),
+                       p_strReferencia, p_colErrores);
+                return false;
+            }
             Collection mapa;
             clsDeclaracion110 dec;
             // Only a whole map enters the filing file.
             if (!dec.booObtenerMAC_IMP(*clsGestorObjetos, p_Valores, mapa))
                 return false;
             if (!clsGestorXML->AddDeclaracion(mapa, p_colPDF, false)) {
-                Anotar(QStringLiteral("212"), kGRV, strMensaje(QStringLiteral("212"), kGRV),
-                       p_strReferencia, p_colErrores);
+                // Its body goes to the temporary folder; else a value it refused.
+                if (!booAnotarCarpetaTemporal(0, QStringLiteral("Acumular Declaración Internet"),
+                                              p_strReferencia, p_colErrores))
+                    Anotar(QStringLiteral("212"), kGRV, strMensaje(QStringLiteral("212"), kGRV),
+                           p_strReferencia, p_colErrores);
                 return false;
             }
             return true;
@@ -1197,8 +1270,13 @@ bool clsPV110::booGenerarFicheroInternet(const QString &p_strFicheroInternet, Co
             const QString mensaje = codigo == QLatin1String("E1")   ? QStringLiteral("163")
                                     : codigo == QLatin1String("E2") ? QStringLiteral("106")
                                                                     : QStringLiteral("107");
-            Anotar(mensaje, kGRV, strMensaje(mensaje, kGRV), QString(10, QLatin1Char('-')),
-                   p_colErrores);
+            const QString referencia(10, QLatin1Char('-'));
+            // The file is put together in the temporary folder.
+            if (mensaje == QLatin1String("107") &&
+                booAnotarCarpetaTemporal(0, QStringLiteral("Generar Fichero Internet"), referencia,
+                                         p_colErrores))
+                return false;
+            Anotar(mensaje, kGRV, strMensaje(mensaje, kGRV), referencia, p_colErrores);
             return false;
         });
 }
@@ -1279,22 +1357,29 @@ bool clsPV110::booImprimirHojaInternet(Collection &p_colValores,
             if (correcto && !p_GestorProgreso.booCancelado()) {
                 printing::B_Impresion::setNombreDocumento(
                     strMensaje(QStringLiteral("218"), kMEN).replace(QStringLiteral("%1"), modelo));
+                // A sheet printed without its background is no sheet.
+                auto conFondo = [&](bool ok) {
+                    const QString fondo = ClsProcesadorImpresion->strFondoFallido();
+                    if (!fondo.isEmpty())
+                        m_strFondoFallido = fondo;
+                    return ok && fondo.isEmpty();
+                };
                 if (mapas.size() == 1) {
-                    correcto = ClsProcesadorImpresion->ImprimirPagina(
+                    correcto = conFondo(ClsProcesadorImpresion->ImprimirPagina(
                         *mapas.front(), modelo + QStringLiteral("02"),
                         QStringLiteral("Modelo ") + modelo + QStringLiteral(" - Hoja Intenet"),
-                        false);
+                        false));
                 } else {
-                    correcto = ClsProcesadorImpresion->ImprimirPagina(
+                    correcto = conFondo(ClsProcesadorImpresion->ImprimirPagina(
                         *mapas.front(), modelo + QStringLiteral("03"),
                         QStringLiteral("Modelo ") + modelo + QStringLiteral(" - Hoja Intenet"),
-                        false);
+                        false));
                     Collection filas;
                     if (correcto && booCargarColeccionListado(p_colValores, filas))
-                        correcto = ClsProcesadorImpresion->MAC_ImprimirListado(
+                        correcto = conFondo(ClsProcesadorImpresion->MAC_ImprimirListado(
                             *mapas.front(), filas, modelo + QStringLiteral("04"), 50,
                             QStringLiteral("Modelo ") + modelo +
-                                QStringLiteral(" - Listado Intenet"));
+                                QStringLiteral(" - Listado Intenet")));
                     else
                         correcto = false;
                 }

@@ -31,6 +31,8 @@ class clsPDF;
 
 namespace printmodule {
 
+class clsFicherosPDF;
+
 // The work of one declaration of a run: record checks and loading, rules, computed values,
 // barcode and copies. The services are the driver's. No exception leaves a member.
 class clsPV110
@@ -45,6 +47,11 @@ public:
     printservices::ClsGestorErrores *clsGestorErrores = nullptr;
     printservices::clsGestorMensajes *clsGestorMensajes = nullptr;
     progress::clsGestorProgreso *clsGestorProgreso = nullptr;
+    // The barcode record's files of the run; without them each declaration has its own.
+    clsFicherosPDF *objFicherosPDF = nullptr;
+    // The filing-file format's definition file when the run cannot use it; empty when it
+    // loaded whole.
+    QString strFormatoInternetFallido;
 
     void setIntNumeroDeclaracionProceso(int16_t p_intNumero) { m_intNumero = p_intNumero; }
     int16_t intNumeroDeclaracionProceso() const { return m_intNumero; }
@@ -97,6 +104,9 @@ public:
                               runtime::Collection &p_colErrores, const QString &p_strReferencia);
     // The background picture that a copy of this declaration printed without; empty when none.
     QString strFondoFallido() const { return m_strFondoFallido; }
+    // The codes of the pages a run prints: the copies of either model, or the Internet
+    // sheets (one declaration, several, the listing).
+    static QStringList colPaginasCorrida(bool p_booInternet);
     static void BorrarFichero(const QString &p_strFichero);
     static void CopiarFichero(const QString &p_strOrigen, const QString &p_strDestino);
 
@@ -124,6 +134,12 @@ private:
     QString strMensaje(const QString &p_strCodigo, const QString &p_strTipo) const;
     void Anotar(const QString &p_strCodigo, const QString &p_strTipo, const QString &p_strTexto,
                 const QString &p_strReferencia, runtime::Collection &p_colErrores);
+    // When the temporary folder is missing, cannot be written or is full (p_intError, the
+    // system's error number of the failed write, or 0 to look), says so naming it, in a
+    // box titled p_strTitulo and in a record; false when the folder is fine.
+    bool booAnotarCarpetaTemporal(int p_intError, const QString &p_strTitulo,
+                                  const QString &p_strReferencia,
+                                  runtime::Collection &p_colErrores);
 
     // ---- The steps of the computed values ----
     struct Calculo;

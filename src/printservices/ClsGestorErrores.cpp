@@ -96,28 +96,31 @@ bool ClsGestorErrores::booLineasRegistro(Collection &p_Registro, QStringList &p_
     });
 }
 
-bool ClsGestorErrores::booAnexar(const QStringList &p_colLineas)
+bool ClsGestorErrores::booAbrir(QFile &p_Fichero)
 {
-    if (p_colLineas.isEmpty())
-        return true;
-    QFile fichero(strFicheroErrores);
+    p_Fichero.setFileName(strFicheroErrores);
     // Unbuffered: each write reaches the file at once, so a full disk is told apart.
     if (strFicheroErrores.isEmpty() ||
-        !fichero.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        !p_Fichero.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         platform::failure::show(QStringLiteral("Grabar Error"),
                                 runtime::Error(runtime::err::PathFileAccess));
         return false;
     }
+    return true;
+}
+
+bool ClsGestorErrores::booAnexar(QFile &p_Fichero, const QStringList &p_colLineas)
+{
     QByteArray bytes;
     for (const QString &linea : p_colLineas)
         bytes += platform::toAnsi(linea) + QByteArrayLiteral("\r\n");
-    const qint64 antes = fichero.size();
+    const qint64 antes = p_Fichero.size();
     for (qint64 hecho = 0; hecho < bytes.size();) {
-        const qint64 n = fichero.write(bytes.constData() + hecho, bytes.size() - hecho);
+        const qint64 n = p_Fichero.write(bytes.constData() + hecho, bytes.size() - hecho);
         if (n <= 0) {
             // No piece of the record is left behind.
-            const bool lleno = fichero.error() == QFileDevice::ResourceError;
-            fichero.resize(antes);
+            const bool lleno = p_Fichero.error() == QFileDevice::ResourceError;
+            p_Fichero.resize(antes);
             platform::failure::show(
                 QStringLiteral("Escritura De Fichero Errores"),
                 runtime::Error(lleno ? runtime::err::DiskFull : runtime::err::DeviceIO));
@@ -134,16 +137,29 @@ bool ClsGestorErrores::booGrabarError(Collection &p_Errores)
         QStringList lineas;
         if (!booLineasRegistro(p_Errores, lineas))
             return false;
-        return booAnexar(lineas);
+        if (lineas.isEmpty())
+            return true;
+        QFile fichero;
+        return booAbrir(fichero) && booAnexar(fichero, lineas);
     });
 }
 
 bool ClsGestorErrores::booGrabarListaErrores(Collection &p_Errores)
 {
     return platform::failure::guarded(QStringLiteral("Grabar Error"), false, [&] {
+        // The file is opened once for the whole list; each record reaches it whole as it
+        // is written.
+        QFile fichero;
         for (Variant &v : p_Errores) {
             const CollectionPtr registro = v.toCollection();
-            if (!booGrabarError(*registro))
+            QStringList lineas;
+            if (!booLineasRegistro(*registro, lineas))
+                return false;
+            if (lineas.isEmpty())
+                continue;
+            if (!fichero.isOpen() && !booAbrir(fichero))
+                return false;
+            if (!booAnexar(fichero, lineas))
                 return false;
         }
         return true;

@@ -3,6 +3,7 @@
 #include "records/clsProcesadorFicheros.h"
 #include "runtime/Collection.h"
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -48,7 +49,8 @@ public:
 
 private:
     bool booLineasRegistro(runtime::Collection &p_Registro, QStringList &p_colLineas);
-    bool booAnexar(const QStringList &p_colLineas);
+    bool booAbrir(QFile &p_Fichero);
+    bool booAnexar(QFile &p_Fichero, const QStringList &p_colLineas);
 
     records::clsProcesadorFicheros m_objProcesador;
 };

@@ -61,12 +61,22 @@ bool clsGestorParametros::BooZel()
                 "No se puede recupera Zel antes de cargar el fichero de parámetros"));
             return false;
         }
-        const QString valor = general::FuncionesBasicas::INI_strLeerString(
-            strFicheroParametros, kSeccionZel, QStringLiteral("ZEL"), QStringLiteral("N"));
-        return uCase(trim(valor)) == QLatin1String("S");
+        return uCase(trim(strValorZel())) == QLatin1String("S");
     } catch (...) {
     }
     return false;
+}
+
+QString clsGestorParametros::strValorZel()
+{
+    // Asked for by every declaration: the file is read again only when it is another one.
+    if (!m_booZelLeido || m_strZelDe != strFicheroParametros) {
+        m_strZel = general::FuncionesBasicas::INI_strLeerString(
+            strFicheroParametros, kSeccionZel, QStringLiteral("ZEL"), QStringLiteral("N"));
+        m_strZelDe = strFicheroParametros;
+        m_booZelLeido = true;
+    }
+    return m_strZel;
 }
 
 QString clsGestorParametros::strParametroCont(int16_t p_intContador)
@@ -116,6 +126,7 @@ bool clsGestorParametros::booCargar_FicParametros(const QString &p_strFichero, b
     try {
         p_booAceptado = true;
         m_colParametros.clear();
+        m_booZelLeido = false;
         QString fichero = p_strFichero;
         if (fichero.isEmpty()) {
             auto dialogo = std::make_unique<frmCargarParametros>();

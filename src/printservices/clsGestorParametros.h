@@ -30,6 +30,9 @@ public:
     void setStrParametro(const QString &p_strNombre, const QString &p_strValor);
     QString strParametro(const QString &p_strNombre);
     bool BooZel();
+    // The key ZEL of the parameter file as it stands there (default "N"), read once for each
+    // file the parameters are loaded from.
+    QString strValorZel();
     QString strParametroCont(int16_t p_intContador);
 
     bool booCargar_FicConfiguracion(const QString &p_strFichero);
@@ -42,6 +45,10 @@ public:
 private:
     runtime::Collection m_colDefiniciones;
     runtime::Collection m_colParametros;
+    // The ZEL value read, and the file it was read from.
+    QString m_strZel;
+    QString m_strZelDe;
+    bool m_booZelLeido = false;
 };
 
 } // namespace printservices

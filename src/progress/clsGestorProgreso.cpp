@@ -3,6 +3,7 @@
 #include "progress/frmProgreso.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
@@ -43,11 +44,13 @@ void clsGestorProgreso::Mostrar()
 
 void clsGestorProgreso::setStrProcesoEnCurso(const QString &p_strTexto)
 {
-    QLabel *etiqueta = preparada().lblProceso;
-    if (etiqueta->text() == p_strTexto)
-        return;
-    etiqueta->setText(p_strTexto);
-    etiqueta->repaint();
+    frmProgreso &frm = preparada();
+    QLabel *etiqueta = frm.lblProceso;
+    if (etiqueta->text() != p_strTexto)
+        etiqueta->setText(p_strTexto);
+    // A step begins: what changed since the last one (its text, the bar, the general
+    // process) is painted now, in one pass, without waiting for the caller to yield.
+    QCoreApplication::sendPostedEvents(&frm, QEvent::UpdateRequest);
 }
 
 void clsGestorProgreso::setStrIconoAplicacion(const QString &p_strFichero)
@@ -69,8 +72,12 @@ void clsGestorProgreso::setCurProgreso(runtime::Currency p_curProgreso)
     };
     const auto antes = estado();
     frm.DibujarProgreso(p_curProgreso.toDouble());
-    if (estado() != antes)
-        frm.fraEtiqueta->repaint();
+    // Shown with the next step's text, or when the caller yields: the bar and its
+    // percentage, and what they uncovered of their frame.
+    if (estado() != antes) {
+        frm.lblProgreso->update();
+        frm.lblPorcentajeProgreso->update();
+    }
 }
 
 runtime::Currency clsGestorProgreso::curProgreso() const
@@ -96,8 +103,7 @@ void clsGestorProgreso::setStrProcesoGeneral(const QString &p_strTexto)
            QFontMetrics(letra).horizontalAdvance(p_strTexto) > etiqueta->contentsRect().width())
         letra.setPointSizeF(letra.pointSizeF() - 0.5);
     etiqueta->setFont(letra);
-    etiqueta->setText(p_strTexto);
-    etiqueta->repaint();
+    etiqueta->setText(p_strTexto); // shown with the next step's text, or at a yield
 }
 
 void clsGestorProgreso::setStrMensajeCancelacion(const QString &p_strMensaje)

@@ -10,8 +10,10 @@ namespace progress {
 class frmProgreso;
 
 // Drives the progress window for the print module's run. No member reports a failure.
-// A change shows at once, without waiting for the caller to yield: only the part of the
-// window that changed is painted, and nothing when it did not change.
+// What changes is painted once a step: when the next step's text is set (with the bar and
+// the general process as they stand then), without waiting for the caller to yield, or
+// when the caller yields first. Only the part of the window that changed is painted, and
+// nothing when it did not change.
 class clsGestorProgreso
 {
 public:

@@ -124,9 +124,15 @@ void frmProgreso::DibujarProgreso(double p)
     auto textoPorcentaje = [](double v) {
         return runtime::doubleToString(v) + QStringLiteral("%");
     };
+    // Sized to its text; the few texts a run shows are measured once each.
     auto anchoEtiqueta = [this] {
-        lblPorcentajeProgreso->adjustSize();
-        lblPorcentajeProgreso->resize(lblPorcentajeProgreso->width(), platform::twipsToPixels(195));
+        const QString texto = lblPorcentajeProgreso->text();
+        auto it = m_colAnchos.constFind(texto);
+        if (it == m_colAnchos.constEnd()) {
+            lblPorcentajeProgreso->adjustSize();
+            it = m_colAnchos.insert(texto, lblPorcentajeProgreso->width());
+        }
+        lblPorcentajeProgreso->resize(*it, platform::twipsToPixels(195));
         return lblPorcentajeProgreso->width() * platform::kTwipsPerPixel;
     };
     if (p == 0) {

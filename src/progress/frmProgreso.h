@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QIcon>
 #include <QString>
 #include <QWidget>
@@ -63,6 +64,8 @@ private:
     double m_dblAnchoBarra = 0;
     int m_intLeftPorcentaje = kLeftBarra;
     QColor m_colorFondo;
+    // The percentage label's width for each of its texts.
+    QHash<QString, int> m_colAnchos;
 };
 
 } // namespace progress

@@ -661,6 +661,36 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString &p_strFichero, Collection &
     return booCOL_FTX(p_strFichero, p_Datos, sinSalto);
 }
 
+bool clsProcesadorFicheros::booBytesFTX(Collection &p_Datos, bool p_booSinSaltoL,
+                                        QByteArray &p_bytes)
+{
+    const QString titulo = QStringLiteral("COL_FXT");
+    bool correcto = true;
+    p_bytes.clear();
+    const int total = p_Datos.count();
+    for (int i = 1; i <= total; ++i) {
+        try {
+            const QString linea = p_Datos.item(i).toString();
+            bool representable = true;
+            p_bytes += platform::toAnsi(linea, &representable);
+            if (!representable) {
+                platform::failure::show(titulo,
+                                        QStringLiteral("La línea ") + QString::number(i) +
+                                            QStringLiteral(" tiene caracteres que no se pueden "
+                                                           "escribir en el fichero; se han "
+                                                           "escrito como '?'."));
+                correcto = false;
+            }
+            if (i < total || !p_booSinSaltoL)
+                p_bytes += "\r\n";
+        } catch (const std::exception &e) {
+            platform::failure::show(titulo, e);
+            correcto = false;
+        }
+    }
+    return correcto;
+}
+
 bool clsProcesadorFicheros::booCOL_FTX(const QString &p_strFichero, Collection &p_Datos,
                                        bool &p_booSinSaltoL,
                                        platform::AtomicFile::Durability p_durabilidad)
@@ -676,29 +706,8 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString &p_strFichero, Collection &
                                                                      : runtime::err::PathNotFound));
         return false;
     }
-    bool correcto = true;
     QByteArray bytes;
-    const int total = p_Datos.count();
-    for (int i = 1; i <= total; ++i) {
-        try {
-            const QString linea = p_Datos.item(i).toString();
-            bool representable = true;
-            bytes += platform::toAnsi(linea, &representable);
-            if (!representable) {
-                platform::failure::show(titulo,
-                                        QStringLiteral("La línea ") + QString::number(i) +
-                                            QStringLiteral(" tiene caracteres que no se pueden "
-                                                           "escribir en el fichero; se han "
-                                                           "escrito como '?'."));
-                correcto = false;
-            }
-            if (i < total || !p_booSinSaltoL)
-                bytes += "\r\n";
-        } catch (const std::exception &e) {
-            platform::failure::show(titulo, e);
-            correcto = false;
-        }
-    }
+    const bool correcto = booBytesFTX(p_Datos, p_booSinSaltoL, bytes);
     if (fichero.write(bytes) != bytes.size() || !fichero.commit()) {
         platform::failure::show(titulo, runtime::standardDescription(runtime::err::DeviceIO));
         return false;

@@ -102,6 +102,10 @@ public:
     // Unsynced for scratch files (see platform::AtomicFile).
     bool booCOL_FTX(const QString &p_strFichero, runtime::Collection &p_Datos, bool &p_booSinSaltoL,
                     platform::AtomicFile::Durability p_durabilidad = platform::AtomicFile::Synced);
+    // The bytes booCOL_FTX writes: each line single-byte, followed by CR LF (the last one
+    // too unless p_booSinSaltoL). False, after its box, when a line has characters the file
+    // cannot hold (written as '?') or cannot be read.
+    static bool booBytesFTX(runtime::Collection &p_Datos, bool p_booSinSaltoL, QByteArray &p_bytes);
 
     // ---- Identification and reading ----
     void TratarFicheroDatos(const QString &p_strFichero, runtime::Collection &p_Contenedor);

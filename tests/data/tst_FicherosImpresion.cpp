@@ -15,6 +15,8 @@
 #include "records/ClsCampo.h"
 #include "records/clsProcesadorFicheros.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSet>
@@ -412,6 +414,31 @@ private Q_SLOTS:
         }
         QCOMPARE(codigos, (QStringList{"11001", "11002", "11003", "11004", "11101", "11102",
                                        "11103", "11104"}));
+    }
+
+    // The manifest lists every definition file of the folder with its size and digest, as
+    // stat and sha256sum find them (the shipped files end every line with CR LF).
+    void huellas()
+    {
+        QString texto;
+        QVERIFY(platform::readAnsiFile(prn(f::HUELLAS_DEFINICIONES), texto));
+        QStringList nombres;
+        for (const QString &l : texto.split("\r\n", Qt::SkipEmptyParts)) {
+            const QStringList it = l.split('|');
+            QCOMPARE(it.size(), 3);
+            nombres << it[0];
+            const QString fichero = prn(qPrintable(it[0]));
+            QCOMPARE(it[1].toLongLong(), QFileInfo(fichero).size());
+            QProcess sha;
+            sha.start("sha256sum", {fichero});
+            QVERIFY(sha.waitForFinished());
+            QCOMPARE(it[2], QString::fromLatin1(sha.readAllStandardOutput().left(64)));
+        }
+        nombres.sort();
+        QStringList enCarpeta = QDir(QFileInfo(prn(f::FORMATOS_ENTRADA)).path())
+                                    .entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        enCarpeta.removeAll(QString::fromLatin1(f::HUELLAS_DEFINICIONES));
+        QCOMPARE(nombres, enCarpeta);
     }
 
     // The test marking: mostly white, within the area it is drawn four times in; the icon.

@@ -116,7 +116,7 @@ private Q_SLOTS:
             pdf.setIntContador(5);
             pdf.setStrNF_Origen("  " + m_work.filePath("registro.txt") + " ");
             QVERIFY(pdf.booIniciado());
-            QCOMPARE(tempFiles().size(), 1); // the reserved compressed file
+            QCOMPARE(tempFiles().size(), 0); // the compressed data stays in memory
             QVERIFY(pdf.booGenerar());
             QVERIFY(pdf.booGenerado());
             QCOMPARE(pdf.intContador(), qint16(0));
@@ -125,8 +125,7 @@ private Q_SLOTS:
             QVERIFY(QFileInfo(bitmap).fileName().startsWith("ZEL"));
             QCOMPARE(QDir(QFileInfo(bitmap).absolutePath()).absolutePath(),
                      QDir(m_temp.path()).absolutePath());
-            QCOMPARE(tempFiles(),
-                     QStringList{QFileInfo(bitmap).fileName()}); // compressed file gone
+            QCOMPARE(tempFiles(), QStringList{QFileInfo(bitmap).fileName()}); // the bitmap only
             QCOMPARE(pdf.strNF_Bloque(2), QString());
             bool ok;
             QCOMPARE(readBack(pdf, &ok), declarationRecord());
@@ -225,7 +224,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(first));
         QVERIFY(!pdf.booGenerado());
         QCOMPARE(pdf.intNum_Bloques(), qint16(0));
-        QCOMPARE(tempFiles().size(), 1); // the new compressed file only
+        QCOMPARE(tempFiles().size(), 0);
         QVERIFY(pdf.booGenerar());
         pdf.Borrar();
         QVERIFY(tempFiles().isEmpty());
@@ -252,7 +251,19 @@ private Q_SLOTS:
         QVERIFY(!pdf.booGenerar());
         QCOMPARE(pdf.intError(), qint16(0));
         QVERIFY(boxes->messages().empty());
-        // The reserved file stays until the object goes (checked in cleanup).
+    }
+
+    // An empty source makes no barcode, without a message.
+    void emptySource()
+    {
+        platform::ScopedMessageRecorder boxes;
+        QVERIFY(writeFile(m_work.filePath("vacio.txt"), QByteArray()));
+        clsPDF pdf;
+        pdf.setStrNF_Origen(m_work.filePath("vacio.txt"));
+        QVERIFY(!pdf.booGenerar());
+        QCOMPARE(pdf.intError(), qint16(40));
+        QCOMPARE(pdf.intNum_Bloques(), qint16(0));
+        QVERIFY(boxes->messages().empty());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "../platform/db/DbFixture.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "main/ClsConversionBD.h"
 #include "platform/MessageService.h"
 
@@ -128,7 +129,31 @@ private Q_SLOTS:
         ClsConversionBD c;
         QVERIFY(c.booEsNuevaVersion(a, a));
         QVERIFY(!c.booEsNuevaVersion(a, path("none.mdb")));
-        QCOMPARE(recorder->titles(), QStringList{"Nueva Versión"});
+        QCOMPARE(recorder->titles(), QStringList{"Abrir Base de Datos"});
+    }
+
+    // A data database that is no database at all is told as a database that cannot be
+    // opened, naming it, whichever side it is on.
+    void garbageDatabase_data()
+    {
+        QTest::addColumn<bool>("anterior");
+        QTest::newRow("previous version") << true;
+        QTest::newRow("newest version") << false;
+    }
+    void garbageDatabase()
+    {
+        QFETCH(bool, anterior);
+        const QString bien = build("bien.mdb", versiones({1}));
+        const QString basura = path("basura.mdb");
+        QVERIFY(testsupport::writeFile(basura, QByteArray(4096, 'Z')));
+        platform::ScopedMessageRecorder recorder;
+        ClsConversionBD c;
+        c.AgregarTablasNuevas("T_VERSION");
+        QVERIFY(
+            !(anterior ? c.booEsNuevaVersion(basura, bien) : c.booEsNuevaVersion(bien, basura)));
+        QCOMPARE(recorder->titles(), QStringList{"Abrir Base de Datos"});
+        QVERIFY2(recorder->texts().value(0).contains("basura.mdb"),
+                 qPrintable(recorder->texts().join('|')));
     }
 
     void emptyArguments()

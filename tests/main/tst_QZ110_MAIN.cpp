@@ -2,6 +2,7 @@
 #include "DialogDriver.h"
 #include "ProgramaCopiado.h"
 #include "ProgramaRed.h"
+#include "ScopedEnv.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "WindowActivation.h"
@@ -247,6 +248,42 @@ private Q_SLOTS:
         QDirIterator locks(m_prog, {"*.lck"}, QDir::Files | QDir::Hidden,
                            QDirIterator::Subdirectories);
         QVERIFY2(!locks.hasNext(), qPrintable(locks.hasNext() ? locks.next() : QString()));
+    }
+
+    // The start makes nothing in the user's configuration folder: the program keeps its
+    // settings in its settings file, and the Windows folder's stand-in there is made only
+    // when something is written to it. The first start (installation, the first-start
+    // question) included.
+    void startMakesNoConfigFolder_data()
+    {
+        QTest::addColumn<bool>("primera");
+        QTest::newRow("first start") << true;
+        QTest::newRow("later start") << false;
+    }
+    void startMakesNoConfigFolder()
+    {
+        QFETCH(bool, primera);
+        const QString config = m_dir->ruta("config");
+        QVERIFY(QDir().mkpath(config));
+        testsupport::ScopedEnv sinWindows("QZ_WINDOWS_DIR", QByteArray());
+        testsupport::ScopedEnv xdg("XDG_CONFIG_HOME", QFile::encodeName(config));
+        if (primera)
+            whenModal<F_RED>([](F_RED &w) {
+                QTest::mouseClick(w.findChild<QPushButton *>("Cmd"), Qt::LeftButton);
+            });
+        else
+            QVERIFY(testsupport::writeFile(ini(), "[Instalacion]\r\nPrimeraVez=N\r\n"));
+        whenModal<F_ESCUDO>([](F_ESCUDO &w) {
+            QTest::mouseClick(w.findChild<QPushButton *>("cmd"), Qt::LeftButton);
+        });
+        platform::ScopedMessageRecorder recorder;
+        recorder->script(platform::Answer::No);
+        std::unique_ptr<Mdi> mdi(QZ110_MAIN::Main());
+        QVERIFY(mdi);
+        QTRY_COMPARE(testsupport::pendingModals(), 0);
+        mdi.reset();
+        QCOMPARE(QDir(config).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     // What running the program leaves in the program folder (settings, work data, the users'

@@ -1,12 +1,17 @@
 #include "ReadOnlyFolder.h"
 #include "TestRegistry.h"
 #include "platform/Folders.h"
+#include "platform/Profile.h"
+#include "platform/TempFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -155,8 +160,15 @@ private Q_SLOTS:
             qputenv("XDG_CONFIG_HOME", QFile::encodeName(sub(xdgSetting)));
         QVERIFY(!QFileInfo::exists(sub(expected)));
         QCOMPARE(windowsFolder(), sub(expected));
-        QVERIFY(QFileInfo(sub(expected)).isDir());
         QCOMPARE(systemFolder(), windowsFolder());
+        // Asking makes nothing; a setting written there makes the folder.
+        QVERIFY(!QFileInfo::exists(sub(expected)));
+        const QString zel = windowsFolder() + "/ZEL.INI";
+        QCOMPARE(platform::profile::getString(zel, "OPCIONES IMPRESION", "Impresora", "x"), "x");
+        QVERIFY(!QFileInfo::exists(sub(expected)));
+        QVERIFY(platform::profile::writeString(zel, "OPCIONES IMPRESION", "Impresora", "P"));
+        QVERIFY(QFileInfo(sub(expected)).isDir());
+        QCOMPARE(platform::profile::getString(zel, "OPCIONES IMPRESION", "Impresora", "x"), "P");
     }
 
     void dataFolder()
@@ -204,6 +216,73 @@ private Q_SLOTS:
     {
         qputenv("TMPDIR", QFile::encodeName(m_dir->path()));
         QCOMPARE(platform::tempPath(), m_dir->path() + "/");
+    }
+
+    // A TMPDIR that names no folder stays the temporary folder: nothing is made anywhere
+    // else, and what would be made there fails.
+    void tempPathMissing()
+    {
+        qputenv("TMPDIR", QFile::encodeName(sub("no/hay")));
+        QCOMPARE(platform::tempPath(), sub("no/hay") + "/");
+        QCOMPARE(platform::tempFileName(platform::tempPath(), "ZEL"), QString());
+        QVERIFY(!QFileInfo::exists(sub("no")));
+    }
+
+    // A copy in place: the destination holds the source's bytes, whatever it held before;
+    // anything but a regular file at either end is refused at once, never waited on.
+    void copyInPlace_data()
+    {
+        QTest::addColumn<QByteArray>("antes");
+        QTest::addColumn<bool>("existe");
+        QTest::newRow("none yet") << QByteArray() << false;
+        QTest::newRow("longer before") << QByteArray(100000, 'x') << true;
+        QTest::newRow("shorter before") << QByteArray("ab") << true;
+        QTest::newRow("empty before") << QByteArray() << true;
+    }
+    void copyInPlace()
+    {
+        QFETCH(QByteArray, antes);
+        QFETCH(bool, existe);
+        QByteArray origen;
+        for (int i = 0; i < 70000; ++i)
+            origen += char('A' + i % 26);
+        QFile f(sub("origen"));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(origen) == origen.size());
+        f.close();
+        if (existe) {
+            QFile d(sub("destino"));
+            QVERIFY(d.open(QIODevice::WriteOnly) && d.write(antes) == antes.size());
+        }
+        QVERIFY(platform::copyFileInPlace(sub("origen"), sub("destino")));
+        QFile d(sub("destino"));
+        QVERIFY(d.open(QIODevice::ReadOnly));
+        QCOMPARE(d.readAll(), origen);
+    }
+    void copyInPlaceRefuses_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("FIFO destination") << "fifo destino";
+        QTest::newRow("FIFO source") << "fifo origen";
+        QTest::newRow("folder destination") << "carpeta";
+        QTest::newRow("missing source") << "sin origen";
+    }
+    void copyInPlaceRefuses()
+    {
+        QFETCH(QString, caso);
+        QFile f(sub("origen"));
+        if (caso != "fifo origen" && caso != "sin origen") {
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("datos") == 5);
+            f.close();
+        }
+        if (caso == "fifo origen")
+            QVERIFY(::mkfifo(QFile::encodeName(sub("origen")).constData(), 0600) == 0);
+        if (caso == "fifo destino")
+            QVERIFY(::mkfifo(QFile::encodeName(sub("destino")).constData(), 0600) == 0);
+        if (caso == "carpeta")
+            QVERIFY(QDir().mkpath(sub("destino")));
+        QString error;
+        QVERIFY(!platform::copyFileInPlace(sub("origen"), sub("destino"), &error));
+        QVERIFY(!error.isEmpty());
     }
 
     void findingAFileWithoutCase_data()

@@ -1,7 +1,13 @@
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "printing/B_Impresion.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace printing::B_Impresion;
 
@@ -66,6 +72,69 @@ private Q_SLOTS:
             QCOMPARE(strAlinearIzq(texto, int16_t(longitud)), esperado);
         else if (c == "C")
             QCOMPARE(strAlinearCen(texto, int16_t(longitud)), esperado);
+    }
+
+    // A picture is whole when an image reader knows it and, for a PNG, every chunk is there
+    // with its checksum up to the end chunk; nothing is decoded.
+    void imagenEntera_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<bool>("entera");
+        QTest::newRow("PNG") << "png" << true;
+        QTest::newRow("BMP") << "bmp" << true;
+        QTest::newRow("missing") << "ninguna" << false;
+        QTest::newRow("empty") << "vacía" << false;
+        QTest::newRow("PNG cut in half") << "mitad" << false;
+        QTest::newRow("PNG without its end chunk") << "sin fin" << false;
+        QTest::newRow("PNG with a byte changed") << "byte" << false;
+        QTest::newRow("not a picture") << "texto" << false;
+        QTest::newRow("a folder") << "carpeta" << false;
+        QTest::newRow("a FIFO") << "fifo" << false;
+    }
+    void imagenEntera()
+    {
+        QFETCH(QString, caso);
+        QFETCH(bool, entera);
+        QTemporaryDir dir;
+        QImage imagen(300, 200, QImage::Format_RGB32);
+        for (int y = 0; y < imagen.height(); ++y)
+            for (int x = 0; x < imagen.width(); ++x)
+                imagen.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x * y) & 0xFF));
+        QByteArray png;
+        {
+            QBuffer b(&png);
+            b.open(QIODevice::WriteOnly);
+            QVERIFY(imagen.save(&b, "PNG"));
+        }
+        const QString ruta = dir.filePath("fondo.png");
+        QByteArray bytes = png;
+        if (caso == "bmp") {
+            QBuffer b(&bytes);
+            bytes.clear();
+            b.open(QIODevice::WriteOnly);
+            QVERIFY(imagen.save(&b, "BMP"));
+        } else if (caso == "vacía") {
+            bytes.clear();
+        } else if (caso == "mitad") {
+            bytes = png.left(png.size() / 2);
+        } else if (caso == "sin fin") {
+            bytes = png.left(png.size() - 12);
+        } else if (caso == "byte") {
+            bytes[bytes.size() / 2] = char(bytes.at(bytes.size() / 2) ^ 0x5A);
+        } else if (caso == "texto") {
+            bytes = "no soy una imagen\r\n";
+        }
+        if (caso == "carpeta")
+            QVERIFY(QDir().mkpath(ruta));
+        else if (caso == "fifo")
+            QVERIFY(::mkfifo(QFile::encodeName(ruta).constData(), 0600) == 0);
+        else if (caso != "ninguna")
+            QVERIFY(testsupport::writeFile(ruta, bytes));
+        QString error;
+        QCOMPARE(booComprobarImagen(ruta, &error), entera);
+        QCOMPARE(error.isEmpty(), entera);
+        if (!entera)
+            QVERIFY2(error.contains(ruta), qPrintable(error));
     }
 };
 

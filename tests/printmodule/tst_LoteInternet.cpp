@@ -1,4 +1,5 @@
 #include "../platform/print/PdfTools.h"
+#include "CopiaCarpeta.h"
 #include "Entorno.h"
 #include "TestRegistry.h"
 #include "filing/clsGestor_XML.h"
@@ -195,6 +196,36 @@ private Q_SLOTS:
                                  printmodule::instancia(*lista.item(1).toCollection(), "XMLIMP"));
         QCOMPARE(tam, QStringLiteral("1.234"));
         QCOMPARE(cajas->texts(), QStringList{});
+    }
+
+    // A sheet whose picture went away after the start prints without it: the sheet fails,
+    // naming the picture.
+    void hojaSinFondo_data()
+    {
+        QTest::addColumn<QStringList>("lineas");
+        QTest::addColumn<QString>("imagen");
+        QTest::newRow("una declaración")
+            << QStringList{"110|2004|1er trimestre|12345678Z"} << "M11002.PNG";
+        QTest::newRow("dos declaraciones")
+            << QStringList{"110|2004|1er trimestre|12345678Z", "110|2004|1er trimestre|87654321X"}
+            << "M11003.PNG";
+    }
+    void hojaSinFondo()
+    {
+        QFETCH(QStringList, lineas);
+        QFETCH(QString, imagen);
+        platform::ScopedMessageRecorder cajas;
+        Entorno e;
+        QVERIFY(e.preparar(e.ruta("envio.110"), 0, 0));
+        QVERIFY(platform::writeAnsiFile(e.ruta("envio.110"), QString(1234, 'x')));
+        testsupport::copyFolder(vasquel("_WMF"), e.ruta("wmf"));
+        QVERIFY(QFile::remove(e.ruta("wmf/" + imagen)));
+        e.impresion->setStrRutaArchivo(e.ruta("wmf"));
+        Collection lista;
+        QVERIFY(lote(e, lineas, lista));
+        QVERIFY(!e.pv.booImprimirHojaInternet(lista, e.progreso));
+        QCOMPARE(e.pv.strFondoFallido(), imagen);
+        QCOMPARE(cajas->titles().value(0), QStringLiteral("Imprimir Preimpreso"));
     }
 };
 

@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct Ejecucion
     QTemporaryDir dir;
     QString stdErr;
     QString carpetaPdf;
+    // The run's temporary folder; empty: the test's own.
+    QString carpetaTemporal;
     // Bytes past which the program's writes into any file fail (0: no limit).
     rlim_t limiteFicheros = 0;
 
@@ -77,6 +80,8 @@ struct Ejecucion
         env.insert("XDG_DATA_HOME", ruta("xdg"));
         env.insert("XDG_CONFIG_HOME", ruta("xdg"));
         env.insert("QZ_HIDE_PDF_PRINTER", "0");
+        if (!carpetaTemporal.isEmpty())
+            env.insert("TMPDIR", carpetaTemporal);
         return env;
     }
     // One run of the program on the parameter file; its exit code and its peak resident
@@ -145,6 +150,29 @@ struct Ejecucion
                 r << codigo + " " + tipo;
         }
         return r;
+    }
+    // The description of the first record of that code, its pieces joined.
+    QString descripcion(const QString &p_strCodigo) const
+    {
+        records::clsProcesadorFicheros motor;
+        QString texto;
+        if (!motor.booFormatos_Cargar(prn("F_LOG.TXT")) ||
+            !platform::readAnsiFile(ruta("errores.txt"), texto))
+            return {};
+        QStringList trozos;
+        for (const QString &l : texto.split("\r\n", Qt::SkipEmptyParts)) {
+            auto campo = [&](const char *nombre) {
+                return motor.strFTO_ExtraerCampo(l, QString::fromLatin1(nombre), QString(), 0)
+                    .trimmed();
+            };
+            if (trozos.isEmpty() && campo("CODIGO") == p_strCodigo)
+                trozos << campo("DESCRIPCION_ERROR");
+            else if (!trozos.isEmpty() && campo("TIPO_ERROR") == QLatin1String("-----"))
+                trozos << campo("DESCRIPCION_ERROR");
+            else if (!trozos.isEmpty())
+                break;
+        }
+        return trozos.join(QLatin1Char(' '));
     }
     QStringList pdfs() const
     {
@@ -314,16 +342,23 @@ private Q_SLOTS:
 
     // A definition file that is cut short or damaged stops the run at its start with a box
     // naming it, instead of printing with what is left of it (a shorter barcode, an errors
-    // file without its texts).
+    // file without its texts): cut mid-line or at a line end, zeroed, emptied, a FIFO. The
+    // filing-file format is the exception (below).
     void definicionDanada_data()
     {
         QTest::addColumn<QString>("fichero");
         QTest::addColumn<QString>("dano");
         QTest::addColumn<QString>("idioma");
         for (const char *f : {"F_PDF.TXT", "F_ENT.TXT", "F_LOG.TXT", "DEF_IMP.TXT", "MENSAJES.TXT",
-                              "OBJ_OBJ.TXT", "OBJ_PRO.TXT", "F_XML_110.TXT", "PAR_ENTRADA.TXT"})
+                              "OBJ_OBJ.TXT", "OBJ_PRO.TXT", "PAR_ENTRADA.TXT"}) {
             QTest::addRow("%s cortado a media línea", f) << f << "cortado"
                                                          << "C";
+            QTest::addRow("%s sin su segunda mitad", f) << f << "mitad"
+                                                        << "C";
+        }
+        QTest::newRow("F_PDF.TXT con 10 de sus 21 líneas") << "F_PDF.TXT"
+                                                           << "10 líneas"
+                                                           << "C";
         QTest::newRow("F_PDF.TXT con ceros") << "F_PDF.TXT"
                                              << "ceros"
                                              << "C";
@@ -339,6 +374,12 @@ private Q_SLOTS:
         QTest::newRow("F_PDF.TXT cortado, en euskera") << "F_PDF.TXT"
                                                        << "cortado"
                                                        << "E";
+        QTest::newRow("sin HUELLAS.TXT") << "HUELLAS.TXT"
+                                         << "borrado"
+                                         << "C";
+        QTest::newRow("HUELLAS.TXT cortado") << "HUELLAS.TXT"
+                                             << "mitad"
+                                             << "C";
     }
     void definicionDanada()
     {
@@ -351,18 +392,25 @@ private Q_SLOTS:
         const QString ruta = e.prog("_PRN/" + fichero);
         QByteArray bytes = testsupport::readFile(ruta);
         QVERIFY(bytes.endsWith("\r\n"));
+        const QList<QByteArray> lineas = bytes.split('\n');
         if (dano == "cortado")
             bytes = bytes.left(bytes.size() - 5);
+        else if (dano == "mitad")
+            bytes = bytes.left(bytes.indexOf('\n', bytes.size() / 2) + 1);
+        else if (dano == "10 líneas")
+            bytes = lineas.mid(0, 10).join('\n') + '\n';
         else if (dano == "ceros")
             bytes.replace(bytes.size() / 2, 40, QByteArray(40, '\0'));
         else if (dano == "vacío")
             bytes.clear();
         else if (dano == "línea")
             bytes = bytes.left(bytes.lastIndexOf("\r\n", bytes.size() - 3) + 2);
+        if (dano == "10 líneas")
+            QCOMPARE(lineas.size(), 22); // 21 lines and what follows the last line end
         QVERIFY(QFile::remove(ruta));
         if (dano == "fifo")
             QVERIFY(::mkfifo(QFile::encodeName(ruta).constData(), 0600) == 0);
-        else
+        else if (dano != "borrado")
             QVERIFY(testsupport::writeFile(ruta, bytes));
         QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 1);
         // The parameter definitions are read before the language is known.
@@ -372,6 +420,81 @@ private Q_SLOTS:
         QVERIFY2(e.stdErr.contains("Inicializando Aplicación: ") && e.stdErr.contains(texto),
                  qPrintable(e.stdErr));
         QVERIFY(e.stdErr.contains("Error en la inicialización de objetos"));
+        QVERIFY(e.pdfs().isEmpty());
+        QCOMPARE(e.registros(), QStringList());
+    }
+
+    // Valid files the start takes as they are: a message table whose last line has no line
+    // end; on a paper run, a filing-file format that is empty (nothing of it is used).
+    void definicionValida_data()
+    {
+        QTest::addColumn<QString>("fichero");
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("MENSAJES.TXT sin el fin de su última línea") << "MENSAJES.TXT"
+                                                                    << "sin fin";
+        QTest::newRow("MENSAJES.TXT con saltos LF") << "MENSAJES.TXT"
+                                                    << "LF";
+        QTest::newRow("F_XML_110.TXT vacío, en papel") << "F_XML_110.TXT"
+                                                       << "vacío";
+        QTest::newRow("F_XML_110.TXT cortado, en papel") << "F_XML_110.TXT"
+                                                         << "cortado";
+        QTest::newRow("sin F_XML_110.TXT, en papel") << "F_XML_110.TXT"
+                                                     << "borrado";
+    }
+    void definicionValida()
+    {
+        QFETCH(QString, fichero);
+        QFETCH(QString, cambio);
+        Ejecucion e;
+        e.parametros(QString(), 1, 1);
+        e.datos({Declaracion::valida(), Declaracion::valida()});
+        const QString ruta = e.prog("_PRN/" + fichero);
+        QByteArray bytes = testsupport::readFile(ruta);
+        if (cambio == "sin fin")
+            bytes.chop(2);
+        else if (cambio == "LF")
+            bytes.replace("\r\n", "\n");
+        else if (cambio == "vacío")
+            bytes.clear();
+        else if (cambio == "cortado")
+            bytes = bytes.left(bytes.size() / 2);
+        QVERIFY(QFile::remove(ruta));
+        if (cambio != "borrado")
+            QVERIFY(testsupport::writeFile(ruta, bytes));
+        QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 0);
+        QCOMPARE(e.registros(), (QStringList{"094 MEN", "098 MEN", "098 MEN", "209 MEN"}));
+        QCOMPARE(e.pdfs().size(), 2);
+    }
+
+    // An Internet run whose filing-file format did not load, or is not the one shipped,
+    // fails when the first declaration goes into the filing file, naming the file; nothing
+    // is filed.
+    void formatoInternetFallido_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("vacío") << "vacío";
+        QTest::newRow("cortado en una línea") << "cortado";
+        QTest::newRow("borrado") << "borrado";
+    }
+    void formatoInternetFallido()
+    {
+        QFETCH(QString, cambio);
+        Ejecucion e;
+        e.parametros(e.ruta("envio.110"), 0, 0);
+        e.datos({Declaracion::valida(), Declaracion::valida()});
+        const QString ruta = e.prog("_PRN/F_XML_110.TXT");
+        QByteArray bytes = testsupport::readFile(ruta);
+        bytes = cambio == "vacío" ? QByteArray() : bytes.left(bytes.indexOf('\n', 1000) + 1);
+        QVERIFY(QFile::remove(ruta));
+        if (cambio != "borrado")
+            QVERIFY(testsupport::writeFile(ruta, bytes));
+        QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 1);
+        QCOMPARE(e.registros(), (QStringList{"094 MEN", "222 GRV", "099 MEN", "210 GRV"}));
+        QString texto = e.descripcion("222");
+        QVERIFY2(texto.startsWith("No se ha podido cargar el formato del fichero para Internet: "),
+                 qPrintable(texto));
+        QVERIFY2(texto.remove(' ').endsWith(QString(ruta).remove(' ')), qPrintable(texto));
+        QVERIFY(!QFile::exists(e.ruta("envio.110")));
         QVERIFY(e.pdfs().isEmpty());
     }
 
@@ -423,22 +546,196 @@ private Q_SLOTS:
                  (QStringList{"094 MEN", "098 MEN", "154 GRV", "099 MEN", "210 GRV"}));
     }
 
-    // A form whose background picture is missing prints on a blank sheet: that declaration
-    // fails, the errors file says why, and the run ends with an error.
+    // Every background picture the run will draw is read at its start: one that is missing
+    // or cannot be read stops the run before its first page with a box naming it; nothing
+    // is printed or filed and the errors file holds no record. A picture the run does not
+    // draw is not asked for.
+    void fondoAusente_data()
+    {
+        QTest::addColumn<QString>("imagen");
+        QTest::addColumn<QString>("dano");
+        QTest::addColumn<int>("declaraciones");
+        QTest::addColumn<bool>("internet");
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("papel, M11001.PNG borrada") << "M11001.PNG"
+                                                   << "borrada" << 2 << false << "C";
+        QTest::newRow("papel, M11001.PNG vacía") << "M11001.PNG"
+                                                 << "vacía" << 2 << false << "C";
+        QTest::newRow("papel, M11001.PNG cortada") << "M11001.PNG"
+                                                   << "cortada" << 2 << false << "C";
+        QTest::newRow("papel, M11101.PNG borrada") << "M11101.PNG"
+                                                   << "borrada" << 2 << false << "C";
+        QTest::newRow("papel, M11001.PNG borrada, en euskera") << "M11001.PNG"
+                                                               << "borrada" << 2 << false << "E";
+        QTest::newRow("Internet, M11002.PNG borrada") << "M11002.PNG"
+                                                      << "borrada" << 1 << true << "C";
+        QTest::newRow("Internet, M11002.PNG vacía") << "M11002.PNG"
+                                                    << "vacía" << 1 << true << "C";
+        QTest::newRow("Internet, M11003.PNG borrada") << "M11003.PNG"
+                                                      << "borrada" << 2 << true << "C";
+        QTest::newRow("Internet, M11004.PNG vacía") << "M11004.PNG"
+                                                    << "vacía" << 2 << true << "C";
+    }
     void fondoAusente()
     {
+        QFETCH(QString, imagen);
+        QFETCH(QString, dano);
+        QFETCH(int, declaraciones);
+        QFETCH(bool, internet);
+        QFETCH(QString, idioma);
         Ejecucion e;
-        e.parametros(QString(), 1, 1);
-        e.datos({Declaracion::valida(), Declaracion::valida()});
-        QVERIFY(QFile::remove(e.prog("_WMF/M11001.PNG")));
+        e.parametros(internet ? e.ruta("envio.110") : QString(), internet ? 0 : 1, internet ? 0 : 1,
+                     idioma);
+        Declaracion d = Declaracion::valida();
+        e.datos(QList<Declaracion>(declaraciones, d));
+        const QString ruta = e.prog("_WMF/" + imagen);
+        const QByteArray bytes = testsupport::readFile(ruta);
+        QVERIFY(bytes.size() > 1000);
+        QVERIFY(QFile::remove(ruta));
+        if (dano != "borrada")
+            QVERIFY(testsupport::writeFile(ruta, dano == "vacía" ? QByteArray()
+                                                                 : bytes.left(bytes.size() / 2)));
         QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 1);
-        QCOMPARE(e.registros(), (QStringList{"094 MEN", "216 GRV", "099 MEN", "210 GRV"}));
-        QString texto;
-        QVERIFY(platform::readAnsiFile(e.ruta("errores.txt"), texto));
-        QVERIFY2(
-            texto.contains("No se ha podido imprimir la imagen de fondo del impreso: M11001.PNG"),
-            qPrintable(texto));
-        QVERIFY(e.stdErr.contains("Imprimir Preimpreso"));
+        const QString texto = idioma == "E"
+                                  ? ruta + " hondoko irudia falta da edo ezin da irakurri."
+                                  : "Falta la imagen de fondo " + ruta + " o no se puede leer.";
+        QVERIFY2(e.stdErr.contains("Inicializando Aplicación: Cargando definición de impresos "
+                                   "...") &&
+                     e.stdErr.contains(texto),
+                 qPrintable(e.stdErr));
+        QVERIFY(e.stdErr.contains("Error en la inicialización de objetos"));
+        QVERIFY(e.pdfs().isEmpty());
+        QVERIFY(QDir(e.carpetaPdf).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QVERIFY(!QFile::exists(e.ruta("envio.110")));
+        QCOMPARE(e.registros(), QStringList());
+        QVERIFY(!QFile::exists(e.prog("ZELPAR.TXT")));
+    }
+
+    // A temporary folder that is missing, cannot be written or is full fails the first
+    // declaration, saying why in a box and in the errors file, naming the folder, in the
+    // run's language; nothing is printed or filed.
+    void carpetaTemporal_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<bool>("internet");
+        QTest::addColumn<QString>("idioma");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("texto");
+        for (bool internet : {false, true}) {
+            const char *modo = internet ? "Internet" : "papel";
+            QTest::addRow("no existe, %s", modo) << "no existe" << internet << "C"
+                                                 << "219"
+                                                 << "No existe la carpeta temporal:";
+            QTest::addRow("sin escritura, %s", modo)
+                << "sin escritura" << internet << "C"
+                << "220"
+                << "No se puede escribir en la carpeta temporal:";
+            QTest::addRow("llena, %s", modo) << "llena" << internet << "C"
+                                             << "221"
+                                             << "La carpeta temporal está llena:";
+        }
+        QTest::newRow("llena, en euskera") << "llena" << false << "E"
+                                           << "221"
+                                           << "Aldi baterako karpeta beteta dago:";
+        QTest::newRow("no existe, en euskera") << "no existe" << false << "E"
+                                               << "219"
+                                               << "Aldi baterako karpeta ez dago:";
+    }
+    void carpetaTemporal()
+    {
+        QFETCH(QString, caso);
+        QFETCH(bool, internet);
+        QFETCH(QString, idioma);
+        QFETCH(QString, codigo);
+        QFETCH(QString, texto);
+        Ejecucion e;
+        testsupport::SmallFileSystem fs("1m");
+        if (caso == "no existe") {
+            e.carpetaTemporal = e.ruta("no/hay");
+        } else if (::geteuid() == 0) {
+            // Root writes through any mode: a file system of its own, read-only or full.
+            if (!fs.mounted())
+                QSKIP(qPrintable(fs.reason()));
+            QVERIFY(caso == "llena" ? fs.fill() : fs.makeReadOnly());
+            e.carpetaTemporal = fs.path();
+        } else if (caso == "sin escritura") {
+            QVERIFY(QDir().mkpath(e.ruta("tmp")));
+            QVERIFY(QFile::setPermissions(e.ruta("tmp"), QFile::ReadOwner | QFile::ExeOwner));
+            e.carpetaTemporal = e.ruta("tmp");
+        } else {
+            QSKIP("a full file system needs root to mount");
+        }
+        e.parametros(internet ? e.ruta("envio.110") : QString(), internet ? 0 : 1, internet ? 0 : 1,
+                     idioma);
+        e.datos({Declaracion::valida(), Declaracion::valida()});
+        QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 1);
+        const QString dicho = texto + " " + e.carpetaTemporal;
+        QVERIFY2(e.stdErr.contains("Obtener Fichero PDF: " + dicho), qPrintable(e.stdErr));
+        QCOMPARE(e.registros(), (QStringList{"094 MEN", codigo + " GRV", "099 MEN", "210 GRV"}));
+        QCOMPARE(e.descripcion(codigo), dicho);
+        QVERIFY(e.pdfs().isEmpty());
+        QVERIFY(!QFile::exists(e.ruta("envio.110")));
+        if (caso == "sin escritura" && ::geteuid() != 0)
+            QFile::setPermissions(e.ruta("tmp"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A run leaves nothing in the temporary folder, and ZELPDF.TXT holds the last
+    // declaration's barcode record, written over the one of the run before.
+    void sinRestosTemporales_data()
+    {
+        QTest::addColumn<bool>("internet");
+        QTest::newRow("papel") << false;
+        QTest::newRow("Internet") << true;
+    }
+    void sinRestosTemporales()
+    {
+        QFETCH(bool, internet);
+        Ejecucion e;
+        QVERIFY(QDir().mkpath(e.ruta("tmp")));
+        e.carpetaTemporal = e.ruta("tmp");
+        QVERIFY(testsupport::writeFile(e.prog("ZELPDF.TXT"), QByteArray(5000, 'x')));
+        // Qt's own folder, in a session that has none, would go to the temporary folder.
+        QVERIFY(QDir().mkpath(e.ruta("run")));
+        QVERIFY(QFile::setPermissions(e.ruta("run"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ScopedEnv sesion("XDG_RUNTIME_DIR", QFile::encodeName(e.ruta("run")));
+        e.parametros(internet ? e.ruta("envio.110") : QString(), internet ? 0 : 1, 0);
+        Declaracion otra = Declaracion::valida();
+        otra.nif = "87654321X";
+        e.datos({Declaracion::valida(), otra});
+        QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 0);
+        const QStringList restos =
+            QDir(e.ruta("tmp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY2(restos.isEmpty(), qPrintable(restos.join(' ')));
+        const QByteArray registro = testsupport::readFile(e.prog("ZELPDF.TXT"));
+        QVERIFY2(registro.startsWith("PDF11011087654321X") && registro.endsWith("\r\n") &&
+                     registro.count('\n') == 1,
+                 registro.constData());
+    }
+
+    // A run draws only its own pictures: a paper run without the Internet sheets' pictures
+    // prints, and an Internet run without the forms' picture files.
+    void fondoDeOtraCorrida_data()
+    {
+        QTest::addColumn<bool>("internet");
+        QTest::newRow("papel") << false;
+        QTest::newRow("Internet") << true;
+    }
+    void fondoDeOtraCorrida()
+    {
+        QFETCH(bool, internet);
+        Ejecucion e;
+        e.parametros(internet ? e.ruta("envio.110") : QString(), internet ? 0 : 1, 0);
+        e.datos({Declaracion::valida()});
+        const QStringList ajenas = internet ? QStringList{"M11001.PNG", "M11101.PNG"}
+                                            : QStringList{"M11002.PNG", "M11003.PNG", "M11004.PNG",
+                                                          "M11102.PNG", "M11103.PNG", "M11104.PNG"};
+        for (const QString &f : ajenas)
+            QVERIFY(QFile::remove(e.prog("_WMF/" + f)));
+        QCOMPARE(e.ejecutar({e.ruta("par.ini")}), 0);
+        QCOMPARE(e.registros(), (QStringList{"094 MEN", "098 MEN", "209 MEN"}));
+        QCOMPARE(e.pdfs().size(), 1);
     }
 
     // A printed run keeps nothing of a declaration once it is printed: 160 declarations

@@ -95,9 +95,11 @@ private Q_SLOTS:
             QCOMPARE(f.colorFondoPorcentaje(), QApplication::palette().color(QPalette::Window));
     }
 
-    // A change shows at once, without a yield, and paints only what changed: the cancel
-    // button is never painted again; the same value again paints nothing.
-    void paintsOnlyWhatChanged()
+    // What changed is painted once a step, when the next step's text is set, without a
+    // yield: that step's text, the bar the step before moved and the general process in
+    // one pass; what is left shows at the yield. Only what changed: the cancel button is
+    // never painted again; the same values again paint nothing.
+    void paintsOncePerStep()
     {
         clsGestorProgreso g;
         g.setStrIdioma(QStringLiteral("C"));
@@ -106,23 +108,29 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         Pintadas p(&g.ventana());
         g.setStrProcesoGeneral(QStringLiteral("Procesando la declaración número 1"));
-        QCOMPARE(p.veces.value("lblProcesoGeneral"), 1);
+        g.setCurProgreso(Currency());
+        QCOMPARE(p.veces.value("lblProcesoGeneral"), 0);
         for (int paso = 1; paso <= 6; ++paso) {
             g.setStrProcesoEnCurso(QStringLiteral("Paso %1").arg(paso));
+            QCOMPARE(p.veces.value("lblProceso"), paso);
+            QCOMPARE(p.veces.value("lblProgreso"), paso - 1);
+            QCOMPARE(p.veces.value("lblProcesoGeneral"), 1);
+            QCOMPARE(g.ventana().lblProceso->text(), QStringLiteral("Paso %1").arg(paso));
             g.setCurProgreso(g.curProgreso() + Currency::fromLong(15));
+            QCOMPARE(p.veces.value("lblProgreso"), paso - 1);
         }
-        QCOMPARE(p.veces.value("lblProceso"), 6);
-        QCOMPARE(p.veces.value("fraEtiqueta"), 6);
-        QCOMPARE(p.veces.value("lblProcesoGeneral"), 1);
         QCOMPARE(p.veces.value("cmdCancelar"), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(p.veces.value("lblProgreso"), 6);
+        QCOMPARE(p.veces.value("lblProceso"), 6);
         g.setStrProcesoEnCurso(QStringLiteral("Paso 6"));
         g.setCurProgreso(Currency::fromLong(90));
         g.setStrProcesoGeneral(QStringLiteral("Procesando la declaración número 1"));
+        QCoreApplication::processEvents();
         QCOMPARE(p.veces.value("lblProceso"), 6);
-        QCOMPARE(p.veces.value("fraEtiqueta"), 6);
+        QCOMPARE(p.veces.value("lblProgreso"), 6);
         QCOMPARE(p.veces.value("lblProcesoGeneral"), 1);
         QCOMPARE(g.ventana().lblPorcentajeProgreso->text(), QStringLiteral("90%"));
-        QCoreApplication::processEvents();
         QCOMPARE(p.veces.value("cmdCancelar"), 0);
     }
 

@@ -1,7 +1,12 @@
 #include "Pdf417.h"
 
 #include <QFile>
+
 #include <QtEndian>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <zint.h>
 
@@ -388,12 +393,26 @@ qint16 Encoder::PDFMakeImage(ObjectRecord &output, qint16 &detail)
         bmp = monochromeBmp(*s);
     }
     // A bitmap file is read at once and then removed: written in place, without a sync,
-    // and removed again when it could not be written whole.
-    QFile file(output.path);
-    const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                    file.write(bmp) == bmp.size() && file.flush();
-    file.close();
-    if (ok && file.error() == QFileDevice::NoError)
+    // and removed again when it could not be written whole. The file named for it is new
+    // and empty: it is not truncated first, which would have the file system write it out
+    // at its close, only to free it again a moment later.
+    const QByteArray nombre = QFile::encodeName(output.path);
+    const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    bool ok = fd >= 0;
+    for (qsizetype hecho = 0; ok && hecho < bmp.size();) {
+        const ssize_t n = ::write(fd, bmp.constData() + hecho, size_t(bmp.size() - hecho));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        hecho += ok ? n : 0;
+    }
+    struct stat st;
+    if (ok && (::fstat(fd, &st) != 0 ||
+               (st.st_size > bmp.size() && ::ftruncate(fd, off_t(bmp.size())) != 0)))
+        ok = false;
+    if (fd >= 0 && ::close(fd) != 0)
+        ok = false;
+    if (ok)
         return 0;
     QFile::remove(output.path);
     return 1;

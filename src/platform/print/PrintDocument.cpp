@@ -42,13 +42,18 @@ QString stemFromTitle(const QString &title)
     return stem.isEmpty() ? QStringLiteral("Impresion") : stem;
 }
 
-// The PDF writer's output: every write goes straight to the file and the first failure is
-// kept, so that a file cut short by a full disk is never taken for a whole one.
+// The PDF writer's output: its many small writes go to the file in blocks, and the first
+// failure is kept, so that a file cut short by a full disk is never taken for a whole one.
 class CheckedOutput : public QIODevice
 {
 public:
     explicit CheckedOutput(int fd) : m_fd(fd) { QIODevice::open(WriteOnly | Unbuffered); }
-    int error() const { return m_error; }
+    // Writes out what is pending: the first failure of all the writes, 0 when none.
+    int finish()
+    {
+        flushBlock();
+        return m_error;
+    }
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
@@ -56,23 +61,35 @@ protected:
     {
         if (m_error != 0)
             return -1;
-        qint64 done = 0;
-        while (done < size) {
-            const ssize_t n = ::write(m_fd, data + done, size_t(size - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                m_error = n < 0 ? errno : EIO;
-                return -1;
-            }
-            done += n;
-        }
+        m_block.append(data, size);
+        if (m_block.size() >= kBlock && !flushBlock())
+            return -1;
         return size;
     }
 
 private:
+    static constexpr qsizetype kBlock = 64 * 1024;
+
+    bool flushBlock()
+    {
+        qsizetype done = 0;
+        while (m_error == 0 && done < m_block.size()) {
+            const ssize_t n =
+                ::write(m_fd, m_block.constData() + done, size_t(m_block.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                m_error = n < 0 ? errno : EIO;
+            else
+                done += n;
+        }
+        m_block.clear();
+        return m_error == 0;
+    }
+
     int m_fd;
     int m_error = 0;
+    QByteArray m_block;
 };
 
 // "Disco lleno", "Permiso denegado" ...: the failure of a write to a file, and its place.
@@ -229,7 +246,7 @@ bool PrintDocument::end()
     impl->printer.reset();
     // Every byte of the PDF reached its file, and the file reached the disk.
     const auto written = [&](const QString &place) {
-        int error = impl->output->error();
+        int error = impl->output->finish();
         if (error == 0 && ::fsync(impl->file()->handle()) != 0)
             error = errno;
         if (error != 0 && ok)

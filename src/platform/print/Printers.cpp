@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPrinterInfo>
@@ -219,16 +220,9 @@ QString fixedPitchFallback()
     return system;
 }
 
-} // namespace
-
-ResolvedFont resolveFont(const QString &family)
+ResolvedFont resolveInstalled(const QString &family)
 {
     ResolvedFont r;
-    if (!printers::hasGui()) {
-        r.family = family;
-        r.reportedName = family;
-        return r;
-    }
     QString found = installedFamily(family);
     if (found.isEmpty()) {
         for (const QString &s : metricSubstitutes(family)) {
@@ -245,6 +239,39 @@ ResolvedFont resolveFont(const QString &family)
     }
     r.family = fixedPitchFallback();
     r.reportedName = r.family;
+    return r;
+}
+
+} // namespace
+
+ResolvedFont resolveFont(const QString &family)
+{
+    if (!printers::hasGui()) {
+        ResolvedFont r;
+        r.family = family;
+        r.reportedName = family;
+        return r;
+    }
+    // Every printed field asks: each name is resolved once, until the fonts change.
+    static QMutex mutex;
+    static QHash<QString, ResolvedFont> known;
+    static bool watching = false;
+    {
+        QMutexLocker lock(&mutex);
+        if (!watching) {
+            QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] {
+                QMutexLocker again(&mutex);
+                known.clear();
+            });
+            watching = true;
+        }
+        const auto it = known.constFind(family);
+        if (it != known.constEnd())
+            return *it;
+    }
+    const ResolvedFont r = resolveInstalled(family);
+    QMutexLocker lock(&mutex);
+    known.insert(family, r);
     return r;
 }
 
