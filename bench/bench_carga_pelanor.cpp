@@ -4,8 +4,8 @@
 // and the time per megabyte of a 10 MB data file. Runs the built Vasquel/pelanor unattended
 // in a temporary folder.
 
-#include "platform/CodePages.h"
 #include "CopiaCarpeta.h"
+#include "platform/CodePages.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -21,9 +21,9 @@
 // for the paper run of 100 and the Internet run of 25, the two command lines (ours, peer)
 // to be timed in turn by an outside tool; each empties its output folder first.
 
+#include "CopiaCarpeta.h"
 #include "platform/CodePages.h"
 #include "platform/dcl/Dcl.h"
-#include "CopiaCarpeta.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,7 +93,7 @@ struct Resultado
 // One whole process, its output thrown away: wall time and peak memory; ms -1 when it
 // failed.
 Resultado ejecutar(const QString &exe, const QStringList &argumentos, const QStringList &entorno,
-                    int salida = 0)
+                   int salida = 0)
 {
     QList<QByteArray> guardados;
     auto c = [&](const QString &t) {

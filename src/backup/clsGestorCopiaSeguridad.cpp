@@ -192,7 +192,8 @@ bool booExpandirMiembro(const QString &strComprimido, const QString &strDestino,
     QFile oEntrada;
     QFile oSalida;
     const int fdEntrada = platform::openHeldTempFile(strComprimido, false);
-    if (fdEntrada < 0 || !oEntrada.open(fdEntrada, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (fdEntrada < 0 ||
+        !oEntrada.open(fdEntrada, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         if (fdEntrada >= 0)
             ::close(fdEntrada);
         return false;
@@ -267,7 +268,7 @@ using platform::FolderHandle;
 
 struct Entrada
 {
-    QString strVivo;     // as the record names them, relative to the base folder
+    QString strVivo; // as the record names them, relative to the base folder
     QString strTemporal;
     QString strCopiaBak; // empty when the live file did not exist
     qint64 lngTamOrig = 0;
@@ -503,8 +504,8 @@ bool booCopiarEnCarpeta(const FolderHandle &oDesde, const QString &strDesde,
             return fallar(EIO);
         qint64 lngHecho = 0;
         while (lngHecho < bytPieza.size()) {
-            const ssize_t n = ::write(fd, bytPieza.constData() + lngHecho,
-                                      size_t(bytPieza.size() - lngHecho));
+            const ssize_t n =
+                ::write(fd, bytPieza.constData() + lngHecho, size_t(bytPieza.size() - lngHecho));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
@@ -687,10 +688,10 @@ struct clsGestorCopiaSeguridad::Salvado
 {
     QString &strFichero;
     bool &booCancelado;
-    Temporales oTemporales;
+    Temporales oTemporales = {};
     // The members one after the other, each compressed.
-    QString strDatos;
-    std::optional<CursorEspera> oCursor;
+    QString strDatos = {};
+    std::optional<CursorEspera> oCursor = std::nullopt;
 };
 
 bool clsGestorCopiaSeguridad::booSalvar(QString &p_strFichero, bool &p_booCancelado)
@@ -772,8 +773,8 @@ bool clsGestorCopiaSeguridad::booComprimirMiembros(Salvado &e)
         const FolderHandle oCarpeta =
             FolderHandle::open(strBase(), platform::path::folderOf(strRelativo));
         if ((!oCarpeta.isOpen() && (errno == ELOOP || errno == ENOTDIR)) ||
-            (oCarpeta.isOpen() && oCarpeta.kind(platform::path::fileName(strRelativo)) ==
-                                      FolderHandle::Kind::Other)) {
+            (oCarpeta.isOpen() &&
+             oCarpeta.kind(platform::path::fileName(strRelativo)) == FolderHandle::Kind::Other)) {
             AvisarLugarRechazado(QStringLiteral("Salvar fichero"), strOrigen);
             return false;
         }
@@ -1010,8 +1011,8 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString &p_strFichero,
                 booOK = booCompararBD(strComprimido, colVivos.at(i), oMiembro.TAMORIG);
             } else {
                 Expandido oExpandido;
-                booOK = booDescomprimirFichero(colRelativos.at(i), strComprimido,
-                                               oMiembro.TAMORIG, oExpandido);
+                booOK = booDescomprimirFichero(colRelativos.at(i), strComprimido, oMiembro.TAMORIG,
+                                               oExpandido);
                 if (booOK) {
                     oTemporales.add(oExpandido.strTemporal);
                     colExpandidos.append(oExpandido);
@@ -1106,8 +1107,7 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString &p_strRelativ
         const int intError = errno;
         m_colCarpetasNuevas << colHechas;
         if (!oCarpeta.isOpen() && (intError == ELOOP || intError == ENOTDIR)) {
-            AvisarLugarRechazado(kTituloDescomprimir,
-                                 platform::path::join(strBase(), strCarpeta));
+            AvisarLugarRechazado(kTituloDescomprimir, platform::path::join(strBase(), strCarpeta));
             return false;
         }
         if (oCarpeta.isOpen() && oCarpeta.kind(strNombre) == FolderHandle::Kind::Other) {
@@ -1210,10 +1210,10 @@ int intEscribirManifiesto(const FolderHandle &oBase, const QList<Entrada> &colEn
         return -1;
     }
     // The file made there is held under its lock from its creation: so is the record.
-    const bool booOK = ::write(fd, bytTexto.constData(), size_t(bytTexto.size())) ==
-                           bytTexto.size() &&
-                       ::fchmod(fd, modoNuevo()) == 0 && ::fsync(fd) == 0 &&
-                       oBase.rename(platform::path::fileName(strTemporal), kManifiesto);
+    const bool booOK =
+        ::write(fd, bytTexto.constData(), size_t(bytTexto.size())) == bytTexto.size() &&
+        ::fchmod(fd, modoNuevo()) == 0 && ::fsync(fd) == 0 &&
+        oBase.rename(platform::path::fileName(strTemporal), kManifiesto);
     intError = booOK ? 0 : (errno ? errno : EIO);
     if (!booOK) {
         oBase.remove(platform::path::fileName(strTemporal));
@@ -1328,10 +1328,9 @@ bool clsGestorCopiaSeguridad::booSustituirFicheros(QList<Expandido> &p_colExpand
             if (fd >= 0)
                 ::fchmod(fd, modoDe(oExpandido.oCarpeta, oExpandido.strNombre));
             const bool booRenombrado =
-                fd >= 0 &&
-                booRenombrarAbierto(oExpandido.oCarpeta,
-                                    platform::path::fileName(oExpandido.strTemporal),
-                                    oExpandido.strNombre, fd);
+                fd >= 0 && booRenombrarAbierto(oExpandido.oCarpeta,
+                                               platform::path::fileName(oExpandido.strTemporal),
+                                               oExpandido.strNombre, fd);
             const int intError = errno;
             if (fd >= 0)
                 ::close(fd);
@@ -1362,8 +1361,7 @@ bool clsGestorCopiaSeguridad::booSustituirFicheros(QList<Expandido> &p_colExpand
 bool clsGestorCopiaSeguridad::booRecuperarRestauracion()
 {
     const QString strTitulo = QStringLiteral("Restaurar copia de seguridad");
-    const FolderHandle oBase =
-        strBase().isEmpty() ? FolderHandle() : FolderHandle::open(strBase());
+    const FolderHandle oBase = strBase().isEmpty() ? FolderHandle() : FolderHandle::open(strBase());
     if (!oBase.isOpen() || oBase.kind(kManifiesto) == FolderHandle::Kind::Absent)
         return true;
 
@@ -1429,8 +1427,8 @@ bool clsGestorCopiaSeguridad::booRecuperarRestauracion()
     QByteArray bytTexto(qsizetype(st.st_size) + 1, '\0');
     qsizetype lngLeidos = 0;
     for (;;) {
-        const ssize_t n = ::read(intCerrojo, bytTexto.data() + lngLeidos,
-                                 size_t(bytTexto.size() - lngLeidos));
+        const ssize_t n =
+            ::read(intCerrojo, bytTexto.data() + lngLeidos, size_t(bytTexto.size() - lngLeidos));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -1464,8 +1462,8 @@ bool clsGestorCopiaSeguridad::booRecuperarRestauracion()
     bool booCompleto = true;
     for (const Entrada &e : colEntradas) {
         struct stat stTemporal;
-        const bool booPendiente = e.oCarpeta.kind(e.strNombreTemporal, &stTemporal) ==
-                                  FolderHandle::Kind::Regular;
+        const bool booPendiente =
+            e.oCarpeta.kind(e.strNombreTemporal, &stTemporal) == FolderHandle::Kind::Regular;
         bool booHecho;
         if (booPendiente)
             booHecho = false;
@@ -1486,8 +1484,8 @@ bool clsGestorCopiaSeguridad::booRecuperarRestauracion()
             const int fd = e.oCarpeta.openRegular(e.strNombreTemporal);
             if (fd >= 0)
                 ::fchmod(fd, modoDe(e.oCarpeta, e.strNombre));
-            booOK = fd >= 0 && booRenombrarAbierto(e.oCarpeta, e.strNombreTemporal, e.strNombre, fd) &&
-                    booOK;
+            booOK = fd >= 0 &&
+                    booRenombrarAbierto(e.oCarpeta, e.strNombreTemporal, e.strNombre, fd) && booOK;
             if (fd >= 0)
                 ::close(fd);
         }
@@ -1539,8 +1537,7 @@ bool clsGestorCopiaSeguridad::booRecuperarRestauracion()
 
 void clsGestorCopiaSeguridad::BarrerTemporales()
 {
-    const FolderHandle oBase =
-        strBase().isEmpty() ? FolderHandle() : FolderHandle::open(strBase());
+    const FolderHandle oBase = strBase().isEmpty() ? FolderHandle() : FolderHandle::open(strBase());
     // Those of a restore that a record still names wait for its recovery.
     if (oBase.isOpen() && oBase.kind(kManifiesto) == FolderHandle::Kind::Absent) {
         QStringList colCarpetas;

@@ -22,7 +22,8 @@ int AnchoParaTitulo(const QWidget *p_Ventana);
 // by half of it, controls that move right by the whole difference or by half of it.
 struct Ensanche
 {
-    QList<QWidget *> estirar, mover, estirarMitad, moverMitad;
+    QList<QWidget *> estirar, mover;
+    QList<QWidget *> estirarMitad = {}, moverMitad = {};
 };
 // Widens the window to AnchoParaTitulo (a fixed size stays fixed) and its controls with it;
 // nothing changes when the window is wide enough.

@@ -79,8 +79,8 @@ Currency curCurrencyBAS_MEM(const QString &p_strTexto, int32_t p_lngDecimales, b
     if (p_booCorrecto)
         *p_booCorrecto = true;
     Currency resultado;
-    if (conversion::importePlano(runtime::trim(p_strTexto), std::clamp<int32_t>(p_lngDecimales, 0, 4),
-                                 resultado))
+    if (conversion::importePlano(runtime::trim(p_strTexto),
+                                 std::clamp<int32_t>(p_lngDecimales, 0, 4), resultado))
         return resultado;
     const bool bien = conversion::paso(kTituloCurrency, [&] {
         QString texto = runtime::uCase(runtime::trim(p_strTexto));

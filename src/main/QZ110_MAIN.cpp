@@ -390,8 +390,8 @@ void RecuperarRestauracion(Inicio &e)
     backup::clsGestorCopiaSeguridad oCopia;
     oCopia.strIdioma = booEnEuskera(e) ? QStringLiteral("E") : QStringLiteral("C");
     oCopia.strRuta = gstrCarpetaTrabajo;
-    if (oCopia.booAgregarFichero(QString(),
-                                 QFileInfo(strFichero(gstrCarpetaTrabajo, fic::BD_DATOS)).fileName()))
+    if (oCopia.booAgregarFichero(
+            QString(), QFileInfo(strFichero(gstrCarpetaTrabajo, fic::BD_DATOS)).fileName()))
         oCopia.booRecuperarRestauracion();
     // The restore's own in the work folder wait while a record of one is still there.
     oCopia.BarrerTemporales();

@@ -33,7 +33,8 @@ public:
     QString filePath(const QString &name) const;
 
     // The folder `name` in this one, not through a link; made when missing and `create`.
-    FolderHandle folder(const QString &name, bool create = false, QStringList *made = nullptr) const;
+    FolderHandle folder(const QString &name, bool create = false,
+                        QStringList *made = nullptr) const;
     // What is at `name`: nothing, a regular file, or anything else (a link, FIFO, device,
     // folder). Anything that cannot be told is Other.
     Kind kind(const QString &name, struct stat *st = nullptr) const;

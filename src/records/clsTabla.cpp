@@ -129,7 +129,8 @@ bool clsTabla::booAgregar_LngIni_Campos(int32_t &p_lngInicial)
     });
 }
 
-QString clsTabla::strValorFichero(const Collection &p_Datos, const QString &p_strTipo,
+QString clsTabla::strValorFichero(const Collection &p_Datos,
+                                  [[maybe_unused]] const QString &p_strTipo,
                                   QStringList *p_colRechazados) const
 {
     runtime::CollectionPtr filas;

@@ -406,7 +406,8 @@ bool clsGesVal110::booValidarMunicipio(const Collection &p_colMunicipio,
 
 bool clsGesVal110::booValidarEpigrafe(const Collection &p_colEpigrafes,
                                       const QString &p_strEpigrafe, bool &p_booCorrecta,
-                                      const QString &p_strIdioma, int32_t &p_lngCod)
+                                      [[maybe_unused]] const QString &p_strIdioma,
+                                      int32_t &p_lngCod)
 {
     p_booCorrecta = false;
     p_lngCod = 0;
@@ -421,8 +422,8 @@ bool clsGesVal110::booValidarEpigrafe(const Collection &p_colEpigrafes,
 }
 
 bool clsGesVal110::booValidarSeccion(const Collection &p_colSecciones, const QString &p_strSeccion,
-                                     bool &p_booCorrecta, const QString &p_strIdioma,
-                                     QString &p_strCod)
+                                     bool &p_booCorrecta,
+                                     [[maybe_unused]] const QString &p_strIdioma, QString &p_strCod)
 {
     p_booCorrecta = false;
     p_strCod.clear();
@@ -552,7 +553,7 @@ void clsGesVal110::VaciarMsg()
 }
 
 bool clsGesVal110::booValidarModelo110(const Collection &p_colDatos, CollectionPtr &p_colErrores,
-                                       const QString &p_strIdioma)
+                                       [[maybe_unused]] const QString &p_strIdioma)
 {
     const QString titulo = QStringLiteral("booValidarModelo110");
     bool fallo = false;

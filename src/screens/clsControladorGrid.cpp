@@ -445,11 +445,11 @@ struct ListadoGrid
     const QString &idioma;
     Collection &nombresTotales;
     int32_t tama;
-    Collection propiedades;
-    QList<int> anchos;
-    QList<runtime::Currency> totales;
-    QList<QStringList> lineas; // the caption line first, then one per instance
-    QString regla;
+    Collection propiedades = {};
+    QList<int> anchos = {};
+    QList<runtime::Currency> totales = {};
+    QList<QStringList> lineas = {}; // the caption line first, then one per instance
+    QString regla = {};
 
     void imprimir(bool negrita, const QString &texto) const
     {

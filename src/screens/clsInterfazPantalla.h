@@ -56,8 +56,8 @@ public:
             bool booCerosIZQ = false;
             bool booCerosDER = false;
             QString strFormatoGenerico;
-            int posicion = 0; // where the property stood in the last instance
-            QString clave;    // that instance's key there
+            int posicion = 0;   // where the property stood in the last instance
+            QString clave = {}; // that instance's key there
         };
         std::vector<Control> m_Controles;
         bool m_booProbado = false; // the first row was made

@@ -16,7 +16,10 @@ public:
     // The writer the main program set before showing the window; null when none.
     virtual std::shared_ptr<InterfazGrabarDatosBanco> objGrabDatosBanco() const = 0;
     // The manager's message of that code in its language; "" when it has none.
-    virtual QString strTexto(const QString &p_strCodigo) const { return QString(); }
+    virtual QString strTexto([[maybe_unused]] const QString &p_strCodigo) const
+    {
+        return QString();
+    }
 };
 
 } // namespace submission

@@ -60,10 +60,7 @@ private Q_SLOTS:
     }
 
     // Every caption whole and the title within the window, in both languages.
-    void captionsWhole_data()
-    {
-        testsupport::addLanguageRows();
-    }
+    void captionsWhole_data() { testsupport::addLanguageRows(); }
     void captionsWhole()
     {
         QFETCH(QString, idioma);

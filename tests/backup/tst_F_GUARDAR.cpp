@@ -28,10 +28,7 @@ private:
 
 private Q_SLOTS:
     // Every caption whole and the title within the window, in both languages.
-    void captionsWhole_data()
-    {
-        testsupport::addLanguageRows();
-    }
+    void captionsWhole_data() { testsupport::addLanguageRows(); }
     void captionsWhole()
     {
         QFETCH(QString, idioma);

@@ -954,8 +954,7 @@ private Q_SLOTS:
         else if (plant == "fifo-copy")
             QVERIFY(fifo(live + "/_bak/QZ110_BDE2.BAK"));
         if (!plant.endsWith("-record"))
-            QVERIFY(testsupport::writeFile(manifest,
-                                           record.replace("<fuera>", fuera).toUtf8()));
+            QVERIFY(testsupport::writeFile(manifest, record.replace("<fuera>", fuera).toUtf8()));
 
         const auto outside = entries(fuera);
         auto inside = entries(live);

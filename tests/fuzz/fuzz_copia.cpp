@@ -77,8 +77,8 @@ void enlazar(const QString &destino, const QString &en)
 {
     QFile::remove(en);
     QDir(en).removeRecursively();
-    QZ_FUZZ_CHECK(::symlink(QFile::encodeName(destino).constData(),
-                            QFile::encodeName(en).constData()) == 0);
+    QZ_FUZZ_CHECK(
+        ::symlink(QFile::encodeName(destino).constData(), QFile::encodeName(en).constData()) == 0);
 }
 
 void fifo(const QString &en)
@@ -98,8 +98,7 @@ int registroPlantado(const QByteArray &bytes)
     QDir().mkpath(trabajo + QStringLiteral("/_bak"));
     QDir().mkpath(fuera + QStringLiteral("/sub"));
     const unsigned char plantar = bytes.size() > 1 ? static_cast<unsigned char>(bytes.at(1)) : 0;
-    const QByteArray registro =
-        bytes.mid(2).replace("<F>", QFile::encodeName(fuera));
+    const QByteArray registro = bytes.mid(2).replace("<F>", QFile::encodeName(fuera));
     for (const auto &[ruta, datos] : std::initializer_list<std::pair<QString, QByteArray>>{
              {fuera + QStringLiteral("/.bashrc"), "rc de casa"},
              {fuera + QStringLiteral("/QZ110_BDE.MDB"), "ajena"},
@@ -129,7 +128,8 @@ int registroPlantado(const QByteArray &bytes)
     if (plantar & 0x10)
         fifo(trabajo + QStringLiteral("/ZEL2.TMP"));
     if (plantar & 0x20)
-        enlazar(fuera + QStringLiteral("/QZ110_BDE.MDB"), trabajo + QStringLiteral("/QZ110_BDE.MDB"));
+        enlazar(fuera + QStringLiteral("/QZ110_BDE.MDB"),
+                trabajo + QStringLiteral("/QZ110_BDE.MDB"));
     if (plantar & 0x40)
         enlazar(fuera, trabajo + QStringLiteral("/Vasquel"));
     const auto antes = entradas(fuera);

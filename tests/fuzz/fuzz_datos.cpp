@@ -5,12 +5,12 @@
 // least one declaration; the PDF folder holds whole PDF files only: each is drawn (one copy
 // for the declarant, one for the administration) and read back through its cross-reference
 // table, every object where the table says, the trailer naming the document's root.
+#include "CopiaCarpeta.h"
 #include "FuzzSupport.h"
 #include "platform/CodePages.h"
 #include "printmodule/clsMain.h"
 #include "progress/clsGestorProgreso.h"
 #include "records/clsProcesadorFicheros.h"
-#include "CopiaCarpeta.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,7 +86,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(*argc, *argv);
-    testsupport::copyFolder(QStringLiteral(QZ_BINARY_DIR "/programa/Vasquel"), ruta(QStringLiteral("prog")));
+    testsupport::copyFolder(QStringLiteral(QZ_BINARY_DIR "/programa/Vasquel"),
+                            ruta(QStringLiteral("prog")));
     QDir().mkpath(ruta(QStringLiteral("pdf")));
     qputenv("QZ_PROGRAM_DIR", QFile::encodeName(ruta(QStringLiteral("prog"))));
     qputenv("QZ_PDF_FOLDER", QFile::encodeName(ruta(QStringLiteral("pdf"))));

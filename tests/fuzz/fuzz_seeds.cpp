@@ -191,8 +191,8 @@ int main(int argc, char **argv)
           QByteArray("<F>/.bashrc|ZEL1.TMP||5\r\n"), QByteArray("../fuera/.bashrc|ZEL1.TMP||5\r\n"),
           QByteArray("QZ110_BDE.MDB|ZEL2.TMP|<F>/QZ110_BDE1.BAK|5\r\n"),
           QByteArray("Vasquel/pelanor|Vasquel/ZEL1.TMP||5\r\n")})
-        for (const char plant : {'\0', '\x01', '\x02', '\x04', '\x08', '\x10', '\x20', '\x40',
-                                 '\x80'})
+        for (const char plant :
+             {'\0', '\x01', '\x02', '\x04', '\x08', '\x10', '\x20', '\x40', '\x80'})
             seed(out + "/copia", QByteArray("R") + plant + record);
 
     // Print-module data files: the first byte chooses paper (even) or Internet (odd).

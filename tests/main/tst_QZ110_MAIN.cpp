@@ -27,12 +27,12 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMap>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QScopeGuard>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -558,10 +558,9 @@ private Q_SLOTS:
         const QByteArray vieja = dbtest::fileBytes(bd);
         QVERIFY(testsupport::writeFile(m_prog + "/ZEL1A2B.TMP", restaurada));
         QVERIFY(testsupport::writeFile(m_prog + "/_bak/QZ110_BDE1.BAK", vieja));
-        QVERIFY(testsupport::writeFile(
-            m_prog + "/ZEL_RESTAURACION.TXT",
-            "QZ110_BDE.MDB|ZEL1A2B.TMP|_bak/QZ110_BDE1.BAK|" +
-                QByteArray::number(restaurada.size()) + "\r\n"));
+        QVERIFY(testsupport::writeFile(m_prog + "/ZEL_RESTAURACION.TXT",
+                                       "QZ110_BDE.MDB|ZEL1A2B.TMP|_bak/QZ110_BDE1.BAK|" +
+                                           QByteArray::number(restaurada.size()) + "\r\n"));
         // Left by killed runs: a half-expanded member, the copies cut out, the print module's.
         const QStringList sobras = {m_prog + "/ZELC0DE.TMP", m_prog + "/_bak/ZEL77.TMP",
                                     temporal.filePath("ZEL1.TMP"), temporal.filePath("_$$2F.TMP"),

@@ -261,8 +261,10 @@ private Q_SLOTS:
         QVERIFY(!name.isEmpty());
         QCOMPARE(QFileInfo(name).absolutePath(), dir.path());
         const QString aside = dir.filePath("aparte");
-        QVERIFY(::rename(QFile::encodeName(name).constData(), QFile::encodeName(aside).constData()) == 0);
-        QVERIFY(::symlink(QFile::encodeName(ajeno).constData(), QFile::encodeName(name).constData()) == 0);
+        QVERIFY(::rename(QFile::encodeName(name).constData(),
+                         QFile::encodeName(aside).constData()) == 0);
+        QVERIFY(::symlink(QFile::encodeName(ajeno).constData(),
+                          QFile::encodeName(name).constData()) == 0);
         const int fd = openHeldTempFile(name, true);
         QVERIFY(fd >= 0);
         QCOMPARE(::write(fd, "propio", 6), ssize_t(6));
@@ -298,18 +300,18 @@ private Q_SLOTS:
         otro.start(QStringLiteral("flock"), {QStringLiteral("-x"), dir.filePath("ZEL3.TMP"),
                                              QStringLiteral("sleep"), QStringLiteral("30")});
         QVERIFY(otro.waitForStarted());
-        QTRY_COMPARE(QProcess::execute(QStringLiteral("flock"),
-                                       {QStringLiteral("-n"), dir.filePath("ZEL3.TMP"),
-                                        QStringLiteral("true")}),
+        QTRY_COMPARE(QProcess::execute(
+                         QStringLiteral("flock"),
+                         {QStringLiteral("-n"), dir.filePath("ZEL3.TMP"), QStringLiteral("true")}),
                      1);
         sweepTempFiles(dir.path(), QStringLiteral("ZEL"));
         sweepTempFiles(dir.path(), QStringLiteral("_$$"));
         otro.kill();
         otro.waitForFinished();
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
-                                           QDir::Name),
-                 QStringList({"ZEL3.TMP", "ZEL4.TMP", "ZEL5.TMP", "ZELG.TMP", "destino",
-                              "otro.txt"}));
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+            QStringList({"ZEL3.TMP", "ZEL4.TMP", "ZEL5.TMP", "ZELG.TMP", "destino", "otro.txt"}));
     }
 
     void failures()

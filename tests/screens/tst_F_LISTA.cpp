@@ -228,10 +228,7 @@ private Q_SLOTS:
     }
 
     // Every caption whole and apart, in both languages.
-    void captionsWhole_data()
-    {
-        testsupport::addLanguageRows();
-    }
+    void captionsWhole_data() { testsupport::addLanguageRows(); }
     void captionsWhole()
     {
         QFETCH(QString, idioma);

@@ -327,10 +327,7 @@ private Q_SLOTS:
     }
 
     // Every caption of the payment-form windows whole, in both languages.
-    void captionsWhole_data()
-    {
-        testsupport::addLanguageRows();
-    }
+    void captionsWhole_data() { testsupport::addLanguageRows(); }
     void captionsWhole()
     {
         QFETCH(QString, idioma);

@@ -74,10 +74,7 @@ private Q_SLOTS:
     void cleanup() { QCOMPARE(testsupport::pendingModals(), 0); }
 
     // Every caption whole and the title within the window, in both languages.
-    void captionsWhole_data()
-    {
-        testsupport::addLanguageRows();
-    }
+    void captionsWhole_data() { testsupport::addLanguageRows(); }
     void captionsWhole()
     {
         QFETCH(QString, idioma);

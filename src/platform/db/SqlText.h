@@ -37,7 +37,7 @@ struct Literal
 
     Kind kind = Kind::Null;
     QString value; // empty for a number held as its digits
-    std::optional<Digits> digits;
+    std::optional<Digits> digits = std::nullopt;
 
     static Literal null() { return {}; }
     static Literal number(const QString &digits) { return {Kind::Number, digits}; }

@@ -29,7 +29,7 @@ protected:
     // Runs once, before the window first shows.
     virtual void Form_Load() {}
     // A click on the command button of that index.
-    virtual void cmd_Click(int index) {}
+    virtual void cmd_Click([[maybe_unused]] int index) {}
     // The command button of that index: object name "cmd_<index>", dynamic property
     // "index", no default on focus; its click calls cmd_Click(index). With takeFocus the
     // button first takes the focus, so that the leaving step of the box that had it runs

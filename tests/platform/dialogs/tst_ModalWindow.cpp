@@ -187,9 +187,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("principal");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("caption") << "Programa (v1.1)" << "Programa (v1.1)";
-        QTest::newRow("maximised child") << "Programa (v1.1) - [Lista]" << "Programa (v1.1)";
-        QTest::newRow("brackets of its own") << "Programa [v1.1]" << "Programa [v1.1]";
+        QTest::newRow("caption") << "Programa (v1.1)"
+                                 << "Programa (v1.1)";
+        QTest::newRow("maximised child") << "Programa (v1.1) - [Lista]"
+                                         << "Programa (v1.1)";
+        QTest::newRow("brackets of its own") << "Programa [v1.1]"
+                                             << "Programa [v1.1]";
     }
     void tituloDelPrograma()
     {
