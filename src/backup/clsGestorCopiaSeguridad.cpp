@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
@@ -1176,6 +1177,13 @@ void clsGestorCopiaSeguridad::QuitarCarpetasNuevas()
 
 namespace {
 
+// Closes a descriptor of this file's own, when it holds one.
+void cerrar(int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
 // What a record line of an expanded member says.
 Entrada entradaDe(const QString &strCarpeta, const QString &strNombre, const QString &strTemporal,
                   const QString &strNombreBak, qint64 lngTamOrig)
@@ -1236,15 +1244,7 @@ bool clsGestorCopiaSeguridad::booSustituirFicheros(QList<Expandido> &p_colExpand
 {
     const FolderHandle oBase = FolderHandle::open(strBase());
     int intCerrojo = -1;
-    struct Soltar
-    {
-        int &fd;
-        ~Soltar()
-        {
-            if (fd >= 0)
-                ::close(fd);
-        }
-    } oSoltar{intCerrojo};
+    const auto oSoltar = qScopeGuard([&intCerrojo] { cerrar(intCerrojo); });
     const auto deshacer = [&] {
         for (Expandido &oExpandido : p_colExpandidos) {
             if (oExpandido.booSustituido) {
@@ -1407,15 +1407,7 @@ bool clsGestorCopiaSeguridad::booRecuperarRestauracion()
     };
 
     int intCerrojo = oBase.openRegular(kManifiesto);
-    struct Soltar
-    {
-        int &fd;
-        ~Soltar()
-        {
-            if (fd >= 0)
-                ::close(fd);
-        }
-    } oSoltar{intCerrojo};
+    const auto oSoltar = qScopeGuard([&intCerrojo] { cerrar(intCerrojo); });
     if (intCerrojo < 0)
         return anular(intCerrojo);
     // A restore still running holds it: nothing to mend.

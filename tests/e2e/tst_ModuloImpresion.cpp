@@ -5,6 +5,7 @@
 #include "../platform/print/PdfTools.h"
 #include "CopiaCarpeta.h"
 #include "Iconv.h"
+#include "ModuloImpresion.h"
 #include "ProgramaConstruido.h"
 #include "SalidaModulo.h"
 #include "TestRegistry.h"
@@ -170,17 +171,10 @@ struct Caso
     {
         codigo = -1;
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env =
+            testsupport::printModuleEnvironment(dir.path(), prog(), ruta("pdf"), dir.path());
         if (!locale.isEmpty())
             env.insert("LC_ALL", locale);
-        env.insert("QZ_UNATTENDED", "1");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("QZ_PDF_FOLDER", ruta("pdf"));
-        env.insert("QZ_PROGRAM_DIR", prog());
-        env.insert("QZ_WINDOWS_DIR", ruta("win"));
-        env.insert("XDG_DATA_HOME", ruta("xdg"));
-        env.insert("XDG_CONFIG_HOME", ruta("xdg"));
-        env.insert("TMPDIR", dir.path());
         p.setProcessEnvironment(env);
         p.start(testsupport::builtPrintModule(), {fParametros});
         if (p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit)
@@ -190,25 +184,7 @@ struct Caso
     // The description of the first record of the code, its pieces joined by blanks.
     QString descripcion(const QString &p_strCodigo) const
     {
-        records::clsProcesadorFicheros log;
-        if (!log.booFormatos_Cargar(prog("_PRN/F_LOG.TXT")))
-            return QStringLiteral("<F_LOG.TXT not loaded>");
-        QString t;
-        platform::readAnsiFile(fErrores, t);
-        QStringList trozos;
-        for (const QString &l : t.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-            auto campo = [&](const char *nombre) {
-                return log.strFTO_ExtraerCampo(l, QString::fromLatin1(nombre), QString(), 0)
-                    .trimmed();
-            };
-            if (trozos.isEmpty() && campo("CODIGO") == p_strCodigo)
-                trozos << campo("DESCRIPCION_ERROR");
-            else if (!trozos.isEmpty() && campo("TIPO_ERROR") == QLatin1String("-----"))
-                trozos << campo("DESCRIPCION_ERROR");
-            else if (!trozos.isEmpty())
-                break;
-        }
-        return trozos.join(QLatin1Char(' '));
+        return testsupport::errorDescription(fErrores, prog("_PRN/F_LOG.TXT"), p_strCodigo);
     }
 };
 

@@ -53,6 +53,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 using namespace mainprogram;
 
 namespace {
@@ -210,6 +212,30 @@ private:
         return oCopia.booSalvar(fichero, cancelado) && !cancelado ? fichero : QString();
     }
 
+    // Opens Impresión by a click on the menu and runs `enPantalla` on the selection screen
+    // once it shows (the menu's click returns when the screen has closed).
+    void conSeleccion(const std::function<void(submission::F_SELECCION *)> &enPantalla)
+    {
+        QTimer buscar;
+        int intentos = 0;
+        connect(&buscar, &QTimer::timeout, this, [&] {
+            submission::F_SELECCION *s = seleccionAbierta();
+            if (!s) {
+                if (++intentos > 250)
+                    buscar.stop();
+                return;
+            }
+            buscar.stop();
+            QVERIFY(QTest::qWaitForWindowExposed(s));
+            enPantalla(s);
+        });
+        buscar.start(20);
+        QMenuBar *barra = m_mdi->menuBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {},
+                          barra->actionGeometry(accion("MnuImpresion_0")).center());
+        buscar.stop();
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -290,17 +316,7 @@ private Q_SLOTS:
         platform::ScopedMessageRecorder recorder;
         Cierres cierres(m_mdi.get());
         bool hecho = false;
-        QTimer buscar;
-        int intentos = 0;
-        connect(&buscar, &QTimer::timeout, this, [&] {
-            submission::F_SELECCION *s = seleccionAbierta();
-            if (!s) {
-                if (++intentos > 250)
-                    buscar.stop();
-                return;
-            }
-            buscar.stop();
-            QVERIFY(QTest::qWaitForWindowExposed(s));
+        conSeleccion([&](submission::F_SELECCION *s) {
             QVERIFY(testsupport::pedirCierreAlGestor(m_mdi.get()));
             QTRY_VERIFY(cierres.n >= 1);
             QVERIFY(m_mdi->isVisible());
@@ -330,11 +346,6 @@ private Q_SLOTS:
             hecho = true;
             QTest::mouseClick(s->findChild<QPushButton *>("cmd_4"), Qt::LeftButton);
         });
-        buscar.start(20);
-        QMenuBar *barra = m_mdi->menuBar();
-        QTest::mouseClick(barra, Qt::LeftButton, {},
-                          barra->actionGeometry(accion("MnuImpresion_0")).center());
-        buscar.stop();
         QVERIFY2(hecho, qPrintable(recorder->texts().join('\n')));
         QVERIFY2(recorder->messages().empty(), qPrintable(recorder->texts().join('\n')));
         QCOMPARE(dbtest::rawQuery(datos(), "SELECT FECHA, DESTINO FROM DECLARACION110"),
@@ -362,17 +373,7 @@ private Q_SLOTS:
         QList<QRect> marcos;
         QStringList cortados;
         bool hecho = false;
-        QTimer buscar;
-        int intentos = 0;
-        connect(&buscar, &QTimer::timeout, this, [&] {
-            submission::F_SELECCION *s = seleccionAbierta();
-            if (!s) {
-                if (++intentos > 250)
-                    buscar.stop();
-                return;
-            }
-            buscar.stop();
-            QVERIFY(QTest::qWaitForWindowExposed(s));
+        conSeleccion([&](submission::F_SELECCION *s) {
             for (int i = 0; i < 2; ++i) {
                 whenModal<submission::F_IMPRESORA>([&, i](submission::F_IMPRESORA &w) {
                     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -402,11 +403,6 @@ private Q_SLOTS:
             hecho = true;
             QTest::mouseClick(s->findChild<QPushButton *>("cmd_4"), Qt::LeftButton);
         });
-        buscar.start(20);
-        QMenuBar *barra = m_mdi->menuBar();
-        QTest::mouseClick(barra, Qt::LeftButton, {},
-                          barra->actionGeometry(accion("MnuImpresion_0")).center());
-        buscar.stop();
         QVERIFY2(hecho, qPrintable(recorder->texts().join('\n')));
         QCOMPARE(marcos.size(), 2);
         const QPoint centro = m_mdi->frameGeometry().center();

@@ -1,6 +1,7 @@
 #include "../platform/print/PdfTools.h"
 #include "CopiaCarpeta.h"
 #include "Entorno.h"
+#include "ModuloImpresion.h"
 #include "SmallFileSystem.h"
 #include "TestRegistry.h"
 #include "printmodule/clsMain.h"
@@ -71,17 +72,9 @@ struct Ejecucion
     }
     QProcessEnvironment entorno() const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QZ_UNATTENDED", "1");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("QZ_PDF_FOLDER", carpetaPdf);
-        env.insert("QZ_PROGRAM_DIR", prog());
-        env.insert("QZ_WINDOWS_DIR", ruta("win"));
-        env.insert("XDG_DATA_HOME", ruta("xdg"));
-        env.insert("XDG_CONFIG_HOME", ruta("xdg"));
+        QProcessEnvironment env =
+            testsupport::printModuleEnvironment(dir.path(), prog(), carpetaPdf, carpetaTemporal);
         env.insert("QZ_HIDE_PDF_PRINTER", "0");
-        if (!carpetaTemporal.isEmpty())
-            env.insert("TMPDIR", carpetaTemporal);
         return env;
     }
     // One run of the program on the parameter file; its exit code and its peak resident
@@ -154,25 +147,7 @@ struct Ejecucion
     // The description of the first record of that code, its pieces joined.
     QString descripcion(const QString &p_strCodigo) const
     {
-        records::clsProcesadorFicheros motor;
-        QString texto;
-        if (!motor.booFormatos_Cargar(prn("F_LOG.TXT")) ||
-            !platform::readAnsiFile(ruta("errores.txt"), texto))
-            return {};
-        QStringList trozos;
-        for (const QString &l : texto.split("\r\n", Qt::SkipEmptyParts)) {
-            auto campo = [&](const char *nombre) {
-                return motor.strFTO_ExtraerCampo(l, QString::fromLatin1(nombre), QString(), 0)
-                    .trimmed();
-            };
-            if (trozos.isEmpty() && campo("CODIGO") == p_strCodigo)
-                trozos << campo("DESCRIPCION_ERROR");
-            else if (!trozos.isEmpty() && campo("TIPO_ERROR") == QLatin1String("-----"))
-                trozos << campo("DESCRIPCION_ERROR");
-            else if (!trozos.isEmpty())
-                break;
-        }
-        return trozos.join(QLatin1Char(' '));
+        return testsupport::errorDescription(ruta("errores.txt"), prn("F_LOG.TXT"), p_strCodigo);
     }
     QStringList pdfs() const
     {

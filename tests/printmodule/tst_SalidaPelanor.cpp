@@ -8,6 +8,7 @@
 #include "../platform/print/PdfTools.h"
 #include "CopiaCarpeta.h"
 #include "Entorno.h"
+#include "ModuloImpresion.h"
 #include "TestRegistry.h"
 
 #include <QDate>
@@ -65,15 +66,8 @@ struct Corrida
     int ejecutar()
     {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QZ_UNATTENDED", "1");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("QZ_PDF_FOLDER", ruta("pdf"));
-        env.insert("QZ_PROGRAM_DIR", prog());
-        env.insert("QZ_WINDOWS_DIR", ruta("win"));
-        env.insert("XDG_DATA_HOME", ruta("xdg"));
-        env.insert("XDG_CONFIG_HOME", ruta("xdg"));
-        env.insert("TMPDIR", dir.path());
+        const QProcessEnvironment env =
+            testsupport::printModuleEnvironment(dir.path(), prog(), ruta("pdf"), dir.path());
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
         antes = QDate::currentDate();
