@@ -84,12 +84,17 @@ int startErrorOf(const QProcess &process)
     QByteArray path = qgetenv("PATH");
     if (path.isNull())
         path = "/bin:/usr/bin";
-    // As execvp: a refusal is kept while the search goes on, another reason ends it.
+    // As execvp: a refusal is kept while the search goes on, another reason ends it. A
+    // folder of PATH this user may not look into holds nothing for the user.
     bool refused = false;
     for (QByteArray folder : path.split(':')) {
         if (folder.isEmpty())
             folder = ".";
-        const int e = execErrorOf(folder + '/' + QFile::encodeName(program));
+        const QByteArray candidate = folder + '/' + QFile::encodeName(program);
+        struct stat st;
+        if (::stat(candidate.constData(), &st) != 0)
+            continue;
+        const int e = execErrorOf(candidate);
         if (e == 0)
             return EIO;
         if (e == EACCES)

@@ -1,5 +1,6 @@
 #include "Choosers.h"
 #include "DialogDriver.h"
+#include "FolderEntries.h"
 #include "SmallFileSystem.h"
 #include "StormOracle.h"
 #include "TestRegistry.h"
@@ -58,33 +59,6 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     while (it.hasNext()) {
         const QString path = it.next();
         out.insert(QDir(folder).relativeFilePath(path), testsupport::readFile(path));
-    }
-    return out;
-}
-
-// Every entry under a folder, never following a link nor opening a FIFO: its kind and its
-// bytes (a file), its target (a link), or nothing more (a folder, a FIFO).
-QMap<QString, QByteArray> entries(const QString &folder, const QString &under = QString())
-{
-    QMap<QString, QByteArray> out;
-    const QDir dir(under.isEmpty() ? folder : folder + "/" + under);
-    for (const QString &name :
-         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        const QString rel = under.isEmpty() ? name : under + "/" + name;
-        const QString path = folder + "/" + rel;
-        struct stat st;
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-            continue;
-        if (S_ISLNK(st.st_mode)) {
-            out.insert(rel, "link:" + QFile::encodeName(QFile::symLinkTarget(path)));
-        } else if (S_ISDIR(st.st_mode)) {
-            out.insert(rel, "folder");
-            out.insert(entries(folder, rel));
-        } else if (S_ISREG(st.st_mode)) {
-            out.insert(rel, "file:" + testsupport::readFile(path));
-        } else {
-            out.insert(rel, "other");
-        }
     }
     return out;
 }
@@ -956,8 +930,8 @@ private Q_SLOTS:
         if (!plant.endsWith("-record"))
             QVERIFY(testsupport::writeFile(manifest, record.replace("<fuera>", fuera).toUtf8()));
 
-        const auto outside = entries(fuera);
-        auto inside = entries(live);
+        const auto outside = testsupport::folderEntries(fuera);
+        auto inside = testsupport::folderEntries(live);
         const QByteArray planted = inside.take("ZEL_RESTAURACION.TXT");
         QVERIFY(!planted.isEmpty());
         for (const QString &k : inside.keys())
@@ -977,12 +951,12 @@ private Q_SLOTS:
                                    : "El registro de una restauración interrumpida no es válido"),
                  qPrintable(recorder->texts().first()));
         QVERIFY(recorder->texts().first().contains(live + "/ZEL_RESTAURACION_ANULADA.TXT"));
-        QCOMPARE(entries(fuera), outside);
-        QCOMPARE(entries(live), inside);
+        QCOMPARE(testsupport::folderEntries(fuera), outside);
+        QCOMPARE(testsupport::folderEntries(live), inside);
         // Set aside, it is never carried out: the next use finds nothing to mend.
         QVERIFY(g.booRecuperarRestauracion());
         QCOMPARE(recorder->texts().size(), 1);
-        QCOMPARE(entries(fuera), outside);
+        QCOMPARE(testsupport::folderEntries(fuera), outside);
     }
 
     // A restore never reads, writes or waits through what is no regular file at the places
@@ -1034,23 +1008,23 @@ private Q_SLOTS:
         } else if (plant == "fifo-copy") {
             QVERIFY(::mkfifo(at("_bak/QZ110_BDE1.BAK").constData(), 0600) == 0);
         }
-        const auto outside = entries(fuera);
-        const auto inside = entries(w.live());
+        const auto outside = testsupport::folderEntries(fuera);
+        const auto inside = testsupport::folderEntries(w.live());
         recorder->clear();
         QCOMPARE(restore(w, copy, kThree), restores);
-        QCOMPARE(entries(fuera), outside);
+        QCOMPARE(testsupport::folderEntries(fuera), outside);
         // After the chooser's question.
         const QStringList texts = recorder->texts().mid(1);
         if (restores) {
             QCOMPARE(texts, QStringList());
             QCOMPARE(testsupport::readFile(w.live() + "/QZ110_BDE.mdb"), QByteArray("copia"));
             QCOMPARE(testsupport::readFile(w.live() + "/_bak/QZ110_BDE2.BAK"), QByteArray("vivo"));
-            QCOMPARE(entries(w.live()).value("_bak/QZ110_BDE1.BAK"),
+            QCOMPARE(testsupport::folderEntries(w.live()).value("_bak/QZ110_BDE1.BAK"),
                      inside.value("_bak/QZ110_BDE1.BAK"));
         } else {
             QCOMPARE(texts.size(), 1);
             QVERIFY2(texts.first().startsWith("En el lugar de "), qPrintable(texts.first()));
-            QCOMPARE(entries(w.live()), inside);
+            QCOMPARE(testsupport::folderEntries(w.live()), inside);
         }
         QVERIFY(tempLeftovers(w.live()).isEmpty());
     }

@@ -9,6 +9,7 @@
 // is the record, "<F>" standing for the outside folder. Properties: no crash or hang;
 // nothing outside the work folder changes, byte for byte; the print module stays as it was;
 // a record that was handled is gone from its name.
+#include "FolderEntries.h"
 #include "FuzzSupport.h"
 #include "backup/FormatoZEL.h"
 #include "backup/clsGestorCopiaSeguridad.h"
@@ -45,32 +46,6 @@ int modo(const QString &ruta)
 {
     struct stat st;
     return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-// Every entry under a folder, never following a link nor opening a FIFO.
-QMap<QString, QByteArray> entradas(const QString &carpeta, const QString &bajo = QString())
-{
-    QMap<QString, QByteArray> out;
-    const QDir dir(bajo.isEmpty() ? carpeta : carpeta + QLatin1Char('/') + bajo);
-    for (const QString &nombre :
-         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        const QString rel = bajo.isEmpty() ? nombre : bajo + QLatin1Char('/') + nombre;
-        const QString ruta = carpeta + QLatin1Char('/') + rel;
-        struct stat st;
-        if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0)
-            continue;
-        if (S_ISLNK(st.st_mode)) {
-            out.insert(rel, "link:" + QFile::encodeName(QFile::symLinkTarget(ruta)));
-        } else if (S_ISDIR(st.st_mode)) {
-            out.insert(rel, "folder");
-            out.insert(entradas(carpeta, rel));
-        } else if (S_ISREG(st.st_mode)) {
-            out.insert(rel, "file:" + leer(ruta) + ":" + QByteArray::number(st.st_mode & 07777));
-        } else {
-            out.insert(rel, "other");
-        }
-    }
-    return out;
 }
 
 void enlazar(const QString &destino, const QString &en)
@@ -132,8 +107,9 @@ int registroPlantado(const QByteArray &bytes)
                 trabajo + QStringLiteral("/QZ110_BDE.MDB"));
     if (plantar & 0x40)
         enlazar(fuera, trabajo + QStringLiteral("/Vasquel"));
-    const auto antes = entradas(fuera);
-    const QByteArray modulo = entradas(trabajo).value(QStringLiteral("Vasquel/pelanor"));
+    const auto antes = testsupport::folderEntries(fuera);
+    const QByteArray modulo =
+        testsupport::folderEntries(trabajo).value(QStringLiteral("Vasquel/pelanor"));
 
     backup::clsGestorCopiaSeguridad g;
     g.strRuta = trabajo;
@@ -141,8 +117,9 @@ int registroPlantado(const QByteArray &bytes)
     const bool ok = g.booRecuperarRestauracion();
     g.BarrerTemporales();
 
-    QZ_FUZZ_CHECK(entradas(fuera) == antes);
-    QZ_FUZZ_CHECK(entradas(trabajo).value(QStringLiteral("Vasquel/pelanor")) == modulo);
+    QZ_FUZZ_CHECK(testsupport::folderEntries(fuera) == antes);
+    QZ_FUZZ_CHECK(testsupport::folderEntries(trabajo).value(QStringLiteral("Vasquel/pelanor")) ==
+                  modulo);
     struct stat st;
     if (ok)
         QZ_FUZZ_CHECK(::lstat(QFile::encodeName(manifiesto).constData(), &st) != 0);

@@ -1,5 +1,6 @@
 #include "../platform/db/DbFixture.h"
 #include "DialogDriver.h"
+#include "FolderEntries.h"
 #include "ProgramaCopiado.h"
 #include "ProgramaRed.h"
 #include "ScopedEnv.h"
@@ -49,32 +50,6 @@ const QStringList kEstados = {
     "Cargando el gestor de ficheros"};
 const QString kCritico =
     "No se pudo iniciar correctamente la carga de la aplicación 'Declaración y Liquidación-2004'.";
-
-// Every entry under a folder, never following a link nor opening a FIFO.
-QMap<QString, QByteArray> entradas(const QString &carpeta, const QString &bajo = QString())
-{
-    QMap<QString, QByteArray> out;
-    const QDir dir(bajo.isEmpty() ? carpeta : carpeta + "/" + bajo);
-    for (const QString &nombre :
-         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        const QString rel = bajo.isEmpty() ? nombre : bajo + "/" + nombre;
-        const QString ruta = carpeta + "/" + rel;
-        struct stat st;
-        if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0)
-            continue;
-        if (S_ISLNK(st.st_mode)) {
-            out.insert(rel, "link:" + QFile::encodeName(QFile::symLinkTarget(ruta)));
-        } else if (S_ISDIR(st.st_mode)) {
-            out.insert(rel, "folder");
-            out.insert(entradas(carpeta, rel));
-        } else if (S_ISREG(st.st_mode)) {
-            out.insert(rel, "file:" + testsupport::readFile(ruta));
-        } else {
-            out.insert(rel, "other");
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -505,8 +480,10 @@ private Q_SLOTS:
         }
         if (plantar != "fifo-registro")
             QVERIFY(testsupport::writeFile(manifiesto, registro.replace("<casa>", casa).toUtf8()));
-        const auto fuera = entradas(casa);
-        const auto miembro = [&] { return entradas(trabajo).value("QZ110_BDE.MDB"); };
+        const auto fuera = testsupport::folderEntries(casa);
+        const auto miembro = [&] {
+            return testsupport::folderEntries(trabajo).value("QZ110_BDE.MDB");
+        };
         const QByteArray datos = miembro();
 
         whenModal<F_ESCUDO>([](F_ESCUDO &w) {
@@ -514,7 +491,7 @@ private Q_SLOTS:
         });
         platform::ScopedMessageRecorder recorder;
         std::unique_ptr<Mdi> mdi(QZ110_MAIN::Main());
-        QCOMPARE(entradas(casa), fuera);
+        QCOMPARE(testsupport::folderEntries(casa), fuera);
         if (plantar == "fifo-miembro") {
             // No data database to open: the start ends, waiting on nothing; in a network
             // installation the record has been set aside first.
@@ -531,7 +508,7 @@ private Q_SLOTS:
                      idioma == "E" ? "Eten zen berreskurapen baten erregistroa ez da baliozkoa"
                                    : "El registro de una restauración interrumpida no es válido"),
                  qPrintable(recorder->texts().first()));
-        QCOMPARE(entradas(casa), fuera);
+        QCOMPARE(testsupport::folderEntries(casa), fuera);
         QVERIFY(!QFileInfo::exists(manifiesto) && !QFileInfo(manifiesto).isSymLink());
         QVERIFY(QFileInfo::exists(trabajo + "/ZEL_RESTAURACION_ANULADA.TXT"));
         mdi.reset();

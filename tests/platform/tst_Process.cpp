@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -37,6 +38,21 @@ private Q_SLOTS:
         reason = 0;
         QCOMPARE(platform::startProcess(program, {}, &reason), qint64(0));
         QCOMPARE(reason, error);
+    }
+
+    // A folder of PATH the user may not look into does not turn "not found" into a refusal.
+    void notFoundPastAClosedFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString cerrada = dir.filePath(QStringLiteral("cerrada"));
+        QVERIFY(QDir().mkdir(cerrada));
+        QVERIFY(::chmod(QFile::encodeName(cerrada).constData(), 0) == 0);
+        testsupport::ScopedEnv path("PATH", QFile::encodeName(cerrada) + ":/usr/bin:/bin");
+        int reason = 0;
+        QVERIFY(!platform::runAndWait(QStringLiteral("no-such-program-qz"), {}, nullptr, &reason));
+        QCOMPARE(reason, ENOENT);
+        ::chmod(QFile::encodeName(cerrada).constData(), 0700);
     }
 
     // The reason is found in any locale, also for files that are there but cannot run.
