@@ -3,7 +3,7 @@
 # Brings one file of a package of the npm registry into the build tree (npm pack, then the
 # one member taken out of the package and checked against its digest). Where it cannot be
 # had (no npm, no network, another digest), OUT is left absent and OUT.reason says why;
-# the build goes on, and the test that needs the file reports the reason as its skip.
+# the build goes on, and the test that needs the file fails with that reason.
 # A reason already written is not retried until the next configure step removes it.
 
 foreach(arg PACKAGE MEMBER SHA256 OUT)

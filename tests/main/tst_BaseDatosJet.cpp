@@ -397,11 +397,8 @@ private Q_SLOTS:
             QString porque = QString::fromUtf8(testsupport::readFile(f + ".reason")).trimmed();
             if (porque.isEmpty())
                 porque = "the build target qz_jet_fixture has not run";
-            const QString texto = "no real Jet file " + f + ": " + porque;
-            // The registry is reachable there: the file must have come.
-            if (qEnvironmentVariableIsSet("CI"))
-                QFAIL(qPrintable(texto));
-            QSKIP(qPrintable(texto));
+            // The build brings it: its absence is a failure, with the reason.
+            QFAIL(qPrintable("no real Jet file " + f + ": " + porque));
         }
         QCOMPARE(
             QCryptographicHash::hash(testsupport::readFile(f), QCryptographicHash::Sha256).toHex(),
