@@ -3,6 +3,7 @@
 #include "platform/CodePages.h"
 #include "platform/FailureBox.h"
 #include "platform/Twips.h"
+#include "platform/dialogs/ModalWindow.h"
 #include "platform/print/LinePrinter.h"
 #include "platform/print/Printers.h"
 #include "runtime/Strings.h"
@@ -90,7 +91,9 @@ void F_MOSTRAR::Form_Load()
             txtMensajes->setVisible(true);
         }
     });
-    paso([this] { setWindowTitle(strTitulo); });
+    paso([this] {
+        setWindowTitle(strTitulo.isEmpty() ? platform::programWindowTitle(this) : strTitulo);
+    });
     paso([this] {
         const QString actual = platform::linePrinter().printerName();
         for (const QString &nombre : platform::printers::printerNames()) {

@@ -222,12 +222,9 @@ void F_SELECCION::Form_Load()
     InicializarPantalla();
     common::AjusteTextos::AjustarTextos(this);
     CargarLista();
-    // Widths the user has not chosen yet fit the columns to their texts; remembered ones
-    // (perhaps of the other language's titles) still show every text the room allows.
+    // Widths the user has not chosen yet fit the columns to their texts.
     if (!m_booAnchosGuardados)
         m_lista.AjustarAnchos();
-    else
-        m_lista.AmpliarCortadas();
     booCargando = false;
 }
 
@@ -361,6 +358,9 @@ void F_SELECCION::CargarLista()
             lbl[3]->setEnabled(hay);
         }
     });
+    // Whatever the widths (remembered, perhaps for the other language's titles, or fitted to
+    // the rows before a run stamped them), every text shows that the room allows.
+    paso([&] { m_lista.AmpliarCortadas(); });
     QApplication::restoreOverrideCursor();
     booCargando = false;
 }

@@ -9,6 +9,7 @@
 #include "../main/Teclado.h"
 #include "../platform/db/DbFixture.h"
 #include "DialogDriver.h"
+#include "Recorrido.h"
 #include "ScopedEnv.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -53,83 +54,10 @@ using maintest::escribir;
 
 namespace {
 
+using namespace recorrido;
+
 const QString kNif = QStringLiteral("12345678Z");
 const QString kNombre = QStringLiteral("ARANA GOÑI ANE");
-// The print module may take a while on a loaded machine.
-constexpr int kEsperaModulo = 240000;
-// A window the program opens after its own work (the first start, a save): on a loaded
-// machine that work may take long. Only a guard: the answer comes when the window shows.
-constexpr int kEsperaVentana = testsupport::kWindowManagerGuardMs;
-
-QPushButton *boton(QWidget *w, const QString &nombre)
-{
-    return w ? w->findChild<QPushButton *>(nombre) : nullptr;
-}
-
-// A click in the middle of a widget, through its window, as the pointer gives it.
-void pulsar(QWidget *w)
-{
-    QVERIFY(w);
-    QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
-    QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
-    QTest::mouseClick(w, Qt::LeftButton);
-    QApplication::processEvents();
-}
-
-// A row of a grid, clicked in a shown column.
-void elegirFila(screens::FlexGrid *g, int fila, int columna)
-{
-    QVERIFY(g);
-    QTableWidgetItem *celda = g->item(fila - g->FixedRows(), columna);
-    QVERIFY(celda);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(celda).center());
-    QApplication::processEvents();
-}
-
-// A menu of the main window opened by its title, then its item clicked.
-void menu(Mdi *mdi, const char *titulo, const char *item)
-{
-    QMenuBar *barra = mdi->menuBar();
-    QAction *aTitulo = mdi->findChild<QAction *>(QLatin1String(titulo));
-    QAction *aItem = mdi->findChild<QAction *>(QLatin1String(item));
-    QVERIFY(aTitulo && aItem && aTitulo->menu());
-    QVERIFY(aTitulo->isVisible());
-    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(aTitulo).center());
-    QMenu *m = aTitulo->menu();
-    QTRY_VERIFY(m->isVisible());
-    QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(aItem).center());
-    QApplication::processEvents();
-}
-
-// The window is the one the user has in front: its child frame shown, maximised over the
-// whole work area and active, in the active main window.
-void delante(Mdi *mdi, QWidget *w)
-{
-    QVERIFY(w);
-    auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
-    QVERIFY(sub);
-    QTRY_VERIFY(sub->isVisible() && w->isVisible());
-    QTRY_VERIFY2(
-        sub->isMaximized(),
-        qPrintable(w->objectName() + QString(" %1x%2").arg(sub->width()).arg(sub->height())));
-    QTRY_COMPARE(mdi->mdiArea()->activeSubWindow(), sub);
-    // The window manager gives the main window back when it gets to it.
-    QVERIFY2(testsupport::waitForActivation(mdi),
-             qPrintable(QString("active: %1")
-                            .arg(QApplication::activeWindow()
-                                     ? QApplication::activeWindow()->objectName()
-                                     : QString("none"))));
-    // The title bar names the window in front, as after any other way there.
-    QTRY_COMPARE(mdi->windowTitle(), mdi->strTitulo() + " - [" + w->windowTitle() + "]");
-    const QSize area = mdi->mdiArea()->viewport()->size();
-    QVERIFY2(sub->width() >= area.width() && sub->height() >= area.height(),
-             qPrintable(QString("%1: %2x%3 in %4x%5")
-                            .arg(w->objectName())
-                            .arg(sub->width())
-                            .arg(sub->height())
-                            .arg(area.width())
-                            .arg(area.height())));
-}
 
 // What the screen shows of the widget is what the widget paints now: nothing stale is left
 // there from a window that went.
@@ -148,27 +76,7 @@ void enPantalla(QWidget *w)
     QTRY_VERIFY2_WITH_TIMEOUT(igual(), qPrintable(w->objectName()), 3000);
 }
 
-// QZ_CAPTURA=<folder>: the screen as the user sees it, saved at each return, to look at.
-void foto(const QString &nombre)
-{
-    const QString carpeta = qEnvironmentVariable("QZ_CAPTURA");
-    if (carpeta.isEmpty())
-        return;
-    QApplication::processEvents();
-    if (QScreen *pantalla = QGuiApplication::primaryScreen())
-        pantalla->grabWindow(0).save(carpeta + "/walk_" +
-                                     QString::fromLatin1(QTest::currentDataTag()) + "_" + nombre +
-                                     ".png");
-}
-
-// A step of the walk that comes back to a window: the walk stops when it is not in front.
-#define DELANTE(w)                                                                                 \
-    do {                                                                                           \
-        delante(m_mdi, w);                                                                         \
-        foto(QString::number(__LINE__));                                                           \
-        if (QTest::currentTestFailed())                                                            \
-            return;                                                                                \
-    } while (false)
+#define DELANTE(w) QZ_DELANTE(m_mdi, w)
 
 } // namespace
 
@@ -225,20 +133,7 @@ private Q_SLOTS:
 
         // First start: a local installation; no previous year's program, and no search.
         QVERIFY(!QFile::exists(m_prog->ini()));
-        if (!ini.isEmpty())
-            QVERIFY(testsupport::writeFile(m_prog->ini(), ini));
-        whenModal<F_RED>([](F_RED &w) { pulsar(w.findChild<QPushButton *>("Cmd")); },
-                         kEsperaVentana);
-        cajas->script(platform::Answer::No);
-        whenModal<F_ESCUDO>(
-            [](F_ESCUDO &w) {
-                QVERIFY(testsupport::waitForExposure(&w));
-                QCOMPARE(w.windowTitle(), w.parentWidget()->window()->windowTitle());
-                foto("F_ESCUDO");
-                pulsar(w.findChild<QPushButton *>("cmd"));
-            },
-            kEsperaVentana);
-        m_mdi = QZ110_MAIN::Main();
+        m_mdi = primerArranque(*m_prog, ini, *cajas);
         QVERIFY(m_mdi);
         QTRY_COMPARE(testsupport::pendingModals(), 0);
         QVERIFY(m_mdi->isVisible());

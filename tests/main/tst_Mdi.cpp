@@ -2,6 +2,7 @@
 #include "Captions.h"
 #include "DialogDriver.h"
 #include "GestorVentanas.h"
+#include "PantallaSeleccion.h"
 #include "ProgramaCopiado.h"
 #include "ProgramaRed.h"
 #include "ScopedEnv.h"
@@ -97,31 +98,6 @@ void contestarElegir(const QString &fichero, QString *inicial = nullptr)
     });
 }
 
-// Counts the close requests that reach a window.
-class Cierres : public QObject
-{
-public:
-    explicit Cierres(QWidget *w) { w->installEventFilter(this); }
-    int n = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Close)
-            ++n;
-        return false;
-    }
-};
-
-// The first visible selection screen, once the menu's wait has begun.
-submission::F_SELECCION *seleccionAbierta()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *s = qobject_cast<submission::F_SELECCION *>(w); s && s->isVisible())
-            return s;
-    return nullptr;
-}
-
 // A declarant and its first-quarter declaration, saved by their business objects.
 void guardarDeclaracion(const QString &nif)
 {
@@ -212,30 +188,6 @@ private:
         return oCopia.booSalvar(fichero, cancelado) && !cancelado ? fichero : QString();
     }
 
-    // Opens Impresión by a click on the menu and runs `enPantalla` on the selection screen
-    // once it shows (the menu's click returns when the screen has closed).
-    void conSeleccion(const std::function<void(submission::F_SELECCION *)> &enPantalla)
-    {
-        QTimer buscar;
-        int intentos = 0;
-        connect(&buscar, &QTimer::timeout, this, [&] {
-            submission::F_SELECCION *s = seleccionAbierta();
-            if (!s) {
-                if (++intentos > 250)
-                    buscar.stop();
-                return;
-            }
-            buscar.stop();
-            QVERIFY(QTest::qWaitForWindowExposed(s));
-            enPantalla(s);
-        });
-        buscar.start(20);
-        QMenuBar *barra = m_mdi->menuBar();
-        QTest::mouseClick(barra, Qt::LeftButton, {},
-                          barra->actionGeometry(accion("MnuImpresion_0")).center());
-        buscar.stop();
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -314,9 +266,9 @@ private Q_SLOTS:
         platform::printers::ScopedInstalledPrinters impresoras({"Laser"}, "Laser");
         platform::ScopedClock reloj(QDateTime(QDate(2004, 4, 20), QTime(10, 30, 0)));
         platform::ScopedMessageRecorder recorder;
-        Cierres cierres(m_mdi.get());
+        maintest::Cierres cierres(m_mdi.get());
         bool hecho = false;
-        conSeleccion([&](submission::F_SELECCION *s) {
+        QVERIFY(maintest::conSeleccion(m_mdi.get(), [&](submission::F_SELECCION *s) {
             QVERIFY(testsupport::pedirCierreAlGestor(m_mdi.get()));
             QTRY_VERIFY(cierres.n >= 1);
             QVERIFY(m_mdi->isVisible());
@@ -345,7 +297,7 @@ private Q_SLOTS:
             QCOMPARE(QDir(m_prog->ruta("pdf")).entryList({"*.pdf"}).size(), 1);
             hecho = true;
             QTest::mouseClick(s->findChild<QPushButton *>("cmd_4"), Qt::LeftButton);
-        });
+        }));
         QVERIFY2(hecho, qPrintable(recorder->texts().join('\n')));
         QVERIFY2(recorder->messages().empty(), qPrintable(recorder->texts().join('\n')));
         QCOMPARE(dbtest::rawQuery(datos(), "SELECT FECHA, DESTINO FROM DECLARACION110"),
@@ -373,7 +325,7 @@ private Q_SLOTS:
         QList<QRect> marcos;
         QStringList cortados;
         bool hecho = false;
-        conSeleccion([&](submission::F_SELECCION *s) {
+        QVERIFY(maintest::conSeleccion(m_mdi.get(), [&](submission::F_SELECCION *s) {
             for (int i = 0; i < 2; ++i) {
                 whenModal<submission::F_IMPRESORA>([&, i](submission::F_IMPRESORA &w) {
                     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -402,7 +354,7 @@ private Q_SLOTS:
             }
             hecho = true;
             QTest::mouseClick(s->findChild<QPushButton *>("cmd_4"), Qt::LeftButton);
-        });
+        }));
         QVERIFY2(hecho, qPrintable(recorder->texts().join('\n')));
         QCOMPARE(marcos.size(), 2);
         const QPoint centro = m_mdi->frameGeometry().center();

@@ -35,11 +35,12 @@ QPushButton *ModalWindow::arrayButton(const QString &array, int index, QWidget *
     return boton;
 }
 
-QString ModalWindow::programTitle() const
+QString programWindowTitle(const QWidget *self)
 {
-    for (const QWidget *w : {parentWidget() ? parentWidget()->window() : nullptr,
-                             static_cast<QWidget *>(QApplication::activeWindow())})
-        if (w && w != this && !w->windowTitle().isEmpty()) {
+    const QWidget *padre = self->parentWidget();
+    for (const QWidget *w :
+         {padre ? padre->window() : nullptr, static_cast<QWidget *>(QApplication::activeWindow())})
+        if (w && w != self && !w->windowTitle().isEmpty()) {
             // Without the "[...]" a main window's title bar shows of its maximised child.
             const QString titulo = w->windowTitle();
             const qsizetype hijo = titulo.lastIndexOf(QLatin1String(" - ["));
@@ -56,7 +57,7 @@ void ModalWindow::showEvent(QShowEvent *event)
         // A title bar never shows the executable's name: without a caption of its own the
         // window takes the program's.
         if (windowTitle().isEmpty() && !(windowFlags() & Qt::FramelessWindowHint))
-            setWindowTitle(programTitle());
+            setWindowTitle(programWindowTitle(this));
         if (m_centrado == Centring::Parent && parentWidget()) {
             move(parentWidget()->window()->geometry().center() - rect().center());
         } else if (m_centrado == Centring::Screen) {

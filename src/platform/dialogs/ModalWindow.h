@@ -9,6 +9,12 @@ class QPushButton;
 
 namespace platform {
 
+// The title of the window `w` belongs to (its parent's window, else the active one), without
+// the "[...]" a main window's title bar adds for its maximised child; else the application's.
+// A window without a caption of its own takes it, so that a title bar never shows the
+// executable's name.
+QString programWindowTitle(const QWidget *w);
+
 // The skeleton the modal windows share: a modal dialog under its window name, whose
 // Form_Load runs once, when it first shows; the answer (booAceptar), the language of its
 // texts ("C" Spanish, "E" Basque) and the command-button array "cmd_<index>".
@@ -44,9 +50,6 @@ protected:
     void setCentring(Centring centring) { m_centrado = centring; }
 
     void showEvent(QShowEvent *event) override;
-    // The title of the window it belongs to (its parent's, else the active one's), else the
-    // application's.
-    QString programTitle() const;
 
 private:
     bool m_booCargado = false;
