@@ -4,6 +4,7 @@
 // window, the payment-form notice and the errors viewer, with the real print module of the
 // program folder run unattended.
 
+#include "../main/DatosGuardados.h"
 #include "../main/ProgramaArrancado.h"
 #include "../platform/db/DbFixture.h"
 #include "../platform/print/PdfTools.h"
@@ -84,59 +85,13 @@ class tst_PresentacionCompleta : public QObject
     QString programa(const QString &n) const { return m_prog->programa() + "/" + n; }
     QString datos() const { return trabajo("QZ110_BDE.MDB"); }
 
-    // The declarant through its business object; with or without a bank account.
     void guardarDeclarante(const QString &nif, bool conCuenta)
     {
-        CollectionPtr o;
-        QVERIFY(clsDeclarante().booNUEVO(o));
-        const QList<std::pair<QString, QString>> valores = {{"NIF", nif},
-                                                            {"NOMBRE", kNombre},
-                                                            {"SIGLAS", "CL"},
-                                                            {"VIA", "KALE NAGUSIA"},
-                                                            {"PORTAL", "1"},
-                                                            {"MUNICIPIO", "BILBAO"},
-                                                            {"PROVINCIA", "ABERLIA"},
-                                                            {"CP", "48001"},
-                                                            {"ACT_CLA", "1"},
-                                                            {"ACT_EPI", "6011"},
-                                                            {"GRAN_EMPRESA", "N"}};
-        for (const auto &[p, v] : valores)
-            om().AsignarValor("DECLARANTE", p, v, *o);
-        om().AsignarValor("DECLARANTE", "PRO_COD", 48, *o);
-        if (conCuenta) {
-            const QList<std::pair<QString, QString>> banco = {
-                {"ENTIDAD", "2100"}, {"SUCURSAL", "0418"}, {"DC", "45"}, {"CUENTA", "0200051332"}};
-            for (const auto &[p, v] : banco)
-                om().AsignarValor("DECLARANTE", p, v, *o);
-        }
-        Collection c;
-        c.add(Variant(o), "DECLARANTE");
-        QVERIFY(clsDeclarante().booMEM_BAS(c, true, "C", false));
+        QVERIFY(maintest::guardarDeclarante(nif, kNombre, conCuenta));
     }
-
-    // A first-quarter 2004 declaration of three recipients; its counter.
     int guardarDeclaracion(const QString &nif, const Currency &base, const Currency &retencion)
     {
-        CollectionPtr decl;
-        if (!clsDeclarante().booBAS_MEM(decl, nif))
-            return -1;
-        CollectionPtr dec;
-        if (!clsDeclaracion().booNUEVA(dec))
-            return -1;
-        om().AsignarValor("DEC110", "EJERCICIO", 2004, *dec);
-        om().AsignarValor("DEC110", "PERIODO", QStringLiteral("1T"), *dec);
-        om().AsignarValor("DEC110", "PARTIDA01", 3, *dec);
-        om().AsignarValor("DEC110", "PARTIDA12", base, *dec);
-        om().AsignarValor("DEC110", "PARTIDA23", retencion, *dec);
-        Collection c;
-        c.add(Variant(dec), "DEC110");
-        c.add(Variant(decl), "DECLARANTE");
-        clsDeclaracion().CALCULAR(dec);
-        if (!clsDeclaracion().booMEM_BAS(c, true, "C"))
-            return -1;
-        int32_t contador = 0;
-        om().RecuperarValor("DEC110", "CONTADOR", contador, *dec);
-        return contador;
+        return maintest::guardarDeclaracion(nif, base, retencion);
     }
 
     // The set the declaration window holds: both loaded back from the data database.

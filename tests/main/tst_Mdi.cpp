@@ -1,5 +1,6 @@
 #include "../platform/db/DbFixture.h"
 #include "Captions.h"
+#include "DatosGuardados.h"
 #include "DialogDriver.h"
 #include "GestorVentanas.h"
 #include "PantallaSeleccion.h"
@@ -101,42 +102,11 @@ void contestarElegir(const QString &fichero, QString *inicial = nullptr)
 // A declarant and its first-quarter declaration, saved by their business objects.
 void guardarDeclaracion(const QString &nif)
 {
-    objects::clsgestorObjetos &om = *VarGlobal::goGestorObjetos;
-    runtime::CollectionPtr o;
-    QVERIFY(clsDeclarante().booNUEVO(o));
-    const QList<std::pair<QString, QString>> valores = {{"NIF", nif},
-                                                        {"NOMBRE", "ETXEBERRIA GOIKOETXEA MIREN"},
-                                                        {"SIGLAS", "CL"},
-                                                        {"VIA", "KALE NAGUSIA"},
-                                                        {"PORTAL", "1"},
-                                                        {"MUNICIPIO", "BILBAO"},
-                                                        {"PROVINCIA", "ABERLIA"},
-                                                        {"CP", "48001"},
-                                                        {"ACT_CLA", "1"},
-                                                        {"ACT_EPI", "6011"},
-                                                        {"GRAN_EMPRESA", "N"}};
-    for (const auto &[p, v] : valores)
-        om.AsignarValor("DECLARANTE", p, v, *o);
-    om.AsignarValor("DECLARANTE", "PRO_COD", 48, *o);
-    runtime::Collection c;
-    c.add(runtime::Variant(o), "DECLARANTE");
-    QVERIFY(clsDeclarante().booMEM_BAS(c, true, "C", false));
-    runtime::CollectionPtr decl, dec;
-    QVERIFY(clsDeclarante().booBAS_MEM(decl, nif));
-    QVERIFY(clsDeclaracion().booNUEVA(dec));
+    QVERIFY(maintest::guardarDeclarante(nif, "ETXEBERRIA GOIKOETXEA MIREN"));
     runtime::Currency base, retencion;
     runtime::Currency::parse("12000.00", base);
     runtime::Currency::parse("1800.00", retencion);
-    om.AsignarValor("DEC110", "EJERCICIO", 2004, *dec);
-    om.AsignarValor("DEC110", "PERIODO", QStringLiteral("1T"), *dec);
-    om.AsignarValor("DEC110", "PARTIDA01", 3, *dec);
-    om.AsignarValor("DEC110", "PARTIDA12", base, *dec);
-    om.AsignarValor("DEC110", "PARTIDA23", retencion, *dec);
-    runtime::Collection d;
-    d.add(runtime::Variant(dec), "DEC110");
-    d.add(runtime::Variant(decl), "DECLARANTE");
-    clsDeclaracion().CALCULAR(dec);
-    QVERIFY(clsDeclaracion().booMEM_BAS(d, true, "C"));
+    QVERIFY(maintest::guardarDeclaracion(nif, base, retencion) > 0);
 }
 
 const QString kPan6 = "Otro usuario está utilizando los datos. Inténtelo de nuevo cuando termine.";
