@@ -170,6 +170,20 @@ protected:
 
 } // namespace
 
+// Every title and text of the list whole in its column, and no column past the list.
+static void textosEnteros(QTreeWidget *l)
+{
+    QVERIFY(!l->horizontalScrollBar()->isVisible());
+    const QFontMetrics fm(l->font());
+    for (int c = 0; c < l->columnCount(); ++c) {
+        QVERIFY2(fm.horizontalAdvance(l->headerItem()->text(c)) < l->columnWidth(c),
+                 qPrintable(l->headerItem()->text(c)));
+        for (int r = 0; r < l->topLevelItemCount(); ++r)
+            QVERIFY2(fm.horizontalAdvance(l->topLevelItem(r)->text(c)) < l->columnWidth(c),
+                     qPrintable(l->topLevelItem(r)->text(c)));
+    }
+}
+
 class tst_F_SELECCION : public QObject
 {
     Q_OBJECT
@@ -450,16 +464,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         testsupport::saveShot(&w, "F_SELECCION_" + idioma);
         QZ_VERIFY_CAPTIONS(&w);
-        QTreeWidget *l = lista(w);
-        QVERIFY(!l->horizontalScrollBar()->isVisible());
-        const QFontMetrics fm(l->font());
-        for (int c = 0; c < l->columnCount(); ++c) {
-            QVERIFY2(fm.horizontalAdvance(l->headerItem()->text(c)) < l->columnWidth(c),
-                     qPrintable(l->headerItem()->text(c)));
-            for (int r = 0; r < l->topLevelItemCount(); ++r)
-                QVERIFY2(fm.horizontalAdvance(l->topLevelItem(r)->text(c)) < l->columnWidth(c),
-                         qPrintable(l->topLevelItem(r)->text(c)));
-        }
+        textosEnteros(lista(w));
+        if (QTest::currentTestFailed())
+            return;
         w.close();
     }
 
@@ -509,16 +516,9 @@ private Q_SLOTS:
         testsupport::saveShot(&w,
                               "F_SELECCION_recordado_" +
                                   QString::fromLatin1(QTest::currentDataTag()).replace(", ", "_"));
-        QTreeWidget *l = lista(w);
-        QVERIFY(!l->horizontalScrollBar()->isVisible());
-        const QFontMetrics fm(l->font());
-        for (int c = 0; c < l->columnCount(); ++c) {
-            QVERIFY2(fm.horizontalAdvance(l->headerItem()->text(c)) < l->columnWidth(c),
-                     qPrintable(l->headerItem()->text(c)));
-            for (int r = 0; r < l->topLevelItemCount(); ++r)
-                QVERIFY2(fm.horizontalAdvance(l->topLevelItem(r)->text(c)) < l->columnWidth(c),
-                         qPrintable(l->topLevelItem(r)->text(c)));
-        }
+        textosEnteros(lista(w));
+        if (QTest::currentTestFailed())
+            return;
         w.close();
     }
 
