@@ -301,7 +301,10 @@ private Q_SLOTS:
                     QVERIFY(QTest::qWaitForWindowExposed(&w));
                     // Where the window manager has put the frame, once it has.
                     QTRY_VERIFY(w.frameGeometry().size() != w.size());
-                    QTest::qWait(100);
+                    // Its place once the window manager has framed it: centred on the main
+                    // window (checked again below, for both showings).
+                    const QPoint centro = m_mdi->frameGeometry().center();
+                    QTRY_VERIFY((w.frameGeometry().center() - centro).manhattanLength() <= 3);
                     marcos << w.frameGeometry();
                     cortados << testsupport::cutCaptions(&w);
                     testsupport::saveShot(&w, QStringLiteral("F_IMPRESORA_%1_%2")

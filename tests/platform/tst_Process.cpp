@@ -8,9 +8,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -43,16 +46,32 @@ private Q_SLOTS:
     // A folder of PATH the user may not look into does not turn "not found" into a refusal.
     void notFoundPastAClosedFolder()
     {
+        if (::geteuid() == 0) {
+            // Root looks into every folder: the check runs as a user, in a child of this test.
+            QProcess hijo;
+            hijo.start(QStringLiteral("setpriv"),
+                       {"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--",
+                        QCoreApplication::applicationFilePath(), "tst_Process",
+                        "notFoundPastAClosedFolder"});
+            QVERIFY2(hijo.waitForFinished(60000), "setpriv (util-linux) did not run");
+            const QByteArray salida = hijo.readAllStandardOutput() + hijo.readAllStandardError();
+            QVERIFY2(hijo.exitCode() == 0 &&
+                         salida.contains("PASS   : tst_Process::notFoundPastAClosedFolder()"),
+                     salida.constData());
+            return;
+        }
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString cerrada = dir.filePath(QStringLiteral("cerrada"));
         QVERIFY(QDir().mkdir(cerrada));
         QVERIFY(::chmod(QFile::encodeName(cerrada).constData(), 0) == 0);
+        // Opened again whatever the outcome, for the temporary folder to go.
+        const auto abrir =
+            qScopeGuard([&] { ::chmod(QFile::encodeName(cerrada).constData(), 0700); });
         testsupport::ScopedEnv path("PATH", QFile::encodeName(cerrada) + ":/usr/bin:/bin");
         int reason = 0;
         QVERIFY(!platform::runAndWait(QStringLiteral("no-such-program-qz"), {}, nullptr, &reason));
         QCOMPARE(reason, ENOENT);
-        ::chmod(QFile::encodeName(cerrada).constData(), 0700);
     }
 
     // The reason is found in any locale, also for files that are there but cannot run.
